@@ -1,0 +1,32 @@
+#pragma once
+// Shared libraries loaded and bound by name.
+
+#include <string>
+
+namespace plankrun::platform {
+
+class Library {
+ public:
+  Library() = default;
+  Library(const Library&) = delete;
+  Library& operator=(const Library&) = delete;
+  Library(Library&& other) noexcept;
+  Library& operator=(Library&& other) noexcept;
+  ~Library();
+
+  // Loads the library at `path`. On failure the result is empty and `error`
+  // (when given) holds the system's reason.
+  static Library open(const std::string& path, std::string* error = nullptr);
+
+  bool loaded() const { return handle_ != nullptr; }
+  // The address of the exported symbol, or null when it is missing.
+  void* symbol(const char* name) const;
+
+  template <typename Fn>
+  Fn function(const char* name) const { return reinterpret_cast<Fn>(symbol(name)); }
+
+ private:
+  void* handle_ = nullptr;
+};
+
+}  // namespace plankrun::platform
