@@ -1,0 +1,66 @@
+#pragma once
+// The kits' only way to reach code they do not contain: a service call by
+// name with argument words and a text, and afterwards the 32-bit value of
+// that call by the same name.
+//
+// Live mode (a host attached): the host answers at once and its result waits
+// in the calling thread's pending record until `value` takes it. Replay mode
+// (no host): calls are only logged, and values come from `scripted`.
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "runtime/bridge/service_host.h"
+
+namespace plankrun::runtime {
+
+namespace detail {
+
+// The result of the calling thread's last live call.
+struct PendingServiceCall {
+  std::string name;
+  std::uint32_t result = 0;
+  bool valid = false;
+};
+
+}  // namespace detail
+
+class RetailServices {
+ public:
+  // One call logged in replay mode.
+  struct Call {
+    std::string name;
+    std::vector<std::uint32_t> args;
+    std::string text;
+  };
+
+  std::vector<Call> calls;                                   // replay mode's log, in issue order
+  std::map<std::string, std::deque<std::int32_t>> scripted;  // replay values per name, front first
+  ServiceHost* host = nullptr;                               // null: replay mode
+
+  // Issues a service call. Live mode: the host's answer becomes the pending
+  // result only after the host returns (so nested calls cannot disturb it);
+  // an exception leaves the pending record as it was. Replay mode: logged.
+  void note(std::string name, std::vector<std::uint32_t> args, std::string text);
+
+  // The value of the last call of that name. Live mode: the pending result
+  // when its name matches (used up, except for "win32_" names); otherwise
+  // ServiceFault, or with PN_SERVICE_AUDIT set an audit line on standard error
+  // and `fallback`. Replay mode: the next scripted value, else `fallback`.
+  std::uint32_t value(const std::string& name, int fallback);
+
+  // `note` with no words and no text, then `value`.
+  std::uint32_t query(const std::string& name, int fallback);
+
+  // A retail assertion failed: the service "assert" with the guest address of
+  // the assertion text. The game goes on.
+  void assert_failed(std::uint32_t text_address);
+
+ private:
+  static thread_local detail::PendingServiceCall pending_;
+};
+
+}  // namespace plankrun::runtime

@@ -1,0 +1,216 @@
+#include "shared/ini/ini_file.h"
+
+#include <fstream>
+#include <limits>
+#include <system_error>
+
+namespace bowlside2 {
+
+namespace {
+
+// Classifies one line read from a file; `current` is the section in force
+// and becomes the new name when the line is a header.
+IniFile::Line classify(std::string raw, std::string& current) {
+  IniFile::Line line;
+  const std::string t = trim(raw);
+  const std::size_t close = t.find(']');
+  if (t.size() >= 2 && t[0] == '[' && close != std::string::npos) {
+    current = trim(std::string_view(t).substr(1, close - 1));
+    line.header = true;
+  } else if (!t.empty() && t[0] != '#' && t[0] != ';') {
+    const std::size_t eq = t.find('=');
+    if (eq != std::string::npos) line.key = trim(std::string_view(t).substr(0, eq));
+  }
+  line.section = current;
+  line.raw = std::move(raw);
+  return line;
+}
+
+// A text handed to `set`, with every line break turned into a blank so that
+// it stays on its one line.
+std::string one_line(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c == '\r' || c == '\n') c = ' ';
+  }
+  return out;
+}
+
+bool is_blank_line(const IniFile::Line& line) { return trim(line.raw).empty(); }
+
+}  // namespace
+
+IniFile IniFile::parse(std::string_view text) {
+  IniFile doc;
+  if (text.find("\r\n") != std::string_view::npos) {
+    doc.newline = "\r\n";
+  } else if (text.find('\n') != std::string_view::npos) {
+    doc.newline = "\n";
+  } else {
+    doc.newline = "\r\n";
+  }
+
+  std::string current;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    const std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view piece = text.substr(start, end - start);
+    if (!piece.empty() && piece.back() == '\r') piece.remove_suffix(1);
+    doc.lines.push_back(classify(std::string(piece), current));
+    start = next;
+  }
+  return doc;
+}
+
+IniFile IniFile::load(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return IniFile{};
+  // Read through `read`, which turns an error of the system (such as a path
+  // that names a folder) into the stream's bad state instead of throwing.
+  std::string bytes;
+  char chunk[4096];
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+    bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
+  }
+  if (in.bad()) return IniFile{};
+  return parse(bytes);
+}
+
+std::optional<std::string> IniFile::get(std::string_view section, std::string_view key) const {
+  for (const Line& line : lines) {
+    if (line.header || line.key.empty()) continue;
+    if (!equal_nocase(line.section, section) || !equal_nocase(line.key, key)) continue;
+    const std::size_t eq = line.raw.find('=');
+    return trim(std::string_view(line.raw).substr(eq + 1));
+  }
+  return std::nullopt;
+}
+
+std::string IniFile::get_string(std::string_view section, std::string_view key, std::string_view fallback) const {
+  std::optional<std::string> value = get(section, key);
+  return value ? *value : std::string(fallback);
+}
+
+std::int32_t IniFile::get_int(std::string_view section, std::string_view key, std::int32_t fallback) const {
+  const std::optional<std::string> value = get(section, key);
+  if (!value || value->empty()) return fallback;
+
+  const std::string& s = *value;
+  std::size_t i = 0;
+  while (i < s.size() && is_blank(s[i])) ++i;
+  bool negative = false;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+
+  // Past 2^31 the result is saturated anyway, so the magnitude stops growing there.
+  constexpr std::int64_t kCap = std::int64_t{1} << 31;
+  std::int64_t magnitude = 0;
+  bool any_digit = false;
+  for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) {
+    any_digit = true;
+    if (magnitude < kCap) magnitude = magnitude * 10 + (s[i] - '0');
+  }
+  if (!any_digit) return fallback;
+
+  const std::int64_t number = negative ? -magnitude : magnitude;
+  if (number > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
+  if (number < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
+  return static_cast<std::int32_t>(number);
+}
+
+void IniFile::set(std::string_view section_in, std::string_view key_in, std::string_view value_in) {
+  const std::string section = one_line(section_in);
+  const std::string key = one_line(key_in);
+  const std::string key_line = key + "=" + one_line(value_in);
+
+  bool found = false;
+  std::size_t after = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    Line& line = lines[i];
+    if (!equal_nocase(line.section, section)) continue;
+    if (line.header) {
+      after = i;
+      found = true;
+    } else if (!line.key.empty() && equal_nocase(line.key, key)) {
+      line.raw = key_line;
+      return;
+    } else if (found && !is_blank_line(line)) {
+      after = i;
+    }
+  }
+
+  Line entry{key_line, section, key, false};
+  if (found) {
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(after + 1), std::move(entry));
+    return;
+  }
+  if (!lines.empty() && !is_blank_line(lines.back())) {
+    lines.push_back(Line{"", lines.back().section, "", false});
+  }
+  lines.push_back(Line{"[" + section + "]", section, "", true});
+  lines.push_back(std::move(entry));
+}
+
+std::vector<std::string> IniFile::sections() const {
+  std::vector<std::string> names;
+  for (const Line& line : lines) {
+    if (!line.header) continue;
+    bool seen = false;
+    for (const std::string& name : names) seen = seen || equal_nocase(name, line.section);
+    if (!seen) names.push_back(line.section);
+  }
+  return names;
+}
+
+std::string IniFile::text() const {
+  std::string out;
+  for (const Line& line : lines) {
+    out += line.raw;
+    out += newline;
+  }
+  return out;
+}
+
+namespace {
+
+// Whether an existing file is marked read-only (no owner write permission);
+// such a file is never replaced.
+bool is_read_only_file(const std::filesystem::path& path) {
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::status(path, ec);
+  if (ec || !std::filesystem::exists(status)) return false;
+  return (status.permissions() & std::filesystem::perms::owner_write) == std::filesystem::perms::none;
+}
+
+}  // namespace
+
+bool IniFile::save(const std::filesystem::path& path) const {
+  std::error_code ec;
+  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+
+  std::filesystem::path temp = path;
+  temp += ".new";
+  const std::string bytes = text();
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) return false;
+    out.close();
+    if (!out) return false;  // the last bytes reach the file only on close
+  }
+
+  if (is_read_only_file(path)) {
+    std::filesystem::remove(temp, ec);
+    return false;
+  }
+  std::filesystem::rename(temp, path, ec);
+  if (ec) {
+    std::filesystem::remove(temp, ec);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace bowlside2

@@ -1,0 +1,134 @@
+#include "runtime/bridge/retail_services.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+
+#include "runtime/bridge/faults.h"
+#include "tests/runtime/bridge/fault_text.h"
+#include "tests/runtime/bridge/recording_host.h"
+#include "tests/support/run_program.h"
+
+namespace plankrun::testing {
+namespace {
+
+using runtime::RetailServices;
+using runtime::ServiceFault;
+
+const char* const kNoCallBefore = "live service value 'engine_004e4190' has no call before it (a replay-only scripted value)";
+
+struct LiveServices : ::testing::Test {
+  LiveServices() { services.host = &host; }
+  RecordingHost host;
+  RetailServices services;
+};
+
+TEST_F(LiveServices, ValueTakesThePendingResultOnce) {
+  host.answers["engine_004e4190"] = 0xCAFEF00D;
+  services.note("engine_004e4190", {7, 8}, "why");
+  EXPECT_EQ(host.seen, (std::vector<SeenCall>{{"engine_004e4190", {7, 8}, "why"}}));
+  EXPECT_TRUE(services.calls.empty()) << "live calls are not logged";
+
+  EXPECT_EQ(services.value("engine_004e4190", 0), 0xCAFEF00Du);
+  EXPECT_EQ(fault_text<ServiceFault>([&] { services.value("engine_004e4190", 0); }), kNoCallBefore)
+      << "the first value used the result up";
+}
+
+TEST_F(LiveServices, Win32ResultsStayReadable) {
+  host.answers["win32_GetTickCount"] = 1234;
+  services.note("win32_GetTickCount", {}, "");
+  EXPECT_EQ(services.value("win32_GetTickCount", 0), 1234u);
+  EXPECT_EQ(services.value("win32_GetTickCount", 0), 1234u);
+  services.note("alloc", {16}, "");
+  EXPECT_THROW(services.value("win32_GetTickCount", 0), ServiceFault) << "the next call replaces it";
+}
+
+TEST_F(LiveServices, PairingIsByExactName) {
+  host.answers["engine_004e4190"] = 5;
+  services.note("engine_004e4190", {}, "");
+  EXPECT_THROW(services.value("engine_004e419", 0), ServiceFault);
+  EXPECT_THROW(services.value("engine_004e41900", 0), ServiceFault);
+  EXPECT_EQ(services.value("engine_004e4190", 0), 5u) << "a miss does not use the result up";
+}
+
+TEST_F(LiveServices, NestedCallsDoNotDisturbTheOuterResult) {
+  host.answers = {{"outer", 111}, {"inner", 222}};
+  host.during = [&](const SeenCall& call) {
+    if (call.name != "outer") return;
+    services.note("inner", {1}, "");
+    EXPECT_EQ(services.value("inner", 0), 222u);
+    services.note("inner", {2}, "");  // left pending inside the native
+  };
+  services.note("outer", {}, "");
+  EXPECT_EQ(services.value("outer", 0), 111u);
+  EXPECT_EQ(host.seen.size(), 3u);
+}
+
+TEST_F(LiveServices, HostExceptionLeavesThePendingRecord) {
+  host.answers["first"] = 9;
+  services.note("first", {}, "");
+  host.during = [](const SeenCall& call) {
+    if (call.name == "broken") throw ServiceFault("broken call");
+  };
+  EXPECT_THROW(services.note("broken", {}, ""), ServiceFault);
+  EXPECT_EQ(services.value("first", 0), 9u);
+}
+
+TEST_F(LiveServices, QueryAndAssert) {
+  host.answers["rnd"] = 42;
+  EXPECT_EQ(services.query("rnd", 0), 42u);
+  services.assert_failed(0x52DE90);
+  EXPECT_EQ(host.seen, (std::vector<SeenCall>{{"rnd", {}, ""}, {"assert", {0x52DE90}, ""}}));
+}
+
+TEST_F(LiveServices, PendingResultBelongsToTheCallingThread) {
+  host.answers = {{"main", 1}, {"other", 2}};
+  services.note("main", {}, "");
+  std::string other_thread_saw;
+  std::thread([&] {
+    other_thread_saw = fault_text<ServiceFault>([&] { services.value("main", 0); });
+    services.note("other", {}, "");
+  }).join();
+  EXPECT_EQ(other_thread_saw, "live service value 'main' has no call before it (a replay-only scripted value)");
+  EXPECT_EQ(services.value("main", 0), 1u) << "the other thread's call did not replace this thread's record";
+}
+
+TEST(ReplayServices, LogsCallsAndHandsOutScriptedValues) {
+  RetailServices services;
+  services.scripted["engine_004f6ca0"] = {-1, 7};
+  services.note("engine_004f6ca0", {1, 2}, "text");
+  services.assert_failed(0x1234);
+  ASSERT_EQ(services.calls.size(), 2u);
+  EXPECT_EQ(services.calls[0].name, "engine_004f6ca0");
+  EXPECT_EQ(services.calls[0].args, (std::vector<std::uint32_t>{1, 2}));
+  EXPECT_EQ(services.calls[0].text, "text");
+  EXPECT_EQ(services.calls[1].name, "assert");
+  EXPECT_EQ(services.calls[1].args, (std::vector<std::uint32_t>{0x1234}));
+
+  EXPECT_EQ(services.value("engine_004f6ca0", 3), 0xFFFFFFFFu);
+  EXPECT_EQ(services.value("engine_004f6ca0", 3), 7u);
+  EXPECT_EQ(services.value("engine_004f6ca0", 3), 3u) << "an empty queue gives the default";
+  EXPECT_EQ(services.value("never_scripted", -2), 0xFFFFFFFEu);
+  EXPECT_EQ(services.query("rnd", 5), 5u);
+  EXPECT_EQ(services.calls.size(), 3u);
+}
+
+// With PN_SERVICE_AUDIT set, an unmatched value prints the audit line and
+// gives the default (checked in a separate process: the variable is read once).
+TEST(AuditedServices, UnmatchedValuePrintsAndGivesTheDefault) {
+  ProgramOptions options;
+  options.env["PN_SERVICE_AUDIT"] = "";
+  const ProgramResult audited = run_program(SERVICE_AUDIT_PROGRAM, {}, options);
+  EXPECT_EQ(audited.exit_code, 0);
+  EXPECT_EQ(audited.err, "audit: live service value 'engine_004e4190' has no call before it\n");
+  EXPECT_EQ(audited.out, "value 77\n");
+
+  options.env["PN_SERVICE_AUDIT"] = std::nullopt;
+  const ProgramResult strict = run_program(SERVICE_AUDIT_PROGRAM, {}, options);
+  EXPECT_EQ(strict.exit_code, 1);
+  EXPECT_EQ(strict.err, std::string("fault ") + kNoCallBefore + "\n");
+}
+
+}  // namespace
+}  // namespace plankrun::testing
