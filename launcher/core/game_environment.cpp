@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstddef>
-#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
@@ -45,11 +45,14 @@ std::string tenths(int value) {
   return (value < 0 ? "-" : "") + std::to_string(magnitude / 10) + "." + std::to_string(magnitude % 10);
 }
 
-// An hour with exactly one decimal, cut (not rounded) from its six-decimal form.
+// An hour with exactly one decimal, cut (not rounded) from its six-decimal
+// form. Formatted without the C locale's help, so that a decimal comma can
+// never reach the game.
 std::string hour_text(float hour) {
   char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%f", static_cast<double>(hour));
-  std::string text(buffer);
+  const std::to_chars_result result =
+      std::to_chars(buffer, buffer + sizeof buffer, hour, std::chars_format::fixed, 6);
+  std::string text(buffer, result.ptr);
   const std::size_t dot = text.find('.');
   if (dot != std::string::npos && dot + 2 < text.size()) text.resize(dot + 2);
   return text;

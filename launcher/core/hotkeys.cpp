@@ -16,7 +16,7 @@ constexpr std::uint8_t kKeySlash = 0x35;
 constexpr std::uint32_t kPadBothSticks = (1u << 7) | (1u << 8);
 
 constexpr std::array<std::string_view, kHotkeyPadBitCount> kNames = {
-    "A",  "B",  "X",         "Y",           "Back",        "Guide",        "Start", "L3", "R3",
+    "A",  "B",  "X",        "Y",          "Back",       "Guide",       "Start", "L3", "R3",
     "LB", "RB", "D-pad up", "D-pad down", "D-pad left", "D-pad right", "LT",    "RT",
 };
 
