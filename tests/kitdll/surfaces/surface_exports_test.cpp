@@ -32,6 +32,8 @@ class SurfaceExports : public ::testing::Test {
     FakeDrawKit::reset();
     connect_draw_kit(FakeDrawKit::link());
   }
+  // The fake cache reports to statics of the test; free it while they live.
+  void TearDown() override { connect_draw_kit({}); }
 };
 
 TEST_F(SurfaceExports, EachExportHandsTheWholeRecordAgain) {

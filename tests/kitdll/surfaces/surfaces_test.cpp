@@ -30,6 +30,8 @@ class Surfaces : public ::testing::Test {
     pn_standalone_set_video_hal(nullptr);
     FakeDrawKit::events.clear();
   }
+  // The fake cache reports to statics of the test; free it while they live.
+  void TearDown() override { connect_draw_kit({}); }
 
   std::uint32_t service(const std::string& name, const std::vector<std::uint32_t>& words, bool handled = true) {
     std::uint32_t out = 0xDEADBEEF;
