@@ -108,6 +108,13 @@ TEST(PlanSlots, DefaultsOfLaterActionsAndOwnDefaults) {
   EXPECT_EQ(plan_slots(tables, kNollie, {key::kQ}), std::nullopt);
   tables.defaults.keys[kSwitch] = {key::kQ, 0, 0};
   EXPECT_EQ(plan_slots(tables, kNollie, {key::kQ}), (SlotPlan{key::kQ, kKeepDefault, kKeepDefault}));
+
+  // Equal scores: the plan found first wins. B can only go in slot 0 (GRIND,
+  // read later, holds it there); (B, A, keep) and (B, keep A, keep) both
+  // differ from the plain (A, B, keep) in two slots.
+  tables.defaults.keys[kJump] = {0, key::kA, 0};
+  tables.defaults.keys[kGrind] = {key::kB, 0, 0};
+  EXPECT_EQ(plan_slots(tables, kJump, {key::kA, key::kB}), (SlotPlan{key::kB, key::kA, kKeepDefault}));
 }
 
 TEST(FillerPool, BindableNeverReportedAndNoDefault) {
