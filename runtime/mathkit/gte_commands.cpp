@@ -22,6 +22,22 @@ void set_mac_and_ir(const Gte& registers, const std::int32_t (&mac)[3]) {
   for (std::uint32_t i = 0; i < 3; ++i) registers.set_ir(i, gte::saturate_ir_signed(registers.mac(i)));
 }
 
+// The outer product D x IR of the rotation diagonal D = (R11, R22, R33),
+// optionally shifted right by 12.
+void cross_with_diagonal(const Gte& registers, bool shift) {
+  const std::int32_t d1 = registers.matrix(Gte::kRotation, 0, 0);
+  const std::int32_t d2 = registers.matrix(Gte::kRotation, 1, 1);
+  const std::int32_t d3 = registers.matrix(Gte::kRotation, 2, 2);
+  const std::int32_t ir1 = registers.ir(0), ir2 = registers.ir(1), ir3 = registers.ir(2);
+  std::int32_t mac[3] = {wrap_sub(wrap_mul(d2, ir3), wrap_mul(d3, ir2)),
+                         wrap_sub(wrap_mul(d3, ir1), wrap_mul(d1, ir3)),
+                         wrap_sub(wrap_mul(d1, ir2), wrap_mul(d2, ir1))};
+  if (shift) {
+    for (std::int32_t& m : mac) m >>= 12;
+  }
+  set_mac_and_ir(registers, mac);
+}
+
 }  // namespace
 
 // 0x4E2F20 gte_nclip
@@ -34,22 +50,6 @@ void MathKit::nclip() {
                                   wrap_mul(sx1, wrap_sub(sy0, sy2)));
   registers.set_mac0(n);
   registers.set_nclip_result(n);
-}
-
-// The outer product D x IR of the rotation diagonal D = (R11, R22, R33),
-// optionally shifted right by 12.
-static void cross_with_diagonal(const Gte& registers, bool shift) {
-  const std::int32_t d1 = registers.matrix(Gte::kRotation, 0, 0);
-  const std::int32_t d2 = registers.matrix(Gte::kRotation, 1, 1);
-  const std::int32_t d3 = registers.matrix(Gte::kRotation, 2, 2);
-  const std::int32_t ir1 = registers.ir(0), ir2 = registers.ir(1), ir3 = registers.ir(2);
-  std::int32_t mac[3] = {wrap_sub(wrap_mul(d2, ir3), wrap_mul(d3, ir2)),
-                         wrap_sub(wrap_mul(d3, ir1), wrap_mul(d1, ir3)),
-                         wrap_sub(wrap_mul(d1, ir2), wrap_mul(d2, ir1))};
-  if (shift) {
-    for (std::int32_t& m : mac) m >>= 12;
-  }
-  set_mac_and_ir(registers, mac);
 }
 
 // 0x4E2F80 Fixed_CrossProductS16
