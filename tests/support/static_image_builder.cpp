@@ -1,5 +1,6 @@
 #include "tests/support/static_image_builder.h"
 
+#include "shared/retail_build/retail_build.h"
 #include "tests/support/byte_fields.h"
 #include "tests/support/pe_builder.h"
 
@@ -7,7 +8,7 @@ namespace plankrun::testing {
 
 namespace {
 
-constexpr std::uint32_t kImageBase = 0x400000;
+constexpr std::uint32_t kImageBase = retail_build::kImageBase;
 
 }  // namespace
 
@@ -15,8 +16,8 @@ std::string build_static_image(const std::vector<ImageBlock>& blocks) {
   std::string out = "PNSD";
   append_u32(out, 1);           // version
   append_u32(out, kImageBase);  // image base
-  append_u32(out, 0x3A1B2C3D);  // time stamp (the placeholder of the targeted build)
-  append_u32(out, 0x25DE000);   // size of image
+  append_u32(out, retail_build::kTimeStamp);
+  append_u32(out, retail_build::kSizeOfImage);
   append_u32(out, static_cast<std::uint32_t>(blocks.size()));
   for (const ImageBlock& block : blocks) {
     append_u32(out, block.address);
