@@ -52,6 +52,10 @@ void unpack_package(const fs::path& package, const fs::path& data_folder) {
   const fs::path temporary = data_folder.string() + ".part";
   std::error_code ignored;
   fs::remove_all(temporary, ignored);
+  // Made first, so that a package without files gives an empty data folder.
+  std::error_code error;
+  fs::create_directories(temporary, error);
+  if (error) throw RunnerFailure("cannot write " + temporary.string(), kExitInputOutput);
 
   for (std::size_t i = 0; i < archive->files().size(); ++i) {
     const std::string archive_path = archive->entry(i).archive_path();

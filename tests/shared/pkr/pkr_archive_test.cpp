@@ -6,6 +6,7 @@
 #include "shared/pkr/pkr_archive.h"
 #include "tests/support/byte_fields.h"
 #include "tests/support/pkr2_builder.h"
+#include "tests/support/pkr2_malformed.h"
 #include "tests/support/temp_dir.h"
 
 namespace plankrun::assets {
@@ -71,11 +72,10 @@ TEST(PkrArchive, ReadsDirectoriesFilesAndLookups) {
   EXPECT_EQ(payload.data(), archive.stored_payload(2).data());  // a view, not a copy
 }
 
-TEST(PkrArchive, EmptyPackageAndFileCount) {
-  EXPECT_TRUE(parse(build_pkr2({})).files().empty());
-  std::string one_file = build_pkr2({});
-  put_u32(one_file, 12, 1);
-  EXPECT_EQ(parse_error(one_file), std::string("PKR file count does not match directory entries: ") + kPath);
+TEST(PkrArchive, EmptyPackage) {
+  const PkrArchive archive = parse(build_pkr2({}));
+  EXPECT_TRUE(archive.directories().empty());
+  EXPECT_TRUE(archive.files().empty());
 }
 
 TEST(PkrArchive, NamesOfEveryLength) {
@@ -90,58 +90,22 @@ TEST(PkrArchive, NamesOfEveryLength) {
 }
 
 TEST(PkrArchive, MalformedPackages) {
+  for (const testing::MalformedPkr2& bad : testing::malformed_pkr2_packages()) {
+    EXPECT_EQ(parse_error(bad.bytes), testing::expected_message(bad, kPath)) << bad.what;
+  }
+
   const std::vector<Pkr2Directory> one = {{"levels", {pkr2_raw("a.bin", "0123456789")}}};
   const std::string good = build_pkr2(one);
   const std::size_t record = pkr2_file_record_offset(one, 0, 0);
-  auto with_u32 = [&](std::size_t offset, std::uint32_t value) {
-    std::string bytes = good;
-    put_u32(bytes, offset, value);
-    return bytes;
-  };
-  auto with_dir_name = [](const std::string& name) { return build_pkr2({{name, {pkr2_raw("a", "")}}}); };
-  auto with_file_name = [](const std::string& name) { return build_pkr2({{"d", {pkr2_raw(name, "")}}}); };
-
-  struct Case {
-    const char* what;
-    std::string bytes;
-    std::string message;
-  };
-  const std::string p = kPath;
-  const std::vector<Case> cases = {
-      {"15 bytes", good.substr(0, 15), "PKR header is not PKR2: " + p},
-      {"other magic", "PKR1" + good.substr(4), "PKR header is not PKR2: " + p},
-      {"directory table past the end", with_u32(8, 0x10000000), "PKR directory table is outside the archive: " + p},
-      {"file table inside the directory table", with_u32(16 + 32, 40),
-       "PKR directory entries are outside the archive: " + p},
-      {"file table past the end", with_u32(16 + 32, static_cast<std::uint32_t>(good.size() + 1)),
-       "PKR directory entries are outside the archive: " + p},
-      {"too many file records", with_u32(16 + 36, 0x40000000), "PKR directory entries are outside the archive: " + p},
-      {"unterminated name", with_dir_name(std::string(32, 'x')), "PKR name is empty or unterminated: " + p},
-      {"empty name", with_file_name(""), "PKR name is empty or unterminated: " + p},
-      {"empty component", with_dir_name("levels//park"), "PKR directory contains an empty component: " + p},
-      {"backslash in a directory", with_dir_name("levels\\park"), "PKR name contains a path separator: " + p},
-      {"slash in a file name", with_file_name("a/b"), "PKR name contains a path separator: " + p},
-      {"backslash in a file name", with_file_name("a\\b"), "PKR name contains a path separator: " + p},
-      {"marker -1", with_u32(record + 32, 0xFFFFFFFFu), "PKR entry has an unsupported marker: " + p},
-      {"marker 3", with_u32(record + 32, 3), "PKR entry has an unsupported marker: " + p},
-      {"raw sizes differ", with_u32(record + 44, 12), "PKR raw entry has mismatched sizes: " + p},
-      {"payload offset past the end", with_u32(record + 36, static_cast<std::uint32_t>(good.size() + 1)),
-       "PKR payload is outside the archive: " + p},
-      {"payload runs past the end", with_u32(record + 36, static_cast<std::uint32_t>(good.size() - 9)),
-       "PKR payload is outside the archive: " + p},
-      {"same directory twice", build_pkr2({{"levels", {pkr2_raw("a.bin", "")}}, {"levels", {pkr2_raw("a.bin", "")}}}),
-       "PKR has a duplicate archive path: levels/a.bin"},
-      {"same path with a trailing slash", build_pkr2({{"levels", {pkr2_raw("a", "")}}, {"levels/", {pkr2_raw("a", "")}}}),
-       "PKR has a duplicate archive path: levels/a"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(parse_error(c.bytes), c.message) << c.what;
-
-  // The marker is checked before the sizes, the sizes before the payload.
-  std::string both = with_u32(record + 44, 12);
+  // The marker is checked before the sizes.
+  std::string both = good;
+  put_u32(both, record + 44, 12);
   put_u32(both, record + 32, 7);
-  EXPECT_EQ(parse_error(both), "PKR entry has an unsupported marker: " + p);
+  EXPECT_EQ(parse_error(both), std::string("PKR entry has an unsupported marker: ") + kPath);
   // A payload ending exactly at the end of the package is inside it.
-  EXPECT_EQ(parse(with_u32(record + 36, static_cast<std::uint32_t>(good.size() - 10))).files().size(), 1u);
+  std::string at_end = good;
+  put_u32(at_end, record + 36, static_cast<std::uint32_t>(good.size() - 10));
+  EXPECT_EQ(parse(at_end).files().size(), 1u);
 }
 
 TEST(PkrArchive, SameNamesInOtherLetterCaseAreDistinct) {
