@@ -8,6 +8,7 @@
 #include "runner/runner_failure.h"
 #include "runner/sha256.h"
 #include "runner/stamp.h"
+#include "runner/unpack.h"
 #include "runner/with_separator.h"
 #include "runner/write_all.h"
 #include "tests/support/byte_fields.h"
@@ -92,6 +93,15 @@ TEST(WithSeparator, EndsInExactlyOneSeparator) {
   EXPECT_EQ(with_separator("/inst/Saves"), "/inst/Saves/");
   EXPECT_EQ(with_separator("/inst/Saves/"), "/inst/Saves/");
   EXPECT_EQ(with_separator(""), "");
+}
+
+TEST(UnsafeArchivePath, AnythingThatCouldLeaveTheDataFolder) {
+  for (const char* unsafe : {"/etc/x", "a/../b", "..", "a..b/c", "c:/x", "a/b:c", "a\\b", "\\x"}) {
+    EXPECT_TRUE(unsafe_archive_path(unsafe)) << unsafe;
+  }
+  for (const char* safe : {"a/b.bin", "levels/park/a.bin", "a/.b", "./x", "a.b/c.d"}) {
+    EXPECT_FALSE(unsafe_archive_path(safe)) << safe;
+  }
 }
 
 TEST(Sha256, DigestTexts) {

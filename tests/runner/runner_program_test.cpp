@@ -187,6 +187,25 @@ TEST_F(Program, TheLastGameFolderCounts) {
   EXPECT_EQ(read_file(data() / "d" / "f.bin"), "from other");
 }
 
+TEST_F(Program, TheRootIsTheFolderAboveBuildOrRelativeToTheCurrentFolder) {
+  install(build_pkr2({{"d", {testing::pkr2_raw("f.bin", "x")}}}));
+  const fs::path copy = root() / "Build" / "plankrun";
+  fs::create_directories(copy.parent_path());
+  fs::copy_file(std::string(PLANKRUN_STAGE_BUILD_DIR) + "/plankrun", copy);
+
+  ProgramResult result = testing::run_program(copy.string(), {"--prepare"});
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(result.out, unpacking_line() + ready_line());
+
+  testing::ProgramOptions in_dir;
+  in_dir.working_dir = dir.path().string();
+  result = testing::run_program(std::string(PLANKRUN_STAGE_BUILD_DIR) + "/plankrun",
+                                {"--root", "inst", "--game-dir", "inst/Data/Game", "--prepare", "--force"}, in_dir);
+  EXPECT_EQ(result.exit_code, 2);  // --force needs the executable, named with the absolute game folder
+  EXPECT_EQ(result.err.substr(0, 35 + game().string().size()),
+            "plankrun: Zalbo2.exe not found in " + game().string() + " ");
+}
+
 TEST_F(Program, EveryPackageErrorStopsWithExitCode2) {
   for (const testing::MalformedPkr2& bad : testing::malformed_pkr2_packages()) {
     install(bad.bytes);
