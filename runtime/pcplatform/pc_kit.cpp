@@ -111,13 +111,13 @@ std::string format(const std::string& format, const std::vector<std::string>& st
       out.push_back(c);
       continue;
     }
-    const char spec = format[++i];
-    if (spec == 'd' || spec == 'i') {
+    const char conversion = format[++i];
+    if (conversion == 'd' || conversion == 'i') {
       out += std::to_string(ints.at(next_int++));
-    } else if (spec == 's') {
+    } else if (conversion == 's') {
       out += strings.at(next_string++);
     } else {
-      out.push_back(spec);
+      out.push_back(conversion);
     }
   }
   return out;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "runtime/bridge/faults.h"
+#include "tests/runtime/bridge/fault_text.h"
 #include "tests/runtime/bridge/test_arena.h"
 
 namespace plankrun::testing {
@@ -13,16 +14,7 @@ namespace {
 
 using runtime::MemoryFault;
 
-// The message of the MemoryFault that `action` throws.
-template <typename Action>
-std::string fault_of(Action&& action) {
-  try {
-    action();
-  } catch (const MemoryFault& fault) {
-    return fault.what();
-  }
-  return "(no fault)";
-}
+std::string fault_of(auto&& action) { return fault_text<MemoryFault>(action); }
 
 TEST(RetailMemory, FaultSentence) {
   EXPECT_EQ(runtime::flat_memory::RetailMemory::describe("write", 0x7FF00800, 2),

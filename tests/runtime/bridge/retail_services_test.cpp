@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "runtime/bridge/faults.h"
+#include "tests/runtime/bridge/fault_text.h"
 #include "tests/runtime/bridge/recording_host.h"
 #include "tests/support/run_program.h"
 
@@ -30,12 +31,8 @@ TEST_F(LiveServices, ValueTakesThePendingResultOnce) {
   EXPECT_TRUE(services.calls.empty()) << "live calls are not logged";
 
   EXPECT_EQ(services.value("engine_004e4190", 0), 0xCAFEF00Du);
-  try {
-    services.value("engine_004e4190", 0);
-    FAIL() << "the second value must fail";
-  } catch (const ServiceFault& fault) {
-    EXPECT_STREQ(fault.what(), kNoCallBefore);
-  }
+  EXPECT_EQ(fault_text<ServiceFault>([&] { services.value("engine_004e4190", 0); }), kNoCallBefore)
+      << "the first value used the result up";
 }
 
 TEST_F(LiveServices, Win32ResultsStayReadable) {
@@ -90,11 +87,7 @@ TEST_F(LiveServices, PendingResultBelongsToTheCallingThread) {
   services.note("main", {}, "");
   std::string other_thread_saw;
   std::thread([&] {
-    try {
-      services.value("main", 0);
-    } catch (const ServiceFault& fault) {
-      other_thread_saw = fault.what();
-    }
+    other_thread_saw = fault_text<ServiceFault>([&] { services.value("main", 0); });
     services.note("other", {}, "");
   }).join();
   EXPECT_EQ(other_thread_saw, "live service value 'main' has no call before it (a replay-only scripted value)");

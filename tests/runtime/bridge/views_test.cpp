@@ -9,6 +9,7 @@
 #include "runtime/bridge/int_vector3_view.h"
 #include "runtime/bridge/scalar_views.h"
 #include "runtime/bridge/view_index.h"
+#include "tests/runtime/bridge/fault_text.h"
 #include "tests/runtime/bridge/test_arena.h"
 
 namespace plankrun::testing {
@@ -65,14 +66,7 @@ TEST(ScalarViews, CheckedModeFaultsWithLabelAndWidth) {
       {[&] { views::set_half_at(m, 0xFF, 1); }, "retail memory write of 2 bytes at 0x000000ff is outside every region"},
       {[&] { views::set_global_word(m, 0xFD, 1); }, "retail memory write of 4 bytes at 0x000000fd is outside every region"},
   };
-  for (const Case& c : cases) {
-    try {
-      c.access();
-      ADD_FAILURE() << "no fault for: " << c.sentence;
-    } catch (const MemoryFault& fault) {
-      EXPECT_STREQ(fault.what(), c.sentence);
-    }
-  }
+  for (const Case& c : cases) EXPECT_EQ(fault_text<MemoryFault>(c.access), c.sentence);
   EXPECT_EQ(views::word_at(m, 0xFC), 0u) << "the last word inside is served";
 }
 
@@ -107,19 +101,11 @@ TEST(IntVector3View, FieldOffsetsWrapWithin32Bits) {
 TEST(ViewIndex, FaultMessageAndCheck) {
   using runtime::guest::detail::checked_index;
   using runtime::guest::detail::index_fault;
-  try {
-    index_fault("RuntimeGteRegisterFile.sz", 4, 4);
-    FAIL();
-  } catch (const MemoryFault& fault) {
-    EXPECT_STREQ(fault.what(), "view index 4 is outside RuntimeGteRegisterFile.sz[4]");
-  }
+  EXPECT_EQ(fault_text<MemoryFault>([] { index_fault("RuntimeGteRegisterFile.sz", 4, 4); }),
+            "view index 4 is outside RuntimeGteRegisterFile.sz[4]");
   EXPECT_EQ(checked_index("RuntimeQ12Matrix.elements", 8, 9), 8u);
-  try {
-    checked_index("RuntimeQ12Matrix.elements", 9, 9);
-    FAIL();
-  } catch (const MemoryFault& fault) {
-    EXPECT_STREQ(fault.what(), "view index 9 is outside RuntimeQ12Matrix.elements[9]");
-  }
+  EXPECT_EQ(fault_text<MemoryFault>([] { checked_index("RuntimeQ12Matrix.elements", 9, 9); }),
+            "view index 9 is outside RuntimeQ12Matrix.elements[9]");
 }
 
 }  // namespace
