@@ -22,10 +22,12 @@ struct PnKitHost {
   std::uint64_t arena_base;      // 0x20 host address of guest address 0 (standalone attach only)
 };
 
-// An entry thunk of the attach table, stored under one common type. Its real
-// parameter list is the native's own: one 32-bit word per argument (0 to 14
-// words), and it returns the retail function's 32-bit result.
-using PnKitThunk = std::uint32_t (*)();
+// An entry thunk of the attach table, stored under the generic function type
+// (which converts to and from every function pointer type without a warning).
+// Its real type is the native's own: one 32-bit word per argument (0 to 14
+// words) returning the retail function's 32-bit result; a caller converts it
+// back before calling.
+using PnKitThunk = void (*)();
 
 // One row of the attach table (the "Kit hooks"): a retail name and its thunk.
 struct PnKitEntry {
