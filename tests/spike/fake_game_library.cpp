@@ -73,6 +73,17 @@ __attribute__((noinline)) std::uint32_t crash_in_guest() {
   return 0;
 }
 
+__attribute__((noinline)) std::uint32_t crash_past_arena() {
+  volatile unsigned char* p = g_base + 0x100010000ull;  // the first byte past the reservation
+  *p = 1;
+  return 0;
+}
+
+__attribute__((noinline)) std::uint32_t divide_by(std::uint32_t divisor) {
+  volatile std::uint32_t d = divisor;
+  return 100 / d;
+}
+
 std::uint32_t zlib_call(bool pack, const std::uint32_t* w) {
   uLongf length = word(w[1]);
   const int result = pack ? compress(guest(w[0]), &length, guest(w[2]), w[3])
@@ -84,6 +95,9 @@ std::uint32_t zlib_call(bool pack, const std::uint32_t* w) {
 std::uint32_t answer(std::uint32_t address, const std::uint32_t* w, std::uint32_t count) {
   switch (address) {
     case 0x0BADC0DE: return crash_in_guest() + 1;
+    case 0x0BADF4B0: return crash_past_arena() + 1;
+    case 0x0BADD1F0: return divide_by(0) + 1;
+    case 0x0BAD0111: __builtin_trap();
     case 0x0DEAD229:
       log("kits: FATAL in native 0x0dead229: a fake failure; stopping (a native that has started cannot hand over "
           "to retail)");

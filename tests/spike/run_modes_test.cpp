@@ -301,6 +301,28 @@ TEST(GameProcessModes, AccessViolationIsReportedWithGuestAddressCallersAndDump) 
   EXPECT_NE(std::find(dump.paths.begin(), dump.paths.end(), spike.library), dump.paths.end());
 }
 
+TEST(GameProcessModes, OtherFaultsCarryTheirExceptionCodes) {
+  struct Case {
+    const char* call;
+    std::string line;  // after the faulting module
+  };
+  const std::vector<Case> cases = {
+      {"badd1f0", "CRASH c0000094 at 0x[0-9a-f]+ \\([^\n]+\\), access of \\(nil\\)\n  caller"},
+      {"bad0111", "CRASH c000001d at 0x[0-9a-f]+ \\([^\n]+\\), access of \\(nil\\)\n  caller"},
+      // More than 4 GiB above the arena base: no guest address line.
+      {"badf4b0", "CRASH c0000005 at 0x[0-9a-f]+ \\([^\n]+\\), write to 0x[0-9a-f]+\n  caller"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.call);
+    SpikeRun spike;
+    spike.env["PN_SPIKE_CALL"] = c.call;
+    const ProgramResult r = spike.run();
+    EXPECT_EQ(r.exit_code, 192);
+    EXPECT_TRUE(std::regex_search(r.out, std::regex(c.line))) << r.out;
+    EXPECT_FALSE(contains(r.out, "guest address")) << r.out;
+  }
+}
+
 TEST(GameProcessModes, HangWatchdogReportsTheMainThreadsFrames) {
   SpikeRun spike;
   spike.env["PN_SPIKE_CALL"] = "51ee900";
@@ -315,6 +337,11 @@ TEST(GameProcessModes, HangWatchdogReportsTheMainThreadsFrames) {
                         "(  caller 0x[0-9a-f]{8}\n)+$")))
       << r.out;
   EXPECT_TRUE(contains(r.out, "  frame " + spike.library + " +")) << r.out;
+
+  spike.env["PN_HANG_DUMP"] = "0";  // fires at once
+  const ProgramResult at_once = spike.run();
+  EXPECT_EQ(at_once.exit_code, 192);
+  EXPECT_TRUE(contains(at_once.out, "HANG: the main thread did not finish in 0 s\nCRASH 00004854 at ")) << at_once.out;
 }
 
 std::vector<std::uint8_t> host_check_pattern() {
