@@ -1,13 +1,27 @@
 #pragma once
-// What the system knows of a span of this process's address space, in the
-// terms of the guest arena: reserved (mapped without access), committed
-// (mapped with access) or free, and what kind of mapping holds it.
+// What the operating system says about a piece of this process's address
+// space: the mapping that contains an address and whether it may be read or
+// written. Used to check a host-side copy before it touches guest memory that
+// another module committed, and to describe what stands in the way of a
+// commit in the terms of the guest arena: reserved (mapped without access),
+// committed (mapped with access) or free, and what kind of mapping holds it.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 
 namespace plankrun::platform {
+
+struct MappedRegion {
+  std::uintptr_t begin = 0;  // first byte of the mapping
+  std::uintptr_t end = 0;    // one past its last byte
+  bool readable = false;
+  bool writable = false;
+};
+
+// The mapping that contains `address`, or nothing when no mapping does (or the
+// system cannot be asked).
+std::optional<MappedRegion> mapped_region(std::uintptr_t address);
 
 // Region states and types, numbered as the reports print them.
 inline constexpr std::uint32_t kRegionCommitted = 0x1000;
