@@ -104,11 +104,12 @@ void crash_filter(const platform::CrashEvent& event) {
 void hang_watchdog(unsigned long seconds) {
   platform::sleep_for_ns(static_cast<std::uint64_t>(seconds) * 1000000000ull);
   // Everything that takes a lock is done before the main thread stops.
-  platform::flush_standard_output();
   platform::snapshot_modules(g_modules);
   g_modules_taken.store(true);
   platform::MachineContext context;
   const bool captured = platform::suspend_and_capture(g_main_thread.load(), context, kCaptureTimeoutMs);
+  // What the main thread printed comes first, unless it stopped holding the stream.
+  platform::flush_standard_output();
   if (captured) {
     const std::size_t words = read_stack(context.stack_pointer());
     unsigned lines = 0;

@@ -45,10 +45,11 @@ TEST(Modules, TheProgramComesFirstAndAddressesFindTheirModule) {
 
   const auto here = reinterpret_cast<std::uintptr_t>(&own_image_base);
   EXPECT_EQ(module_containing(*snapshot, here), &snapshot->modules[0]);
-  const auto in_libc = reinterpret_cast<std::uintptr_t>(&std::memcpy);
-  const LoadedModule* libc = module_containing(*snapshot, in_libc);
+  const LoadedModule* libc = module_named(*snapshot, "libc.so.6");
   ASSERT_NE(libc, nullptr);
-  EXPECT_EQ(module_named(*snapshot, "libc.so.6"), libc);
+  ASSERT_GT(libc->segment_count, 1u);
+  EXPECT_EQ(module_containing(*snapshot, libc->segments[1].begin + 1), libc);
+  EXPECT_EQ(module_containing(*snapshot, libc->end - 1), libc);
   EXPECT_EQ(module_named(*snapshot, "no-such-module.so"), nullptr);
   EXPECT_EQ(module_containing(*snapshot, 0x10), nullptr);
 }
@@ -73,7 +74,11 @@ TEST(MemoryQuery, TellsReservedCommittedAndImageRegions) {
   EXPECT_EQ(region->state, kRegionCommitted);
   EXPECT_EQ(region->type, kRegionPrivate);
 
-  region = query_memory(reinterpret_cast<std::uintptr_t>(&std::memcpy));
+  auto modules = std::make_unique<ModuleSnapshot>();
+  snapshot_modules(*modules);
+  const LoadedModule* libc = module_named(*modules, "libc.so.6");
+  ASSERT_NE(libc, nullptr);
+  region = query_memory(libc->base);
   ASSERT_TRUE(region);
   EXPECT_EQ(region->state, kRegionCommitted);
   EXPECT_EQ(region->type, kRegionImage);
