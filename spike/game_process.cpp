@@ -49,8 +49,9 @@ int run_game_process(int argc, char** argv) {
   }
   if (argc == 6) place_heap_regions(arena, argv[5]);
 
-  // The game library stays loaded until the process ends.
-  static GameLibrary library;
+  // The game library stays loaded until the process ends: never destroyed,
+  // so it is not unloaded under its own exit-time destructors.
+  static GameLibrary& library = *new GameLibrary;
   if (const int code = library.load_and_attach(argv[2], arena); code != 0) return code;
   return run_modes({session_image, argv[4]}, library, arena);
 }

@@ -49,8 +49,8 @@ int start_video(const GameLibrary& library) {
   folder.resize(folder.rfind('/') + 1);
   const std::string path = folder + kVideoLibraryFile;
   errno = 0;
-  // Loaded for the rest of the process's life.
-  static platform::Library video;
+  // Loaded for the rest of the process's life, never unloaded.
+  static platform::Library& video = *new platform::Library;
   video = platform::Library::open(path);
   const auto start = video.function<PnVideoStartFn>(kit_abi::kVideoStart);
   if (!video.loaded() || start == nullptr || !start(library.native_handle())) {
