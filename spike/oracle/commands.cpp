@@ -269,11 +269,8 @@ bool mem(ScriptState& state, const Tokens& t) {
   std::vector<std::uint8_t> chunk;
   for (std::uint64_t done = 0; done < size;) {
     const std::uint64_t n = std::min(kChunk, size - done);
-    const std::uint64_t at = address + done;
     chunk.resize(n);
-    if (!state.arena.read(at, chunk.data(), n)) {
-      for (std::uint64_t i = 0; i < n; ++i) chunk[i] = state.read_byte(at + i);
-    }
+    state.read_bytes(address + done, chunk.data(), n);
     for (std::uint8_t b : chunk) append_h2(line, b);
     done += n;
   }

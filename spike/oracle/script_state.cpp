@@ -1,6 +1,10 @@
 #include "spike/oracle/script_state.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+
+#include "platform/memory.h"
 
 namespace plankrun::spike::oracle {
 
@@ -57,6 +61,18 @@ std::uint32_t ScriptState::read_word(std::uint32_t address) const {
 
 std::uint8_t ScriptState::read_byte(std::uint64_t address) const {
   return arena.read_u8(address).value_or(kUnreadableByte);
+}
+
+void ScriptState::read_bytes(std::uint64_t address, std::uint8_t* out, std::uint64_t size) const {
+  if (arena.read(address, out, size)) return;
+  // Memory is committed in whole pages: read page by page.
+  const std::uint64_t page = platform::page_size();
+  for (std::uint64_t done = 0; done < size;) {
+    const std::uint64_t at = address + done;
+    const std::uint64_t n = std::min(page - at % page, size - done);
+    if (!arena.read(at, out + done, n)) std::memset(out + done, kUnreadableByte, n);
+    done += n;
+  }
 }
 
 bool ScriptState::check_writable(std::uint32_t address, std::uint64_t size) {

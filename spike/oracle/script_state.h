@@ -54,6 +54,8 @@ class ScriptState {
   // Guest memory as scripts see it: unreadable words and bytes read as markers.
   std::uint32_t read_word(std::uint32_t address) const;
   std::uint8_t read_byte(std::uint64_t address) const;
+  // `size` bytes from `address`; each unreadable byte reads as kUnreadableByte.
+  void read_bytes(std::uint64_t address, std::uint8_t* out, std::uint64_t size) const;
   // False (with the error set) when the span is not all committed guest memory.
   bool write(std::uint32_t address, const void* data, std::uint64_t size);
   bool check_writable(std::uint32_t address, std::uint64_t size);

@@ -138,13 +138,16 @@ TEST_F(OracleTest, FillPatternBytesAndMem) {
       "bytes 0x100040 0a0\n"
       "bytes 0x100044 C0ffEE\n"
       "mem bytes 0x100040 8\n"
-      "mem edge 0xfffe 4\n");
+      "mem edge 0xfffe 4\n"
+      "set8 0x10ffff 0x7e\n"
+      "mem straddle 0x10fffe 4\n");
   EXPECT_EQ(out,
             "mem filled 00ababab00\n"
             "mem seed0 00dc0465aa1f\n"
             "mem seed7 6c4e7492\n"
             "mem bytes 0a000000c0ffee00\n"
             "mem edge d0d0d0d0\n"
+            "mem straddle 007ed0d0\n"
             "end\n");
 }
 
