@@ -1,7 +1,5 @@
 #include "tests/spike/spike_process.h"
 
-#include "shared/static_image/static_image_writer.h"
-
 namespace plankrun::testing {
 
 std::string fake_game_library(int exports) {
@@ -9,13 +7,7 @@ std::string fake_game_library(int exports) {
 }
 
 std::string static_image(const std::vector<ImageBlock>& blocks, std::size_t minimum) {
-  std::vector<static_image::Part> parts;
-  for (const ImageBlock& block : blocks) {
-    parts.push_back({block.address, reinterpret_cast<const std::uint8_t*>(block.bytes.data()),
-                     static_cast<std::uint32_t>(block.bytes.size())});
-  }
-  const std::vector<std::uint8_t> image = static_image::static_image_of(parts);
-  std::string file(image.begin(), image.end());
+  std::string file = build_static_image(blocks);
   if (file.size() < minimum) file.resize(minimum, '\0');
   return file;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/support/run_program.h"
+#include "tests/support/static_image_builder.h"
 #include "tests/support/temp_dir.h"
 
 namespace plankrun::testing {
@@ -17,13 +18,9 @@ namespace plankrun::testing {
 // and call, 2 the four required, 3 all).
 std::string fake_game_library(int exports = 3);
 
-struct ImageBlock {
-  std::uint32_t address;
-  std::string bytes;
-};
-
 // A static image file ("PNSD") of the targeted retail build with these blocks,
-// padded with zeros to at least `minimum` bytes.
+// padded with zeros to at least `minimum` bytes (the game process reads
+// nothing shorter than 64).
 std::string static_image(const std::vector<ImageBlock>& blocks, std::size_t minimum = 64);
 
 // Runs the game process with its four or five arguments. The retail data,
