@@ -46,12 +46,13 @@ int start_video(const GameLibrary& library) {
   for (const char* name : kVideoVariables) wanted = wanted || platform::get_env(name).has_value();
   if (!wanted) return 0;
   std::string folder = platform::executable_path().string();
-  folder.resize(folder.rfind('/') + 1);
+  folder.resize(folder.rfind('/') + 1);  // empty when the system cannot tell
   const std::string path = folder + kVideoLibraryFile;
   errno = 0;
-  // Loaded for the rest of the process's life, never unloaded.
+  // Loaded for the rest of the process's life, never unloaded. A bare name
+  // would make the loader search its own paths, so it is never tried.
   static platform::Library& video = *new platform::Library;
-  video = platform::Library::open(path);
+  if (!folder.empty()) video = platform::Library::open(path);
   const auto start = video.function<PnVideoStartFn>(kit_abi::kVideoStart);
   if (!video.loaded() || start == nullptr || !start(library.native_handle())) {
     std::fprintf(stderr, "video: %s could not start (error %lu)\n", path.c_str(), static_cast<unsigned long>(errno));
