@@ -1,0 +1,30 @@
+// The export through which the host program calls any retail address. It
+// never returns an error: a failed call ends the process through the fatal
+// path, named after the address.
+
+#include <cstdint>
+#include <exception>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "kitdll/export.h"
+#include "kitdll/fatal/fatal.h"
+#include "kitdll/resolver/resolver.h"
+
+PN_EXPORT std::uint32_t pn_standalone_call(std::uint32_t address, const std::uint32_t* words, std::uint32_t count) {
+  namespace kitdll = plankrun::kitdll;
+  try {
+    if (words == nullptr && count != 0) {
+      throw std::invalid_argument(std::to_string(count) + " argument words were given without their address");
+    }
+    std::vector<std::uint32_t> list(words, words + count);
+    static const std::string no_text;
+    return kitdll::resolve_and_call(address, std::move(list), no_text,
+                                    kitdll::CallWhat::origin(kitdll::CallWhat::kProgram), false);
+  } catch (const std::exception& error) {
+    kitdll::fatal("0x" + kitdll::hex_address(address), error.what());
+  } catch (...) {
+    kitdll::fatal("0x" + kitdll::hex_address(address), "unknown exception");
+  }
+}

@@ -1,0 +1,12 @@
+#pragma once
+// The platform input's count of completed controller polls, which the
+// resolver's watch lines show.
+
+#include <cstdint>
+
+namespace plankrun::kitdll {
+
+// The polls completed so far. Until the platform poll is built nothing polls.
+std::uint32_t platform_input_polls();
+
+}  // namespace plankrun::kitdll

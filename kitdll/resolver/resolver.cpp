@@ -1,0 +1,122 @@
+#include "kitdll/resolver/resolver.h"
+
+#include <optional>
+#include <utility>
+
+#include "kitdll/options/option_call_hooks.h"
+#include "kitdll/resolver/caller_control_word.h"
+#include "kitdll/resolver/live_address.h"
+#include "kitdll/resolver/music_level_scope.h"
+#include "kitdll/resolver/native_adaptation.h"
+#include "kitdll/resolver/native_lookup.h"
+#include "kitdll/resolver/watch_log.h"
+#include "kitdll/scenario/scenario_hooks.h"
+#include "kitdll/seams/seam_dispatch.h"
+#include "kitdll/session/session_overrides.h"
+#include "platform/environment.h"
+#include "runtime/bridge/faults.h"
+#include "runtime/guest/hex_text.h"
+
+namespace plankrun::kitdll {
+
+namespace {
+
+using Words = std::vector<std::uint32_t>;
+using runtime::ServiceFault;
+
+void translate(Words& words) {
+  for (std::uint32_t& word : words) word = scenario_live_address(word);
+}
+
+std::uint32_t call_native(const NativeMatch& native, std::uint32_t address, Words words, const CallWhat& what,
+                          bool virtual_call) {
+  const CallTarget& target = native.target;
+  adapt_native_words(words, target.code, target.stack_words, virtual_call);
+  const std::size_t expected = native_word_count(target.code, target.stack_words);
+  if (words.size() != expected) {
+    throw ServiceFault(what.str() + ": reported with " + std::to_string(words.size()) + " arguments, the native " +
+                       native.name + " (0x" + hex_address(address) + ") takes " + std::to_string(expected));
+  }
+  translate(words);
+  const bool method = target.code == 2;
+  const std::uint32_t object = method ? words[0] : 0;
+  const std::uint32_t* stack = words.data() + (method ? 1 : 0);
+  CallerControlWord control;
+  return call_target(target, object, stack);
+}
+
+// The hooks that run before and after a call: the scenario's while one is
+// active, else the watching option hooks.
+template <typename Before, typename After>
+std::uint32_t call_between(Before before, After after, std::uint32_t address, Words& words, const std::string& text,
+                           const CallWhat& what, bool virtual_call) {
+  std::uint32_t result = 0;
+  if (before(address, words, t_native, &scenario_live_address, result)) return result;
+  result = resolve_and_call_raw(address, words, text, what, virtual_call);
+  after(address, words, &scenario_live_address);
+  return result;
+}
+
+std::uint32_t call_with_hooks(std::uint32_t address, Words& words, const std::string& text, const CallWhat& what,
+                              bool virtual_call) {
+  if (scenario_active()) {
+    return call_between(&scenario_before_call, &scenario_after_call, address, words, text, what, virtual_call);
+  }
+  if (address == kCareerApplyLoadedSave || address == kOptionsInit) {
+    const std::uint32_t result = resolve_and_call_raw(address, std::move(words), text, what, virtual_call);
+    options_after_options_reset();
+    return result;
+  }
+  if (options_watch_call(address)) {
+    return call_between(&options_before_call, &options_after_call, address, words, text, what, virtual_call);
+  }
+  return resolve_and_call_raw(address, std::move(words), text, what, virtual_call);
+}
+
+}  // namespace
+
+std::uint32_t resolve_and_call(std::uint32_t address, Words words, const std::string& text, const CallWhat& what,
+                               bool virtual_call) {
+  if (address == kGameLevelLoop) {
+    MusicLevelScope level_running;
+    return call_with_hooks(address, words, text, what, virtual_call);
+  }
+  return call_with_hooks(address, words, text, what, virtual_call);
+}
+
+std::uint32_t resolve_and_call_raw(std::uint32_t address, Words words, const std::string& text, const CallWhat& what,
+                                   bool virtual_call) {
+  log_watched_call(address, words);
+
+  std::uint32_t result = 0;
+  const bool second_word_set = words.size() >= 2 && (words[1] & 0xFF) != 0;
+  if (session_overrides(address, second_word_set, result)) return result;
+
+  if (const std::optional<NativeMatch> native = lookup_native(address)) {
+    return call_native(*native, address, std::move(words), what, virtual_call);
+  }
+
+  translate(words);
+  if (call_seam(address, words, text, result)) return result;
+
+  if (const std::optional<std::uint32_t> target = jump_thunk_target(address)) {
+    return resolve_and_call(*target, std::move(words), text, what, virtual_call);
+  }
+
+  throw ServiceFault(what.str() + ": 0x" + hex_address(address) +
+                     " is neither a native nor a seam with an implementation");
+}
+
+std::uint32_t call_native_or_seam(std::uint32_t address, const Words& words) {
+  static const std::string no_text;
+  return resolve_and_call(address, words, no_text, CallWhat::origin(CallWhat::kSeam), false);
+}
+
+bool lenient() {
+  static const bool on = platform::get_env("PN_RESOLVER_LENIENT").has_value();
+  return on;
+}
+
+std::string hex_address(std::uint32_t address) { return runtime::guest::hex(address); }
+
+}  // namespace plankrun::kitdll

@@ -1,0 +1,44 @@
+#pragma once
+// The resolver: every call by retail address ends here, from a kit (through
+// the service host), from a seam, or from the host program. It runs the call
+// hooks other parts hang on particular addresses, then sends the address to
+// its native (through the entry thunk, with the words fitted to the native's
+// convention), to a seam of the host layer, or to the target of a retail
+// jump thunk. Faults pass to the caller unchanged.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "kitdll/resolver/call_what.h"
+
+namespace plankrun::kitdll {
+
+// Retail addresses with hooks of their own.
+inline constexpr std::uint32_t kGameLevelLoop = 0x46A3A0;
+inline constexpr std::uint32_t kCareerApplyLoadedSave = 0x4165D0;
+inline constexpr std::uint32_t kOptionsInit = 0x413F70;
+
+// The call with its hooks: the level loop's music scope, then the scenario
+// hooks while a scenario is active, else the option reset after the two
+// option routines, else the watched-call hooks of the options.
+std::uint32_t resolve_and_call(std::uint32_t address, std::vector<std::uint32_t> words, const std::string& text,
+                               const CallWhat& what, bool virtual_call);
+
+// The call without hooks: watch log, session overrides, native, seam, jump
+// thunk, else ServiceFault "<origin>: 0x<address> is neither a native nor a
+// seam with an implementation".
+std::uint32_t resolve_and_call_raw(std::uint32_t address, std::vector<std::uint32_t> words, const std::string& text,
+                                   const CallWhat& what, bool virtual_call);
+
+// resolve_and_call with no text, as a call from a seam, not virtual. The
+// seams' call-back into retail code.
+std::uint32_t call_native_or_seam(std::uint32_t address, const std::vector<std::uint32_t>& words);
+
+// True when PN_RESOLVER_LENIENT is set (any value); read once.
+bool lenient();
+
+// The address as eight lower-case hexadecimal digits.
+std::string hex_address(std::uint32_t address);
+
+}  // namespace plankrun::kitdll
