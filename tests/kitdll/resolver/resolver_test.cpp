@@ -1,0 +1,154 @@
+// Calls by retail address through the resolver, to the built-in natives
+// (whose whole behaviour is in their thunk), to seams and to nothing.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "kitdll/attach/library_state.h"
+#include "kitdll/music/music_level.h"
+#include "kitdll/natives/thread_state.h"
+#include "kitdll/natives/x87_control.h"
+#include "kitdll/resolver/music_level_scope.h"
+#include "kitdll/resolver/native_lookup.h"
+#include "kitdll/resolver/resolver.h"
+#include "kitdll/seams/seam_callback.h"
+#include "kitdll/seams/seam_dispatch.h"
+#include "runtime/bridge/faults.h"
+#include "tests/kitdll/attached_library.h"
+#include "tests/kitdll/seam_fixture.h"
+
+namespace plankrun::kitdll {
+namespace {
+
+using testing::fault_of;
+using Words = std::vector<std::uint32_t>;
+
+// Built-in natives of known behaviour.
+constexpr std::uint32_t kEmptyHook = 0x401240;        // code 0, no stack words, returns 0
+constexpr std::uint32_t kReturnThis = 0x43F8E0;       // code 2, no stack words, returns its object
+constexpr std::uint32_t kEmptyHookOne = 0x46D790;     // code 1, one stack word, returns 0
+constexpr std::uint32_t kReturnFirst = 0x4E86F0;      // code 0, one stack word, returns it
+constexpr std::uint32_t kReturnSecond = 0x4E8A30;     // code 0, two stack words, returns the second
+constexpr std::uint32_t kIsSpaceSeam = 0x5009D1;      // the C runtime's isspace: 8 for white space
+
+const CallWhat kProgram = CallWhat::origin(CallWhat::kProgram);
+
+std::uint32_t call(std::uint32_t address, Words words, bool virtual_call = false, const CallWhat& what = kProgram) {
+  return resolve_and_call(address, std::move(words), {}, what, virtual_call);
+}
+
+std::string fault(std::uint32_t address, Words words, bool virtual_call = false, const CallWhat& what = kProgram) {
+  return fault_of<runtime::ServiceFault>([&] { call(address, std::move(words), virtual_call, what); });
+}
+
+class Resolver : public ::testing::Test {
+ protected:
+  void SetUp() override { testing::attach_library(); }
+};
+
+TEST_F(Resolver, CodeZeroDropsSurplusWordsAndChecksTheCount) {
+  EXPECT_EQ(call(kReturnSecond, {1, 2, 3}), 2u);
+  EXPECT_EQ(fault(kReturnSecond, {1}),
+            "call from the program: reported with 1 arguments, the native PsxStub_ReturnSecondArg_004e8a30 "
+            "(0x004e8a30) takes 2");
+}
+
+TEST_F(Resolver, CodeOneDropsOnePrependedObject) {
+  EXPECT_EQ(call(kEmptyHookOne, {9, 1}), 0u);
+  EXPECT_EQ(fault(kEmptyHookOne, {9, 8, 1}),
+            "call from the program: reported with 3 arguments, the native Skater_EmptyHook1 (0x0046d790) takes 1");
+}
+
+TEST_F(Resolver, AMethodReceivesItsObjectWord) {
+  EXPECT_EQ(call(kReturnThis, {0xCAFE}, true), 0xCAFEu);
+  EXPECT_EQ(fault(kReturnThis, {}),
+            "call from the program: reported with 0 arguments, the native EditorInModel_Construct (0x0043f8e0) "
+            "takes 1");
+}
+
+TEST_F(Resolver, AVirtualCallToACodeZeroNativeWithStackWordsFails) {
+  EXPECT_EQ(fault(kReturnFirst, {0x5000, 7}, true, CallWhat::service("vcall_004e86f0")),
+            "service 'vcall_004e86f0': reported with 0 arguments, the native PsxStub_ReturnArg_004e86f0 "
+            "(0x004e86f0) takes 1");
+  EXPECT_EQ(call(kEmptyHook, {0x5000}, true), 0u);  // without stack words it is called with none
+}
+
+TEST_F(Resolver, AnAddressNobodyAnswersIsAFault) {
+  EXPECT_EQ(fault(0x1000, {1, 2}), "call from the program: 0x00001000 is neither a native nor a seam with an implementation");
+  EXPECT_EQ(fault_of<runtime::ServiceFault>([] { call_native_or_seam(0x1000, {}); }),
+            "call from a seam: 0x00001000 is neither a native nor a seam with an implementation");
+}
+
+TEST_F(Resolver, SeamsAnswerWhatNoNativeDoes) {
+  ASSERT_FALSE(lookup_native(kIsSpaceSeam));
+  EXPECT_EQ(call(kIsSpaceSeam, {' '}), 8u);
+  EXPECT_EQ(call(kIsSpaceSeam, {'A'}), 0u);
+  // The seams' call-back into retail code is the resolver.
+  EXPECT_EQ(seam_call(kReturnFirst, {77}), 77u);
+}
+
+TEST_F(Resolver, WordsInTheScratchWindowAreTranslated) {
+  g_memory.scratch_start = 0x7FF00000;
+  g_memory.scratch_size = 0x100;
+  g_memory.scratch_host = reinterpret_cast<std::byte*>(std::uintptr_t{0x1200000020});
+  const std::uint32_t to_native = call(kReturnFirst, {0x7FF00010});
+  const std::uint32_t outside = call(kReturnFirst, {0x7FF00100});
+  const std::uint32_t to_seam = call(kIsSpaceSeam, {0x7FF00000});  // becomes 0x20, a space
+  g_memory.scratch_start = 0;
+  g_memory.scratch_size = 0;
+  g_memory.scratch_host = nullptr;
+  EXPECT_EQ(to_native, 0x30u);  // the offset plus the low 32 bits of the host address
+  EXPECT_EQ(outside, 0x7FF00100u);
+  EXPECT_EQ(to_seam, 8u);
+  EXPECT_EQ(call(kReturnFirst, {0x7FF00010}), 0x7FF00010u);  // an empty window changes nothing
+}
+
+TEST_F(Resolver, NativesRunUnderTheCallersControlWord) {
+  const std::uint16_t own = read_x87_control();
+  t_caller_x87 = 0x007F;  // single precision
+  call(kEmptyHook, {});
+  EXPECT_EQ(g_kits->math_kit.precision, 0);
+  EXPECT_EQ(read_x87_control(), own);
+  t_caller_x87 = 0x027F;  // double precision
+  call(kEmptyHook, {});
+  EXPECT_EQ(g_kits->math_kit.precision, 1);
+  EXPECT_EQ(read_x87_control(), own);
+}
+
+TEST_F(Resolver, TheJumpThunkToAnotherAddressIsFollowed) {
+  // 0x454E60 stands for 0x4E7140; while nothing answers that address the
+  // fault names it, after the resolver went there.
+  if (lookup_native(0x4E7140) || seam_implemented(0x4E7140)) GTEST_SKIP() << "0x4E7140 is answered now";
+  EXPECT_EQ(fault(0x454E60, {}), "call from the program: 0x004e7140 is neither a native nor a seam with an implementation");
+  EXPECT_EQ(jump_thunk_target(0x489CC0), 0x4E4A90u);
+  EXPECT_EQ(jump_thunk_target(0x4AD9E0), 0x4F38D0u);
+  EXPECT_FALSE(jump_thunk_target(0x4AD9E1));
+}
+
+TEST(MusicLevelScope, MarksTheLevelLoopRunningUntilItEnds) {
+  EXPECT_FALSE(music_level_is_running());
+  {
+    MusicLevelScope scope;
+    EXPECT_TRUE(music_level_is_running());
+  }
+  EXPECT_FALSE(music_level_is_running());
+  try {
+    MusicLevelScope scope;
+    EXPECT_TRUE(music_level_is_running());
+    throw runtime::ServiceFault("level loop failed");
+  } catch (const runtime::ServiceFault&) {
+    EXPECT_FALSE(music_level_is_running());
+  }
+}
+
+TEST_F(Resolver, ALevelLoopThatFailsEndsTheMusicScope) {
+  if (lookup_native(kGameLevelLoop) || seam_implemented(kGameLevelLoop)) GTEST_SKIP() << "the level loop runs now";
+  EXPECT_EQ(fault(kGameLevelLoop, {}),
+            "call from the program: 0x0046a3a0 is neither a native nor a seam with an implementation");
+  EXPECT_FALSE(music_level_is_running());
+}
+
+}  // namespace
+}  // namespace plankrun::kitdll
