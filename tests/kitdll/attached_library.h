@@ -1,7 +1,6 @@
 #pragma once
 // The game library attached to the test arena, as the game process attaches
-// it: once per test process, through pn_kit_attach_standalone, with every
-// log line kept.
+// it, through pn_kit_attach_standalone, with every log line kept.
 
 #include <cstdint>
 #include <stdexcept>
@@ -33,17 +32,22 @@ inline PnKitHost test_host_record(std::uint32_t check = 0) {
                    reinterpret_cast<std::uintptr_t>(test_arena())};
 }
 
-// Attaches once; afterwards the library's memory is the test arena in direct
-// mode, its services go to the standalone host and the scratch area is
-// committed.
-inline void attach_library() {
-  static PnKitHost record = test_host_record();
-  static const bool attached = [] {
-    std::uint32_t count = 0;
-    if (pn_kit_attach_standalone(&record, &count) == nullptr) throw std::runtime_error("the test attach failed");
-    return true;
-  }();
-  (void)attached;
+// Records that live as long as the process (the library keeps a pointer to
+// the last one attached).
+inline PnKitHost& lasting_record(std::uint32_t check = 0) {
+  static PnKitHost direct = test_host_record(0);
+  static PnKitHost checked = test_host_record(1);
+  return check != 0 ? checked : direct;
+}
+
+// Attaches with a lasting record: afterwards the library's memory is the test
+// arena (in direct mode unless `check`), its services go to the standalone
+// host and the scratch area is committed.
+inline void attach_library(std::uint32_t check = 0) {
+  std::uint32_t count = 0;
+  if (pn_kit_attach_standalone(&lasting_record(check), &count) == nullptr) {
+    throw std::runtime_error("the test attach failed");
+  }
 }
 
 }  // namespace plankrun::testing

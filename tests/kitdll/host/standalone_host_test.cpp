@@ -1,0 +1,122 @@
+// The standalone service host: names to retail addresses, the text services,
+// "engine_" and "vcall_" names, virtual services and the fault texts.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "kitdll/attach/library_state.h"
+#include "kitdll/host/service_tables.h"
+#include "kitdll/host/standalone_host.h"
+#include "runtime/bridge/faults.h"
+#include "tests/kitdll/attached_library.h"
+#include "tests/kitdll/seam_fixture.h"
+
+namespace plankrun::kitdll {
+namespace {
+
+using testing::fault_of;
+using testing::peek_text;
+using testing::poke_text;
+using testing::poke_word;
+using Words = std::vector<std::uint32_t>;
+
+constexpr std::uint32_t kReturnThis = 0x43F8E0;   // built-in native: code 2, no stack words, returns its object
+constexpr std::uint32_t kReturnFirst = 0x4E86F0;  // built-in native: code 0, one stack word, returns it
+constexpr std::uint32_t kObject = 0x20001000;
+constexpr std::uint32_t kTable = 0x20001100;
+
+class StandaloneHostTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::attach_library();
+    testing::commit_guest(0x20001000, 0x1000);
+    poke_word(kObject, kTable);
+    poke_word(kTable + 4, kReturnThis);  // slot 1: font_draw, element_update
+  }
+  static std::uint32_t call(const std::string& name, Words words, const std::string& text = {}) {
+    return g_standalone_host.call(name, words, text);
+  }
+  static std::string service_fault(const std::string& name, Words words, const std::string& text = {}) {
+    return fault_of<runtime::ServiceFault>([&] { call(name, words, text); });
+  }
+};
+
+TEST_F(StandaloneHostTest, FontDrawPlacesItsTextAndCallsSlotOneWithFiveWords) {
+  // The native at slot 1 takes the object alone, so the fault shows the words it was given.
+  EXPECT_EQ(service_fault("font_draw", {kObject, 5, 6}, "ABC"),
+            "service 'font_draw': reported with 5 arguments, the native EditorInModel_Construct (0x0043f8e0) takes 1");
+  EXPECT_EQ(std::string(peek_text(kTextScratch), 4), std::string("ABC\0", 4));
+}
+
+TEST_F(StandaloneHostTest, AnOverlongTextIsCutTo255Bytes) {
+  service_fault("font_draw", {kObject, 5, 6}, std::string(300, 'x'));
+  EXPECT_EQ(std::string(peek_text(kTextScratch)), std::string(255, 'x'));
+}
+
+TEST_F(StandaloneHostTest, TextIsPlacedOnlyForTheTextServicesWordCounts) {
+  poke_text(kTextScratch, "old");
+  EXPECT_EQ(call("element_update", {kObject}, "new"), kObject);  // not a text service: the words stay
+  EXPECT_EQ(service_fault("font_draw", {kObject, 5}, "new"),
+            "service 'font_draw': reported with 2 arguments, the native EditorInModel_Construct (0x0043f8e0) takes 1");
+  EXPECT_STREQ(peek_text(kTextScratch), "old");
+}
+
+TEST_F(StandaloneHostTest, EngineAndVcallNamesCarryTheirAddress) {
+  EXPECT_EQ(call("engine_004e86f0", {5}), 5u);
+  EXPECT_EQ(call("engine_004E86F0", {6}), 6u);
+  EXPECT_EQ(call("vcall_0043f8e0", {0xBEEF}), 0xBEEFu);
+  // A virtual call drops the object before a code-0 native.
+  EXPECT_EQ(service_fault("vcall_004e86f0", {kObject, 7}),
+            "service 'vcall_004e86f0': reported with 0 arguments, the native PsxStub_ReturnArg_004e86f0 "
+            "(0x004e86f0) takes 1");
+  EXPECT_EQ(service_fault("engine_46a3a0", {}),
+            "service 'engine_46a3a0' has no address (not in services.live_calls, no probe stub names it)");
+  EXPECT_EQ(service_fault("engine_0046a3a0x", {}),
+            "service 'engine_0046a3a0x' has no address (not in services.live_calls, no probe stub names it)");
+}
+
+TEST_F(StandaloneHostTest, AnUnreadableObjectOrTableIsAMemoryFault) {
+  EXPECT_EQ(fault_of<runtime::MemoryFault>([] { call("element_update", {0x30000000}); }),
+            "retail memory read of 4 bytes at 0x30000000 is outside every region");
+  poke_word(kObject + 8, 0x30000000);
+  EXPECT_EQ(fault_of<runtime::MemoryFault>([] { call("effect_init", {kObject + 8}); }),
+            "retail memory read of 4 bytes at 0x3000000c is outside every region");
+}
+
+TEST_F(StandaloneHostTest, PlainServicesGoToTheirAddress) {
+  poke_text(0x20001200, "hi %d");
+  poke_text(0x20001300, "........");
+  EXPECT_EQ(call("sprintf", {0x20001300, 0x20001200, 42}), 5u);  // the C runtime's sprintf seam
+  EXPECT_STREQ(peek_text(0x20001300), "hi 42");
+  EXPECT_EQ(service_fault("no_such_service", {}),
+            "service 'no_such_service' has no address (not in services.live_calls, no probe stub names it)");
+}
+
+TEST(ServiceTables, TheTablesHoldTheirRows) {
+  ASSERT_NE(find_virtual_service("effect_finished"), nullptr);
+  EXPECT_EQ(find_virtual_service("effect_finished")->slot, 7u);
+  const LiveCall* assert_row = find_live_call("assert");
+  ASSERT_NE(assert_row, nullptr);
+  EXPECT_EQ(assert_row->address, 0x4011E0u);
+  EXPECT_EQ(assert_row->stack_words, 2);
+  EXPECT_EQ(assert_row->prepend_count, 1);
+  const LiveCall* engine = find_live_call("engine_004f6560");
+  ASSERT_NE(engine, nullptr);
+  EXPECT_EQ(engine->address, 0x4F6560u);
+  EXPECT_EQ(engine->stack_words, 5);
+  std::size_t engine_rows = 0, variadic_rows = 0;
+  for (const LiveCall& row : kLiveCalls) {
+    engine_rows += std::string(row.name).starts_with("engine_") ? 1 : 0;
+    variadic_rows += row.variadic ? 1 : 0;
+  }
+  EXPECT_EQ(engine_rows, 154u);
+  EXPECT_EQ(variadic_rows, 1u);
+  EXPECT_EQ(find_service("text_width")->address, 0x44A4D0u);
+  EXPECT_EQ(find_service("zoom_start")->address, 0x4BA780u);
+  EXPECT_EQ(find_service("assert"), nullptr);
+}
+
+}  // namespace
+}  // namespace plankrun::kitdll
