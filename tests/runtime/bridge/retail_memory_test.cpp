@@ -6,7 +6,7 @@
 #include <string>
 
 #include "runtime/bridge/faults.h"
-#include "tests/runtime/bridge/fault_text.h"
+#include "tests/support/fault_text.h"
 #include "tests/runtime/bridge/test_arena.h"
 
 namespace plankrun::testing {

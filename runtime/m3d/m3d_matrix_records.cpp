@@ -2,8 +2,8 @@
 // Q12 matrices, load coprocessor registers from guest records, and one
 // multiply-divide in floating point.
 
+#include "runtime/m3d/m3d_kit.h"
 #include "runtime/mathkit/gte_register_file_view.h"
-#include "runtime/mathkit/m3d_kit.h"
 #include "runtime/mathkit/q12_float.h"
 #include "runtime/mathkit/q12_matrix_view.h"
 

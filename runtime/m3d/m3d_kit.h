@@ -3,10 +3,6 @@
 // coprocessor loads from guest records (rotation, translation, background),
 // computed with an embedded MathKit that carries the precision flag the entry
 // thunks set. Every M3dKit works on the same guest register block.
-//
-// This file holds the class and its matrix-record routines; it belongs with
-// the rest of the kit's family (transforms, box tests and culling) once that
-// family has its own folder.
 
 #include <cstdint>
 
