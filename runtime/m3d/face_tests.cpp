@@ -189,6 +189,7 @@ void M3dKit::test_linked_model_faces(std::uint32_t model_address, std::uint32_t 
     detail::set_triple(registers, Gte::kVec0, fields::i16_at(memory, normal), fields::i16_at(memory, normal + 2),
                        fields::i16_at(memory, normal + 4));
     math.lcv0();
+    const std::int32_t nz = registers.ir(2);
     registers.set_matrix(Gte::kLight, 0, 0, corner[0].x());
     registers.set_matrix(Gte::kLight, 0, 1, corner[0].y());
     registers.set_matrix(Gte::kLight, 0, 2, corner[0].z());
@@ -196,7 +197,6 @@ void M3dKit::test_linked_model_faces(std::uint32_t model_address, std::uint32_t 
     const std::int32_t along = registers.mac(0);     // P0 . n
     const std::int32_t far_end = registers.mac(2);   // (length + 2) n.z
     if (along > 0 || along < far_end) continue;
-    const std::int32_t nz = registers.ir(2);
     const std::int32_t h = nz == 0 ? along : checked_divide(along, nz, kTestLinkedModelFaces);
 
     if ((kind & Face::kTriggerSurface) != 0) {
