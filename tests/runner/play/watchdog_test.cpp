@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/process.h"
+#include "platform/shared_memory.h"
 #include "runner/hang_dump.h"
 #include "runner/watchdog.h"
 #include "tests/runner/play/play_fixture.h"
@@ -94,6 +95,25 @@ TEST(Watchdog, WithoutAHeartbeatThereIsNoHangDetection) {
   EXPECT_EQ(result.exit_code, 4u);
   EXPECT_FALSE(result.hang_reported);
   EXPECT_FALSE(std::filesystem::exists(dir / "watchdog.txt"));
+}
+
+TEST(Watchdog, ReportStandsWhenTheDumpCannotBeWritten) {
+  plankrun::testing::TempDir dir;
+  std::filesystem::create_directories(dir / "hang.dmp");  // a folder where the dump would go
+  platform::SharedMemory beat = platform::SharedMemory::create("PlankRunWatchdogTest-" +
+                                                                   std::to_string(platform::current_process_id()), 8);
+  ASSERT_TRUE(beat.valid());
+  platform::SpawnOptions options;
+  options.program = "/bin/sh";
+  options.arguments = {"-c", "sleep 0.7"};
+  int error = 0;
+  platform::ChildProcess child = platform::ChildProcess::spawn(options, &error);
+  ASSERT_TRUE(child.started()) << error;
+  const WatchResult result = watch_child(child, beat.data(), dir.path(), system_tick_ms(), system_tick_ms, kQuickWatch);
+  EXPECT_EQ(result.exit_code, 0u);
+  EXPECT_TRUE(result.hang_reported);
+  EXPECT_EQ(read_file(dir / "watchdog.txt"), report(0, 0));
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "hang.dmp"));
 }
 
 TEST(HangDump, EncodesTheDocumentedLayout) {

@@ -49,6 +49,15 @@ TEST(RunIsolated, KeepRunningFalseStopsTheChildWithTheStoppedCode) {
   EXPECT_LT(waited, std::chrono::seconds(10));
 }
 
+TEST(RunIsolated, LogFileThatCannotBeMadeDoesNotStopTheChild) {
+  TempDir dir;
+  std::string error;
+  EXPECT_EQ(run_isolated("/bin/sh", {"-c", "echo dropped; exit 6"}, dir.path(), {}, dir / "no folder" / "log.txt", {},
+                         error),
+            6);
+  EXPECT_EQ(error, "");
+}
+
 TEST(RunIsolated, MissingProgramIsReported) {
   TempDir dir;
   std::string error;
