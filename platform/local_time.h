@@ -1,10 +1,7 @@
 #pragma once
-// Calendar dates and times in the user's own time zone, and the times files
-// were last written.
+// Calendar dates and times in the user's own time zone.
 
 #include <cstdint>
-#include <filesystem>
-#include <optional>
 
 namespace plankrun::platform {
 
@@ -19,9 +16,5 @@ struct LocalTime {
 
 // The local date and time of a moment given in seconds since 1970 (UTC).
 LocalTime local_time(std::int64_t unix_seconds);
-
-// When the file was last written, in seconds since 1970 (UTC); nothing when
-// the file's attributes cannot be read.
-std::optional<std::int64_t> last_write_unix_time(const std::filesystem::path& path);
 
 }  // namespace plankrun::platform

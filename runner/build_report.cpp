@@ -5,6 +5,7 @@
 #include <fstream>
 #include <optional>
 
+#include "platform/files.h"
 #include "platform/local_time.h"
 
 namespace plankrun::runner {
@@ -77,17 +78,15 @@ std::vector<std::string> environment_lines(const std::vector<std::string>& entri
 
 std::string file_line(const std::filesystem::path& file) {
   const std::string name = file.filename().string();
-  std::error_code error;
-  const std::uintmax_t size = std::filesystem::file_size(file, error);
-  const std::optional<std::int64_t> written = platform::last_write_unix_time(file);
+  const std::optional<platform::FileStatus> status = platform::file_status(file.string());
   char text[128];
-  if (error || !written) {
+  if (!status) {
     std::snprintf(text, sizeof text, "0000-00-00 00:00  0 bytes  ");
     return text + name;
   }
-  const platform::LocalTime t = platform::local_time(*written);
+  const platform::LocalTime t = platform::local_time(status->modification_time);
   std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d  %llu bytes  ", t.year, t.month, t.day, t.hour,
-                t.minute, static_cast<unsigned long long>(size));
+                t.minute, static_cast<unsigned long long>(status->size));
   return text + name;
 }
 

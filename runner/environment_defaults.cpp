@@ -1,16 +1,16 @@
 #include "runner/environment_defaults.h"
 
-#include "runner/folder_form.h"
+#include "runner/with_separator.h"
 
 namespace plankrun::runner {
 
 void apply_install_defaults(RunEnvironment& environment, const GamePaths& paths) {
   const layout::Layout& layout = paths.layout;
-  environment.set_default("PLANKRUN_GAME_DIR", folder_form(paths.game_folder));
+  environment.set_default("PLANKRUN_GAME_DIR", with_separator(paths.game_folder));
   environment.set_default("PLANKRUN_DATA_DIR", layout.package_data().string());
   environment.set_default("PLANKRUN_PKR", paths.package.string());
-  environment.set_default("PLANKRUN_MEDIA_DIR", folder_form(paths.game_folder));
-  environment.set_default("PLANKRUN_FFMPEG_DIR", folder_form(paths.own_folder));
+  environment.set_default("PLANKRUN_MEDIA_DIR", with_separator(paths.game_folder));
+  environment.set_default("PLANKRUN_FFMPEG_DIR", with_separator(paths.own_folder));
   environment.set_default("PLANKRUN_SETTINGS", layout.ini().string());
   environment.set_default("PLANKRUN_SAVES_DIR", layout.saves().string());
   environment.set_default("PLANKRUN_CONFIG_DIR", layout.config().string());
@@ -29,7 +29,7 @@ void apply_run_folder_defaults(RunEnvironment& environment, const std::filesyste
 }
 
 void apply_game_defaults(RunEnvironment& environment, const std::filesystem::path& own_folder, bool movies) {
-  environment.set_default("PN_VIDEO_SDL", folder_form(own_folder));
+  environment.set_default("PN_VIDEO_SDL", with_separator(own_folder));
   environment.set_default("PN_VIDEO_SHOW", "1");
   environment.set_default("PN_WINDOW_SCALE", "auto");
   environment.set_default("PN_PACING", "realtime");

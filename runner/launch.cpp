@@ -4,6 +4,7 @@
 #include "runner/notes.h"
 #include "runner/pad_pause_binding.h"
 #include "runner/run_folder.h"
+#include "runner/runner_failure.h"
 #include "shared/heartbeat/heartbeat.h"
 
 namespace plankrun::runner {
@@ -31,9 +32,9 @@ Launch launch_game(const GamePaths& paths, bool movies, RunEnvironment& environm
   start.game_process = paths.own_folder / kGameProcessName;
   start.game_library = paths.own_folder / kGameLibraryName;
   if (!is_file(start.game_process) || !is_file(start.game_library))
-    throw LaunchFailure(std::string(kGameProcessName) + " and " + kGameLibraryName + " must be in " +
+    throw RunnerFailure(std::string(kGameProcessName) + " and " + kGameLibraryName + " must be in " +
                             paths.own_folder.string(),
-                        2);
+                        kExitBadInput);
 
   apply_install_defaults(environment, paths);
   start.debug_mode = environment.debug_mode();
@@ -62,8 +63,8 @@ Launch launch_game(const GamePaths& paths, bool movies, RunEnvironment& environm
   int system_error = 0;
   launch.child = platform::ChildProcess::spawn(options, &system_error);
   if (!launch.child.started())
-    throw LaunchFailure("cannot start " + start.game_process.string() + " (error " + std::to_string(system_error) + ")",
-                        1);
+    throw RunnerFailure("cannot start " + start.game_process.string() + " (error " + std::to_string(system_error) + ")",
+                        kExitInputOutput);
   return launch;
 }
 

@@ -5,7 +5,6 @@
 // process started with its output going to run.txt in the run folder.
 
 #include <filesystem>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -22,17 +21,6 @@ namespace plankrun::runner {
 inline constexpr const char* kGameProcessName = "plankrun_spike";
 inline constexpr const char* kGameLibraryName = "plankrun_standalone.so";
 
-// A launch that could not happen: the message after "plankrun: " and the
-// runner's exit code.
-class LaunchFailure : public std::runtime_error {
- public:
-  LaunchFailure(const std::string& message, int exit_code) : std::runtime_error(message), exit_code_(exit_code) {}
-  int exit_code() const { return exit_code_; }
-
- private:
-  int exit_code_;
-};
-
 // A started game process and what the runner keeps for it until the end.
 struct Launch {
   RunStart start;
@@ -46,7 +34,7 @@ struct Launch {
 std::vector<std::string> game_arguments(const layout::Layout& layout, const std::filesystem::path& own_folder);
 
 // Starts the game. `environment` receives the defaults and is what the game
-// process gets. Throws LaunchFailure when the game process or library is
+// process gets. Throws RunnerFailure when the game process or library is
 // missing (exit code 2) or the game process cannot be started (exit code 1).
 Launch launch_game(const GamePaths& paths, bool movies, RunEnvironment& environment, const TickSource& tick);
 

@@ -26,7 +26,7 @@ struct PlaySetting {
   std::ostream* errors = &std::cerr;
 };
 
-// Runs the game once and returns its exit code. Throws LaunchFailure when it
+// Runs the game once and returns its exit code. Throws RunnerFailure when it
 // cannot be started.
 std::uint32_t play(const PlayRequest& request, PlaySetting setting = {});
 

@@ -4,6 +4,7 @@
 
 #include "platform/process.h"
 #include "runner/launch.h"
+#include "runner/runner_failure.h"
 #include "tests/runner/play/play_fixture.h"
 
 namespace plankrun::runner::testing {
@@ -124,7 +125,7 @@ TEST(Launch, MissingGameFilesStopTheRunBeforeAnythingIsWritten) {
     try {
       install.play();
       ADD_FAILURE() << "no failure without " << missing;
-    } catch (const LaunchFailure& failure) {
+    } catch (const RunnerFailure& failure) {
       EXPECT_EQ(std::string(failure.what()),
                 "plankrun_spike and plankrun_standalone.so must be in " + install.own_folder().string());
       EXPECT_EQ(failure.exit_code(), 2);
@@ -141,7 +142,7 @@ TEST(Launch, GameProcessThatCannotStartIsReportedWithTheSystemError) {
   try {
     install.play();
     ADD_FAILURE() << "started a file that is no program";
-  } catch (const LaunchFailure& failure) {
+  } catch (const RunnerFailure& failure) {
     EXPECT_EQ(std::string(failure.what()), "cannot start " + game.string() + " (error 13)");
     EXPECT_EQ(failure.exit_code(), 1);
   }

@@ -1,9 +1,9 @@
-#include "runner/folder_form.h"
+#include "runner/with_separator.h"
 
 namespace plankrun::runner {
 
-std::string folder_form(const std::filesystem::path& folder) {
-  std::string text = folder.string();
+std::string with_separator(const std::filesystem::path& path) {
+  std::string text = path.string();
   if (!text.empty() && text.back() != '/') text.push_back('/');
   return text;
 }

@@ -1,0 +1,38 @@
+#include "kitdll/seams/seam_dispatch.h"
+
+#include "kitdll/seams/fixed_seams.h"
+#include "kitdll/seams/host_seams.h"
+
+namespace plankrun::kitdll {
+
+namespace {
+
+struct SeamFamily {
+  bool (*has)(std::uint32_t address);
+  bool (*call)(std::uint32_t address, const SeamWords& words, const std::string& text, std::uint32_t& result);
+};
+
+// In the order they are asked: the movie, file and audio families come
+// before the host seams as they are built, so an address claimed twice goes
+// to the family asked first.
+constexpr SeamFamily kFamilies[] = {
+    {has_host_seam, call_host_seam},
+};
+
+}  // namespace
+
+bool seam_implemented(std::uint32_t address) {
+  for (const SeamFamily& family : kFamilies) {
+    if (family.has(address)) return true;
+  }
+  return has_fixed_seam(address);
+}
+
+bool call_seam(std::uint32_t address, const SeamWords& words, const std::string& text, std::uint32_t& result) {
+  for (const SeamFamily& family : kFamilies) {
+    if (family.call(address, words, text, result)) return true;
+  }
+  return call_fixed_seam(address, words, text, result);
+}
+
+}  // namespace plankrun::kitdll

@@ -1,0 +1,22 @@
+#pragma once
+// OptionsScreen: the options screen and its pages (sound, controls, cheats,
+// gaps, high scores, movies, card and replay). Its methods, one per replaced
+// retail routine, reach guest memory, retail routines and the shared widgets
+// through the screen part.
+
+#include "runtime/frontend/screen_kit.h"
+#include "runtime/skater/skater_manager.h"
+
+namespace plankrun::runtime::frontend {
+
+class OptionsScreen {
+ public:
+  OptionsScreen(flat_memory::RetailMemory& memory, RetailServices& services, FontTools* fonts, WindowBase* windows,
+                MenuToolkit* menus, skater::SkaterManager* skaters)
+      : screen(memory, services, fonts, windows, menus), skaters(skaters) {}
+
+  ScreenKit screen;
+  skater::SkaterManager* skaters;  // the screens' own roster
+};
+
+}  // namespace plankrun::runtime::frontend

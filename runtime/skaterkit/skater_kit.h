@@ -1,0 +1,27 @@
+#pragma once
+// SkaterKit: one skater's frame: stats and timers, the physics states, trick
+// and landing steps, and the skater's basis and animation requests. Its
+// methods, one per replaced retail routine, work on guest memory through the
+// bridge and reach other retail code by retail address.
+//
+// Its leading bridge and maths kit are also the layout the collision natives
+// work through; a second pair follows them.
+
+#include "runtime/mathkit/math_kit.h"
+#include "runtime/pcplatform/pc_kit.h"
+
+namespace plankrun::runtime::skaterkit {
+
+class SkaterKit {
+ public:
+  SkaterKit(flat_memory::RetailMemory& memory, RetailServices& services)
+      : bridge(memory, services), math(memory, services), second_bridge(memory, services),
+        second_math(memory, services) {}
+
+  pcplatform::PcKit bridge;
+  mathkit::MathKit math;  // its precision follows every native's caller
+  pcplatform::PcKit second_bridge;
+  mathkit::MathKit second_math;
+};
+
+}  // namespace plankrun::runtime::skaterkit

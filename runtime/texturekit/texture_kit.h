@@ -1,0 +1,17 @@
+#pragma once
+// TextureKit: texture and sprite records on emulated drawing surfaces. Its
+// methods, one per replaced retail routine, work on guest memory through the
+// bridge and reach other retail code by retail address.
+
+#include "runtime/pcplatform/pc_kit.h"
+
+namespace plankrun::runtime::texturekit {
+
+class TextureKit {
+ public:
+  TextureKit(flat_memory::RetailMemory& memory, RetailServices& services) : bridge(memory, services) {}
+
+  pcplatform::PcKit bridge;
+};
+
+}  // namespace plankrun::runtime::texturekit

@@ -1,0 +1,185 @@
+#include "shared/pkr/pkr_archive.h"
+
+#include <fstream>
+#include <unordered_set>
+#include <utility>
+
+namespace plankrun::assets {
+
+namespace {
+
+constexpr std::uint64_t kHeaderSize = 16;
+constexpr std::uint64_t kDirectoryRecordSize = 40;
+constexpr std::uint64_t kFileRecordSize = 48;
+constexpr std::uint64_t kNameFieldSize = 32;
+
+bool known_marker(std::int32_t marker) {
+  return marker == kPkrBibd || marker == kPkrWibd || marker == kPkrZlib || marker == kPkrRaw;
+}
+
+char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool equal_nocase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (ascii_lower(a[i]) != ascii_lower(b[i])) return false;
+  }
+  return true;
+}
+
+std::string_view without_trailing_slash(std::string_view name) {
+  if (!name.empty() && name.back() == '/') name.remove_suffix(1);
+  return name;
+}
+
+}  // namespace
+
+std::string PkrFileEntry::archive_path() const {
+  if (directory.empty() || directory.back() == '/') return directory + name;
+  return directory + "/" + name;
+}
+
+PkrArchive::PkrArchive(std::vector<std::uint8_t> bytes, std::string path)
+    : bytes_(std::move(bytes)), path_(std::move(path)) {}
+
+PkrArchive PkrArchive::load(const std::filesystem::path& path) {
+  const std::string text = path.string();
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw PkrFormatError("cannot open PKR file: " + text);
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  if (size < 0) throw PkrFormatError("cannot determine PKR file size: " + text);
+  in.seekg(0, std::ios::beg);
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+  if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size)) {
+    throw PkrFormatError("cannot read PKR file: " + text);
+  }
+  return parse(std::move(bytes), text);
+}
+
+PkrArchive PkrArchive::parse(std::vector<std::uint8_t> bytes, std::string path) {
+  PkrArchive archive(std::move(bytes), std::move(path));
+  archive.read_all();
+  return archive;
+}
+
+void PkrArchive::error(std::string_view message) const { throw PkrFormatError(std::string(message) + path_); }
+
+std::uint32_t PkrArchive::u32(std::uint64_t offset) const {
+  if (offset > bytes_.size() || bytes_.size() - offset < 4) error("PKR u32 is truncated: ");
+  const std::uint8_t* p = bytes_.data() + offset;
+  return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+         (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+std::string PkrArchive::fixed_name(std::uint64_t offset, bool directory) const {
+  if (offset > bytes_.size() || bytes_.size() - offset < kNameFieldSize) error("PKR name is truncated: ");
+  const char* field = reinterpret_cast<const char*>(bytes_.data() + offset);
+  std::size_t length = 0;
+  while (length < kNameFieldSize && field[length] != '\0') ++length;
+  if (length == 0 || length == kNameFieldSize) error("PKR name is empty or unterminated: ");
+  const std::string name(field, length);
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if (name[i] == '\\' || (!directory && name[i] == '/')) error("PKR name contains a path separator: ");
+    if (directory && name[i] == '/' && i + 1 < name.size() && name[i + 1] == '/') {
+      error("PKR directory contains an empty component: ");
+    }
+  }
+  return name;
+}
+
+void PkrArchive::read_all() {
+  const std::uint64_t size = bytes_.size();
+  if (size < kHeaderSize || bytes_[0] != 'P' || bytes_[1] != 'K' || bytes_[2] != 'R' || bytes_[3] != '2') {
+    error("PKR header is not PKR2: ");
+  }
+  header_word_ = u32(4);
+  const std::uint32_t directory_count = u32(8);
+  const std::uint32_t file_count = u32(12);
+
+  const std::uint64_t table_end = kHeaderSize + kDirectoryRecordSize * directory_count;
+  if (table_end > size) error("PKR directory table is outside the archive: ");
+
+  directories_.reserve(directory_count);
+  for (std::uint64_t d = 0; d < directory_count; ++d) {
+    const std::uint64_t record = kHeaderSize + kDirectoryRecordSize * d;
+    PkrDirectory directory;
+    directory.name = fixed_name(record, true);
+    directory.file_table_offset = u32(record + 32);
+    directory.file_count = u32(record + 36);
+    if (directory.file_table_offset < table_end || directory.file_table_offset > size ||
+        kFileRecordSize * directory.file_count > size - directory.file_table_offset) {
+      error("PKR directory entries are outside the archive: ");
+    }
+    directories_.push_back(std::move(directory));
+  }
+
+  // The duplicate check gives the same first duplicate as comparing each new
+  // path with every one before it, without the quadratic cost on big packages.
+  std::unordered_set<std::string> seen_paths;
+  for (const PkrDirectory& directory : directories_) {
+    for (std::uint64_t i = 0; i < directory.file_count; ++i) {
+      const std::uint64_t record = directory.file_table_offset + kFileRecordSize * i;
+      PkrFileEntry entry;
+      entry.directory = directory.name;
+      entry.name = fixed_name(record, false);
+      entry.marker = static_cast<std::int32_t>(u32(record + 32));
+      if (!known_marker(entry.marker)) error("PKR entry has an unsupported marker: ");
+      entry.offset = u32(record + 36);
+      entry.stored_size = u32(record + 40);
+      entry.decoded_size = u32(record + 44);
+      if (entry.marker == kPkrRaw && entry.stored_size != entry.decoded_size) {
+        error("PKR raw entry has mismatched sizes: ");
+      }
+      if (entry.offset > size || entry.stored_size > size - entry.offset) {
+        error("PKR payload is outside the archive: ");
+      }
+      std::string archive_path = entry.archive_path();
+      if (!seen_paths.insert(archive_path).second) {
+        throw PkrFormatError("PKR has a duplicate archive path: " + archive_path);
+      }
+      files_.push_back(std::move(entry));
+    }
+  }
+  if (files_.size() != file_count) error("PKR file count does not match directory entries: ");
+}
+
+const PkrFileEntry& PkrArchive::entry(std::size_t index) const {
+  if (index >= files_.size()) error("PKR entry index is outside the archive: ");
+  return files_[index];
+}
+
+std::optional<std::size_t> PkrArchive::find(std::string_view archive_path) const {
+  for (std::size_t i = 0; i < files_.size(); ++i) {
+    if (files_[i].archive_path() == archive_path) return i;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::size_t> PkrArchive::find_resource(std::string_view directory, std::string_view name) const {
+  const std::string_view wanted = without_trailing_slash(directory);
+  std::size_t first_file = 0;
+  for (const PkrDirectory& candidate : directories_) {
+    if (equal_nocase(without_trailing_slash(candidate.name), wanted)) {
+      for (std::size_t i = first_file; i < first_file + candidate.file_count; ++i) {
+        if (equal_nocase(files_[i].name, name)) return i;
+      }
+      return std::nullopt;
+    }
+    first_file += candidate.file_count;
+  }
+  return std::nullopt;
+}
+
+std::span<const std::uint8_t> PkrArchive::stored_payload(std::size_t index) const {
+  const PkrFileEntry& file = entry(index);
+  return {bytes_.data() + file.offset, file.stored_size};
+}
+
+std::vector<std::uint8_t> PkrArchive::decode(std::string_view archive_path) const {
+  const std::optional<std::size_t> index = find(archive_path);
+  if (!index) throw PkrFormatError("PKR entry was not found: " + std::string(archive_path));
+  return decode(*index);
+}
+
+}  // namespace plankrun::assets

@@ -1,0 +1,100 @@
+#pragma once
+// The game's PKR2 package: a 16-byte header ("PKR2", a header word, the
+// directory count D and the file count F), D directory records of 40 bytes
+// (32-byte name, file table offset, file count) and 48-byte file records
+// (32-byte name, marker, payload offset, stored size, decoded size). All
+// integers are little-endian; offsets count from the package's first byte.
+//
+// The whole package is validated when it is read, so every entry's payload
+// lies inside it. Every error is a PkrFormatError whose text ends with the
+// package's path (or, where said, with the archive path concerned).
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plankrun::assets {
+
+class PkrFormatError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Payload kinds.
+inline constexpr std::int32_t kPkrBibd = 0;  // runs of {count: u8, value}
+inline constexpr std::int32_t kPkrWibd = 1;  // runs of {count: u16, value}
+inline constexpr std::int32_t kPkrZlib = 2;  // a zlib stream
+inline constexpr std::int32_t kPkrRaw = -2;  // stored as it is
+
+struct PkrDirectory {
+  std::string name;
+  std::uint64_t file_table_offset = 0;
+  std::uint32_t file_count = 0;
+};
+
+struct PkrFileEntry {
+  std::string directory;  // the name of its directory
+  std::string name;
+  std::int32_t marker = 0;
+  std::uint64_t offset = 0;
+  std::uint32_t stored_size = 0;
+  std::uint32_t decoded_size = 0;
+
+  // The directory name and the file name joined with "/"; no "/" is added
+  // when the directory name is empty or already ends with one.
+  std::string archive_path() const;
+};
+
+class PkrArchive {
+ public:
+  // Reads the whole file and parses it.
+  static PkrArchive load(const std::filesystem::path& path);
+  // Parses package bytes; `path` ends every error message.
+  static PkrArchive parse(std::vector<std::uint8_t> bytes, std::string path);
+
+  const std::string& path() const { return path_; }
+  std::uint32_t header_word() const { return header_word_; }
+  const std::vector<PkrDirectory>& directories() const { return directories_; }
+  // The files of the first directory in record order, then of the second...
+  const std::vector<PkrFileEntry>& files() const { return files_; }
+
+  const PkrFileEntry& entry(std::size_t index) const;
+
+  // The index of the first entry whose archive path equals `archive_path`
+  // byte for byte, or none.
+  std::optional<std::size_t> find(std::string_view archive_path) const;
+
+  // The index of a file found without regard to ASCII letter case: only the
+  // first directory whose name matches (one trailing "/" ignored on both
+  // sides) is searched, for the first file whose name matches. None when
+  // either is missing.
+  std::optional<std::size_t> find_resource(std::string_view directory, std::string_view name) const;
+
+  // The entry's stored bytes, undecoded, inside the archive's own buffer.
+  std::span<const std::uint8_t> stored_payload(std::size_t index) const;
+
+  // The entry's decoded content: exactly `decoded_size` bytes.
+  std::vector<std::uint8_t> decode(std::size_t index) const;
+  std::vector<std::uint8_t> decode(std::string_view archive_path) const;
+
+ private:
+  PkrArchive(std::vector<std::uint8_t> bytes, std::string path);
+
+  void read_all();
+  std::uint32_t u32(std::uint64_t offset) const;
+  std::string fixed_name(std::uint64_t offset, bool directory) const;
+  [[noreturn]] void error(std::string_view message) const;
+
+  std::vector<std::uint8_t> bytes_;
+  std::string path_;
+  std::uint32_t header_word_ = 0;
+  std::vector<PkrDirectory> directories_;
+  std::vector<PkrFileEntry> files_;
+};
+
+}  // namespace plankrun::assets

@@ -1,0 +1,107 @@
+// The arena's translation, commit record and readable-text scan.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "kitdll/arena/guest_access.h"
+#include "kitdll/arena/guest_arena.h"
+#include "platform/memory.h"
+#include "runtime/bridge/faults.h"
+#include "tests/kitdll/arena_fixture.h"
+
+namespace plankrun::kitdll::arena {
+namespace {
+
+using runtime::MemoryFault;
+using testing::commit_guest;
+using testing::test_arena;
+
+std::string fault_text(auto&& call) {
+  try {
+    call();
+  } catch (const MemoryFault& fault) {
+    return fault.what();
+  }
+  return "no fault";
+}
+
+TEST(GuestArena, AttachOfZeroIsRefusedAndKeepsTheBase) {
+  std::byte* const before = test_arena();
+  EXPECT_EQ(fault_text([] { attach(0); }),
+            "guest arena: the 64-bit program passed no arena (PnKitHost::arena_base)");
+  EXPECT_EQ(base(), before);
+}
+
+TEST(GuestArena, GuestAddressesCoverExactlyTheThirtyTwoBitSpace) {
+  std::byte* const host = test_arena();
+  EXPECT_EQ(guest(host), 0u);
+  EXPECT_EQ(guest(host + 0xFFFFFFFFu), 0xFFFFFFFFu);
+
+  char expected[160];
+  std::snprintf(expected, sizeof expected,
+                "guest arena: host pointer %08llx is not in guest memory (arena at %08llx)",
+                static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(host + (std::uint64_t{1} << 32))),
+                static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(host)));
+  EXPECT_EQ(fault_text([&] { guest(host + (std::uint64_t{1} << 32)); }), expected);
+  EXPECT_NE(fault_text([] { guest(nullptr); }).find("host pointer 00000000 is not in guest memory"),
+            std::string::npos);
+}
+
+TEST(GuestArena, CommittedFollowsTheRecordAndTheSystem) {
+  commit_guest(0x00500000, 0x2000);
+  EXPECT_TRUE(committed(0x00500000, 0x2000, true));
+  EXPECT_TRUE(committed(0x00500FFC, 8, false));
+  EXPECT_FALSE(committed(0x00501FFC, 8, false));  // runs past the commit
+  EXPECT_FALSE(committed(0x004FFFFF, 2, false));
+  EXPECT_TRUE(committed(0x12345678, 0, true));    // empty range
+  EXPECT_EQ(host_range(0x00501FFC, 8, true), nullptr);
+  EXPECT_EQ(host_range(0x00500010, 8, true), test_arena() + 0x00500010);
+
+  // Memory another module committed without the arena is confirmed by the system.
+  ASSERT_TRUE(platform::commit(test_arena() + 0x00600000, 0x1000));
+  EXPECT_TRUE(committed(0x00600000, 0x1000, true));
+  EXPECT_FALSE(committed(0x00600000, 0x1001, false));
+
+  // Nothing past the reservation, even when the guest arithmetic allows it.
+  EXPECT_FALSE(commit(0xFFFFF000, 0x20000));
+  EXPECT_FALSE(committed(0xFFFFFFFF, 0x10002, false));
+}
+
+TEST(GuestArena, ReadableTextScansAtMostSixtyFourKilobytes) {
+  commit_guest(0x00700000, 0x30000);
+  std::byte* const host = test_arena();
+
+  std::memset(host + 0x00700000, 'a', 0x10000);
+  host[0x00700000 + 0xFFFF] = std::byte{0};
+  EXPECT_EQ(readable_text(0x00700000), reinterpret_cast<const char*>(host + 0x00700000));
+
+  std::memset(host + 0x00710000, 'b', 0x10001);
+  host[0x00710000 + 0x10000] = std::byte{0};  // one byte too far
+  EXPECT_EQ(readable_text(0x00710000), nullptr);
+
+  // A text that runs into the uncommitted page after the commit.
+  std::memset(host + 0x0072FFF0, 'c', 0x10);
+  EXPECT_EQ(readable_text(0x0072FFF0), nullptr);
+  EXPECT_EQ(read_text(0x0072FFF0, 100), std::nullopt);
+
+  std::memcpy(host + 0x00720000, "abcdef", 7);
+  EXPECT_EQ(read_text(0x00720000, 100), "abcdef");
+  EXPECT_EQ(read_text(0x00720000, 3), "abc");
+}
+
+TEST(GuestArena, CheckedAccessRefusesUncommittedMemory) {
+  commit_guest(0x00800000, 0x1000);
+  store_word(0x00800FFC, 0xA1B2C3D4);
+  EXPECT_EQ(read_word(0x00800FFC), 0xA1B2C3D4u);
+  EXPECT_EQ(read_word(0x00800FFE), std::nullopt);
+  EXPECT_EQ(fault_text([] { store_word(0x00800FFE, 1); }),
+            "guest arena: write of 4 bytes at 00800ffe is outside committed guest memory");
+  EXPECT_EQ(fault_text([] { load_word(0x00900000); }),
+            "guest arena: read of 4 bytes at 00900000 is outside committed guest memory");
+  EXPECT_EQ(testing::peek_word(0x00800FFC), 0xA1B2C3D4u);  // the refused write left it
+}
+
+}  // namespace
+}  // namespace plankrun::kitdll::arena
