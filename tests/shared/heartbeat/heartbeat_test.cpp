@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/process.h"
 #include "platform/shared_memory.h"
 #include "shared/heartbeat/heartbeat.h"
 
@@ -10,8 +11,8 @@ namespace {
 
 TEST(Heartbeat, NameAndCounterLayout) {
   EXPECT_EQ(heartbeat_name(4711), "PlankRunHeartbeat-4711");
-  const std::string name = heartbeat_name(4000000000u);
-  EXPECT_EQ(name, "PlankRunHeartbeat-4000000000");
+  EXPECT_EQ(heartbeat_name(4000000000u), "PlankRunHeartbeat-4000000000");
+  const std::string name = heartbeat_name(platform::current_process_id());
 
   platform::SharedMemory runner_side = platform::SharedMemory::create(name, kSize);
   ASSERT_TRUE(runner_side.valid());
