@@ -32,8 +32,8 @@ static_assert(sizeof(KitEntry) == sizeof(PnKitEntry) && offsetof(KitEntry, name)
                   offsetof(KitEntry, thunk) == offsetof(PnKitEntry, thunk),
               "the Kit hooks are handed out as the attach table's rows");
 
-// Steps 1 and 2 of both attaches: the record's version, then (the record
-// kept) its build name. False declines the attach.
+// The checks both attaches make: the record's version, then (the record
+// kept, its log set for the fatal path) its build name. False declines.
 bool accept_record(PnKitHost* host, bool log_wrong_build) {
   if (host == nullptr || host->version != kit_abi::kHostVersion) return false;
   g_host = host;
