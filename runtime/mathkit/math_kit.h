@@ -58,6 +58,8 @@ class MathKit {
   void rtv1();
   void rtv2();
   void mvmva(std::uint32_t shift_code, std::uint32_t vector_code);
+  // The retail entry of `mvmva`: three words, the second unused.
+  void mvmva_entry(std::uint32_t shift_code, std::uint32_t unused, std::uint32_t vector_code);
 
   // --- Other coprocessor commands (gte_commands.cpp) ---
   void nclip();
@@ -103,6 +105,9 @@ class MathKit {
   // --- Console-library packets and card state (psx_packets.cpp) ---
   void psx_init_rect_primitive(std::uint32_t packet, std::uint32_t rectangle);
   std::uint32_t psx_load_clut(std::uint32_t table, std::uint32_t x, std::uint32_t y, std::uint32_t count);
+  // The two retail entries of `psx_load_clut`, each with its entry count.
+  std::uint32_t psx_load_clut256(std::uint32_t table, std::uint32_t x, std::uint32_t y);
+  std::uint32_t psx_load_clut16(std::uint32_t table, std::uint32_t x, std::uint32_t y);
   void psx_init_terminator(std::uint32_t packet);
   std::uint32_t card_set_busy();
   std::uint32_t card_set_done();
@@ -111,6 +116,10 @@ class MathKit {
   // --- Frame clock and simulation timer (frame_clock.cpp) ---
   void update_frame_clock();
   void timer_callback(std::uint32_t timer);
+  // The retail entry of `timer_callback`: the five words of a multimedia-timer
+  // callback, the third the timer record.
+  void timer_callback_entry(std::uint32_t timer_id, std::uint32_t message, std::uint32_t timer,
+                            std::uint32_t data1, std::uint32_t data2);
 
   // --- File names (path_names.cpp) ---
   std::uint32_t change_extension(std::uint32_t name, std::uint32_t extension);
