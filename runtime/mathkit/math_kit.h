@@ -4,8 +4,10 @@
 // vectors and angles on guest records, a few console-library packet and card
 // routines, the frame clock and two file-name helpers. Each public method
 // replaces one retail function (its comment gives the retail address and
-// name); retail code reaches it by address through its entry thunk, other
-// kits call it directly on the MathKit they hold.
+// name); retail code reaches it by address through its entry thunk
+// (natives.inc), other kits call it directly on the MathKit they hold. Where
+// the retail words differ from a method's parameters, a thin `_entry` (or
+// per-entry) method takes the retail words and calls the shared one.
 //
 // Floating-point work runs in x87 extended precision and rounds each retail
 // step to float when `precision` is 0 and to double otherwise (x87.h). The kit
