@@ -1,0 +1,84 @@
+#pragma once
+// The behaviours of the natives that run no kit method: their whole answer
+// is computed by the entry thunk from the words. Each behaviour says which
+// word counts it accepts (a declaration outside them fails to compile) and
+// answers from the method words (for convention 2 the register word first,
+// then the stack words) and the caller's precision flag (1: double, 0: float).
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace plankrun::kitdll::builtin {
+
+// 0, whatever the words.
+struct Nothing {
+  static constexpr bool accepts(std::size_t) { return true; }
+  template <std::size_t M>
+  static std::uint32_t answer(const std::array<std::uint32_t, M>&, int) {
+    return 0;
+  }
+};
+
+// The first word (for convention 2 the register word).
+struct FirstWord {
+  static constexpr bool accepts(std::size_t words) { return words >= 1; }
+  template <std::size_t M>
+  static std::uint32_t answer(const std::array<std::uint32_t, M>& words, int) {
+    return words[0];
+  }
+};
+
+// The second word.
+struct SecondWord {
+  static constexpr bool accepts(std::size_t words) { return words >= 2; }
+  template <std::size_t M>
+  static std::uint32_t answer(const std::array<std::uint32_t, M>& words, int) {
+    return words[1];
+  }
+};
+
+// A fixed word (a constant or the guest address of retail data).
+template <std::uint32_t Value>
+struct Constant {
+  static constexpr bool accepts(std::size_t) { return true; }
+  template <std::size_t M>
+  static std::uint32_t answer(const std::array<std::uint32_t, M>&, int) {
+    return Value;
+  }
+};
+
+// The largest r with r * r <= n for the word as a signed n; 0 when n <= 0.
+std::uint32_t sqrt_truncated(std::uint32_t word);
+
+// Cosine and sine of a 12-bit angle (low 12 bits of the word, 4096 a turn),
+// times 4096, computed on the x87 unit with each of the three products
+// rounded by the precision flag, then truncated toward zero.
+std::uint32_t cos_q12(std::uint32_t angle, int precision);
+std::uint32_t sin_q12(std::uint32_t angle, int precision);
+
+struct SqrtTruncated {
+  static constexpr bool accepts(std::size_t words) { return words == 1; }
+  template <std::size_t M>
+  static std::uint32_t answer(const std::array<std::uint32_t, M>& words, int) {
+    return sqrt_truncated(words[0]);
+  }
+};
+
+struct CosQ12 {
+  static constexpr bool accepts(std::size_t words) { return words == 1; }
+  template <std::size_t M>
+  static std::uint32_t answer(const std::array<std::uint32_t, M>& words, int precision) {
+    return cos_q12(words[0], precision);
+  }
+};
+
+struct SinQ12 {
+  static constexpr bool accepts(std::size_t words) { return words == 1; }
+  template <std::size_t M>
+  static std::uint32_t answer(const std::array<std::uint32_t, M>& words, int precision) {
+    return sin_q12(words[0], precision);
+  }
+};
+
+}  // namespace plankrun::kitdll::builtin

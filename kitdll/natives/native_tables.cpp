@@ -1,0 +1,162 @@
+// The natives table and the Kit hooks, made at build time from every native
+// declaration list, sorted and checked while compiling: a list that breaks a
+// rule of the tables fails the build.
+
+#include "kitdll/natives/native_tables.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+#include "kitdll/natives/list_macros.h"
+
+// The lists' own headers, at file scope.
+#define PN_LIST_MODE pn_skip
+#include "native_lists.inc"
+#undef PN_LIST_MODE
+
+namespace plankrun::kitdll::thunks {
+#define PN_LIST_MODE pn_declare
+#include "native_lists.inc"
+#undef PN_LIST_MODE
+}  // namespace plankrun::kitdll::thunks
+
+namespace plankrun::kitdll {
+
+namespace {
+
+// The retail code's range: every native's entry lies inside it.
+constexpr std::uint32_t kFirstCodeAddress = 0x401000;
+constexpr std::uint32_t kLastCodeAddress = 0x4F86F0;
+
+constexpr auto kRows = std::to_array<Native>({
+#define PN_LIST_MODE pn_row
+#include "native_lists.inc"
+#undef PN_LIST_MODE
+});
+constexpr std::size_t kRowCount = kRows.size();
+
+// Row indexes in the order `less` gives.
+template <typename Less>
+constexpr std::array<std::size_t, kRowCount> row_order(Less less) {
+  std::array<std::size_t, kRowCount> order{};
+  for (std::size_t i = 0; i < kRowCount; ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return less(kRows[a], kRows[b]); });
+  return order;
+}
+
+constexpr std::array<Native, kRowCount> kByAddress = [] {
+  const auto order = row_order([](const Native& a, const Native& b) { return a.address < b.address; });
+  std::array<Native, kRowCount> sorted{};
+  for (std::size_t i = 0; i < kRowCount; ++i) sorted[i] = kRows[order[i]];
+  return sorted;
+}();
+
+// Indexes into kByAddress, ordered by name.
+constexpr std::array<std::size_t, kRowCount> kByName = [] {
+  std::array<std::size_t, kRowCount> order{};
+  for (std::size_t i = 0; i < kRowCount; ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [](std::size_t a, std::size_t b) {
+    return std::string_view(kByAddress[a].name) < std::string_view(kByAddress[b].name);
+  });
+  return order;
+}();
+
+constexpr bool addresses_strictly_increase() {
+  for (std::size_t i = 1; i < kRowCount; ++i) {
+    if (kByAddress[i - 1].address >= kByAddress[i].address) return false;
+  }
+  return true;
+}
+
+constexpr bool names_unique() {
+  for (std::size_t i = 1; i < kRowCount; ++i) {
+    if (std::string_view(kByAddress[kByName[i - 1]].name) == std::string_view(kByAddress[kByName[i]].name)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+constexpr bool rows_in_range() {
+  for (const Native& row : kRows) {
+    if (row.convention > kRegisterThis || row.stack_words > kMaxStackWords) return false;
+    if (row.address < kFirstCodeAddress || row.address > kLastCodeAddress) return false;
+  }
+  return true;
+}
+
+// The index in kByAddress of the native with that name, or kRowCount.
+constexpr std::size_t find_by_name(std::string_view name) {
+  const auto* found = std::lower_bound(kByName.begin(), kByName.end(), name, [](std::size_t row, std::string_view key) {
+    return std::string_view(kByAddress[row].name) < key;
+  });
+  if (found == kByName.end() || std::string_view(kByAddress[*found].name) != name) return kRowCount;
+  return *found;
+}
+
+constexpr bool jump_thunks_free() {
+  for (std::size_t i = 0; i < kThunks.size(); ++i) {
+    if (i > 0 && kThunks[i - 1].from >= kThunks[i].from) return false;
+    for (const Native& row : kRows) {
+      if (row.address == kThunks[i].from) return false;
+    }
+  }
+  return true;
+}
+
+static_assert(rows_in_range(),
+              "a native declaration has a convention other than 0, 1 or 2, more than 13 stack words, "
+              "or an address outside the retail code");
+static_assert(addresses_strictly_increase(), "two native declarations share a retail address");
+static_assert(names_unique(), "two native declarations share a retail name");
+static_assert(jump_thunks_free(), "a native is declared at the address of a retail jump thunk");
+
+// The Kit hook names, in the published order.
+constexpr auto kHookNames = std::to_array<std::string_view>({
+#define PN_KIT_HOOK(Name) #Name,
+#include "kitdll/natives/kit_hook_names.inc"
+#undef PN_KIT_HOOK
+});
+
+constexpr bool hook_names_unique() {
+  auto names = kHookNames;
+  std::sort(names.begin(), names.end());
+  return std::adjacent_find(names.begin(), names.end()) == names.end();
+}
+static_assert(hook_names_unique(), "a Kit hook name is listed twice");
+
+constexpr std::size_t kEntryRows = [] {
+  std::size_t count = 0;
+  for (std::string_view name : kHookNames) count += find_by_name(name) != kRowCount ? 1 : 0;
+  return count;
+}();
+
+// The hooks whose natives exist, in the published order, with their natives'
+// own names and thunks.
+constexpr std::array<KitEntry, kEntryRows> kEntryArray = [] {
+  std::array<KitEntry, kEntryRows> entries{};
+  std::size_t next = 0;
+  for (std::string_view name : kHookNames) {
+    const std::size_t row = find_by_name(name);
+    if (row != kRowCount) entries[next++] = KitEntry{kByAddress[row].name, kByAddress[row].thunk};
+  }
+  return entries;
+}();
+
+}  // namespace
+
+const Native* const kNatives = kByAddress.data();
+const std::size_t kNativeCount = kByAddress.size();
+const KitEntry* const kEntries = kEntryArray.data();
+const std::size_t kEntryCount = kEntryArray.size();
+
+const Native* find_native(std::uint32_t address) {
+  const Native* const end = kNatives + kNativeCount;
+  const Native* found =
+      std::lower_bound(kNatives, end, address, [](const Native& row, std::uint32_t key) { return row.address < key; });
+  return found != end && found->address == address ? found : nullptr;
+}
+
+}  // namespace plankrun::kitdll

@@ -1,0 +1,10 @@
+#include "kitdll/natives/thread_state.h"
+
+#include "kitdll/natives/x87_control.h"
+
+namespace plankrun::kitdll {
+
+constinit thread_local std::uint16_t t_caller_x87 = kInitialCallerControlWord;
+constinit thread_local const char* t_native = nullptr;
+
+}  // namespace plankrun::kitdll
