@@ -19,6 +19,9 @@ class Library {
   static Library open(const std::string& path, std::string* error = nullptr);
 
   bool loaded() const { return handle_ != nullptr; }
+  // The system's handle of the loaded library (null when none), for a library
+  // that is handed its own loader's handle.
+  void* native_handle() const { return handle_; }
   // The address of the exported symbol, or null when it is missing.
   void* symbol(const char* name) const;
 

@@ -1,4 +1,5 @@
-// plankrun: prepares the game data from the user's retail files.
+// plankrun: prepares the game data from the user's retail files, then starts
+// and watches the game.
 
 #include <string>
 #include <vector>

@@ -5,6 +5,7 @@
 
 #include "runner/command_line.h"
 #include "runner/fail.h"
+#include "runner/play.h"
 #include "runner/preparation.h"
 #include "runner/runner_failure.h"
 
@@ -22,9 +23,9 @@ int run(std::span<const std::string> args, const std::filesystem::path& program_
       std::printf("plankrun: ready (%s)\n", paths.unpacked.string().c_str());
       return 0;
     }
-    // Starting and watching the game process is not part of this runner yet.
-    throw RunnerFailure("starting the game is not built yet; --prepare prepares the game data only",
-                        kExitInputOutput);
+    const PlayRequest request{GamePaths{paths.layout, program_folder, paths.game_folder, paths.package},
+                              parsed.line.movies};
+    return static_cast<int>(play(request));
   } catch (const RunnerFailure& failure) {
     fail(failure.what(), failure.exit_code());
   } catch (const std::exception& error) {

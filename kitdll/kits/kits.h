@@ -36,7 +36,7 @@
 #include "runtime/hud/panel.h"
 #include "runtime/leveleditor/level_editor.h"
 #include "runtime/levelgen/level_gen.h"
-#include "runtime/mathkit/m3d_kit.h"
+#include "runtime/m3d/m3d_kit.h"
 #include "runtime/mathkit/math_kit.h"
 #include "runtime/mmu/mmu_kit.h"
 #include "runtime/pcplatform/audio_game.h"

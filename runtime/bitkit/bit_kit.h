@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "runtime/core/core_kit.h"
-#include "runtime/mathkit/m3d_kit.h"
+#include "runtime/m3d/m3d_kit.h"
 #include "runtime/pcplatform/pc_kit.h"
 
 namespace plankrun::runtime::bitkit {

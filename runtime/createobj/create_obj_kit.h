@@ -11,7 +11,7 @@
 #include "runtime/create/create_parts.h"
 #include "runtime/create/create_spool.h"
 #include "runtime/create/create_stitch.h"
-#include "runtime/mathkit/m3d_kit.h"
+#include "runtime/m3d/m3d_kit.h"
 #include "runtime/pcplatform/pc_kit.h"
 
 namespace plankrun::runtime::createobj {

@@ -18,6 +18,9 @@ inline std::int32_t i16_at(const RetailMemory& memory, std::uint32_t address) {
 inline std::uint32_t u16_at(const RetailMemory& memory, std::uint32_t address) {
   return guest::read_scalar<std::uint16_t>(memory, address);
 }
+inline std::uint32_t u32_at(const RetailMemory& memory, std::uint32_t address) {
+  return guest::read_scalar<std::uint32_t>(memory, address);
+}
 inline std::int32_t i32_at(const RetailMemory& memory, std::uint32_t address) {
   return guest::read_scalar<std::int32_t>(memory, address);
 }

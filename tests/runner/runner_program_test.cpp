@@ -290,13 +290,18 @@ TEST_F(Program, NoExecutableAndNoImage) {
   EXPECT_TRUE(fs::is_directory(root() / "Config"));
 }
 
-TEST_F(Program, PlayingIsNotBuiltYet) {
+TEST_F(Program, PlayingNeedsTheGameProcessBesideTheRunner) {
+  // A copy of the runner in a folder of its own, without the game beside it.
+  const fs::path own = dir / "alone";
+  fs::create_directories(own);
+  fs::copy_file(std::string(PLANKRUN_STAGE_BUILD_DIR) + "/plankrun", own / "plankrun");
   install(build_pkr2({}));
-  const ProgramResult result = plankrun({"--root", root().string(), "--movies"});
-  EXPECT_EQ(result.exit_code, 1);
+  const ProgramResult result = testing::run_program((own / "plankrun").string(), {"--root", root().string(), "--movies"});
+  EXPECT_EQ(result.exit_code, 2);
   EXPECT_EQ(result.out, unpacking_line());
-  EXPECT_EQ(result.err, "plankrun: starting the game is not built yet; --prepare prepares the game data only\n");
+  EXPECT_EQ(result.err, "plankrun: plankrun_spike and plankrun_standalone.so must be in " + own.string() + "\n");
   EXPECT_EQ(read_file(unpacked() / "empty.tsv"), "");
+  EXPECT_FALSE(fs::exists(root() / "Logs" / "runs")) << "no run was started";
 }
 
 TEST_F(Program, AnUnreadableExecutableFailsWithExitCode1) {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "runtime/bridge/faults.h"
-#include "tests/runtime/bridge/fault_text.h"
 #include "tests/runtime/bridge/test_arena.h"
+#include "tests/support/fault_text.h"
 
 namespace plankrun::testing {
 namespace {

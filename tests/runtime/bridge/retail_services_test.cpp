@@ -6,8 +6,8 @@
 #include <thread>
 
 #include "runtime/bridge/faults.h"
-#include "tests/runtime/bridge/fault_text.h"
-#include "tests/runtime/bridge/recording_host.h"
+#include "tests/support/fault_text.h"
+#include "tests/support/recording_host.h"
 #include "tests/support/run_program.h"
 
 namespace plankrun::testing {

@@ -5,7 +5,7 @@
 
 #include "runtime/bridge/faults.h"
 #include "runtime/bridge/retail_services.h"
-#include "tests/runtime/bridge/recording_host.h"
+#include "tests/support/recording_host.h"
 
 int main() {
   plankrun::testing::RecordingHost host;

@@ -9,8 +9,8 @@
 #include "runtime/bridge/int_vector3_view.h"
 #include "runtime/bridge/scalar_views.h"
 #include "runtime/bridge/view_index.h"
-#include "tests/runtime/bridge/fault_text.h"
 #include "tests/runtime/bridge/test_arena.h"
+#include "tests/support/fault_text.h"
 
 namespace plankrun::testing {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/runtime/mathkit/math_arena.h"
+#include "tests/support/math_arena.h"
 
 namespace plankrun::testing {
 namespace {

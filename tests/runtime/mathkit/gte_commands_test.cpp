@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "tests/runtime/mathkit/math_arena.h"
+#include "tests/support/math_arena.h"
 
 namespace plankrun::testing {
 namespace {

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "runtime/bridge/faults.h"
-#include "tests/runtime/bridge/fault_text.h"
-#include "tests/runtime/mathkit/math_arena.h"
+#include "tests/support/fault_text.h"
+#include "tests/support/math_arena.h"
 
 namespace plankrun::testing {
 namespace {

@@ -4,8 +4,8 @@
 
 #include "runtime/bridge/faults.h"
 #include "runtime/mathkit/q12_matrix_view.h"
-#include "tests/runtime/bridge/fault_text.h"
-#include "tests/runtime/mathkit/math_arena.h"
+#include "tests/support/fault_text.h"
+#include "tests/support/math_arena.h"
 
 namespace plankrun::testing {
 namespace {

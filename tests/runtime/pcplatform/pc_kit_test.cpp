@@ -8,9 +8,9 @@
 
 #include "runtime/bridge/faults.h"
 #include "runtime/bridge/scalar_views.h"
-#include "tests/runtime/bridge/fault_text.h"
-#include "tests/runtime/bridge/recording_host.h"
 #include "tests/runtime/bridge/test_arena.h"
+#include "tests/support/fault_text.h"
+#include "tests/support/recording_host.h"
 
 namespace plankrun::testing {
 namespace {

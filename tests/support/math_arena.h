@@ -18,7 +18,7 @@
 #include "runtime/bridge/retail_services.h"
 #include "runtime/mathkit/gte_register_file_view.h"
 #include "runtime/mathkit/math_kit.h"
-#include "tests/runtime/bridge/recording_host.h"
+#include "tests/support/recording_host.h"
 
 namespace plankrun::testing {
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "runtime/mathkit/m3d_kit.h"
-#include "tests/runtime/mathkit/math_arena.h"
+#include "runtime/m3d/m3d_kit.h"
+#include "tests/support/math_arena.h"
 
 namespace plankrun::testing {
 namespace {

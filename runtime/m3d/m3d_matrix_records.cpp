@@ -2,8 +2,9 @@
 // Q12 matrices, load coprocessor registers from guest records, and one
 // multiply-divide in floating point.
 
+#include "runtime/m3d/m3d_kit.h"
+#include "runtime/m3d/register_loads.h"
 #include "runtime/mathkit/gte_register_file_view.h"
-#include "runtime/mathkit/m3d_kit.h"
 #include "runtime/mathkit/q12_float.h"
 #include "runtime/mathkit/q12_matrix_view.h"
 
@@ -12,15 +13,9 @@ namespace plankrun::runtime::m3d {
 using Gte = guest::RuntimeGteRegisterFileView;
 using Matrix = guest::RuntimeQ12MatrixView;
 namespace fields = mathkit::fields;
+using detail::load_matrix_register;
 
 namespace {
-
-// Copies a record's nine i16 elements, in order, into a matrix register.
-void load_matrix_register(flat_memory::RetailMemory& memory, std::uint32_t offset, std::uint32_t record) {
-  const Gte registers(memory);
-  const Matrix m(memory, record);
-  for (std::uint32_t i = 0; i < 9; ++i) registers.set16(offset + 2 * i, m.element(i));
-}
 
 // The three i32 words of a vector record, each read and then stored into
 // the register word `transform` makes of it.

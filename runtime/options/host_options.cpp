@@ -1,0 +1,10 @@
+#include "runtime/options/host_options.h"
+
+namespace plankrun::runtime {
+
+HostOptions& host_options() {
+  static HostOptions options;
+  return options;
+}
+
+}  // namespace plankrun::runtime

@@ -1,0 +1,102 @@
+#pragma once
+// The C interface of the game library plankrun_standalone.so, shared by the
+// library (which defines the exports) and by every program that loads it by
+// path and binds the exports by name (the game process, test tools).
+//
+// Both sides include this one header, so the attach record's layout and the
+// exports' signatures cannot drift apart. Nothing here links: the loader binds
+// the names at run time.
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" {
+
+// The attach record. The host owns it and keeps it alive for the whole run;
+// the library keeps a pointer to it.
+struct PnKitHost {
+  std::uint32_t version;         // 0x00 record version; only 2 is accepted
+  const char* build;             // 0x08 build name; only "canonical" is accepted
+  void (*log)(const char* line); // 0x10 the host's log, or null; lines come without a newline
+  std::uint32_t check;           // 0x18 nonzero: every guest access is checked
+  std::uint64_t arena_base;      // 0x20 host address of guest address 0 (standalone attach only)
+};
+
+// An entry thunk of the attach table, stored under the generic function type
+// (which converts to and from every function pointer type without a warning).
+// Its real type is the native's own: one 32-bit word per argument (0 to 14
+// words) returning the retail function's 32-bit result; a caller converts it
+// back before calling.
+using PnKitThunk = void (*)();
+
+// One row of the attach table (the "Kit hooks"): a retail name and its thunk.
+struct PnKitEntry {
+  const char* name;
+  PnKitThunk thunk;
+};
+
+// pn_kit_attach_standalone / pn_kit_attach: the table and its row count, or
+// null with the count 0 when the attach is declined.
+using PnKitAttachFn = const PnKitEntry* (*)(PnKitHost* host, std::uint32_t* count);
+
+// pn_standalone_call: calls a retail address through the resolver with the
+// argument words (null allowed when count is 0); the callee's result. A failed
+// call does not return: the library ends the process through its fatal path.
+using PnStandaloneCallFn = std::uint32_t (*)(std::uint32_t address, const std::uint32_t* words,
+                                             std::uint32_t count);
+
+// pn_standalone_guest_alloc: a guest heap block of `size` bytes, 0 when full.
+using PnGuestAllocFn = std::uint32_t (*)(std::uint32_t size);
+// pn_standalone_guest_free: releases a block of pn_standalone_guest_alloc.
+using PnGuestFreeFn = void (*)(std::uint32_t address);
+
+// pn_standalone_set_dump: arms the one-time dump of `bytes` guest bytes from
+// `address` to `path` after `ticks` frame ticks.
+using PnSetDumpFn = void (*)(const char* path, std::uint32_t ticks, std::uint32_t address,
+                             std::uint32_t bytes);
+
+// pn_standalone_boot: boots the game and runs the retail main; its result.
+using PnBootFn = std::uint32_t (*)();
+
+// pn_standalone_surface / pn_standalone_surface_texels: true when the surface
+// exists and its pixels fit `capacity` bytes (then copied to `pixels`).
+using PnSurfaceFn = bool (*)(std::uint32_t surface, std::uint32_t* width, std::uint32_t* height,
+                             std::uint32_t* third, std::uint8_t* pixels, std::uint32_t capacity);
+
+// pn_standalone_surface_list: fills at most `count` entries; the number of surfaces.
+using PnSurfaceListFn = std::uint32_t (*)(std::uint32_t* ids, std::uint32_t* changes,
+                                          std::uint32_t* caps, std::uint32_t count);
+
+// standalone_video_start, the one export of the video library: called with the
+// game library's module handle; false when the video path cannot start.
+using PnVideoStartFn = bool (*)(void* game_library);
+
+}  // extern "C"
+
+namespace plankrun::kit_abi {
+
+inline constexpr std::uint32_t kHostVersion = 2;
+inline constexpr char kCanonicalBuild[] = "canonical";
+
+// Export names, bound with the loader's by-name lookup.
+inline constexpr char kAttachStandalone[] = "pn_kit_attach_standalone";
+inline constexpr char kAttachLive[] = "pn_kit_attach";
+inline constexpr char kCall[] = "pn_standalone_call";
+inline constexpr char kGuestAlloc[] = "pn_standalone_guest_alloc";
+inline constexpr char kGuestFree[] = "pn_standalone_guest_free";
+inline constexpr char kSetDump[] = "pn_standalone_set_dump";
+inline constexpr char kBoot[] = "pn_standalone_boot";
+inline constexpr char kSurface[] = "pn_standalone_surface";
+inline constexpr char kSurfaceTexels[] = "pn_standalone_surface_texels";
+inline constexpr char kSurfaceList[] = "pn_standalone_surface_list";
+inline constexpr char kVideoStart[] = "standalone_video_start";
+
+static_assert(offsetof(PnKitHost, version) == 0x00);
+static_assert(offsetof(PnKitHost, build) == 0x08);
+static_assert(offsetof(PnKitHost, log) == 0x10);
+static_assert(offsetof(PnKitHost, check) == 0x18);
+static_assert(offsetof(PnKitHost, arena_base) == 0x20);
+static_assert(sizeof(PnKitHost) == 0x28);
+static_assert(sizeof(PnKitEntry) == 0x10);
+
+}  // namespace plankrun::kit_abi

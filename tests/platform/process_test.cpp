@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "platform/process.h"
+#include "platform/shared_memory.h"
+#include "tests/support/temp_dir.h"
+
+namespace plankrun::platform {
+namespace {
+
+ChildProcess shell(const std::string& script, const FileHandle* output = nullptr) {
+  SpawnOptions options;
+  options.program = "/bin/sh";
+  options.arguments = {"-c", script};
+  options.environment = {"ONLY=this"};
+  options.output = output;
+  int error = 0;
+  ChildProcess child = ChildProcess::spawn(options, &error);
+  EXPECT_TRUE(child.started()) << error;
+  return child;
+}
+
+TEST(ChildProcess, WaitsWithATimeLimitAndReadsTheExitCode) {
+  ChildProcess child = shell("exec sleep 30");
+  EXPECT_EQ(child.wait_for(0), ChildProcess::Wait::timed_out) << "still running";
+  EXPECT_EQ(child.exit_code(), std::nullopt);
+  EXPECT_TRUE(child.kill());
+  EXPECT_EQ(child.wait_for(5000), ChildProcess::Wait::exited);
+  EXPECT_EQ(child.exit_code(), 128u + 9u);
+  EXPECT_FALSE(child.kill()) << "it has ended";
+}
+
+TEST(ChildProcess, GetsExactlyTheGivenEnvironmentAndOutputHandle) {
+  testing::TempDir dir;
+  FileHandle out = FileHandle::create_for_writing(dir / "out.txt");
+  ASSERT_TRUE(out.valid());
+  ChildProcess child = shell("env | grep -v '^PWD=' | grep -v '^SHLVL=' | grep -v '^_='; echo err >&2; exit 3", &out);
+  out.close();
+  EXPECT_EQ(child.wait(), 3u);
+  EXPECT_EQ(testing::read_file(dir / "out.txt"), "ONLY=this\nerr\n");
+}
+
+TEST(ChildProcess, ProgramThatCannotRunIsNotStarted) {
+  SpawnOptions options;
+  options.program = "/nonexistent/plankrun-nothing";
+  int error = 0;
+  EXPECT_FALSE(ChildProcess::spawn(options, &error).started());
+  EXPECT_EQ(error, 2);
+}
+
+TEST(SharedMemory, CreatorAndOpenerShareBytesAndTheNameGoesWithTheCreator) {
+  const std::string name = "PlankRunPlatformTest-" + std::to_string(current_process_id());
+  {
+    SharedMemory created = SharedMemory::create(name, 8);
+    ASSERT_TRUE(created.valid());
+    const unsigned char zeros[8] = {};
+    EXPECT_EQ(std::memcmp(created.data(), zeros, 8), 0);
+    SharedMemory opened = SharedMemory::open(name, 8);
+    ASSERT_TRUE(opened.valid());
+    static_cast<unsigned char*>(opened.data())[3] = 0x5A;
+    EXPECT_EQ(static_cast<unsigned char*>(created.data())[3], 0x5A);
+    EXPECT_FALSE(SharedMemory::open(name, 9).valid()) << "larger than the mapping";
+    SharedMemory again = SharedMemory::create(name, 8);
+    EXPECT_TRUE(again.valid()) << "a mapping left under the name is replaced";
+  }
+  EXPECT_FALSE(SharedMemory::open(name, 8).valid());
+  EXPECT_FALSE(SharedMemory::create("bad/name", 8).valid());
+}
+
+}  // namespace
+}  // namespace plankrun::platform

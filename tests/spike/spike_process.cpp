@@ -1,0 +1,48 @@
+#include "tests/spike/spike_process.h"
+
+namespace plankrun::testing {
+
+std::string fake_game_library(int exports) {
+  return std::string(SPIKE_FAKE_GAME_DIR) + "/fake_game_" + std::to_string(exports) + "/plankrun_standalone.so";
+}
+
+std::string static_image(const std::vector<ImageBlock>& blocks, std::size_t minimum) {
+  std::string file = build_static_image(blocks);
+  if (file.size() < minimum) file.resize(minimum, '\0');
+  return file;
+}
+
+SpikeRun::SpikeRun() {
+  // The game process must never touch a user's settings.
+  env["PLANKRUN_SETTINGS"] = (dir / "settings.ini").string();
+  for (const char* name : {"PN_SPIKE_CALL", "PN_SPIKE_DUMP", "PN_ORACLE_SCRIPT", "PN_ORACLE_OUT", "PN_HANG_DUMP",
+                           "PN_CRASH_DUMP", "PN_VIDEO_DIR", "PN_VIDEO_SDL", "PN_VIDEO_SHOW", "PN_TEXTURE_DUMP",
+                           "FAKE_DECLINE", "FAKE_HEAP_FULL"}) {
+    env[name] = std::nullopt;
+  }
+}
+
+std::string SpikeRun::retail_path() const { return (dir / "retail.img").string(); }
+
+ProgramResult SpikeRun::run(const std::string& program) {
+  write_file(retail_path(), retail);
+  std::string session_arg = "-";
+  if (session) {
+    session_arg = (dir / "session.img").string();
+    write_file(session_arg, *session);
+  }
+  write_file(dir / "expected.tsv", expected);
+  std::vector<std::string> args = {retail_path(), library, session_arg, (dir / "expected.tsv").string()};
+  if (heap_regions) {
+    write_file(dir / "heap.bin", *heap_regions);
+    args.push_back((dir / "heap.bin").string());
+  }
+  ProgramOptions options;
+  options.env = env;
+  options.working_dir = working_dir.empty() ? dir.path().string() : working_dir;
+  options.timeout_seconds = 60;
+  return run_program(program.empty() ? std::string(PLANKRUN_STAGE_BUILD_DIR) + "/plankrun_spike" : program, args,
+                     options);
+}
+
+}  // namespace plankrun::testing
