@@ -6,11 +6,10 @@
 #include <vector>
 
 #include "kitdll/natives/native_tables.h"
-#include "kitdll/seams/host_seams.h"
-#include "kitdll/seams/seam_dispatch.h"
-
 #include "kitdll/seams/host_links.h"
+#include "kitdll/seams/host_seams.h"
 #include "kitdll/seams/seam_callback.h"
+#include "kitdll/seams/seam_dispatch.h"
 #include "kitdll/seams/seam_format.h"
 #include "runtime/bridge/faults.h"
 
