@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "kitdll/seams/seam_table.h"
 
@@ -62,6 +63,11 @@ std::optional<GuestStat32> stat_record(const std::string& host_path);
 // True when the retail wildcard pattern ('*', '?', ignoring case; a final
 // ".*" also takes names without a dot) matches the name.
 bool wildcard_match(std::string_view pattern, std::string_view name);
+
+// The records of the entries a host pattern matches (a host path whose last
+// component is a wildcard pattern), in scan order; empty when nothing matches
+// or the folder cannot be listed.
+std::vector<GuestFindData32> find_records(const std::string& host_pattern);
 
 namespace seams {
 

@@ -108,17 +108,20 @@ bool wildcard_match(std::string_view pattern, std::string_view name) {
   return p == pattern.size();
 }
 
+std::vector<GuestFindData32> find_records(const std::string& host_pattern) {
+  const std::size_t slash = host_pattern.rfind('/');
+  const std::string folder = slash == std::string::npos ? "" : slash == 0 ? "/" : host_pattern.substr(0, slash);
+  return scan_folder(folder, slash == std::string::npos ? host_pattern : host_pattern.substr(slash + 1));
+}
+
 namespace seams {
 
 std::uint32_t crt_findfirst(const SeamWords& words, const std::string&) {
   if (words.size() < 2) return signed_result(-1);
   const auto pattern = guest_text(words[0]);
   if (!pattern || !arena::committed(words[1], sizeof(GuestFindData32), true)) return signed_result(-1);
-  const std::string host = host_file_path(*pattern);
-  const std::size_t slash = host.rfind('/');
-  const std::string folder = slash == std::string::npos ? "" : slash == 0 ? "/" : host.substr(0, slash);
   auto scan = std::make_unique<Scan>();
-  scan->records = scan_folder(folder, slash == std::string::npos ? host : host.substr(slash + 1));
+  scan->records = find_records(host_file_path(*pattern));
   if (scan->records.empty()) return signed_result(-1);
   arena::store(words[1], &scan->records[0], sizeof(GuestFindData32));
   scan->next = 1;

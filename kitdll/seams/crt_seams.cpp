@@ -1,11 +1,15 @@
 #include "kitdll/seams/crt_seams.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
+#include "kitdll/natives/native_tables.h"
 #include "kitdll/seams/host_links.h"
+#include "kitdll/seams/host_seams.h"
 #include "kitdll/seams/seam_callback.h"
+#include "kitdll/seams/seam_dispatch.h"
 #include "kitdll/seams/seam_format.h"
 #include "runtime/bridge/faults.h"
 
@@ -18,6 +22,18 @@ constexpr std::size_t kErrorPrintLimit = 1023;
 // The guest's exit list: retail addresses, called last first.
 std::vector<std::uint32_t> g_exit_functions;
 
+// Exit-list entries already reported as skipped.
+std::vector<std::uint32_t> g_skipped_exit_functions;
+
+// True when a call of the address reaches a native (directly or through a
+// retail jump thunk) or a seam.
+bool resolvable(std::uint32_t address) {
+  for (const JumpThunk& thunk : kThunks) {
+    if (thunk.from == address) address = thunk.to;
+  }
+  return find_native(address) != nullptr || seam_implemented(address);
+}
+
 }  // namespace
 
 // Words: (function).
@@ -27,12 +43,21 @@ std::uint32_t crt_atexit(const SeamWords& words, const std::string&) {
   return 0;
 }
 
-// Words: (exit code). A function registered while the list runs is called next.
+// Words: (exit code). A function registered while the list runs is called
+// next. An entry that reaches neither a native nor a seam (the boot registers
+// retail destructors that have neither) is skipped and reported once, so
+// that the game still ends with its own exit code.
 std::uint32_t crt_exit(const SeamWords& words, const std::string&) {
   while (!g_exit_functions.empty()) {
     const std::uint32_t function = g_exit_functions.back();
     g_exit_functions.pop_back();
-    seam_call(function, {});
+    if (resolvable(function)) {
+      seam_call(function, {});
+    } else if (std::find(g_skipped_exit_functions.begin(), g_skipped_exit_functions.end(), function) ==
+               g_skipped_exit_functions.end()) {
+      g_skipped_exit_functions.push_back(function);
+      pn_log("exit list: skipped %08x, which has neither a native nor a seam", function);
+    }
   }
   std::fflush(nullptr);
   const HostLinks& links = host_links();

@@ -14,12 +14,6 @@ constexpr std::uint32_t kPrecisionMask = 0x30000;
 
 std::uint32_t g_control_word = kInitialControlWord;
 
-template <typename Link>
-Link linked(Link link, const char* seam, const char* owner) {
-  if (link == nullptr) throw runtime::ServiceFault(std::string(seam) + ": the " + owner + " is not connected");
-  return link;
-}
-
 }  // namespace
 
 namespace seams {

@@ -1,10 +1,12 @@
 #pragma once
-// What the seams use of host-layer parts that are built on their own: the
-// frame clock, the boot, the platform input seams, the score and statistics
+// What the seams and the frame clock use of host-layer parts that are built
+// on their own: the frame clock, the boot, the platform input and window
+// seams, the session trace, the host options, the score and statistics
 // records and the movie player. Each part connects its function here when it
 // is built. A seam that needs a missing one throws a ServiceFault naming it;
-// the boot flag and the record shut-downs read a missing one as "nothing
-// there" (no boot has started, no record is open).
+// the boot flag, the record shut-downs and the platform and session links
+// read a missing one as "nothing there" (no boot has started, no record is
+// open, no video library has installed a platform, no session is traced).
 
 #include <cstdint>
 
@@ -20,10 +22,34 @@ struct HostLinks {
   void (*scores_shutdown)() = nullptr;
   void (*stats_shutdown)() = nullptr;
   std::uint32_t (*movie_overlay_texture)() = nullptr;                 // the movie frame as a video texture
+
+  // The platform as the video library installs it (absent: virtual time, no
+  // window, no messages, no polls yet).
+  bool (*realtime)() = nullptr;                                       // platform_realtime
+  void (*pump_window)() = nullptr;                                    // platform_pump_window
+  void (*drain_messages)() = nullptr;                                 // platform_drain_messages
+  std::uint32_t (*input_polls)() = nullptr;                           // platform_input_polls
+  void (*session_on_delivery)() = nullptr;                            // after each delivered retail tick
+
+  // The host options.
+  void (*options_after_load)() = nullptr;
+  void (*options_after_input)() = nullptr;
+  void (*options_rumble)(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) = nullptr;
+  void (*options_rumble_stop)() = nullptr;
+  void (*display_size)(std::int32_t& width, std::int32_t& height) = nullptr;  // of display()
 };
 
 // Replaces the whole set.
 void connect_host_links(const HostLinks& links);
 const HostLinks& host_links();
+
+[[noreturn]] void throw_not_connected(const char* seam, const char* owner);
+
+// The link, or a ServiceFault "<seam>: the <owner> is not connected".
+template <typename Link>
+Link linked(Link link, const char* seam, const char* owner) {
+  if (link == nullptr) throw_not_connected(seam, owner);
+  return link;
+}
 
 }  // namespace plankrun::kitdll

@@ -65,10 +65,8 @@ void MathKit::update_frame_clock() {
   core::views::set_global_word(memory, kLastClockReading, static_cast<std::uint32_t>(now));
 }
 
-// 0x4DACE0 SimulationTimeTimerCallback
-// The retail entry takes the multimedia-timer callback's five words and
-// passes the third, the timer record. Always rounds to double, whatever
-// `precision` holds.
+// One delivered tick of the retail timer whose record is at `timer`. Always
+// rounds to double, whatever `precision` holds.
 void MathKit::timer_callback(std::uint32_t timer) {
   auto& memory = bridge.memory;
   const std::uint32_t tick_length = core::views::word_at(memory, timer + kTimerTickLength);
@@ -93,6 +91,14 @@ void MathKit::timer_callback(std::uint32_t timer) {
                                static_cast<std::uint32_t>(x87::truncate(read_double(memory, kSimulationClock))));
   core::views::set_global_word(
       memory, kFrameCounter, static_cast<std::uint32_t>(x87::truncate(read_double(memory, kUnpausedSimulationClock))));
+}
+
+// 0x4DACE0 SimulationTimeTimerCallback
+// A multimedia-timer callback: of its five words only the third, the timer
+// record, is used.
+void MathKit::timer_callback_entry(std::uint32_t /*timer_id*/, std::uint32_t /*message*/, std::uint32_t timer,
+                                   std::uint32_t /*data1*/, std::uint32_t /*data2*/) {
+  timer_callback(timer);
 }
 
 }  // namespace plankrun::runtime::mathkit

@@ -103,9 +103,8 @@ void MathKit::rtv1() { matrix_op(kRotation, kVec1, kNone, kShift, kSigned); }
 // 0x4E3C40 gte_rtv2
 void MathKit::rtv2() { matrix_op(kRotation, kVec2, kNone, kShift, kSigned); }
 
-// 0x4E2EF0 gte_mvmva
-// The retail entry passes its first word as the shift code and its third as
-// the vector code; the matrix is always the rotation and nothing is added.
+// The general multiply: the matrix is always the rotation and nothing is
+// added; the codes pick the vector and the shift.
 void MathKit::mvmva(std::uint32_t shift_code, std::uint32_t vector_code) {
   if (shift_code == 1) {
     matrix_op(kRotation, kVec0, kNone, kShift, kSigned);
@@ -114,6 +113,12 @@ void MathKit::mvmva(std::uint32_t shift_code, std::uint32_t vector_code) {
   } else if (shift_code == 0 && vector_code == 3) {
     matrix_op(kRotation, kIr, kNone, kNoShift, kSigned);
   }
+}
+
+// 0x4E2EF0 gte_mvmva
+// Its first word is the shift code and its third the vector code.
+void MathKit::mvmva_entry(std::uint32_t shift_code, std::uint32_t /*unused*/, std::uint32_t vector_code) {
+  mvmva(shift_code, vector_code);
 }
 
 }  // namespace plankrun::runtime::mathkit

@@ -4,8 +4,10 @@
 // vectors and angles on guest records, a few console-library packet and card
 // routines, the frame clock and two file-name helpers. Each public method
 // replaces one retail function (its comment gives the retail address and
-// name); retail code reaches it by address through its entry thunk, other
-// kits call it directly on the MathKit they hold.
+// name); retail code reaches it by address through its entry thunk
+// (natives.inc), other kits call it directly on the MathKit they hold. Where
+// the retail words differ from a method's parameters, a thin `_entry` (or
+// per-entry) method takes the retail words and calls the shared one.
 //
 // Floating-point work runs in x87 extended precision and rounds each retail
 // step to float when `precision` is 0 and to double otherwise (x87.h). The kit
@@ -58,6 +60,8 @@ class MathKit {
   void rtv1();
   void rtv2();
   void mvmva(std::uint32_t shift_code, std::uint32_t vector_code);
+  // The retail entry of `mvmva`: three words, the second unused.
+  void mvmva_entry(std::uint32_t shift_code, std::uint32_t unused, std::uint32_t vector_code);
 
   // --- Other coprocessor commands (gte_commands.cpp) ---
   void nclip();
@@ -103,6 +107,9 @@ class MathKit {
   // --- Console-library packets and card state (psx_packets.cpp) ---
   void psx_init_rect_primitive(std::uint32_t packet, std::uint32_t rectangle);
   std::uint32_t psx_load_clut(std::uint32_t table, std::uint32_t x, std::uint32_t y, std::uint32_t count);
+  // The two retail entries of `psx_load_clut`, each with its entry count.
+  std::uint32_t psx_load_clut256(std::uint32_t table, std::uint32_t x, std::uint32_t y);
+  std::uint32_t psx_load_clut16(std::uint32_t table, std::uint32_t x, std::uint32_t y);
   void psx_init_terminator(std::uint32_t packet);
   std::uint32_t card_set_busy();
   std::uint32_t card_set_done();
@@ -111,6 +118,10 @@ class MathKit {
   // --- Frame clock and simulation timer (frame_clock.cpp) ---
   void update_frame_clock();
   void timer_callback(std::uint32_t timer);
+  // The retail entry of `timer_callback`: the five words of a multimedia-timer
+  // callback, the third the timer record.
+  void timer_callback_entry(std::uint32_t timer_id, std::uint32_t message, std::uint32_t timer,
+                            std::uint32_t data1, std::uint32_t data2);
 
   // --- File names (path_names.cpp) ---
   std::uint32_t change_extension(std::uint32_t name, std::uint32_t extension);

@@ -40,12 +40,21 @@ void MathKit::psx_init_rect_primitive(std::uint32_t packet, std::uint32_t rectan
   if (fields::i16_at(memory, height) == 0) fields::set_i16_at(memory, height, 1);
 }
 
-// 0x4E88A0 PsxLib_LoadClut256, 0x4E88F0 PsxLib_LoadClut16
-// Both entries share this method and pass the entry count (256 or 16). Only
-// the identifier is computed; table and count are not used.
+// The colour-table identifier of a palette upload at (x, y). Only the
+// identifier is computed; table and count are not used.
 std::uint32_t MathKit::psx_load_clut(std::uint32_t /*table*/, std::uint32_t x, std::uint32_t y,
                                      std::uint32_t /*count*/) {
   return (y << 6) + ((x >> 4) & 0x3F);
+}
+
+// 0x4E88A0 PsxLib_LoadClut256
+std::uint32_t MathKit::psx_load_clut256(std::uint32_t table, std::uint32_t x, std::uint32_t y) {
+  return psx_load_clut(table, x, y, 256);
+}
+
+// 0x4E88F0 PsxLib_LoadClut16
+std::uint32_t MathKit::psx_load_clut16(std::uint32_t table, std::uint32_t x, std::uint32_t y) {
+  return psx_load_clut(table, x, y, 16);
 }
 
 // 0x4E8940 PsxLib_InitTerminator

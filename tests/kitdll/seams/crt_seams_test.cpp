@@ -34,13 +34,19 @@ TEST(ExitSeam, RunsTheExitListLastFirstThenTheRecordsAndEndsWithTheCode) {
   EXPECT_EQ(result.exit_code, 7);
   EXPECT_EQ(result.out,
             "atexit 0 -> ffffffff\n"
-            "atexit a -> 0\n"
-            "atexit b -> 0\n"
-            "call 0000000b\n"
-            "call 0000000a\n"
-            "call 0000000c\n"
+            "atexit 40b5a0 -> 0\n"
+            "atexit 401250 -> 0\n"
+            "atexit 4dab80 -> 0\n"
+            "atexit 40b5a0 -> 0\n"
+            "atexit 401240 -> 0\n"
+            "call 00401240\n"
+            "call 004dab80\n"
+            "call 00401250\n"
+            "call 00401260\n"
             "scores shut down\n"
             "stats shut down\n");
+  // An entry that reaches neither a native nor a seam is skipped, reported once.
+  EXPECT_EQ(result.err, "game: exit list: skipped 0040b5a0, which has neither a native nor a seam\n");
 }
 
 TEST_F(CrtSeams, VectorDestructionCallsTheDestructorLastToFirst) {
