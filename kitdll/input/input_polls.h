@@ -6,7 +6,7 @@
 
 namespace plankrun::kitdll {
 
-// The polls completed so far. Until the platform poll is built nothing polls.
+// The polls completed so far (0 while no platform input is connected).
 std::uint32_t platform_input_polls();
 
 }  // namespace plankrun::kitdll

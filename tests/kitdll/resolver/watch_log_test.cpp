@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "kitdll/input/input_polls.h"
 #include "kitdll/resolver/watch_log.h"
+#include "kitdll/seams/host_links.h"
 #include "tests/kitdll/attached_library.h"
 
 namespace plankrun::kitdll {
@@ -31,6 +33,15 @@ TEST(WatchLog, TheDumpTakesAnOffsetAndAnOptionalCount) {
 TEST(WatchLog, LinesShowTheWordsAndThePollCount) {
   EXPECT_EQ(watch_line(0x46A3A0, {1, 0xABCDEF}, 7), "watch: 0046a3a0(00000001, 00abcdef) [poll 7]");
   EXPECT_EQ(watch_line(0x401240, {}, 0), "watch: 00401240() [poll 0]");
+}
+
+TEST(WatchLog, ThePollCountComesFromThePlatformInput) {
+  EXPECT_EQ(platform_input_polls(), 0u);  // nothing connected: nothing has polled
+  HostLinks links;
+  links.input_polls = [] { return std::uint32_t{41}; };
+  connect_host_links(links);
+  EXPECT_EQ(platform_input_polls(), 41u);
+  connect_host_links({});
 }
 
 TEST(WatchLog, TheDumpReadsCheckedWords) {
