@@ -16,6 +16,8 @@
 #include "kitdll/attach/mapped_probe.h"
 #include "kitdll/attach/scratch_area.h"
 #include "kitdll/attach/seams_report.h"
+#include "kitdll/boot/standalone_boot.h"
+#include "kitdll/clock/frame_clock.h"
 #include "kitdll/export.h"
 #include "kitdll/fatal/fatal.h"
 #include "kitdll/host/service_tables.h"
@@ -67,6 +69,9 @@ void set_up_bridge(const PnKitHost& host, std::byte* base, runtime::ServiceHost&
   g_memory.direct = host.check == 0 && g_memory.scratch_size == 0;
   g_services.host = &services;
   set_seam_call(&call_native_or_seam);
+  // The seams reach the frame clock and the boot through the host links.
+  connect_frame_clock();
+  connect_boot();
 }
 
 bool create_kits() {

@@ -4,15 +4,12 @@
 #include <exception>
 
 #include "kitdll/boot/standalone_boot.h"
-#include "kitdll/clock/frame_clock.h"
 #include "kitdll/export.h"
 #include "kitdll/fatal/fatal.h"
 
 PN_EXPORT std::uint32_t pn_standalone_boot() {
   using namespace plankrun::kitdll;
   try {
-    connect_frame_clock();
-    connect_boot();
     return standalone_boot();
   } catch (const std::exception& error) {
     fatal("standalone_boot", error.what());

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "kitdll/clock/clock_words.h"
+#include "kitdll/input/input_polls.h"
 #include "kitdll/natives/thread_state.h"
 #include "kitdll/natives/x87_control.h"
 #include "kitdll/seams/host_links.h"
@@ -26,11 +27,6 @@ constexpr std::uint32_t kMostTimerTicks = 4;
 bool platform_realtime() {
   const auto realtime = host_links().realtime;
   return realtime != nullptr && realtime();
-}
-
-std::uint32_t platform_input_polls() {
-  const auto polls = host_links().input_polls;
-  return polls != nullptr ? polls() : 0;
 }
 
 void session_on_delivery() {

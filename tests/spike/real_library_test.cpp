@@ -1,0 +1,49 @@
+// The real game process with the real game library: attach, calls by retail
+// address through the resolver into natives, and the fatal stop of an
+// address that nothing answers.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/spike/spike_process.h"
+
+namespace plankrun::testing {
+namespace {
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+std::string real_game_library() { return std::string(PLANKRUN_STAGE_BUILD_DIR) + "/plankrun_standalone.so"; }
+
+TEST(RealGameLibrary, CallsReachNativesByRetailAddress) {
+  SpikeRun spike;
+  spike.library = real_game_library();
+  // Math_SinQ12(1024) at the default double precision, the truncated square
+  // root of the largest int, and the maths kit's integer square root of 16.
+  spike.env["PN_SPIKE_CALL"] = "4f39b0(1024),4f53b0(0x7fffffff),4e83e0(16)";
+  const ProgramResult r = spike.run();
+  EXPECT_EQ(r.exit_code, 1) << "nothing was checked against an expected result\n" << r.out << r.err;
+  EXPECT_TRUE(contains(r.out, "kit: kits: scratch window committed in the guest arena\n")) << r.out;
+  EXPECT_TRUE(contains(r.out, "kit: kits: standalone: ")) << r.out;
+  EXPECT_TRUE(contains(r.out,
+                       "calling 004f39b0 through the resolver\nreturned 00000fff\n"
+                       "calling 004f53b0 through the resolver\nreturned 0000b504\n"
+                       "calling 004e83e0 through the resolver\nreturned 00000004\n"))
+      << r.out;
+}
+
+TEST(RealGameLibrary, AnUnansweredAddressEndsThroughTheFatalPath) {
+  SpikeRun spike;
+  spike.library = real_game_library();
+  spike.env["PN_SPIKE_CALL"] = "401000";
+  const ProgramResult r = spike.run();
+  EXPECT_EQ(r.exit_code, 229);
+  EXPECT_TRUE(contains(r.out,
+                       "kit: kits: FATAL in native 0x00401000: call from the program: 0x00401000 is neither a "
+                       "native nor a seam with an implementation; stopping (a native that has started cannot "
+                       "hand over to retail)\n"))
+      << r.out;
+}
+
+}  // namespace
+}  // namespace plankrun::testing
