@@ -209,10 +209,7 @@ void M3dKit::cull_objects_in_box(std::uint32_t list, std::uint32_t /*unused*/, s
     if (address == 0) break;
     walk.step();
     const Object object(memory, address);
-    const std::uint32_t flags = object.flags();
-    const bool both_areas = (flags & (Object::kFirstViewArea | Object::kSecondViewArea)) ==
-                            (Object::kFirstViewArea | Object::kSecondViewArea);
-    if ((flags & Object::kNoLineQueries) != 0 || both_areas) {
+    if (object.skipped_by_queries()) {
       object.set_stamp(mark);
       continue;
     }

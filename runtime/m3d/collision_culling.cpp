@@ -74,9 +74,7 @@ void M3dKit::cull_linked_objects(std::uint32_t list, std::uint32_t /*unused*/, s
     walk.step();
     const Object object(memory, address);
     const std::uint32_t flags = object.flags();
-    const bool both_areas = (flags & (Object::kFirstViewArea | Object::kSecondViewArea)) ==
-                            (Object::kFirstViewArea | Object::kSecondViewArea);
-    if ((flags & Object::kNoLineQueries) != 0 || both_areas) {
+    if (object.skipped_by_queries()) {
       object.set_stamp(stamp);
       continue;
     }

@@ -43,6 +43,13 @@ class RuntimeCollisionObjectView {
 
   std::uint32_t class_word() const { return read_scalar<std::uint32_t>(*memory, address + kClass); }
   std::uint32_t flags() const { return read_scalar<std::uint16_t>(*memory, address + kFlags); }
+  // True for an object that line and box queries pass over: it refuses line
+  // queries, or it lies in both view areas at once.
+  bool skipped_by_queries() const {
+    const std::uint32_t f = flags();
+    constexpr std::uint32_t kBothAreas = kFirstViewArea | kSecondViewArea;
+    return (f & kNoLineQueries) != 0 || (f & kBothAreas) == kBothAreas;
+  }
   void set_flags(std::uint32_t value) const {
     write_scalar(*memory, address + kFlags, static_cast<std::uint16_t>(value));
   }
