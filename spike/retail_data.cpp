@@ -5,7 +5,7 @@
 #include "shared/static_image/pe_file.h"
 #include "shared/static_image/static_image_reader.h"
 #include "spike/guest_layout.h"
-#include "spike/text_format.h"
+#include "shared/text_format/text_format.h"
 
 namespace plankrun::spike {
 
@@ -19,12 +19,12 @@ constexpr std::uint64_t kMachineField = 4;  // from the NT headers' start
 constexpr std::size_t kSectionNameSize = 8;
 
 std::string not_the_retail_build(const std::string& path, std::uint32_t time_stamp, std::uint32_t size_of_image) {
-  return format("rejected: %s is not the retail build the natives target (timestamp %08x, size of image %08x)\n",
+  return text::format("rejected: %s is not the retail build the natives target (timestamp %08x, size of image %08x)\n",
                 path.c_str(), time_stamp, size_of_image);
 }
 
 std::string outside(const std::string& path) {
-  return format("rejected: %s has a section outside the retail image\n", path.c_str());
+  return text::format("rejected: %s has a section outside the retail image\n", path.c_str());
 }
 
 bool ends_inside_retail_range(std::uint64_t address, std::uint64_t length) {
@@ -43,7 +43,7 @@ RetailData read_static_image(const si::ByteView file, const std::string& path) {
   // is told apart from block bytes that run past the end.
   const si::StaticImageBlocks blocks = si::read_static_image_blocks(file, *header);
   if (blocks.status == si::BlockStatus::kTableTruncated) {
-    data.rejection = format("rejected: %s is a truncated static-data image\n", path.c_str());
+    data.rejection = text::format("rejected: %s is a truncated static-data image\n", path.c_str());
     return data;
   }
   if (blocks.status == si::BlockStatus::kDataTruncated) {
@@ -84,7 +84,7 @@ RetailData read_executable(const si::ByteView file, const si::NtHeaders& nt, con
   }
   const std::uint64_t table = si::section_table_offset(nt);
   if (!si::fits(file, table, si::kSectionHeaderSize * nt.section_count)) {
-    data.rejection = format("rejected: %s is a truncated executable: its section table runs past the end of the file\n",
+    data.rejection = text::format("rejected: %s is a truncated executable: its section table runs past the end of the file\n",
                             path.c_str());
     return data;
   }
@@ -119,13 +119,13 @@ RetailData read_retail_data(const std::vector<std::uint8_t>& bytes, const std::s
   const si::ByteView file(bytes);
   RetailData data;
   if (file.size() < kSmallestInput) {
-    data.rejection = format("rejected: %s is not readable\n", path.c_str());
+    data.rejection = text::format("rejected: %s is not readable\n", path.c_str());
     return data;
   }
   if (si::has_static_image_magic(file)) return read_static_image(file, path);
   const auto nt = si::read_nt_headers(file);
   if (!nt) {
-    data.rejection = format("rejected: %s is not a PE file\n", path.c_str());
+    data.rejection = text::format("rejected: %s is not a PE file\n", path.c_str());
     return data;
   }
   return read_executable(file, *nt, path);

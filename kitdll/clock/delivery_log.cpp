@@ -7,6 +7,7 @@
 #include "kitdll/arena/guest_access.h"
 #include "kitdll/clock/clock_words.h"
 #include "platform/environment.h"
+#include "shared/text_format/text_format.h"
 
 namespace plankrun::kitdll {
 
@@ -23,22 +24,7 @@ constexpr int kMostObjects = 400;
 constexpr std::uint32_t kSkaterX = 0x8, kSkaterY = 0xC, kSkaterZ = 0x10;
 constexpr std::uint32_t kSkaterState = 0x30B8, kSkaterVy = 0x50, kSkaterAy = 0x5C;
 
-void appendf(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
-void appendf(std::string& out, const char* format, ...) {
-  std::va_list arguments;
-  va_start(arguments, format);
-  std::va_list measure;
-  va_copy(measure, arguments);
-  const int length = std::vsnprintf(nullptr, 0, format, measure);
-  va_end(measure);
-  if (length > 0) {
-    const std::size_t at = out.size();
-    out.resize(at + static_cast<std::size_t>(length) + 1);
-    std::vsnprintf(out.data() + at, static_cast<std::size_t>(length) + 1, format, arguments);
-    out.resize(out.size() - 1);
-  }
-  va_end(arguments);
-}
+using text::append_format;
 
 bool object_address(std::uint32_t address) { return address >= kLowestObject && address <= kHighestObject; }
 
@@ -65,7 +51,7 @@ void append_objects(std::string& line, const std::vector<std::uint32_t>& types) 
     const std::uint32_t type = arena::read_word(object).value_or(0);
     for (std::uint32_t listed : types) {
       if (listed != 0 && listed != type) continue;
-      appendf(line, " o %u:%x=%d,%d,%d", static_cast<unsigned>(index), type, shown(object + offset),
+      append_format(line, " o %u:%x=%d,%d,%d", static_cast<unsigned>(index), type, shown(object + offset),
               shown(object + offset + 4), shown(object + offset + 8));
       break;
     }
@@ -110,14 +96,14 @@ std::string delivery_line(const DeliveryLogSettings& settings, std::uint32_t del
   const bool valid = object_address(skater);
   std::string extra;
   if (valid) {
-    for (std::uint32_t offset : settings.skater_offsets) appendf(extra, " w %x=%d", offset, shown(skater + offset));
+    for (std::uint32_t offset : settings.skater_offsets) append_format(extra, " w %x=%d", offset, shown(skater + offset));
   }
-  for (std::uint32_t address : settings.guest_words) appendf(extra, " g %x=%d", address, shown(address));
+  for (std::uint32_t address : settings.guest_words) append_format(extra, " g %x=%d", address, shown(address));
   const auto types = platform::get_env("PN_DELIVERY_OBJECTS");
   if (types && !types->empty()) append_objects(extra, parse_hex_list(*types));
 
   std::string line;
-  appendf(line, "delivery %u: %s in %s [poll %u, sim %u, skater %d %d %d state %d vy %d ay %d", delivery, caller,
+  append_format(line, "delivery %u: %s in %s [poll %u, sim %u, skater %d %d %d state %d vy %d ay %d", delivery, caller,
           native != nullptr ? native : "-", polls, tick, valid ? shown(skater + kSkaterX) : 0,
           valid ? shown(skater + kSkaterY) : 0, valid ? shown(skater + kSkaterZ) : 0,
           valid ? shown(skater + kSkaterState) : -1, valid ? shown(skater + kSkaterVy) : 0,

@@ -8,6 +8,7 @@
 #include "kitdll/files/guest_streams.h"
 #include "kitdll/platform_seams/platform_seams.h"
 #include "kitdll/seams/crt_seams.h"
+#include "shared/text_format/text_format.h"
 
 namespace plankrun::kitdll {
 
@@ -110,19 +111,10 @@ bool call_host_seam(std::uint32_t address, const SeamWords& words, const std::st
 }
 
 void pn_log(const char* format, ...) {
+  std::string line = "game: ";
   std::va_list arguments;
   va_start(arguments, format);
-  std::va_list measure;
-  va_copy(measure, arguments);
-  const int length = std::vsnprintf(nullptr, 0, format, measure);
-  va_end(measure);
-  std::string line = "game: ";
-  if (length > 0) {
-    const std::size_t at = line.size();
-    line.resize(at + static_cast<std::size_t>(length) + 1);
-    std::vsnprintf(line.data() + at, static_cast<std::size_t>(length) + 1, format, arguments);
-    line.resize(line.size() - 1);
-  }
+  text::append_vformat(line, format, arguments);
   va_end(arguments);
   line += '\n';
   std::fwrite(line.data(), 1, line.size(), stderr);

@@ -54,6 +54,17 @@ Point offset_vertex(flat_memory::RetailMemory& memory, const guest::RuntimePsxMo
 constexpr std::uint32_t element(std::uint32_t row, std::uint32_t column) { return 2 * (3 * row + column); }
 constexpr std::uint32_t kTx = kShortTransformTranslation;
 
+// Rotates vec0, vec1 and vec2 by the rotation register in turn and keeps each
+// result (IR1..IR3) as one row.
+void rotate_vectors(mathkit::MathKit& math, const Gte& registers, std::int32_t (&rows)[3][3]) {
+  math.rtv0();
+  for (std::uint32_t i = 0; i < 3; ++i) rows[0][i] = registers.ir(i);
+  math.rtv1();
+  for (std::uint32_t i = 0; i < 3; ++i) rows[1][i] = registers.ir(i);
+  math.rtv2();
+  for (std::uint32_t i = 0; i < 3; ++i) rows[2][i] = registers.ir(i);
+}
+
 }  // namespace
 
 // 0x4F4B00 Collision_TransformLinkedModelVertices
@@ -149,12 +160,7 @@ void M3dKit::compose_transforms(std::uint32_t out, std::uint32_t a, std::uint32_
                               fields::i16_at(memory, b + kTx + 4)};
 
   std::int32_t rows[3][3];
-  math.rtv0();
-  for (std::uint32_t i = 0; i < 3; ++i) rows[0][i] = registers.ir(i);
-  math.rtv1();
-  for (std::uint32_t i = 0; i < 3; ++i) rows[1][i] = registers.ir(i);
-  math.rtv2();
-  for (std::uint32_t i = 0; i < 3; ++i) rows[2][i] = registers.ir(i);
+  rotate_vectors(math, registers, rows);
   set_triple(registers, Gte::kIr, bt[0], bt[1], bt[2]);
   math.rtirtr();
   const std::int32_t t[3] = {registers.ir(0), registers.ir(1), registers.ir(2)};
@@ -189,12 +195,7 @@ void M3dKit::compose_with_transpose(std::uint32_t out, std::uint32_t a, std::uin
   for (const Load& load : kColumns) registers.set16(load.target, fields::i16_at(memory, b + load.source));
 
   std::int32_t rows[3][3];
-  math.rtv0();
-  for (std::uint32_t i = 0; i < 3; ++i) rows[0][i] = registers.ir(i);
-  math.rtv1();
-  for (std::uint32_t i = 0; i < 3; ++i) rows[1][i] = registers.ir(i);
-  math.rtv2();
-  for (std::uint32_t i = 0; i < 3; ++i) rows[2][i] = registers.ir(i);
+  rotate_vectors(math, registers, rows);
   struct Store {
     std::uint32_t row, column;
   };

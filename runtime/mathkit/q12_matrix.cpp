@@ -31,6 +31,12 @@ void write_elements(const Matrix& m, const std::int32_t (&elements)[9]) {
   for (std::uint32_t i = 0; i < 9; ++i) m.set_element(i, elements[i]);
 }
 
+// The rotation part becomes the identity; the translation is not touched.
+void set_identity_rotation(const Matrix& m) {
+  for (std::uint32_t i = 0; i < 9; ++i) m.set_element(i, 0);
+  for (std::uint32_t d = 0; d < 3; ++d) m.set_at(d, d, 4096);
+}
+
 }  // namespace
 
 void MathKit::rotate_columns(std::uint32_t matrix, const std::int32_t (&columns)[3][3]) {
@@ -71,9 +77,7 @@ std::uint32_t MathKit::rotate_matrix_z(std::int32_t angle, std::uint32_t matrix)
 // 0x4E80E0 Math_RotationMatrixFromAngles
 // m = Ry(A.y) x Rx(A.x) x Rz(A.z), rounded step by step; translation untouched.
 std::uint32_t MathKit::rotation_from_angles(std::uint32_t angles, std::uint32_t matrix) {
-  const Matrix m(bridge.memory, matrix);
-  for (std::uint32_t i = 0; i < 9; ++i) m.set_element(i, 0);
-  for (std::uint32_t d = 0; d < 3; ++d) m.set_at(d, d, 4096);
+  set_identity_rotation(Matrix(bridge.memory, matrix));
   rotate_matrix_y(angle_about(bridge.memory, angles, kY), matrix);
   rotate_matrix_x(angle_about(bridge.memory, angles, kX), matrix);
   rotate_matrix_z(angle_about(bridge.memory, angles, kZ), matrix);
@@ -83,9 +87,7 @@ std::uint32_t MathKit::rotation_from_angles(std::uint32_t angles, std::uint32_t 
 // 0x4E8140 Math_RotationMatrixFromAnglesZYX
 // m = Rz(A.z) x Ry(A.y) x Rx(A.x).
 std::uint32_t MathKit::rotation_from_angles_zyx(std::uint32_t angles, std::uint32_t matrix) {
-  const Matrix m(bridge.memory, matrix);
-  for (std::uint32_t i = 0; i < 9; ++i) m.set_element(i, 0);
-  for (std::uint32_t d = 0; d < 3; ++d) m.set_at(d, d, 4096);
+  set_identity_rotation(Matrix(bridge.memory, matrix));
   rotate_matrix_z(angle_about(bridge.memory, angles, kZ), matrix);
   rotate_matrix_y(angle_about(bridge.memory, angles, kY), matrix);
   rotate_matrix_x(angle_about(bridge.memory, angles, kX), matrix);
