@@ -207,5 +207,18 @@ TEST(PngDecode, MalformedFilesFailWithTheirReason) {
   }
 }
 
+// Every cut of a file fails until the IDAT is whole; the cuts inside IEND are
+// the stray bytes that a file without IEND may end with.
+TEST(PngDecode, CutFilesFailUntilTheImageDataIsWhole) {
+  const std::string row = '\0' + std::string(6, '\x5A');
+  const std::string file = build_png(png_ihdr(3, 3, 4), row + row + row);
+  const std::size_t idat_end = file.size() - 12;
+  for (std::size_t size = 0; size < file.size(); ++size) {
+    SCOPED_TRACE(size);
+    const test::Decoded decoded = decode_file(file.substr(0, size));
+    EXPECT_EQ(decoded.ok, size >= idat_end) << decoded.error;
+  }
+}
+
 }  // namespace
 }  // namespace bowlside2::png
