@@ -28,12 +28,18 @@ std::uint32_t get_be32(const std::uint8_t* bytes) {
 
 std::size_t bytes_per_pixel(std::uint8_t colour_type) {
   switch (colour_type) {
-    case kGrey: return 1;
-    case kRgb: return 3;
-    case kPalette: return 1;
-    case kGreyAlpha: return 2;
-    case kRgba: return 4;
-    default: return 0;
+    case kGrey:
+      return 1;
+    case kRgb:
+      return 3;
+    case kPalette:
+      return 1;
+    case kGreyAlpha:
+      return 2;
+    case kRgba:
+      return 4;
+    default:
+      return 0;
   }
 }
 
@@ -114,7 +120,9 @@ bool unfilter_row(std::uint8_t filter, std::uint8_t* row, const std::uint8_t* ab
     case kNone:
       return true;
     case kSub:
-      for (std::size_t i = pixel_bytes; i < length; ++i) row[i] = static_cast<std::uint8_t>(row[i] + row[i - pixel_bytes]);
+      for (std::size_t i = pixel_bytes; i < length; ++i) {
+        row[i] = static_cast<std::uint8_t>(row[i] + row[i - pixel_bytes]);
+      }
       return true;
     case kUp:
       for (std::size_t i = 0; i < length; ++i) row[i] = static_cast<std::uint8_t>(row[i] + above[i]);
@@ -199,8 +207,8 @@ bool decode_checked(const std::vector<std::uint8_t>& file, Image& image, std::st
   std::unique_ptr<std::uint8_t[]> raw = std::make_unique_for_overwrite<std::uint8_t[]>(raw_size);
   uLongf inflated = raw_size;
   const Bytef nothing = 0;
-  const int status = uncompress(raw.get(), &inflated, chunks.stream.empty() ? &nothing : chunks.stream.data(),
-                                chunks.stream.size());
+  const int status =
+      uncompress(raw.get(), &inflated, chunks.stream.empty() ? &nothing : chunks.stream.data(), chunks.stream.size());
   if (status == Z_MEM_ERROR) throw std::bad_alloc();
   if (status != Z_OK || inflated != raw_size) return fail(error, "the image data does not inflate to its size");
 
