@@ -6,7 +6,9 @@
 //
 // Every operation that can fail returns false and sets `error` to one short
 // English text; none throws for bad input, and `error` is left alone on
-// success.
+// success. Running out of memory on a very large image is reported as "not
+// enough memory for the image" by the operations that can fail, and as
+// std::bad_alloc by `encode`.
 
 #include <cstdint>
 #include <filesystem>
@@ -22,11 +24,12 @@ struct Image {
   std::vector<std::uint8_t> pixels;  // width * height * 4 bytes
 
   Image() = default;
-  // A zero-filled (transparent black) image of the given size.
+  // A zero-filled (transparent black) image of the given size (neither may be
+  // negative).
   Image(std::int32_t width, std::int32_t height);
   Image(const Image&) = default;
   Image& operator=(const Image&) = default;
-  // Moving leaves the source with an empty buffer.
+  // Moving leaves the source with an empty buffer and a size of 0 x 0.
   Image(Image&& other) noexcept;
   Image& operator=(Image&& other) noexcept;
 };
@@ -36,7 +39,8 @@ struct Image {
 bool decode(const std::vector<std::uint8_t>& file, Image& image, std::string& error);
 
 // The PNG file of `image`: colour type 6 (RGBA) when `alpha`, else 2 (RGB,
-// alpha dropped). Cannot fail.
+// alpha dropped). Cannot fail; `image.pixels` must hold width * height * 4
+// bytes.
 std::vector<std::uint8_t> encode(const Image& image, bool alpha);
 
 // Reads and decodes a PNG file ("cannot open" when it cannot be opened).

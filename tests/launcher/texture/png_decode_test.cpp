@@ -37,12 +37,12 @@ TEST(PngDecode, EveryColourTypeGivesTheSamePicture) {
       {"RGB", 2, bytes({0, 0x00, 0x00, 0x00, 0x80, 0x80, 0x80, 0, 0xFF, 0xFF, 0xFF, 0x33, 0x33, 0x33}),
        png_chunk("tRNS", bytes({0, 0, 0, 0, 0, 0})), true},
       // The tRNS chunk is one entry shorter than the palette: entry 3 is opaque.
-      {"palette", 3, bytes({0, 0, 2, 0, 1, 3}), png_chunk("PLTE", palette) + png_chunk("tRNS", bytes({0x10, 0xFE, 0x80})),
-       false},
+      {"palette", 3, bytes({0, 0, 2, 0, 1, 3}),
+       png_chunk("PLTE", palette) + png_chunk("tRNS", bytes({0x10, 0xFE, 0x80})), false},
       {"grey with alpha", 4, bytes({0, 0x00, 0x10, 0x80, 0x80, 0, 0xFF, 0xFE, 0x33, 0xFF}), "", false},
       {"RGBA", 6,
-       bytes({0, 0x00, 0x00, 0x00, 0x10, 0x80, 0x80, 0x80, 0x80, 0, 0xFF, 0xFF, 0xFF, 0xFE, 0x33, 0x33, 0x33, 0xFF}), "",
-       false},
+       bytes({0, 0x00, 0x00, 0x00, 0x10, 0x80, 0x80, 0x80, 0x80, 0, 0xFF, 0xFF, 0xFF, 0xFE, 0x33, 0x33, 0x33, 0xFF}),
+       "", false},
   };
   for (const ColourCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -119,11 +119,10 @@ TEST(PngDecode, ChunkLayoutsThatDecode) {
       {"no IEND, 11 stray bytes after the last chunk", head() + idat() + std::string(11, '\x01'), grey},
       {"anything after IEND is not looked at", head() + idat() + iend() + png_chunk("tEXt", "x", 0) + "junk", grey},
       {"IDATs are joined across other chunks", head() + split + iend(), grey},
-      {"compression and filter methods are not examined", png_signature() + png_chunk("IHDR", methods_set) + idat() + iend(),
-       grey},
-      {"a later IHDR overrides the first", png_signature() + png_chunk("IHDR", png_ihdr(2, 2, 6)) + head().substr(8) +
-                                               idat() + iend(),
-       grey},
+      {"compression and filter methods are not examined",
+       png_signature() + png_chunk("IHDR", methods_set) + idat() + iend(), grey},
+      {"a later IHDR overrides the first",
+       png_signature() + png_chunk("IHDR", png_ihdr(2, 2, 6)) + head().substr(8) + idat() + iend(), grey},
       {"a later PLTE replaces the first; a partial last entry is allowed",
        png_signature() + png_chunk("IHDR", png_ihdr(1, 1, 3)) + png_chunk("PLTE", bytes({1, 2, 3, 4, 5, 6})) +
            png_chunk("PLTE", bytes({9, 9, 9, 7, 8, 9, 5})) + idat(bytes({0, 1})) + iend(),
@@ -159,7 +158,8 @@ TEST(PngDecode, MalformedFilesFailWithTheirReason) {
        "not a PNG file"},
       {"19 bytes", sig + std::string(11, '\0'), "no IHDR or an unknown colour type"},
       {"length one past the end", sig + lying_chunk(14), "a chunk runs past the end of the file"},
-      {"length that wraps to 0 with its framing", sig + lying_chunk(0xFFFFFFF4), "a chunk runs past the end of the file"},
+      {"length that wraps to 0 with its framing", sig + lying_chunk(0xFFFFFFF4),
+       "a chunk runs past the end of the file"},
       {"largest length", sig + lying_chunk(0xFFFFFFFF), "a chunk runs past the end of the file"},
       {"bad CRC of IHDR", sig + png_chunk("IHDR", kIhdr, 0) + idat() + iend(), "bad CRC"},
       {"bad CRC of an ignored text chunk", build_png(kIhdr, kRow, png_chunk("tEXt", std::string("k\0v", 3), 1)),
@@ -192,11 +192,11 @@ TEST(PngDecode, MalformedFilesFailWithTheirReason) {
       {"cut zlib stream", head() + png_chunk("IDAT", zlib_deflate(kRow).substr(0, 6)) + iend(),
        "the image data does not inflate to its size"},
       {"row filter 5", head() + idat(bytes({5, 0x7F})) + iend(), "unknown row filter"},
-      {"index past a two-entry palette", palette_head + png_chunk("PLTE", bytes({1, 2, 3, 4, 5, 6})) +
-                                             idat(bytes({0, 2})) + iend(),
+      {"index past a two-entry palette",
+       palette_head + png_chunk("PLTE", bytes({1, 2, 3, 4, 5, 6})) + idat(bytes({0, 2})) + iend(),
        "palette index out of range"},
-      {"index of a partial palette entry", palette_head + png_chunk("PLTE", bytes({1, 2, 3, 4, 5})) +
-                                               idat(bytes({0, 1})) + iend(),
+      {"index of a partial palette entry",
+       palette_head + png_chunk("PLTE", bytes({1, 2, 3, 4, 5})) + idat(bytes({0, 1})) + iend(),
        "palette index out of range"},
   };
   for (const RejectedCase& c : cases) {
@@ -204,6 +204,19 @@ TEST(PngDecode, MalformedFilesFailWithTheirReason) {
     const test::Decoded decoded = decode_file(c.file);
     EXPECT_FALSE(decoded.ok);
     EXPECT_EQ(decoded.error, c.error);
+  }
+}
+
+// Every cut of a file fails until the IDAT is whole; the cuts inside IEND are
+// the stray bytes that a file without IEND may end with.
+TEST(PngDecode, CutFilesFailUntilTheImageDataIsWhole) {
+  const std::string row = '\0' + std::string(6, '\x5A');
+  const std::string file = build_png(png_ihdr(3, 3, 4), row + row + row);
+  const std::size_t idat_end = file.size() - 12;
+  for (std::size_t size = 0; size < file.size(); ++size) {
+    SCOPED_TRACE(size);
+    const test::Decoded decoded = decode_file(file.substr(0, size));
+    EXPECT_EQ(decoded.ok, size >= idat_end) << decoded.error;
   }
 }
 
