@@ -1,7 +1,7 @@
 #include "runner/hang_dump.h"
 
 #include "platform/clock.h"
-#include "runner/log_files.h"
+#include "shared/whole_file/whole_file.h"
 
 namespace plankrun::runner {
 
@@ -63,7 +63,7 @@ std::string encode_hang_dump(const platform::ProcessSnapshot& snapshot, std::int
 
 bool write_hang_dump(platform::ChildProcess& child, const std::filesystem::path& file) {
   const platform::ProcessSnapshot snapshot = platform::snapshot_process(child);
-  return replace_file(file, encode_hang_dump(snapshot, platform::unix_time()));
+  return files::write_whole_file(file, encode_hang_dump(snapshot, platform::unix_time()));
 }
 
 }  // namespace plankrun::runner

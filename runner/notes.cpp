@@ -1,6 +1,6 @@
 #include "runner/notes.h"
 
-#include "runner/log_files.h"
+#include "shared/whole_file/whole_file.h"
 
 namespace plankrun::runner {
 
@@ -15,8 +15,8 @@ constexpr const char* kHeader =
 
 void note_run_started(const std::filesystem::path& notes, const std::string& stamp) {
   std::error_code error;
-  if (!std::filesystem::exists(notes, error) && !error) append_file(notes, kHeader);
-  append_file(notes, "[" + stamp + "] run started\n");
+  if (!std::filesystem::exists(notes, error) && !error) files::append_to_file(notes, kHeader);
+  files::append_to_file(notes, "[" + stamp + "] run started\n");
 }
 
 std::string run_ended_note(const std::string& stamp, const std::string& outcome, unsigned long long played_seconds,

@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "runner/build_report.h"
-#include "runner/log_files.h"
+#include "shared/whole_file/whole_file.h"
 #include "runner/notes.h"
 #include "runner/run_folder.h"
 #include "runner/run_outcome.h"
@@ -65,18 +65,18 @@ std::uint32_t finish_run(const RunStart& start, const RunEnd& end, const RunEnvi
   const std::string folder_name = folder.filename().string();
 
   const BuildReport build = build_report(start.own_folder, start.game_process, start.game_library, environment.entries());
-  replace_file(folder / "build.txt", build.text);
+  files::write_whole_file(folder / "build.txt", build.text);
   const unsigned long long played = (tick() - start.start_tick_ms) / 1000u;
 
   const std::string outcome_words = outcome_text(outcome, end.exit_code);
   const std::string line = sessions_line(start_time, outcome_words, played, folder_name, build.stamp,
                                          crashed ? reason.substr(0, kSessionReasonBytes) : "no error");
-  if (start.debug_mode) append_file(layout.notes(), run_ended_note(start.run_stamp, outcome_words, played, folder_name));
-  replace_file(folder / "result.txt", line + "\n");
-  if (start.debug_mode) append_file(layout.sessions(), line + "\n");
-  else replace_file(layout.sessions(), line + "\n");
+  if (start.debug_mode) files::append_to_file(layout.notes(), run_ended_note(start.run_stamp, outcome_words, played, folder_name));
+  files::write_whole_file(folder / "result.txt", line + "\n");
+  if (start.debug_mode) files::append_to_file(layout.sessions(), line + "\n");
+  else files::write_whole_file(layout.sessions(), line + "\n");
   if (start.debug_mode && crashed)
-    append_file(layout.crashes(), crash_block(start_time, end.exit_code, folder_name, read_whole(folder / "run.txt")));
+    files::append_to_file(layout.crashes(), crash_block(start_time, end.exit_code, folder_name, read_whole(folder / "run.txt")));
 
   prune_run_folders(layout.runs(), keep_counts(start.debug_mode, environment.get("PLANKRUN_KEEP_LOGS")));
 

@@ -1,7 +1,7 @@
 #include "runner/watchdog.h"
 
 #include "runner/hang_dump.h"
-#include "runner/log_files.h"
+#include "shared/whole_file/whole_file.h"
 #include "shared/heartbeat/heartbeat.h"
 
 namespace plankrun::runner {
@@ -15,7 +15,7 @@ constexpr int kReportedHangSeconds = 60;
 
 void report_hang(ChildProcess& child, const std::filesystem::path& run_folder, std::uint64_t elapsed_seconds,
                  std::uint32_t pump_count) {
-  replace_file(run_folder / "watchdog.txt", watchdog_report(elapsed_seconds, pump_count));
+  files::write_whole_file(run_folder / "watchdog.txt", watchdog_report(elapsed_seconds, pump_count));
   write_hang_dump(child, run_folder / "hang.dmp");
 }
 

@@ -1,8 +1,9 @@
 #include "runner/write_all.h"
 
-#include <fstream>
+#include <string_view>
 
 #include "runner/runner_failure.h"
+#include "shared/whole_file/whole_file.h"
 
 namespace plankrun::runner {
 
@@ -14,10 +15,7 @@ void write_all(const std::filesystem::path& path, const void* data, std::size_t 
     std::filesystem::create_directories(parent, error);
     if (error) throw cannot_write;
   }
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (count > 0) out.write(static_cast<const char*>(data), static_cast<std::streamsize>(count));
-  out.close();
-  if (out.fail()) throw cannot_write;
+  if (!files::write_whole_file(path, std::string_view(static_cast<const char*>(data), count))) throw cannot_write;
 }
 
 }  // namespace plankrun::runner

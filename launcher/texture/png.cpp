@@ -1,11 +1,14 @@
 // The picture itself, and reading and writing PNG files.
 
+#include "launcher/texture/png.h"
+
 #include <fstream>
 #include <new>
+#include <string_view>
 #include <utility>
 
-#include "launcher/texture/png.h"
 #include "launcher/texture/png_format.h"
+#include "shared/whole_file/whole_file.h"
 
 namespace bowlside2::png {
 
@@ -62,19 +65,9 @@ bool write(const std::filesystem::path& path, const Image& image, bool alpha, st
 
   std::filesystem::path temporary = path;
   temporary += ".tmp";
-  std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
-  // Closing flushes: a write that fails only then fails here too.
-  out.close();
-  if (!out) return fail(error, "cannot write");
-
-  std::error_code failure;
-  std::filesystem::rename(temporary, path, failure);
-  if (failure) {
-    std::error_code ignored;
-    std::filesystem::remove(temporary, ignored);
-    return fail(error, "cannot rename the written file");
-  }
+  const std::string_view bytes(reinterpret_cast<const char*>(file.data()), file.size());
+  if (!plankrun::files::write_whole_file(temporary, bytes)) return fail(error, "cannot write");
+  if (!plankrun::files::replace_with(temporary, path)) return fail(error, "cannot rename the written file");
   return true;
 }
 

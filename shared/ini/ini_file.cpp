@@ -4,6 +4,8 @@
 #include <limits>
 #include <system_error>
 
+#include "shared/whole_file/whole_file.h"
+
 namespace bowlside2 {
 
 namespace {
@@ -191,26 +193,12 @@ bool IniFile::save(const std::filesystem::path& path) const {
 
   std::filesystem::path temp = path;
   temp += ".new";
-  const std::string bytes = text();
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out) return false;
-    out.close();
-    if (!out) return false;  // the last bytes reach the file only on close
-  }
-
+  if (!plankrun::files::write_whole_file(temp, text())) return false;
   if (is_read_only_file(path)) {
     std::filesystem::remove(temp, ec);
     return false;
   }
-  std::filesystem::rename(temp, path, ec);
-  if (ec) {
-    std::filesystem::remove(temp, ec);
-    return false;
-  }
-  return true;
+  return plankrun::files::replace_with(temp, path);
 }
 
 }  // namespace bowlside2

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "shared/ini/text.h"
+#include "shared/whole_file/whole_file.h"
 
 namespace plankrun::private_profile {
 
@@ -177,24 +178,12 @@ std::optional<std::string> read_profile_file(const std::filesystem::path& path) 
 bool write_profile_file(const std::filesystem::path& path, const std::string& bytes) {
   std::filesystem::path temporary = path;
   temporary += ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-      std::error_code ignored;
-      std::filesystem::remove(temporary, ignored);
-      return false;
-    }
-  }
-  std::error_code error;
-  std::filesystem::rename(temporary, path, error);
-  if (error) {
-    std::filesystem::remove(temporary, error);
+  if (!files::write_whole_file(temporary, bytes)) {
+    std::error_code ignored;
+    std::filesystem::remove(temporary, ignored);
     return false;
   }
-  return true;
+  return files::replace_with(temporary, path);
 }
 
 }  // namespace plankrun::private_profile

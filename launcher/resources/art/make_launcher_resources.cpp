@@ -4,14 +4,13 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "launcher/resources/art/launcher_art.h"
 #include "launcher/resources/resources.h"
 #include "launcher/texture/png.h"
+#include "shared/whole_file/whole_file.h"
 
 namespace {
 
@@ -66,18 +65,7 @@ std::string source_of(const std::vector<Entry>& entries) {
 bool write_whole(const std::filesystem::path& path, const std::string& text) {
   std::filesystem::path temporary = path;
   temporary += ".tmp";
-  {
-    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-    file << text;
-    file.close();
-    if (!file) return false;
-  }
-  std::error_code renamed;
-  std::filesystem::rename(temporary, path, renamed);
-  if (!renamed) return true;
-  std::error_code ignored;
-  std::filesystem::remove(temporary, ignored);
-  return false;
+  return plankrun::files::write_whole_file(temporary, text) && plankrun::files::replace_with(temporary, path);
 }
 
 }  // namespace
