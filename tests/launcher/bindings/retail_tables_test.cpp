@@ -95,6 +95,11 @@ TEST(RetailTables, FilesThatAreNotUsable) {
       {"MZ in 63 bytes", mz.substr(0, 63), "not an executable"},
       {"no PE signature", mz, "not a PE executable"},
       {"another build", executable_of(fixture, 0x12345678), kOtherBuild},
+      // Headers at 0x80: the signature and the file header end 24 bytes on.
+      {"signature cut short", executable_of(fixture).substr(0, 0x80 + 23), "not a PE executable"},
+      {"another build ending after its file header", executable_of(fixture, 0x12345678).substr(0, 0x80 + 24),
+       kOtherBuild},
+      {"re-release ending after its file header", executable_of(fixture).substr(0, 0x80 + 24), kBadNames},
       {"re-release", executable_of(fixture), "ok"},
   };
   for (const Case& c : cases) EXPECT_EQ(outcome(c.bytes), c.message) << c.what;
