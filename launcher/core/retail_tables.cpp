@@ -33,14 +33,6 @@ constexpr std::size_t kMinimumFileSize = 24;
 constexpr std::uint32_t kMostImageBlocks = 64;
 constexpr std::string_view kExecutableName = "Zalbo2.exe";
 
-// Offsets from the NT headers: the signature and the file header take the
-// first 24 bytes, the optional header's image base follows at 52.
-constexpr std::uint64_t kSectionCountAt = 6;
-constexpr std::uint64_t kTimeStampAt = 8;
-constexpr std::uint64_t kOptionalHeaderSizeAt = 20;
-constexpr std::uint64_t kFileHeaderEnd = 24;
-constexpr std::uint64_t kImageBaseAt = 52;
-
 // Sets the message and gives the empty result.
 std::nullopt_t fail(std::string& message, std::string_view text) {
   message = std::string(text);
@@ -69,20 +61,15 @@ bool static_image_segments(image::ByteView content, RetailSegments& segments) {
 // segments. The image base reads 0 when the file ends before it.
 std::optional<std::string_view> executable_segments(image::ByteView content, RetailSegments& segments) {
   if (content.size() < image::kDosHeaderSize || content[0] != 'M' || content[1] != 'Z') return kNotExecutable;
-  const std::uint64_t nt = *image::read_u32(content, image::kHeaderOffsetField);
-  const bool signed_pe = image::fits(content, nt, kFileHeaderEnd) && content[nt] == 'P' && content[nt + 1] == 'E' &&
-                         content[nt + 2] == 0 && content[nt + 3] == 0;
-  if (!signed_pe) return kNotPe;
-  if (*image::read_u32(content, nt + kTimeStampAt) != plankrun::retail_build::kTimeStamp) return kOtherBuild;
-  const std::uint32_t image_base = image::read_u32(content, nt + kImageBaseAt).value_or(0);
-  const std::uint16_t section_count = *image::read_u16(content, nt + kSectionCountAt);
-  const std::uint64_t section_table = nt + kFileHeaderEnd + *image::read_u16(content, nt + kOptionalHeaderSizeAt);
-  for (const image::SectionHeader& section : image::section_headers(content, section_table, section_count)) {
+  const auto nt = image::read_nt_file_header(content);
+  if (!nt || !nt->has_signature) return kNotPe;
+  if (nt->time_stamp != plankrun::retail_build::kTimeStamp) return kOtherBuild;
+  for (const image::SectionHeader& section : image::section_headers(content, *nt)) {
     const std::uint32_t size = section.virtual_size == 0
                                    ? section.size_of_raw_data
                                    : std::min(section.virtual_size, section.size_of_raw_data);
     if (!image::fits(content, section.pointer_to_raw_data, size)) continue;
-    segments.add(image_base + section.virtual_address, content.subspan(section.pointer_to_raw_data, size));
+    segments.add(nt->image_base + section.virtual_address, content.subspan(section.pointer_to_raw_data, size));
   }
   return std::nullopt;
 }

@@ -14,6 +14,7 @@ namespace plankrun::static_image {
 
 inline constexpr std::uint64_t kDosHeaderSize = 64;
 inline constexpr std::uint64_t kHeaderOffsetField = 60;  // signed 32-bit offset of the NT headers
+inline constexpr std::uint64_t kFileHeaderEnd = 24;      // signature and file header
 inline constexpr std::uint64_t kNtHeadersSize = 248;     // signature, file header, PE32 optional header
 inline constexpr std::uint64_t kSectionHeaderSize = 40;
 inline constexpr std::uint32_t kCodeSectionFlag = 0x20;
@@ -33,6 +34,11 @@ struct NtHeaders {
 // less, or fewer than 248 bytes from that offset to the end. The signature is
 // reported, not required.
 std::optional<NtHeaders> read_nt_headers(ByteView file);
+
+// As read_nt_headers, but only the signature and the file header (24 bytes
+// from the offset) must be in the file; optional-header fields past its end
+// read 0.
+std::optional<NtHeaders> read_nt_file_header(ByteView file);
 
 // File offset of the section table: right after the optional header.
 std::uint64_t section_table_offset(const NtHeaders& nt);
