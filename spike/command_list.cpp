@@ -211,7 +211,9 @@ class CommandRunner {
     if (!address) return false;
     std::vector<std::uint32_t> words;
     if (reader.accept('(')) {
-      while (true) {
+      // The list ends at ")" or at the end of the text, also right after "("
+      // or after a ",".
+      while (!reader.done() && !reader.accept(')')) {
         const auto word = reader.number();
         if (!word) {
           // Not a number: taken as 0, and the list of arguments ends.

@@ -1,5 +1,6 @@
 #include "kitdll/host/live_host.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 #include <string_view>
@@ -39,7 +40,9 @@ std::optional<LiveCall> live_row(const std::string& name, std::size_t word_count
   if (word_count == 0) return std::nullopt;
   const auto address = vcall_address(name);
   if (!address) return std::nullopt;
-  return LiveCall{nullptr, *address, 2, static_cast<std::uint8_t>(word_count - 1), 0, 0, false};
+  // A count beyond the field's range stays beyond the most the host passes.
+  const auto stack_words = static_cast<std::uint8_t>(std::min<std::size_t>(word_count - 1, 0xFF));
+  return LiveCall{nullptr, *address, 2, stack_words, 0, 0, false};
 }
 
 std::string count_fault(const std::string& name, std::size_t given, bool variadic, std::size_t expected) {

@@ -52,32 +52,45 @@ class Reader {
   }
 
  private:
-  // A primary followed by any number of offsets.
+  // Opening brackets, a number or a name, then per level its offsets and
+  // its "]" (the guest word at the value so far), then the outer offsets.
+  // The levels are counted, not recursed into, so no nesting depth can run
+  // the stack out.
   std::optional<std::uint32_t> term() {
+    std::size_t open = 0;
+    while (pos_ < text_.size() && text_[pos_] == '[') {
+      ++pos_;
+      ++open;
+    }
     auto value = primary();
-    if (!value) return std::nullopt;
+    while (value) {
+      value = offsets(*value);
+      if (!value || open == 0) return value;
+      if (pos_ >= text_.size() || text_[pos_] != ']') return fail("bad expression", text_.substr(pos_));
+      ++pos_;
+      --open;
+      value = state_.read_word(*value);
+    }
+    return value;
+  }
+
+  // The value with any number of "+" or "-" offsets applied.
+  std::optional<std::uint32_t> offsets(std::uint32_t value) {
     while (pos_ < text_.size() && (text_[pos_] == '+' || text_[pos_] == '-')) {
       const std::size_t sign_at = pos_;
       std::size_t at = pos_ + 1;
       const auto offset = read_number(text_, at);
       if (!offset) return fail("bad offset", text_.substr(sign_at));
-      *value = text_[sign_at] == '+' ? *value + *offset : *value - *offset;
+      value = text_[sign_at] == '+' ? value + *offset : value - *offset;
       pos_ = at;
     }
     return value;
   }
 
+  // A number or a name.
   std::optional<std::uint32_t> primary() {
     if (pos_ >= text_.size()) return fail("bad expression", text_.substr(pos_));
     const char c = text_[pos_];
-    if (c == '[') {
-      ++pos_;
-      const auto address = term();
-      if (!address) return std::nullopt;
-      if (pos_ >= text_.size() || text_[pos_] != ']') return fail("bad expression", text_.substr(pos_));
-      ++pos_;
-      return state_.read_word(*address);
-    }
     if (is_digit(c)) {
       const std::size_t start = pos_;
       const auto value = read_number(text_, pos_);

@@ -253,6 +253,16 @@ TEST_F(OracleTest, ErrorsNameTheLineAndStopTheRun) {
   }
 }
 
+TEST_F(OracleTest, BracketsNestToAnyDepth) {
+  // A word that holds its own address reads the same through every level.
+  constexpr std::size_t kDepth = 1000000;
+  const std::string nested = std::string(kDepth, '[') + "0x100200" + std::string(kDepth, ']');
+  EXPECT_EQ(run("set32 0x100200 0x100200\nval deep " + nested + "+4\nval open " + std::string(kDepth, '[') + "\n"),
+            "val deep 00100204\nerror line 0003: bad expression \n");
+  EXPECT_EQ(run("val x [[0x100200+8]-4\n"), "error line 0001: bad expression \n");
+  EXPECT_EQ(run("val x [[0x100200]+4]]\n"), "error line 0001: trailing text in [[0x100200]+4]]\n");
+}
+
 TEST_F(OracleTest, TwentyFourTokensAreAllowed) {
   EXPECT_EQ(run("echo 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23\n"),
             "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23\nend\n");

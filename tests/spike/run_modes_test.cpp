@@ -85,6 +85,25 @@ TEST(GameProcessModes, CommandListPeeksPokesAndCalls) {
             "PN_SPIKE_CALL: cannot read the command at \"zz,peek:56b834\"; the rest of the list is skipped\n");
 }
 
+TEST(GameProcessModes, CallArgumentsEndAtTheCloseOrTheEnd) {
+  struct Case {
+    std::string list;
+    std::string words;  // as the stand-in library logs them
+  };
+  for (const Case& c : std::vector<Case>{{"401000()", "0 words"},
+                                         {"401000(1,)", "1 words: 00000001"},
+                                         {"401000(1,2", "2 words: 00000001 00000002"},
+                                         {"401000(", "0 words"},
+                                         {"401000(x,5)", "1 words: 00000000"},
+                                         {"401000(3,x)", "2 words: 00000003 00000000"}}) {
+    SCOPED_TRACE(c.list);
+    SpikeRun spike;
+    spike.env["PN_SPIKE_CALL"] = c.list;
+    const ProgramResult r = spike.run();
+    EXPECT_TRUE(contains(r.out, "kit: fake: call 00401000 (" + c.words + ")\nreturned ")) << r.out;
+  }
+}
+
 TEST(GameProcessModes, BootCallsTheBootExport) {
   SpikeRun spike;
   spike.env["PN_SPIKE_CALL"] = "boot,peek:56b834";

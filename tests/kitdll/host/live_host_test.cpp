@@ -141,8 +141,10 @@ TEST_F(LiveHostTest, AVcallNameCallsItsAddressAsAMethod) {
   EXPECT_EQ(fault("vcall_", {1}), "service 'vcall_' has no live call (re/config/native_hooks.yml services.live_calls)");
   EXPECT_EQ(fault("vcall_00401800", {}),
             "service 'vcall_00401800' has no live call (re/config/native_hooks.yml services.live_calls)");
-  EXPECT_EQ(fault("vcall_00401800", Words(18, 1)),
-            "service 'vcall_00401800' has more stack arguments than the live host passes");
+  for (const std::size_t words : {18, 258}) {
+    EXPECT_EQ(fault("vcall_00401800", Words(words, 1)),
+              "service 'vcall_00401800' has more stack arguments than the live host passes");
+  }
 }
 
 TEST_F(LiveHostTest, APrependedWordGoesFirstAndTheCountIsChecked) {
