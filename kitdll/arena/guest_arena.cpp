@@ -47,6 +47,16 @@ bool committed_by_system(std::uint64_t address, std::uint64_t end, bool write) {
   return true;
 }
 
+// True when every byte of the arena offsets [begin, end) is committed. Offsets
+// reach past 0xFFFFFFFF into the reservation's tail, which a text or a range
+// at the top of the guest space runs into.
+bool committed_offsets(std::uint64_t begin, std::uint64_t end, bool write) {
+  if (begin >= end) return true;
+  if (g_base == nullptr || end > kArenaSize) return false;
+  if (g_committed.contains(begin, end)) return true;
+  return committed_by_system(begin, end, write);
+}
+
 GuestHeap& heap() {
   if (!g_heap) {
     g_heap = std::make_unique<GuestHeap>(kHeapBase, kHeapSize, [](std::uint32_t address, std::uint32_t length) {
@@ -81,11 +91,8 @@ std::uint32_t guest(const void* host) {
 
 bool committed(std::uint32_t address, std::uint64_t size, bool write) {
   if (size == 0) return true;
-  if (g_base == nullptr) return false;
-  const std::uint64_t end = std::uint64_t{address} + size;
-  if (end > kArenaSize) return false;
-  if (g_committed.contains(address, end)) return true;
-  return committed_by_system(address, end, write);
+  if (size > kArenaSize) return false;
+  return committed_offsets(address, std::uint64_t{address} + size, write);
 }
 
 std::byte* host_range(std::uint32_t address, std::uint64_t size, bool write) {
@@ -101,7 +108,7 @@ const char* readable_text(std::uint32_t address) {
     // One page (or what is left of the 64 KiB) at a time, each checked first.
     std::uint64_t length = page - at % page;
     if (length > kTextLimit - scanned) length = kTextLimit - scanned;
-    if (at + length > kArenaSize || !committed(static_cast<std::uint32_t>(at), length, false)) return nullptr;
+    if (!committed_offsets(at, at + length, false)) return nullptr;
     if (std::memchr(g_base + at, 0, length) != nullptr) return reinterpret_cast<const char*>(g_base + address);
     at += length;
     scanned += length;

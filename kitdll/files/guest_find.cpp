@@ -8,7 +8,8 @@
 // Record facts: folders carry the folder attribute, files the archive
 // attribute, both the read-only attribute when the owner cannot write; the
 // creation time is the POSIX status-change time (POSIX keeps no creation
-// time); sizes of 4 GiB or more are cut to 32 bits as the 32-bit record does.
+// time); a folder's size is 0, and sizes of 4 GiB or more are cut to 32 bits
+// as the 32-bit record does.
 
 #include <algorithm>
 #include <array>
@@ -48,7 +49,7 @@ std::optional<GuestFindData32> find_record(const std::string& host_path, const s
   record.creation_time = static_cast<std::int32_t>(status->change_time);
   record.access_time = static_cast<std::int32_t>(status->access_time);
   record.write_time = static_cast<std::int32_t>(status->modification_time);
-  record.size = static_cast<std::uint32_t>(status->size);
+  record.size = status->directory ? 0 : static_cast<std::uint32_t>(status->size);
   std::memcpy(record.name, name.data(), std::min(name.size(), kFindNameSize - 1));
   return record;
 }

@@ -5,8 +5,8 @@
 // for folders and for names ending ".exe", ".com", ".bat" or ".cmd", each
 // repeated for group and others; inode, user and group are 0 and the link
 // count 1. The device words hold a drive number; a POSIX file system has no
-// drive letters, so every file reports drive C: (2). A file of 2 GiB or more
-// does not fit the record and fails.
+// drive letters, so every file reports drive C: (2). A folder's size is 0. A
+// file of 2 GiB or more does not fit the record and fails.
 
 #include <cstdint>
 #include <limits>
@@ -53,7 +53,7 @@ std::optional<GuestStat32> stat_record(const std::string& host_path) {
   record.mode = retail_mode(*status, host_path);
   record.links = 1;
   record.raw_device = kDriveC;
-  record.size = static_cast<std::int32_t>(status->size);
+  record.size = status->directory ? 0 : static_cast<std::int32_t>(status->size);
   record.access_time = static_cast<std::int32_t>(status->access_time);
   record.modification_time = static_cast<std::int32_t>(status->modification_time);
   record.change_time = static_cast<std::int32_t>(status->change_time);

@@ -67,6 +67,7 @@ TEST(GuestArena, CommittedFollowsTheRecordAndTheSystem) {
   // Nothing past the reservation, even when the guest arithmetic allows it.
   EXPECT_FALSE(commit(0xFFFFF000, 0x20000));
   EXPECT_FALSE(committed(0xFFFFFFFF, 0x10002, false));
+  EXPECT_FALSE(committed(0x00500010, ~std::uint64_t{0} - 7, false));  // a size whose end wraps
 }
 
 TEST(GuestArena, ReadableTextScansAtMostSixtyFourKilobytes) {
@@ -89,6 +90,26 @@ TEST(GuestArena, ReadableTextScansAtMostSixtyFourKilobytes) {
   std::memcpy(host + 0x00720000, "abcdef", 7);
   EXPECT_EQ(read_text(0x00720000, 100), "abcdef");
   EXPECT_EQ(read_text(0x00720000, 3), "abc");
+}
+
+TEST(GuestArena, ReadableTextAtTheTopOfTheGuestSpaceChecksTheTail) {
+  // Guest page 0 is committed too, so that a scan that wrapped to guest
+  // address 0 would wrongly find its pages there.
+  commit_guest(0x00000000, 0x1000);
+  commit_guest(0xFFFFE000, 0x2000);
+  std::byte* const host = test_arena();
+  std::memset(host + 0xFFFFE000, 'x', 0x2000);
+
+  // The text runs past 0xFFFFFFFF into the tail, which is not committed.
+  EXPECT_EQ(readable_text(0xFFFFF000), nullptr);
+
+  // With the tail's first page committed, a terminator there ends the text.
+  commit_guest(0xFFFFF000, 0x2000);
+  std::byte* const tail = host + (std::uint64_t{1} << 32);
+  std::memset(tail, 'x', 0x10);
+  tail[0x10] = std::byte{0};
+  EXPECT_EQ(readable_text(0xFFFFF000), reinterpret_cast<const char*>(host + 0xFFFFF000));
+  EXPECT_EQ(read_text(0xFFFFFFF0, 100), std::string(0x20, 'x'));
 }
 
 TEST(GuestArena, CheckedAccessRefusesUncommittedMemory) {

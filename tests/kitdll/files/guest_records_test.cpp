@@ -85,10 +85,12 @@ TEST_F(GuestRecords, StatModes) {
   fs::permissions(files / "ro.bin", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   testing::write_file(files / "TOOL.EXE", "e");
   fs::create_directory(files / "sub");
-  const std::pair<const char*, std::uint16_t> cases[] = {{"ro.bin", 0x8124}, {"tool.exe", 0x81FF}, {"SUB", 0x41FF}};
-  for (const auto& [path, mode] : cases) {
+  const std::tuple<const char*, std::uint16_t, std::int32_t> cases[] = {
+      {"ro.bin", 0x8124, 1}, {"tool.exe", 0x81FF, 1}, {"SUB", 0x41FF, 0}};  // a folder has no size
+  for (const auto& [path, mode, size] : cases) {
     ASSERT_EQ(stat(path), 0u) << path;
     EXPECT_EQ(guest_record<GuestStat32>().mode, mode) << path;
+    EXPECT_EQ(guest_record<GuestStat32>().size, size) << path;
   }
 }
 
@@ -125,6 +127,7 @@ TEST_F(GuestRecords, FindWalksTheMatchesInNameOrder) {
   EXPECT_EQ(guest_record<GuestFindData32>().attributes, 0x10u);
   EXPECT_EQ(rest_of_scan(all), (std::vector<std::string>{"..", "a.SAV", "B.sav", "c.txt", "Sub"}));
   EXPECT_EQ(guest_record<GuestFindData32>().attributes, 0x10u);  // the record of "Sub" stays
+  EXPECT_EQ(guest_record<GuestFindData32>().size, 0u);           // a folder has no size
   seam(kFindClose, {all});
 
   EXPECT_EQ(find_first("saves\\*.bin"), 0xFFFFFFFFu);
