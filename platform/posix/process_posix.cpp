@@ -239,6 +239,11 @@ void ChildProcess::note_wait_status(int status) {
 
 bool ChildProcess::kill() {
   if (pid_ <= 0 || exit_code_) return false;
+  // An ended child that nobody has waited for yet still takes the signal
+  // without a complaint: its own end is collected instead.
+  int status = 0;
+  if (waitpid(pid_, &status, WNOHANG) == pid_) note_wait_status(status);
+  if (exit_code_) return false;
   if (pidfd_ >= 0) return signal_process_descriptor(pidfd_, SIGKILL) == 0;
   return ::kill(pid_, SIGKILL) == 0;
 }

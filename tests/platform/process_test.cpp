@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <thread>
 
 #include "platform/process.h"
 #include "platform/shared_memory.h"
@@ -29,6 +31,26 @@ TEST(ChildProcess, WaitsWithATimeLimitAndReadsTheExitCode) {
   EXPECT_EQ(child.wait_for(5000), ChildProcess::Wait::exited);
   EXPECT_EQ(child.exit_code(), 128u + 9u);
   EXPECT_FALSE(child.kill()) << "it has ended";
+}
+
+// The state letter of /proc/<id>/stat ('Z' for an ended child nobody has
+// waited for yet); '?' when it cannot be read.
+char process_state(std::uint32_t id) {
+  std::ifstream stat("/proc/" + std::to_string(id) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  const std::size_t paren = line.rfind(')');
+  return paren != std::string::npos && paren + 2 < line.size() ? line[paren + 2] : '?';
+}
+
+TEST(ChildProcess, KillOfAChildThatHasEndedButIsNotYetWaitedForFails) {
+  ChildProcess child = shell("exit 5");
+  for (int i = 0; i < 500 && process_state(child.id()) != 'Z'; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_EQ(process_state(child.id()), 'Z');
+  EXPECT_FALSE(child.kill()) << "it ended on its own";
+  EXPECT_EQ(child.wait_for(0), ChildProcess::Wait::exited);
+  EXPECT_EQ(child.exit_code(), 5u) << "its own exit code, not one of a kill";
 }
 
 TEST(ChildProcess, GetsExactlyTheGivenEnvironmentAndOutputHandle) {
