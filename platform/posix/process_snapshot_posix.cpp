@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <system_error>
+#include <thread>
 
 namespace plankrun::platform {
 
@@ -115,15 +117,12 @@ bool wait_until_stopped(ChildProcess& child, std::uint32_t tid, int& pending_sig
   return false;
 }
 
-}  // namespace
-
-ProcessSnapshot snapshot_process(ChildProcess& child) {
-  ProcessSnapshot snapshot;
-  snapshot.process_id = child.id();
-  if (!child.started() || child.exit_code()) return snapshot;
+// Holds every thread of the child, copies what it can and lets go again. A
+// thread that did not stop in time cannot be let go (only a stopped one can),
+// so this runs on a thread of its own: when that thread ends, the system lets
+// go of every thread it still holds, which then runs on.
+void capture_threads(ChildProcess& child, const std::vector<Mapping>& mappings, std::vector<ThreadSnapshot>& threads) {
   const std::uint32_t pid = child.id();
-  const std::vector<Mapping> mappings = read_mappings(pid);
-
   struct Held {
     std::uint32_t tid;
     bool attached;
@@ -146,10 +145,26 @@ ProcessSnapshot snapshot_process(ChildProcess& child) {
       thread.registers = named_registers(regs);
       copy_stack(pid, regs.rsp, mappings, thread);
     }
-    snapshot.threads.push_back(std::move(thread));
+    threads.push_back(std::move(thread));
   }
   for (const Held& h : held)
-    if (h.attached) ptrace(PTRACE_DETACH, h.tid, nullptr, reinterpret_cast<void*>(static_cast<long>(h.pending_signal)));
+    if (h.stopped) ptrace(PTRACE_DETACH, h.tid, nullptr, reinterpret_cast<void*>(static_cast<long>(h.pending_signal)));
+}
+
+}  // namespace
+
+ProcessSnapshot snapshot_process(ChildProcess& child) {
+  ProcessSnapshot snapshot;
+  snapshot.process_id = child.id();
+  if (!child.started() || child.exit_code()) return snapshot;
+  const std::vector<Mapping> mappings = read_mappings(child.id());
+
+  try {
+    std::thread holder([&] { capture_threads(child, mappings, snapshot.threads); });
+    holder.join();
+  } catch (const std::system_error&) {
+    // No thread to hold them from: the threads stay unread.
+  }
 
   for (const Mapping& m : mappings)
     if (m.permissions.find('x') != std::string::npos && !m.path.empty() && m.path.front() == '/')

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "platform/process.h"
+#include "platform/process_snapshot.h"
 #include "platform/shared_memory.h"
 #include "tests/support/temp_dir.h"
 
@@ -69,6 +70,29 @@ TEST(ChildProcess, ProgramThatCannotRunIsNotStarted) {
   int error = 0;
   EXPECT_FALSE(ChildProcess::spawn(options, &error).started());
   EXPECT_EQ(error, 2);
+}
+
+TEST(ProcessSnapshot, AThreadThatCannotBeHeldInTimeRunsOnAfterwards) {
+  // The holder's thread waits in vfork for 11 s; the snapshot gives up on it
+  // after 10 s, and it must not stop for good when its wait is over.
+  int error = 0;
+  std::optional<Pipe> pipe = Pipe::create(&error);
+  ASSERT_TRUE(pipe) << error;
+  SpawnOptions options;
+  options.program = VFORK_HOLDER_PATH;
+  options.arguments = {"11000"};
+  options.output = &pipe->write_end;
+  ChildProcess child = ChildProcess::spawn(options, &error);
+  pipe->write_end.close();
+  ASSERT_TRUE(child.started()) << error;
+  char ready[6] = {};
+  ASSERT_EQ(pipe->read_end.read(ready, sizeof ready), 6);
+
+  const ProcessSnapshot snapshot = snapshot_process(child);
+  ASSERT_EQ(snapshot.threads.size(), 1u);
+  EXPECT_EQ(snapshot.threads[0].id, child.id());
+  EXPECT_EQ(child.wait_for(10000), ChildProcess::Wait::exited) << "the holder was left stopped";
+  EXPECT_EQ(child.exit_code(), 7u);
 }
 
 TEST(SharedMemory, CreatorAndOpenerShareBytesAndTheNameGoesWithTheCreator) {
