@@ -15,6 +15,8 @@ namespace plankrun::platform {
 namespace {
 
 std::atomic<CrashHandler> g_handler{nullptr};
+// Set by the first fault: the one report the process makes.
+std::atomic<bool> g_reporting{false};
 
 constexpr int kSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE};
 
@@ -44,6 +46,13 @@ std::uint32_t exception_code(int signal, int code) {
 }
 
 void on_fault(int signal, siginfo_t* info, void* raw_context) {
+  // The handler stays installed, so a fault of another thread during the
+  // report lands here too: it waits for the report to end the process. A
+  // fault of the reporting thread itself finds its signal blocked, which the
+  // system answers with the default action.
+  if (g_reporting.exchange(true)) {
+    for (;;) pause();
+  }
   const auto* uc = static_cast<const ucontext_t*>(raw_context);
   MachineContext context;
   CrashEvent event;
@@ -87,7 +96,7 @@ bool install_crash_handler(CrashHandler handler) {
   if (sigaltstack(&stack, nullptr) != 0) return false;
   struct sigaction action{};
   action.sa_sigaction = on_fault;
-  action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_RESETHAND;
+  action.sa_flags = SA_SIGINFO | SA_ONSTACK;
   sigemptyset(&action.sa_mask);
   for (int signal : kSignals) sigaddset(&action.sa_mask, signal);
   for (int signal : kSignals) {
