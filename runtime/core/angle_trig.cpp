@@ -5,6 +5,7 @@
 
 #include "runtime/bridge/int_vector3_view.h"
 #include "runtime/core/core_kit.h"
+#include "runtime/mathkit/gte_arithmetic.h"
 #include "runtime/mathkit/guest_fields.h"
 #include "runtime/mathkit/q12_float.h"
 
@@ -14,10 +15,10 @@ namespace {
 
 using guest::RuntimeIntVector3View;
 using mathkit::views::component;
+using mathkit::gte::wrap_add;
+using mathkit::gte::wrap_mul;
+using mathkit::gte::wrap_sub;
 using mathkit::views::set_component;
-
-std::uint32_t u(std::int32_t value) { return static_cast<std::uint32_t>(value); }
-std::int32_t s32(std::uint32_t value) { return static_cast<std::int32_t>(value); }
 
 // The rotation of `in` about y by `angle` into `out`, with the components
 // shifted right by `pre` before the products and the sums by `post` after.
@@ -29,13 +30,13 @@ void rotate_about_y(CoreKit& kit, std::uint32_t out, std::uint32_t in, std::uint
   std::int32_t x = component(source, 0);
   std::int32_t s = kit.angle_sine(angle);
   std::int32_t z = component(source, 2);
-  set_component(target, 0, s32(u(x >> pre) * u(c) + u(z >> pre) * u(s)) >> post);
+  set_component(target, 0, wrap_add(wrap_mul(x >> pre, c), wrap_mul(z >> pre, s)) >> post);
   set_component(target, 1, component(source, 1));
   x = component(source, 0);
   z = component(source, 2);
   s = kit.angle_sine(angle);
   c = kit.angle_cosine(angle);
-  set_component(target, 2, s32(u(z >> pre) * u(c) - u(x >> pre) * u(s)) >> post);
+  set_component(target, 2, wrap_sub(wrap_mul(z >> pre, c), wrap_mul(x >> pre, s)) >> post);
 }
 
 }  // namespace
@@ -62,18 +63,18 @@ void CoreKit::rotate_y_q12(std::uint32_t out, std::uint32_t in, std::uint32_t an
 void CoreKit::direction_from_angles(std::uint32_t out, std::int32_t length, std::uint32_t angles) {
   auto& memory = bridge.memory;
   const RuntimeIntVector3View target(memory, out);
-  const auto pitch = [&] { return u(mathkit::fields::i16_at(memory, angles)); };
-  const auto yaw = [&] { return u(mathkit::fields::i16_at(memory, angles + 2)); };
-  const auto horizontal = [&](std::uint32_t a0) { return s32(u(length) * u(angle_cosine(a0))) >> 12; };
+  const auto pitch = [&] { return static_cast<std::uint32_t>(mathkit::fields::i16_at(memory, angles)); };
+  const auto yaw = [&] { return static_cast<std::uint32_t>(mathkit::fields::i16_at(memory, angles + 2)); };
+  const auto horizontal = [&](std::uint32_t a0) { return wrap_mul(length, angle_cosine(a0)) >> 12; };
 
   std::uint32_t a0 = pitch();
   std::uint32_t a1 = yaw();
-  set_component(target, 0, s32(0u - u(angle_sine(a1)) * u(horizontal(a0))));
+  set_component(target, 0, wrap_sub(0, wrap_mul(angle_sine(a1), horizontal(a0))));
   a0 = pitch();
-  set_component(target, 1, s32(u(length) * u(angle_sine(a0))));
+  set_component(target, 1, wrap_mul(length, angle_sine(a0)));
   a0 = pitch();
   a1 = yaw();
-  set_component(target, 2, s32(0u - u(angle_cosine(a1)) * u(horizontal(a0))));
+  set_component(target, 2, wrap_sub(0, wrap_mul(angle_cosine(a1), horizontal(a0))));
 }
 
 // 0x4CA0A0 Camera_AcosRatioToAngle12

@@ -5,27 +5,29 @@
 #include "runtime/bridge/int_vector3_view.h"
 #include "runtime/bridge/retail_checks.h"
 #include "runtime/core/core_kit.h"
+#include "runtime/mathkit/gte_arithmetic.h"
 
 namespace plankrun::runtime::core {
 
 namespace {
 
 using guest::RuntimeIntVector3View;
+using mathkit::gte::dot3;
+using mathkit::gte::wrap_add;
+using mathkit::gte::wrap_mul;
+using mathkit::gte::wrap_sub;
 using mathkit::views::component;
 
 std::uint32_t u(std::int32_t value) { return static_cast<std::uint32_t>(value); }
-std::int32_t s32(std::uint32_t value) { return static_cast<std::int32_t>(value); }
 
 // The wrapped difference of axis i, a - b, reading a's component first.
 std::int32_t difference(const RuntimeIntVector3View& a, const RuntimeIntVector3View& b, std::uint32_t i) {
   const std::int32_t from = component(a, i);
   const std::int32_t to = component(b, i);
-  return s32(u(from) - u(to));
+  return wrap_sub(from, to);
 }
 
-std::int32_t wrapped_abs(std::int32_t value) { return value < 0 ? s32(0u - u(value)) : value; }
-
-std::int32_t square(std::int32_t value) { return s32(u(value) * u(value)); }
+std::int32_t wrapped_abs(std::int32_t value) { return value < 0 ? wrap_sub(0, value) : value; }
 
 constexpr std::uint32_t kFarApart = 40000;  // estimates beyond this are too far apart to compare
 constexpr std::uint32_t kTooFarCosine = 10000;
@@ -38,7 +40,7 @@ std::int32_t CoreKit::distance(std::uint32_t a, std::uint32_t b) {
   const std::int32_t dx = difference(va, vb, 0) >> 12;
   const std::int32_t dy = difference(va, vb, 1) >> 12;
   const std::int32_t dz = difference(va, vb, 2) >> 12;
-  return square_root(u(square(dx)) + u(square(dy)) + u(square(dz)));
+  return square_root(u(dot3(dx, dx, dy, dy, dz, dz)));
 }
 
 // 0x4C95E0 Utils_XZDist
@@ -46,7 +48,7 @@ std::int32_t CoreKit::distance_xz(std::uint32_t a, std::uint32_t b) {
   const RuntimeIntVector3View va(bridge.memory, a), vb(bridge.memory, b);
   const std::int32_t dx = difference(va, vb, 0) >> 12;
   const std::int32_t dz = difference(va, vb, 2) >> 12;
-  return square_root(u(square(dz)) + u(square(dx)));
+  return square_root(u(wrap_add(wrap_mul(dz, dz), wrap_mul(dx, dx))));
 }
 
 // 0x4C9620 Utils_CrapDist
@@ -71,7 +73,7 @@ std::int32_t CoreKit::crap_distance(std::uint32_t a, std::uint32_t b) {
   }
   const std::int32_t middle = first >= second ? first : second;
   const std::int32_t smallest = first >= second ? second : first;
-  return s32(u(largest) + u(middle >> 1) + u(smallest >> 2)) >> 12;
+  return wrap_add(wrap_add(largest, middle >> 1), smallest >> 2) >> 12;
 }
 
 // 0x4C96D0 Utils_VectorCosineQ12
@@ -83,14 +85,14 @@ std::uint32_t CoreKit::cosine_between(std::uint32_t a, std::uint32_t b, std::uin
   const std::int32_t e = crap_distance(c, b);
   if (u(d) > kFarApart || u(e) > kFarApart) return kTooFarCosine;
   const RuntimeIntVector3View va(bridge.memory, a), vb(bridge.memory, b), vc(bridge.memory, c);
-  std::uint32_t dot = 0;
+  std::int32_t dot = 0;
   for (const std::uint32_t i : {1u, 2u, 0u}) {  // y, z, x
     const std::int32_t ab = difference(va, vb, i) >> 12;
     const std::int32_t cb = difference(vc, vb, i) >> 12;
-    dot += u(ab) * u(cb);
+    dot = wrap_add(dot, wrap_mul(ab, cb));
   }
   constexpr std::string_view kName = "Utils_VectorCosineQ12";
-  return checked_divide_unsigned(checked_divide_unsigned(dot, u(d), kName) << 12, u(e), kName);
+  return checked_divide_unsigned(checked_divide_unsigned(u(dot), u(d), kName) << 12, u(e), kName);
 }
 
 }  // namespace plankrun::runtime::core

@@ -6,16 +6,17 @@
 #include "runtime/bridge/scalar_views.h"
 #include "runtime/core/core_kit.h"
 #include "runtime/m3d/line_query_view.h"
+#include "runtime/mathkit/gte_arithmetic.h"
 
 namespace plankrun::runtime::core {
 
 namespace {
 
 using guest::SLineInfoView;
+using mathkit::gte::wrap_add;
+using mathkit::gte::wrap_shl;
+using mathkit::gte::wrap_sub;
 using mathkit::views::component;
-
-std::uint32_t u(std::int32_t value) { return static_cast<std::uint32_t>(value); }
-std::int32_t s32(std::uint32_t value) { return static_cast<std::int32_t>(value); }
 
 constexpr std::uint32_t kQuery = 0x7FF00C00;          // the line query record
 constexpr std::uint32_t kLineOfSightFlag = 0x567C84;  // 1 while a line of sight is queried
@@ -65,8 +66,8 @@ std::int32_t CoreKit::ground_height(std::uint32_t point, std::int32_t above, std
   const std::int32_t x = component(at, 0), y = component(at, 1), z = component(at, 2);
   query.set_line_start(0, x);
   query.set_line_start(2, z);
-  query.set_line_end(1, s32(u(y) + (u(below) << 12)));
-  query.set_line_start(1, s32(u(y) - (u(above) << 12)));
+  query.set_line_end(1, wrap_add(y, wrap_shl(below, 12)));
+  query.set_line_start(1, wrap_sub(y, wrap_shl(above, 12)));
   query.set_line_end(0, x);
   query.set_line_end(2, z);
   run_query(bridge, true);
@@ -85,8 +86,8 @@ void CoreKit::query_result(std::uint32_t query) {
   const std::string name = pcplatform::engine_service_name(kQueryZoneCollision);
   const SLineInfoView record(bridge.memory, query);
   record.set_hit_body(services.value(name, 0));
-  record.set_hit_normal(1, s32(services.value(name, 0)));
-  record.set_hit_position(1, s32(services.value(name, 0)));
+  record.set_hit_normal(1, static_cast<std::int32_t>(services.value(name, 0)));
+  record.set_hit_position(1, static_cast<std::int32_t>(services.value(name, 0)));
 }
 
 }  // namespace plankrun::runtime::core

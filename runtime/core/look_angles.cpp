@@ -6,6 +6,7 @@
 #include "runtime/bridge/int_vector3_view.h"
 #include "runtime/bridge/retail_checks.h"
 #include "runtime/core/core_kit.h"
+#include "runtime/mathkit/gte_arithmetic.h"
 #include "runtime/mathkit/guest_fields.h"
 
 namespace plankrun::runtime::core {
@@ -15,11 +16,15 @@ namespace {
 using guest::RuntimeIntVector3View;
 using mathkit::fields::i16_at;
 using mathkit::fields::set_i16_at;
+using mathkit::gte::low16;
+using mathkit::gte::wrap_add;
+using mathkit::gte::wrap_mul;
+using mathkit::gte::wrap_neg;
+using mathkit::gte::wrap_sub;
 using mathkit::views::component;
 
 std::uint32_t u(std::int32_t value) { return static_cast<std::uint32_t>(value); }
 std::int32_t s32(std::uint32_t value) { return static_cast<std::int32_t>(value); }
-std::int32_t low16(std::int32_t value) { return static_cast<std::int16_t>(static_cast<std::uint16_t>(u(value))); }
 
 constexpr std::int32_t kQuarterTurn = 1024;
 constexpr std::int32_t kHalfTurn = 2048;
@@ -37,7 +42,7 @@ constexpr std::uint32_t kYaw = 22;
 // (each corrected value fits 16 bits again).
 std::int32_t wrap_short(std::int32_t difference) { return CoreKit::wrap_half_turn(low16(difference)); }
 
-std::int32_t magnitude(std::int32_t value) { return value < 0 ? s32(0u - u(value)) : value; }
+std::int32_t magnitude(std::int32_t value) { return value < 0 ? wrap_neg(value) : value; }
 
 }  // namespace
 
@@ -50,7 +55,7 @@ std::int32_t CoreKit::look_angles(std::uint32_t out, std::uint32_t eye, std::uin
   std::int32_t d[3];
   for (std::uint32_t i = 0; i < 3; ++i) {
     const std::int32_t t = component(to, i);
-    d[i] = s32(u(t) - u(component(from, i)));
+    d[i] = wrap_sub(t, component(from, i));
   }
   const std::int32_t dx = d[0], dy = d[1], dz = d[2];
   const std::int32_t dx12 = dx >> 12, dy12 = dy >> 12, dz12 = dz >> 12;
@@ -60,19 +65,19 @@ std::int32_t CoreKit::look_angles(std::uint32_t out, std::uint32_t eye, std::uin
     yaw = dx12 <= 0 ? kQuarterTurn : -kQuarterTurn;
   } else {
     const std::int32_t slope = wrapping_divide(s32(u(dx) & kWholeUnits), dz12, "Camera_BuildLookAngles");
-    yaw = dz12 > 0 ? kHalfTurn - math.atan_slope(s32(0u - u(slope))) : math.atan_slope(slope);
+    yaw = dz12 > 0 ? kHalfTurn - math.atan_slope(wrap_neg(slope)) : math.atan_slope(slope);
   }
   set_i16_at(memory, out + 2, yaw);
 
-  const std::int32_t h = square_root(u(dz12) * u(dz12) + u(dx12) * u(dx12));
+  const std::int32_t h = square_root(u(wrap_add(wrap_mul(dz12, dz12), wrap_mul(dx12, dx12))));
   std::int32_t pitch;
   if (h == 0) {
     pitch = dy12 > 0 ? kQuarterTurn : -kQuarterTurn;
   } else if (dy12 > 0) {
     pitch = math.atan_slope(s32(checked_divide_unsigned(u(dy) & kWholeUnits, u(h), "Camera_BuildLookAngles")));
   } else {
-    const std::uint32_t rise = 0u - u(dy12) * 4096u;
-    pitch = s32(0u - u(math.atan_slope(s32(checked_divide_unsigned(rise, u(h), "Camera_BuildLookAngles")))));
+    const std::uint32_t rise = u(wrap_neg(wrap_mul(dy12, 4096)));
+    pitch = wrap_neg(math.atan_slope(s32(checked_divide_unsigned(rise, u(h), "Camera_BuildLookAngles"))));
   }
   set_i16_at(memory, out, pitch);
 
@@ -96,8 +101,8 @@ void CoreKit::turn_towards(std::uint32_t current, std::uint32_t /*current2*/, st
     set_i16_at(memory, rest + 2, 0);
     return;
   }
-  set_i16_at(memory, step, s32(u(dx) * u(rate)) >> 8);
-  set_i16_at(memory, step + 2, s32(u(dy) * u(rate)) >> 8);
+  set_i16_at(memory, step, wrap_mul(dx, rate) >> 8);
+  set_i16_at(memory, step + 2, wrap_mul(dy, rate) >> 8);
 }
 
 // 0x4C9FD0 CPlatform__AI
@@ -118,8 +123,8 @@ std::int32_t CoreKit::platform_ai(std::uint32_t object, std::uint32_t target, st
 
 // One correction each way: differences of two 12-bit angles land in [-2048, 2048].
 std::int32_t CoreKit::wrap_half_turn(std::int32_t v) {
-  if (v < -kHalfTurn) v = s32(u(v) + 4096);
-  if (v > kHalfTurn) v = s32(u(v) - 4096);
+  if (v < -kHalfTurn) v = wrap_add(v, 4096);
+  if (v > kHalfTurn) v = wrap_sub(v, 4096);
   return v;
 }
 

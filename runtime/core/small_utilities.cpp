@@ -5,6 +5,7 @@
 #include "runtime/bridge/retail_checks.h"
 #include "runtime/bridge/scalar_views.h"
 #include "runtime/core/core_kit.h"
+#include "runtime/mathkit/gte_arithmetic.h"
 #include "runtime/mathkit/guest_fields.h"
 
 namespace plankrun::runtime::core {
@@ -30,8 +31,7 @@ std::int32_t CoreKit::pulse(std::int32_t t, std::int32_t period, std::int32_t am
   if (static_cast<std::uint32_t>(period) + 1u <= 2u) fail_division(kName);
   const std::int32_t half = period / 2;
   const std::int32_t x = t < half ? t : period - t;
-  const auto product = static_cast<std::int32_t>(static_cast<std::uint32_t>(amplitude) * static_cast<std::uint32_t>(x));
-  return checked_divide(product, half, kName);
+  return checked_divide(mathkit::gte::wrap_mul(amplitude, x), half, kName);
 }
 
 // 0x4CA8D0 Utils_LimitRange

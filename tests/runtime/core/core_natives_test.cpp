@@ -12,6 +12,7 @@
 #include "kitdll/natives/thread_state.h"
 #include "kitdll/resolver/resolver.h"
 #include "tests/kitdll/attached_library.h"
+#include "tests/support/native_rows.h"
 
 namespace plankrun::testing {
 namespace {
@@ -64,13 +65,7 @@ class CoreNatives : public ::testing::Test {
 };
 
 TEST_F(CoreNatives, EveryRoutineHasItsRowAtItsRetailAddress) {
-  struct Row {
-    std::uint32_t address;
-    const char* name;
-    int convention;
-    int stack_words;
-  };
-  const Row rows[] = {
+  expect_native_rows({
       {0x4C9320, "Utils_InitialRand", 0, 1},
       {0x4C9340, "Rnd", 0, 1},
       {0x4C9390, "Utils_RotateY", 0, 3},
@@ -111,14 +106,7 @@ TEST_F(CoreNatives, EveryRoutineHasItsRowAtItsRetailAddress) {
       {0x4CAD00, "Math_Vector3ShiftLeftOut", 0, 3},
       {0x4CAD30, "Math_Vector3NegateOut", 2, 1},
       {0x4CAD60, "Math_Vector3sMask12", 2, 0},
-  };
-  for (const Row& row : rows) {
-    const kitdll::Native* found = kitdll::find_native(row.address);
-    ASSERT_NE(found, nullptr) << row.name;
-    EXPECT_EQ(std::string(found->name), row.name);
-    EXPECT_EQ(found->convention, row.convention) << row.name;
-    EXPECT_EQ(found->stack_words, row.stack_words) << row.name;
-  }
+  });
 }
 
 TEST_F(CoreNatives, RandomNumbersByAddressAndThroughTheRndService) {
