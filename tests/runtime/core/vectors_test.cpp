@@ -22,8 +22,10 @@ constexpr std::uint32_t kScalar = 0x20000030;
 
 TEST(Vectors, SquareRootIsTheFloorOfASignedWord) {
   CoreArena a;
-  const std::pair<std::uint32_t, int> cases[] = {{0, 0},          {1, 1},         {3, 1},         {4, 2},
-                                                 {0x7FFFFFFF, 46340}, {0x80000000, 0}, {0xFFFFFFFF, 0}};
+  const std::pair<std::uint32_t, int> cases[] = {
+      {0, 0}, {1, 1}, {3, 1}, {4, 2}, {2147395600, 46340}, {2147395599, 46339},
+      {0x7FFFFFFF, 46340}, {0x80000000, 0},  // a sum of squares wrapped past 0x7FFFFFFF
+      {0xFFFFFFFF, 0}};
   for (const auto& [x, root] : cases) EXPECT_EQ(a.core.square_root(x), root) << x;
 }
 
