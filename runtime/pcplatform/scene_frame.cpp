@@ -179,13 +179,13 @@ void PcSystem::build_reverse_command_list(std::uint32_t first) {
 void PcSystem::init_list_heap(std::uint32_t base, std::int32_t count) {
   if (count < 1) return;
   auto& memory = bridge.memory;
+  // Node by node, so every store is a checked guest word.
   const auto n = static_cast<std::uint32_t>(count);
-  std::vector<std::uint8_t> nodes(std::size_t{n} * kNodeSize, 0);
-  for (std::uint32_t i = 0; i + 1 < n; ++i) {
-    const std::uint32_t next = base + kNodeSize * (i + 1);
-    std::memcpy(nodes.data() + std::size_t{i} * kNodeSize, &next, sizeof next);
+  for (std::uint32_t i = 0; i < n; ++i) {
+    const std::uint32_t node = base + kNodeSize * i;
+    set_word(memory, node, i + 1 < n ? node + kNodeSize : 0);
+    set_word(memory, node + 4, 0);
   }
-  memory.write(base, nodes);
 }
 
 void PcSystem::draw_rectangle(std::uint32_t primitive, std::uint16_t size) {
