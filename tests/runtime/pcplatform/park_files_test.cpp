@@ -175,6 +175,18 @@ TEST_F(ParkFiles, WithoutAHostTheKitsOwnSlotsServeTheFiles) {
   EXPECT_EQ(a.services.calls[2].text, "/game/Parks/mine~new.PRK");
   EXPECT_EQ(a.services.calls[4].args, (Words{kData, 1, kPark, 0x7F000040}));
 
+  // Creation fails without a free slot (silently) or when the open fails (with a log line).
+  a.services.calls.clear();
+  for (std::uint32_t i = 0; i < 10; ++i) a.put<std::uint8_t>(kStates + i, 2);
+  EXPECT_EQ(sys.pc_create(kName), -1);
+  EXPECT_TRUE(a.services.calls.empty());
+  a.put<std::uint8_t>(kStates + 3, 0);
+  EXPECT_EQ(sys.pc_create(kName), -1);  // crt_fopen answers 0: nothing queued
+  EXPECT_EQ(byte(kStates + 3), 0);
+  EXPECT_EQ(a.services.calls.back().name, "printf_log");
+  EXPECT_EQ(a.services.calls.back().args, (Words{0x54B34C}));
+  for (std::uint32_t i = 0; i < 10; ++i) a.put<std::uint8_t>(kStates + i, 0);
+
   // Slot checks of the write.
   EXPECT_EQ(sys.pc_write(-1, kData, 4), -1);
   EXPECT_EQ(sys.pc_write(5, kData, 4), -1);

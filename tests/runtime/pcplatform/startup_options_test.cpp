@@ -113,18 +113,23 @@ TEST_F(StartupOptions, FogTextsOutside50To500GiveTheDefaultFactor) {
 
 TEST_F(StartupOptions, SwitchNamesIgnoreLetterCaseButNotLength) {
   skip_mode_list();
-  const std::pair<const char*, std::uint32_t> cases[] = {
-      {"HARDWARE", 0}, {"Software", 1}, {"SOFTWARE", 1}, {"softwar", 0}, {"nothing", 0}};
-  for (const auto& [stored, expected] : cases) {
-    ini["Renderer"] = stored;
-    ini["Texture"] = stored == std::string("SOFTWARE") ? "Pc" : "psx";
+  struct Case {
+    const char* key;
+    const char* stored;
+    std::uint32_t word;
+    std::uint32_t expected;
+  };
+  const Case cases[] = {{"Renderer", "HARDWARE", kRenderer, 0}, {"Renderer", "SOFTWARE", kRenderer, 1},
+                        {"Renderer", "softwar", kRenderer, 0},  {"Renderer", "nothing", kRenderer, 0},
+                        {"Texture", "Pc", kTextures, 1},        {"Texture", "PSX", kTextures, 0},
+                        {"Texture", "pcs", kTextures, 0}};
+  ::testing::internal::CaptureStderr();
+  for (const Case& c : cases) {
+    ini = {{c.key, c.stored}};
     sys.load_video_options();
-    EXPECT_EQ(word(kRenderer), expected) << stored;
+    EXPECT_EQ(word(c.word), c.expected) << c.key << " " << c.stored;
   }
-  EXPECT_EQ(word(kTextures), 0u);
-  ini["Texture"] = "PC";
-  sys.load_video_options();
-  EXPECT_EQ(word(kTextures), 1u);
+  ::testing::internal::GetCapturedStderr();
 }
 
 TEST_F(StartupOptions, EverySettingIsWrittenBackNormalisedThenTheGammaApplied) {
