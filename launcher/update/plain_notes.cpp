@@ -56,20 +56,34 @@ std::string normalised(std::string_view text) {
   return out;
 }
 
+// Every occurrence of the mark goes, in one pass from left to right.
 void remove_all(std::string& text, std::string_view mark) {
-  for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at)) text.erase(at, mark.size());
+  std::string kept;
+  kept.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    if (text.compare(at, mark.size(), mark) == 0) {
+      at += mark.size();
+    } else {
+      kept.push_back(text[at++]);
+    }
+  }
+  text = std::move(kept);
 }
 
 // "[text](address)" becomes "text", "![alt](picture)" becomes "alt".
+// A replacement can only make a new "](" from the character before it on,
+// so each search resumes there rather than at the start.
 void unlink(std::string& content) {
+  std::size_t from = 0;
   for (;;) {
-    const std::size_t close = content.find("](");
+    const std::size_t close = content.find("](", from);
     if (close == std::string::npos || close == 0) return;
     const std::size_t open = content.rfind('[', close - 1);
     const std::size_t end = content.find(')', close + 2);
     if (open == std::string::npos || end == std::string::npos) return;
     const std::size_t start = open > 0 && content[open - 1] == '!' ? open - 1 : open;
     content.replace(start, end - start + 1, content.substr(open + 1, close - open - 1));
+    from = start > 0 ? start - 1 : 0;
   }
 }
 
