@@ -118,10 +118,25 @@ void UpdateInstall::fail(const std::string& message) {
   finish(failed, cancelled ? "Cancelled." : message);
 }
 
+// What the worker downloads with: curl, its common arguments and where the
+// release's assets are.
+struct UpdateInstall::Downloads {
+  std::filesystem::path curl;
+  std::vector<std::string> common;
+  std::string repository;
+  std::filesystem::path folder;
+
+  std::vector<std::string> arguments(const std::string& max_time, const std::filesystem::path& output,
+                                     const std::string& tag, std::string_view asset) const {
+    std::vector<std::string> all = common;
+    all.insert(all.end(),
+               {"--max-time", max_time, "--output", utf8_of(output), update::asset_url(repository, tag, asset)});
+    return all;
+  }
+};
+
 void UpdateInstall::run(const update::ReleaseService& service) {
   const std::filesystem::path folder = staging(root_);
-  const std::filesystem::path package = folder / update::kPackageName;
-  const std::filesystem::path checksum = folder / update::kChecksumName;
   discard(root_);
   std::error_code ignored;
   std::filesystem::create_directories(folder, ignored);
@@ -139,82 +154,94 @@ void UpdateInstall::run(const update::ReleaseService& service) {
     return;
   }
 
-  const std::vector<std::string> common{
-      "--location",       "--fail", "--silent",          "--show-error", "--ssl-no-revoke", "--proto", "=https",
-      "--proto-redir",    "=https", "--connect-timeout", "10",           "--retry",         "2",       "--user-agent",
-      "Bowlside2/" + tag_};
-  const auto with = [&common](std::initializer_list<std::string> more) {
-    std::vector<std::string> arguments = common;
-    arguments.insert(arguments.end(), more);
-    return arguments;
-  };
-
+  const Downloads downloads{
+      curl,
+      {"--location", "--fail", "--silent", "--show-error", "--ssl-no-revoke", "--proto", "=https", "--proto-redir",
+       "=https", "--connect-timeout", "10", "--retry", "2", "--user-agent", "Bowlside2/" + tag_},
+      service.repository,
+      folder};
   // The checksum file first: a release without one is never downloaded.
+  std::string digest;
+  std::string problem = fetch_checksum(downloads, digest);
+  if (problem.empty()) problem = fetch_package(downloads, digest);
+  if (!problem.empty()) return fail(problem);
+  finish(unpacking, {});
+  problem = unpack(tar, folder);
+  if (!problem.empty()) return fail(problem);
+  finish(ready, {});
+}
+
+std::string UpdateInstall::fetch_checksum(const Downloads& downloads, std::string& digest) {
+  const std::filesystem::path checksum = downloads.folder / update::kChecksumName;
   std::string last_line;
   std::string error;
-  int code = run_process(
-      curl,
-      with({"--max-time", "30", "--output", utf8_of(checksum),
-            update::asset_url(service.repository, tag_, update::kChecksumName)}),
-      folder, {}, [&last_line](const std::string& line) { last_line = line; }, {}, error);
+  const int code = run_process(
+      downloads.curl, downloads.arguments("30", checksum, tag_, update::kChecksumName), downloads.folder, {},
+      [&last_line](const std::string& line) { last_line = line; }, {}, error);
   if (code != 0) {
-    return fail("This release has no checksum file to check the download against" +
-                (last_line.empty() ? std::string() : " (" + last_line + ")") + ".");
+    return "This release has no checksum file to check the download against" +
+           (last_line.empty() ? std::string() : " (" + last_line + ")") + ".";
   }
   const std::optional<std::string> expected = update::checksum_from_file(read_text(checksum), update::kPackageName);
-  if (!expected) {
-    return fail("The release's bowlside2-win64.zip.sha256 is not a checksum of bowlside2-win64.zip.");
-  }
+  if (!expected) return "The release's bowlside2-win64.zip.sha256 is not a checksum of bowlside2-win64.zip.";
+  digest = *expected;
+  return {};
+}
 
-  code = run_isolated(
-      curl,
-      with({"--max-time", "1800", "--output", utf8_of(package),
-            update::asset_url(service.repository, tag_, update::kPackageName)}),
-      folder, {}, folder / kCurlLog,
+// Downloads the package, showing its size on disk as it grows, and checks
+// it against the listed size and the checksum.
+std::string UpdateInstall::fetch_package(const Downloads& downloads, const std::string& digest) {
+  const std::filesystem::path package = downloads.folder / update::kPackageName;
+  std::string error;
+  const int code = run_isolated(
+      downloads.curl, downloads.arguments("1800", package, tag_, update::kPackageName), downloads.folder, {},
+      downloads.folder / kCurlLog,
       [this, &package] {
         downloaded = size_or_zero(package);
         return !cancel;
       },
       error);
-  const std::string curl_line = last_nonempty_line(read_text(folder / kCurlLog));
+  const std::string curl_line = last_nonempty_line(read_text(downloads.folder / kCurlLog));
   if (code != 0) {
-    return fail("The download failed (" + (error.empty() ? "curl exit " + std::to_string(code) : error) +
-                (curl_line.empty() ? std::string() : ": " + curl_line) + "). Is the PC online?");
+    return "The download failed (" + (error.empty() ? "curl exit " + std::to_string(code) : error) +
+           (curl_line.empty() ? std::string() : ": " + curl_line) + "). Is the PC online?";
   }
   const std::uint64_t size = size_or_zero(package);
   const std::uint64_t listed = total;
   if (size == 0 || (listed != 0 && size != listed)) {
-    return fail("The download is " + std::to_string(size) + " bytes, the release lists " + std::to_string(listed) +
-                ".");
+    return "The download is " + std::to_string(size) + " bytes, the release lists " + std::to_string(listed) + ".";
   }
   downloaded = size;
-  if (cancel) return fail("Cancelled.");
-  if (plankrun::sha256::sha256_file(package, {}) != *expected) {
-    return fail(
-        "The download does not match the release's checksum, so it was thrown away. Try again, or "
-        "download it from the release page.");
+  if (cancel) return "Cancelled.";
+  if (plankrun::sha256::sha256_file(package, {}) != digest) {
+    return "The download does not match the release's checksum, so it was thrown away. Try again, or download it "
+           "from the release page.";
   }
-  finish(unpacking, {});
+  return {};
+}
 
-  const std::filesystem::path unpack = folder / kUnpackFolder;
-  std::filesystem::create_directories(unpack, ignored);
-  error.clear();
-  // bsdtar's defaults refuse absolute paths, ".." and writes through links.
-  code = run_process(tar, {"-xf", utf8_of(package), "-C", utf8_of(unpack)}, folder, {}, {}, {}, error);
-  const std::filesystem::path release = unpack / kReleaseFolder;
+// Unpacks with bsdtar's defaults, which refuse absolute paths, ".." and
+// writes through links, and writes the update script once the release holds
+// what it must.
+std::string UpdateInstall::unpack(const std::filesystem::path& tar, const std::filesystem::path& folder) {
+  const std::filesystem::path into = folder / kUnpackFolder;
+  std::error_code ignored;
+  std::filesystem::create_directories(into, ignored);
+  std::string error;
+  const int code =
+      run_process(tar, {"-xf", utf8_of(folder / update::kPackageName), "-C", utf8_of(into)}, folder, {}, {}, {}, error);
   bool complete = code == 0;
-  for (const char* name : kReleaseFiles) complete = complete && plain_file(release / name);
+  for (const char* name : kReleaseFiles) complete = complete && plain_file(into / kReleaseFolder / name);
   if (!complete) {
-    return fail("The download could not be unpacked (" +
-                (error.empty() ? "bsdtar exit " + std::to_string(code) : error) +
-                "), or it is not a Bowlside2 release.");
+    return "The download could not be unpacked (" + (error.empty() ? "bsdtar exit " + std::to_string(code) : error) +
+           "), or it is not a Bowlside2 release.";
   }
   const std::optional<std::string> script = update::apply_script(tag_);
-  if (!script) return fail("The release's tag " + tag_ + " is not a version, so no updater script is written.");
+  if (!script) return "The release's tag " + tag_ + " is not a version, so no updater script is written.";
   if (!plankrun::files::write_whole_file(folder / update::kScriptName, *script)) {
-    return fail("Cannot write the updater script in " + utf8_of(folder) + ".");
+    return "Cannot write the updater script in " + utf8_of(folder) + ".";
   }
-  finish(ready, {});
+  return {};
 }
 
 }  // namespace bowlside2

@@ -51,7 +51,13 @@ class UpdateInstall {
   std::atomic<bool> cancel{false};           // set by the interface thread
 
  private:
+  struct Downloads;
+
+  // The worker's steps; each answers the failure message, or empty text.
   void run(const update::ReleaseService& service);
+  std::string fetch_checksum(const Downloads& downloads, std::string& digest);
+  std::string fetch_package(const Downloads& downloads, const std::string& digest);
+  std::string unpack(const std::filesystem::path& tar, const std::filesystem::path& folder);
   void fail(const std::string& message);
 
   mutable std::mutex mutex_;
