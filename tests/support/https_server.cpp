@@ -124,6 +124,11 @@ std::vector<std::string> HttpsServer::requests() const {
   return requests_;
 }
 
+std::vector<std::string> HttpsServer::heads() const {
+  std::lock_guard lock(mutex_);
+  return heads_;
+}
+
 void HttpsServer::accept_loop() {
   while (!stopping_) {
     pollfd wait{listener_, POLLIN, 0};
@@ -157,6 +162,7 @@ void HttpsServer::serve(int client) {
     {
       std::lock_guard lock(mutex_);
       requests_.push_back(method + " " + path);
+      heads_.push_back(request.substr(0, request.find("\r\n\r\n") + 2));
       const auto found = answers_.find(path);
       if (found != answers_.end())
         reply = found->second;

@@ -43,6 +43,8 @@ class HttpsServer {
   const std::filesystem::path& certificate() const { return certificate_; }
   // "METHOD path" of every request so far, in order.
   std::vector<std::string> requests() const;
+  // The whole head (request line and header lines) of every request so far.
+  std::vector<std::string> heads() const;
 
  private:
   void accept_loop();
@@ -57,6 +59,7 @@ class HttpsServer {
   mutable std::mutex mutex_;
   std::map<std::string, HttpAnswer> answers_;
   std::vector<std::string> requests_;
+  std::vector<std::string> heads_;
   std::vector<std::thread> connections_;
   std::thread acceptor_;
 };

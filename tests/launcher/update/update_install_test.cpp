@@ -77,6 +77,9 @@ TEST_F(UpdateInstallTest, AGoodReleaseIsVerifiedUnpackedAndScripted) {
   EXPECT_EQ(read_file(staging / "bowlside2-win64.zip"), package);
   EXPECT_EQ(read_file(staging / "unpack/bowlside2-win64/Build/plankrun"), "new runner");
   EXPECT_EQ(read_file(staging / "apply.sh"), *update::apply_script(kTag));
+  for (const std::string& head : server_.http().heads()) {
+    EXPECT_NE(head.find("\r\nUser-Agent: Bowlside2/v1.2.3\r\n"), std::string::npos) << head;
+  }
 
   UpdateInstall::discard(root_.path());
   EXPECT_FALSE(std::filesystem::exists(staging));
