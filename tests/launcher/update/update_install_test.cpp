@@ -1,6 +1,7 @@
 #include "launcher/update/update_install.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <string>
@@ -144,6 +145,21 @@ TEST_F(UpdateInstallTest, SizeAndDigestMismatchesThrowTheDownloadAway) {
   EXPECT_EQ(settled(install(0)), UpdateInstall::ready);
 }
 
+TEST_F(UpdateInstallTest, AFailedDownloadOrAStagingFolderThatCannotBeMade) {
+  server_.asset(kTag, "bowlside2-win64.zip.sha256", {200, {}, checksum_line("whatever"), false});
+  const auto job = install(0);
+  EXPECT_EQ(settled(job), UpdateInstall::failed);
+  EXPECT_EQ(job->error(),
+            "The download failed (curl exit 22: curl: (22) The requested URL returned error: 404). Is the PC online?");
+  expect_nothing_staged();
+
+  std::filesystem::remove_all(root_ / "Data");
+  write_file(root_ / "Data", "a file where the data folder goes");
+  const auto blocked = install(0);
+  EXPECT_EQ(settled(blocked), UpdateInstall::failed);
+  EXPECT_EQ(blocked->error(), "Cannot write in " + (root_ / "Data/Update").string() + ". Is the folder read-only?");
+}
+
 TEST_F(UpdateInstallTest, ACancelDuringTheDownloadLeavesNoPackage) {
   server_.asset(kTag, "bowlside2-win64.zip.sha256", {200, {}, checksum_line("whatever"), false});
   server_.asset(kTag, "bowlside2-win64.zip", {200, {}, std::string(100000, 'z'), true});
@@ -192,7 +208,16 @@ TEST_F(UpdateInstallTest, ApplyNeedsAReadyInstallAndDiscardKeepsTheFailureMarker
     EXPECT_FALSE(idle.apply(error));
     EXPECT_EQ(error, "The update is not ready.");
   }
+  // Ready: the script starts on its own with this process's id.
   const std::filesystem::path staging = UpdateInstall::staging(root_.path());
+  write_file(staging / "apply.sh", "echo \"$1\" > \"$(dirname \"$0\")/pid.txt\"\n");
+  idle.finish(UpdateInstall::ready, "");
+  std::string error;
+  ASSERT_TRUE(idle.apply(error)) << error;
+  ASSERT_TRUE(wait_until([&staging] { return std::filesystem::exists(staging / "pid.txt"); }));
+  EXPECT_TRUE(wait_until([&staging] { return read_file(staging / "pid.txt") == std::to_string(getpid()) + "\n"; }));
+  std::filesystem::remove(staging / "pid.txt");
+
   for (const char* name : {"bowlside2-win64.zip", "bowlside2-win64.zip.sha256", "apply.sh", "curl.txt",
                            "unpack/bowlside2-win64/Bowlside2", "failed.txt"}) {
     write_file(staging / name, "x");
