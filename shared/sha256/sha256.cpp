@@ -48,6 +48,8 @@ std::string sha256_bytes(const void* bytes, std::uint64_t count) {
 }
 
 std::string sha256_file(const std::filesystem::path& path, const Progress& progress) {
+  std::error_code ignored;
+  if (std::filesystem::is_directory(path, ignored)) return {};  // it would open, but read as nothing
   std::ifstream in(path, std::ios::binary);
   if (!in) return {};
   std::vector<char> buffer(kFileChunk);

@@ -25,6 +25,7 @@ TEST(Sha256, DigestsOfBytesAndFiles) {
   EXPECT_EQ(sha256_file(dir / "empty", {}), kEmptyDigest);
   EXPECT_EQ(sha256_file(dir / "abc", {}), kAbcDigest);
   EXPECT_EQ(sha256_file(dir / "missing", {}), "");
+  EXPECT_EQ(sha256_file(dir.path(), {}), "");
 }
 
 TEST(Sha256, FileIsReadInChunksOfOneMebibyteWithEachChunkReported) {
