@@ -1,7 +1,7 @@
 #include "launcher/import/import_plan.h"
 
-#include <algorithm>
 #include <optional>
+#include <set>
 #include <string_view>
 
 #include "launcher/import/disc_image.h"
@@ -112,32 +112,31 @@ bool usable_disc_name(std::string_view name) {
   return true;
 }
 
-// `ancestors` holds the extents of the directories above, so that a
-// directory that points back at one of them is not walked again.
+// `walked` holds the extents of the directories listed so far: a directory
+// that points back at one of them (a loop, or a second path to the same
+// directory) is not walked again, so a crafted image cannot make the plan
+// grow beyond the records it holds.
 void add_image_tree(DiscImage& image, const DiscImage::Entry& directory, const std::string& source_prefix,
-                    const std::string& target_prefix, ImportPlan& plan, int depth,
-                    std::vector<std::uint32_t>& ancestors) {
+                    const std::string& target_prefix, ImportPlan& plan, int depth, std::set<std::uint32_t>& walked) {
   if (depth > kImageTreeDepth) return;
-  ancestors.push_back(directory.extent);
+  walked.insert(directory.extent);
   for (const DiscImage::Entry& child : image.list(directory)) {
     if (!usable_disc_name(child.name)) continue;
     const std::string source = source_prefix + "/" + child.name;
     const std::string target = target_prefix + "/" + child.name;
-    if (child.is_dir) {
-      if (std::find(ancestors.begin(), ancestors.end(), child.extent) != ancestors.end()) continue;
-      add_image_tree(image, child, source, target, plan, depth + 1, ancestors);
-    } else {
+    if (!child.is_dir) {
       plan.items.push_back({source, target, child.size, false});
+    } else if (!walked.contains(child.extent)) {
+      add_image_tree(image, child, source, target, plan, depth + 1, walked);
     }
   }
-  ancestors.pop_back();
 }
 
 void add_image_tree(DiscImage& image, const std::optional<DiscImage::Entry>& directory,
                     const std::string& source_prefix, const std::string& target_prefix, ImportPlan& plan) {
   if (!directory || !directory->is_dir) return;
-  std::vector<std::uint32_t> ancestors;
-  add_image_tree(image, *directory, source_prefix, target_prefix, plan, 0, ancestors);
+  std::set<std::uint32_t> walked;
+  add_image_tree(image, *directory, source_prefix, target_prefix, plan, 0, walked);
 }
 
 void plan_image(ImportPlan& plan) {

@@ -152,6 +152,32 @@ TEST(ImportPlan, DiscImages) {
   }
 }
 
+TEST(ImportPlan, ADirectoryReachedTwiceIsWalkedOnce) {
+  // Music holds two folders of one extent and a folder that points back at
+  // Music itself.
+  const auto dir = [](const char* id, std::uint32_t extent) { return iso::directory_record(id, extent, 2048, true); };
+  const auto file = [](const char* id) { return iso::directory_record(id, 24, 3, false); };
+  const std::string self_parent = iso::directory_record(std::string(1, '\0'), 0, 2048, true) +
+                                  iso::directory_record(std::string(1, '\1'), 0, 2048, true);
+  iso::Sectors sectors;
+  sectors.put(16, iso::volume_descriptor(1, 18, 2048));
+  sectors.put(17, iso::volume_descriptor(255, 0, 0));
+  sectors.put(18, self_parent + dir("SETUP", 19));
+  sectors.put(19, self_parent + dir("data", 20));
+  sectors.put(20, self_parent + file("Zalbo2.exe;1") + file("ALL.PKR;1") + dir("Music", 21));
+  sectors.put(21, self_parent + dir("a", 22) + dir("b", 22) + dir("loop", 21) + file("t.ogg;1"));
+  sectors.put(22, self_parent + file("x.ogg;1"));
+  sectors.put(24, "abc");
+  TempDir temp;
+  write_file(temp / "crafted.iso", sectors.bytes());
+  const ImportPlan plan = plan_import(temp / "crafted.iso");
+  ASSERT_EQ(plan.error, "");
+  EXPECT_EQ(rows_of(plan), (std::vector<Row>{{"SETUP/data/Zalbo2.exe", "Zalbo2.exe", 3, true},
+                                             {"SETUP/data/ALL.PKR", "ALL.PKR", 3, true},
+                                             {"SETUP/data/Music/a/x.ogg", "Music/a/x.ogg", 3, false},
+                                             {"SETUP/data/Music/t.ogg", "Music/t.ogg", 3, false}}));
+}
+
 class ImportRun : public ::testing::Test {
  protected:
   void SetUp() override {
