@@ -49,35 +49,35 @@ Soundtrack::Soundtrack(Environment environment, runtime::HostOptions& host, std:
 
 void Soundtrack::read_options() {
   initialised_ = true;
-  now_playing_ = switch_on(environment_("PN_MUSIC_NOW_PLAYING"));
+  options_.now_playing = switch_on(environment_("PN_MUSIC_NOW_PLAYING"));
   if (!switch_on(environment_("PN_CUSTOM_MUSIC"))) {
-    custom_ = false;
+    options_.custom = false;
     return;
   }
-  custom_ = true;
+  options_.custom = true;
   // Variables are UTF-8 on this platform, paths included.
-  music_folder_ = environment_("PN_MUSIC_DIR").value_or("");
-  folders_off_ = music::split_list(environment_("PN_MUSIC_FOLDERS_OFF").value_or(""));
-  shuffle_ = switch_on(environment_("PN_MUSIC_SHUFFLE"));
-  keep_game_songs_ = switch_on(environment_("PN_MUSIC_DEFAULT"));
-  if (music_folder_.empty()) {
-    custom_ = false;
+  options_.music_folder = environment_("PN_MUSIC_DIR").value_or("");
+  options_.folders_off = music::split_list(environment_("PN_MUSIC_FOLDERS_OFF").value_or(""));
+  options_.shuffle = switch_on(environment_("PN_MUSIC_SHUFFLE"));
+  options_.keep_game_songs = switch_on(environment_("PN_MUSIC_DEFAULT"));
+  if (options_.music_folder.empty()) {
+    options_.custom = false;
     log_line("music: PN_CUSTOM_MUSIC is set without PN_MUSIC_DIR; the game's own music plays\n");
   }
-  host_.custom_music_active = custom_;
+  host_.custom_music_active = options_.custom;
 }
 
 void Soundtrack::switch_off() {
-  custom_ = false;
+  options_.custom = false;
   host_.custom_music_active = false;
 }
 
 void Soundtrack::build_song_list() {
   scanned_ = true;
   std::size_t folders = 0;
-  for (const music::Folder& folder : music::scan(music::path_of(music_folder_))) {
+  for (const music::Folder& folder : music::scan(music::path_of(options_.music_folder))) {
     bool off = false;
-    for (const std::string& name : folders_off_) off = off || name == folder.name;
+    for (const std::string& name : options_.folders_off) off = off || name == folder.name;
     if (off) continue;
     ++folders;
     for (const music::Track& track : folder.tracks) {
@@ -87,23 +87,23 @@ void Soundtrack::build_song_list() {
   if (songs_.empty()) {
     switch_off();
     log_line("music: no .bik files in the switched-on folders of %s; the game's own music plays\n",
-             music_folder_.c_str());
+             options_.music_folder.c_str());
     return;
   }
   const std::size_t custom_songs = songs_.size();
-  if (keep_game_songs_) {
+  if (options_.keep_game_songs) {
     for (std::int32_t track = kFirstLevelTrack; track < kTrackCount; ++track) {
       if (game_has_track(track)) songs_.push_back({track, {}, {}, {}, false});
     }
   }
-  playlist_ = music::Playlist{shuffle_, songs_.size(), {}, -1, -1, false};
+  playlist_ = music::Playlist{options_.shuffle, songs_.size(), {}, -1, -1, false};
   playlist_->new_order(engine_, music::kNoSong);
   log_line("music: custom soundtrack: %zu songs from %zu folders, %zu of the game's; %s\n", custom_songs, folders,
-           songs_.size() - custom_songs, shuffle_ ? "shuffled" : "in order");
+           songs_.size() - custom_songs, options_.shuffle ? "shuffled" : "in order");
 }
 
 music::MusicChoice Soundtrack::game_plays(std::int32_t track) {
-  if (now_playing_ && track != last_announced_game_track_) {
+  if (options_.now_playing && track != last_announced_game_track_) {
     if (const auto song = game_song(track)) announce(song->band, song->title);
   }
   last_announced_game_track_ = track;
@@ -167,7 +167,7 @@ music::MusicChoice Soundtrack::hand_out(std::int32_t track) {
     log_line("music: song %d of %zu (the game asked for track %d): the game's track %d\n", list.position + 1,
              list.order.size(), track, song.track);
   }
-  if (list.changed && now_playing_) {
+  if (list.changed && options_.now_playing) {
     if (song.track < 0) {
       announce(song.band, song.title);
     } else if (const auto credits = game_song(song.track)) {
@@ -185,9 +185,9 @@ music::MusicChoice Soundtrack::choose(const std::string& name) {
   if (!level_running_) return {};
   const std::int32_t track = requested_track(name);
   if (track < kFirstLevelTrack) return {};
-  if (!custom_) return game_plays(track);
+  if (!options_.custom) return game_plays(track);
   if (!scanned_) build_song_list();
-  if (!custom_) return game_plays(track);
+  if (!options_.custom) return game_plays(track);
   step_to(track);
   if (!skip_unplayable()) {
     switch_off();
@@ -198,7 +198,7 @@ music::MusicChoice Soundtrack::choose(const std::string& name) {
 }
 
 void Soundtrack::open_failed(const std::string& path) {
-  if (!custom_ || current_song_ >= songs_.size()) return;
+  if (!options_.custom || current_song_ >= songs_.size()) return;
   Item& song = songs_[current_song_];
   if (song.track >= 0 || song.path != path) return;
   song.skip = true;

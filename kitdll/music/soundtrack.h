@@ -24,6 +24,16 @@ namespace plankrun::kitdll {
 // the game has no such track. Tracks 16..31 are the in-level tracks.
 inline constexpr std::uint32_t kMusicTrackTable = 0x53770C;
 
+// The soundtrack's switches, read on the first request.
+struct SoundtrackOptions {
+  bool custom = false;           // the custom soundtrack is active; cleared for good when it cannot work
+  bool shuffle = false;          // PN_MUSIC_SHUFFLE
+  bool keep_game_songs = false;  // PN_MUSIC_DEFAULT: the game's own tracks join the song list
+  bool now_playing = true;       // PN_MUSIC_NOW_PLAYING; on until the options are read
+  std::string music_folder;      // PN_MUSIC_DIR, UTF-8
+  std::vector<std::string> folders_off;  // PN_MUSIC_FOLDERS_OFF
+};
+
 class Soundtrack {
  public:
   // One song of the song list.
@@ -58,6 +68,7 @@ class Soundtrack {
   // Queues the two lines as the now-playing message, replacing one not yet shown.
   void announce(std::string line1, std::string line2);
 
+  const SoundtrackOptions& options() const { return options_; }
   const Announcement& announcement() const { return announcement_; }
   const std::vector<Item>& songs() const { return songs_; }
   const std::optional<music::Playlist>& playlist() const { return playlist_; }
@@ -77,12 +88,7 @@ class Soundtrack {
   std::mt19937 engine_;
 
   bool initialised_ = false;
-  bool custom_ = false;
-  bool shuffle_ = false;
-  bool keep_game_songs_ = false;
-  bool now_playing_ = true;  // until the options are read
-  std::string music_folder_;
-  std::vector<std::string> folders_off_;
+  SoundtrackOptions options_;
   bool scanned_ = false;
   std::vector<Item> songs_;
   std::optional<music::Playlist> playlist_;
