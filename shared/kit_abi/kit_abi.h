@@ -67,13 +67,6 @@ using PnSurfaceFn = bool (*)(std::uint32_t surface, std::uint32_t* width, std::u
 using PnSurfaceListFn = std::uint32_t (*)(std::uint32_t* ids, std::uint32_t* changes,
                                           std::uint32_t* caps, std::uint32_t count);
 
-// pn_standalone_set_display: the video library's screen size, the width of
-// the game picture within it and its stretch flag (non-zero: stretched over
-// the whole width), set once while it starts; the game library keeps them
-// within 320 x 240 and the screen width, and lays its presentation out by them.
-using PnSetDisplayFn = void (*)(std::int32_t width, std::int32_t height, std::int32_t picture_width,
-                                std::int32_t stretch);
-
 // standalone_video_start, the one export of the video library: called with the
 // game library's module handle; false when the video path cannot start.
 using PnVideoStartFn = bool (*)(void* game_library);
@@ -98,9 +91,6 @@ inline constexpr char kSurfaceTexels[] = "pn_standalone_surface_texels";
 inline constexpr char kSurfaceList[] = "pn_standalone_surface_list";
 inline constexpr char kVideoStart[] = "standalone_video_start";
 
-// The display record's export, bound by the video library (optional there).
-inline constexpr char kSetDisplay[] = "pn_standalone_set_display";
-
 static_assert(offsetof(PnKitHost, version) == 0x00);
 static_assert(offsetof(PnKitHost, build) == 0x08);
 static_assert(offsetof(PnKitHost, log) == 0x10);
@@ -109,4 +99,16 @@ static_assert(offsetof(PnKitHost, arena_base) == 0x20);
 static_assert(sizeof(PnKitHost) == 0x28);
 static_assert(sizeof(PnKitEntry) == 0x10);
 
+}  // namespace plankrun::kit_abi
+
+// The display record. pn_standalone_set_display: the video library's screen
+// size, the width of the game picture within it and its stretch flag
+// (non-zero: stretched over the whole width), set once while it starts and
+// bound by name there (optional); the game library keeps them within 320 x 240
+// and the screen width, and lays its presentation out by them.
+using PnSetDisplayFn = void (*)(std::int32_t width, std::int32_t height, std::int32_t picture_width,
+                                std::int32_t stretch);
+
+namespace plankrun::kit_abi {
+inline constexpr char kSetDisplay[] = "pn_standalone_set_display";
 }  // namespace plankrun::kit_abi
