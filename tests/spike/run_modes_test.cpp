@@ -363,6 +363,22 @@ TEST(GameProcessModes, HangWatchdogReportsTheMainThreadsFrames) {
   EXPECT_TRUE(contains(at_once.out, "HANG: the main thread did not finish in 0 s\nCRASH 00004854 at ")) << at_once.out;
 }
 
+TEST(GameProcessModes, AHangTimeTheWatchdogCannotTakeLeavesItOff) {
+  for (const char* value : {"-1", "18446744073709551617", "soon"}) {
+    SCOPED_TRACE(value);
+    SpikeRun spike;
+    spike.env["PN_SPIKE_CALL"] = "4c9300()";
+    spike.env["PN_HANG_DUMP"] = value;
+    const ProgramResult r = spike.run();
+    EXPECT_EQ(r.exit_code, 1) << r.out;  // the run ends as usual: nothing was checked
+    EXPECT_TRUE(contains(r.out, "returned 004c9300\n")) << r.out;
+    EXPECT_TRUE(contains(r.err, std::string("PN_HANG_DUMP: \"") + value +
+                                    "\" is not a number of seconds from 0 to 4294967295; the hang watchdog stays off\n"))
+        << r.err;
+    EXPECT_FALSE(contains(r.out, "HANG")) << r.out;
+  }
+}
+
 std::vector<std::uint8_t> host_check_pattern() {
   std::vector<std::uint8_t> pattern(4096);
   for (std::size_t k = 0; k < pattern.size(); ++k) pattern[k] = static_cast<std::uint8_t>("PlankRun "[k % 9] + k / 512);
