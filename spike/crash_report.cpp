@@ -6,7 +6,6 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <thread>
 
 #include "platform/checked_copy.h"
 #include "platform/clock.h"
@@ -14,6 +13,7 @@
 #include "platform/environment.h"
 #include "platform/modules.h"
 #include "platform/thread_context.h"
+#include "platform/threads.h"
 #include "spike/process_arena.h"
 
 namespace plankrun::spike {
@@ -152,7 +152,7 @@ void install_crash_reports() {
       return;
     }
     g_main_thread.store(platform::current_thread());
-    std::thread([seconds = *seconds] { hang_watchdog(seconds); }).detach();
+    platform::start_thread([seconds = *seconds] { hang_watchdog(seconds); }).detach();
   }
 }
 

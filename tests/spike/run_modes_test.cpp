@@ -320,6 +320,21 @@ TEST(GameProcessModes, AccessViolationIsReportedWithGuestAddressCallersAndDump) 
   EXPECT_NE(std::find(dump.paths.begin(), dump.paths.end(), spike.library), dump.paths.end());
 }
 
+// A thread of the system's own that runs its stack out is reported as a
+// fault of the main thread is (its callers as far as its stack can be read
+// from the stack pointer, which may already lie past the stack's end).
+TEST(GameProcessModes, AStackOverflowOnAnotherThreadIsReported) {
+  SpikeRun spike;
+  spike.env["PN_SPIKE_CALL"] = "bad57ac";
+  const ProgramResult r = spike.run();
+  EXPECT_EQ(r.exit_code, 192);
+  EXPECT_TRUE(std::regex_search(
+      r.out, std::regex("kit: fake: call 0bad57ac \\(0 words\\)\n"
+                        "CRASH c0000005 at 0x[0-9a-f]+ \\(" + spike.library + " \\+[0-9a-f]+\\), write to 0x[0-9a-f]+\n"
+                        "(  caller 0x[0-9a-f]{8}\n){0,40}$")))
+      << r.out;
+}
+
 TEST(GameProcessModes, OtherFaultsCarryTheirExceptionCodes) {
   struct Case {
     const char* call;
