@@ -94,6 +94,11 @@ TEST_F(StandaloneHostTest, PlainServicesGoToTheirAddress) {
             "service 'no_such_service' has no address (not in services.live_calls, no probe stub names it)");
 }
 
+TEST_F(StandaloneHostTest, TheRenameIsAnsweredByName) {
+  // Unreadable paths fail the rename itself, not the routing.
+  EXPECT_EQ(call("crt_rename", {0x30000000, 0x30000000}), 0xFFFFFFFFu);
+}
+
 TEST(ServiceTables, TheTablesHoldTheirRows) {
   ASSERT_NE(find_virtual_service("effect_finished"), nullptr);
   EXPECT_EQ(find_virtual_service("effect_finished")->slot, 7u);
