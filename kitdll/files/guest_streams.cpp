@@ -86,10 +86,13 @@ Transfer transfer(const SeamWords& words, bool into_guest) {
 }  // namespace
 
 std::vector<std::string> read_open_candidates(const std::string& path, const std::string& package) {
-  std::vector<std::string> candidates{path};
-  if (!package.empty()) candidates.push_back(package);
   const std::size_t slash = path.rfind('/');
-  candidates.push_back(slash == std::string::npos ? path : path.substr(slash + 1));
+  const std::string base_name = slash == std::string::npos ? path : path.substr(slash + 1);
+  std::vector<std::string> candidates{path};
+  // Only the package stands in for the package: a missing park, custom level
+  // or save fails as it does on the retail platform.
+  if (!package.empty() && equal_ignoring_case(base_name, kPackageName)) candidates.push_back(package);
+  candidates.push_back(base_name);
   return candidates;
 }
 
