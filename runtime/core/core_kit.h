@@ -6,6 +6,7 @@
 // other retail code by retail address.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "runtime/mathkit/math_kit.h"
@@ -20,6 +21,33 @@ class CoreKit {
   // rather than called by retail address.
   CoreKit(flat_memory::RetailMemory& memory, RetailServices& services, bool computes_in_place)
       : bridge(memory, services), math(memory, services), computes_in_place(computes_in_place) {}
+
+  // Start-up, restart and clean-up (natives_lifecycle.inc): ordered calls of
+  // other retail routines by retail address, interleaved with resets of
+  // retail globals.
+  // DeleteList: destroys every object of the list from `head` on whose state
+  // byte at +106 lacks bit 0x20.
+  void delete_list(std::uint32_t head);
+  // Init_KillAll: empties the seven object lists, reporting each left non-empty.
+  void init_kill_all();
+  // Init_Cleanup: 0 full, 1 level restart, 2 level restart of a custom park.
+  void init_cleanup(std::uint32_t mode);
+  // Init_ResetMemory: the two heaps' bounds in the zone block, then Mem_Init.
+  void init_reset_memory(std::uint32_t heap0_size);
+  void init_restart();
+  void init_for_game();
+  // Init_AtStart: obtains and zeroes the zone block, then the one-time set-up.
+  void init_at_start();
+  // Init_AtEnd: returns the zone block (once).
+  void init_at_end();
+  // Without a live host, fills `count` bytes at `address` from successive
+  // scripted values of the service `name`, four bytes a value, low byte
+  // first; with a live host (which has written them) it does nothing.
+  void take_filled(std::uint32_t address, std::uint32_t count, const std::string& name);
+  // Without a live host, the word at `address` takes the next scripted value
+  // of the call of the retail routine at `callee` (kept when none is left);
+  // in live play the callee has written it.
+  void take_scripted_word(std::uint32_t address, std::uint32_t callee);
 
   pcplatform::PcKit bridge;
   mathkit::MathKit math;
