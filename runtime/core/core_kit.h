@@ -49,6 +49,15 @@ class CoreKit {
   // in live play the callee has written it.
   void take_scripted_word(std::uint32_t address, std::uint32_t callee);
 
+  // Level launch (natives_launch.inc).
+  // LaunchGame: from the front end into the level `level` and back: launch
+  // cheats, view records, level load, the passes of the level loop with
+  // their restarts, and the clean-up on the way out.
+  void launch_game(std::uint32_t level);
+  // Copies a loaded font record (from +4 on, but its bytes at +0x22 and
+  // +0x23) into the message font at guest 0x5619E0.
+  void copy_system_font(std::uint32_t font);
+
   pcplatform::PcKit bridge;
   mathkit::MathKit math;
   bool computes_in_place;
