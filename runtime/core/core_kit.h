@@ -58,6 +58,20 @@ class CoreKit {
   // +0x23) into the message font at guest 0x5619E0.
   void copy_system_font(std::uint32_t font);
 
+  // Frame display (natives_display.inc).
+  // Display: once a frame, everything a level shows: notice, sky, camera
+  // step and toggle, texture animation, the views of the layout through
+  // render_stage, HUD, in-level shell, meters, pause overlay, fade, and the
+  // primitive-buffer use of the frame.
+  void display();
+  // M3D_RenderStage: the 3-D scene of one view for player 0 or 1.
+  void render_stage(std::uint32_t view, std::uint32_t player);
+  // The first skater drawn once more, flattened onto the plane its record
+  // holds (one-player games with the skater's in-front byte set).
+  void draw_player_in_front();
+  // The tag game's pointer image turned towards the other player.
+  void versus_pointer();
+
   pcplatform::PcKit bridge;
   mathkit::MathKit math;
   bool computes_in_place;

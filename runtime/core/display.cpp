@@ -1,0 +1,225 @@
+// Display: the per-frame driver of what a level shows. It fills the ordering
+// table and primitive buffer of the current display buffer; the drawing side
+// later turns them into draws.
+
+#include <array>
+
+#include "runtime/bridge/guest_scalar.h"
+#include "runtime/core/core_kit.h"
+#include "runtime/core/game_globals.h"
+#include "runtime/options/host_options.h"
+
+namespace plankrun::runtime::core {
+
+namespace {
+
+using guest::read_scalar;
+using guest::write_scalar;
+
+namespace calls {
+constexpr std::uint32_t kMessSetRgb = 0x473580;
+constexpr std::uint32_t kMessSetScale = 0x4734F0;
+constexpr std::uint32_t kMessSetJustify = 0x4734B0;
+constexpr std::uint32_t kMessDrawText = 0x4739E0;
+constexpr std::uint32_t kUpdateSky = 0x42FC70;
+constexpr std::uint32_t kCameraBlendValue = 0x40F1F0;
+constexpr std::uint32_t kObjectAi = 0x480FF0;
+constexpr std::uint32_t kFindLoadedRegion = 0x4B3230;
+constexpr std::uint32_t kApplyTextureWib = 0x461CF0;
+constexpr std::uint32_t kDrawMouseCursor = 0x4DBEA0;
+constexpr std::uint32_t kAddRect = 0x4684F0;
+constexpr std::uint32_t kPanelDisplay = 0x48D090;
+constexpr std::uint32_t kBalanceUpDown = 0x48AC60;
+constexpr std::uint32_t kBalanceLeftRight = 0x48ABF0;
+constexpr std::uint32_t kDrawDimOverlay = 0x466DE0;
+constexpr std::uint32_t kFadeDraw = 0x4499B0;
+// The in-level shell, in order: Pad_Restore, Front_Update, Pad_Remap, Front_Display, Mess_Display.
+constexpr std::array<std::uint32_t, 5> kShell = {0x489CD0, 0x44EAC0, 0x489E70, 0x44CA60, 0x4737C0};
+}  // namespace calls
+
+constexpr std::uint32_t kNoticeText = 0x56A8CC;
+constexpr std::uint32_t kSkyWordA = 0x563A60;
+constexpr std::uint32_t kSkyWordB = 0x56114C;
+constexpr std::uint32_t kCameraStep = 0x56A900;
+constexpr std::uint32_t kToggleButton = 0x56B0E8;  // byte
+constexpr std::uint32_t kToggleLatch = 0x534084;
+constexpr std::uint32_t kSecondPadByte = 0x56B255;
+constexpr std::uint32_t kTextureRegionNames[] = {0x524E74, 0x524E40};
+constexpr std::uint32_t kNoRegion = 0xFFFFFFFF;
+constexpr std::uint32_t kScreenWidth = 0x527D50;
+constexpr std::uint32_t kScreenHeight = 0x527D54;
+constexpr std::uint32_t kFraming = 0x524A40;  // three words
+constexpr std::uint32_t kLocalPlayer = 0x6A3D14;
+constexpr std::uint32_t kHudOff = 0x56A868;
+constexpr std::uint32_t kGrindMeterWord = 0x533F9C;
+constexpr std::uint32_t kDimOverlay = 0x56A924;
+constexpr std::uint32_t kPrimitiveNext = 0x560FD0;
+constexpr std::uint32_t kPrimitiveUse = 0x56A908;
+constexpr std::uint32_t kPrimitiveBase = 176;
+constexpr std::uint32_t kStatusNoOverlay = 42;
+
+// Skater record fields.
+constexpr std::uint32_t kBalanceShown = 0x2DD4;
+constexpr std::uint32_t kBalanceShownToo = 0x3210;
+constexpr std::uint32_t kBalanceValue = 0x2F14;
+constexpr std::uint32_t kPhysicsState = 0x30B8;
+constexpr std::uint32_t kGrindBalance = 0x2EF0;
+constexpr std::uint32_t kSideBits = 0x170;
+constexpr std::uint32_t kGrinding = 4;
+
+constexpr std::array<std::int32_t, 8> kNameX = {256, 256, 384, 128, 256, 256, 128, 384};
+constexpr std::uint32_t kMeterColours[] = {0xFF, 0xFF00};
+
+std::uint32_t word_of(std::int32_t value) { return static_cast<std::uint32_t>(value); }
+
+}  // namespace
+
+void CoreKit::display() {
+  auto& memory = bridge.memory;
+  const auto u32 = [&memory](std::uint32_t address) { return read_scalar<std::uint32_t>(memory, address); };
+  const auto i32 = [&memory](std::uint32_t address) { return read_scalar<std::int32_t>(memory, address); };
+  const auto set_u32 = [&memory](std::uint32_t address, std::uint32_t value) {
+    write_scalar<std::uint32_t>(memory, address, value);
+  };
+
+  if (u32(kNoticeText) != 0) {
+    bridge.engine(calls::kMessSetRgb, {255, 0, 0, 0});
+    bridge.engine(calls::kMessSetScale, {256});
+    bridge.engine(calls::kMessSetJustify, {0});
+    bridge.engine(calls::kMessDrawText, {256, 60, u32(kNoticeText), 0});
+  }
+  if (u32(globals::kSkyEveryFrame) != 0) {
+    set_u32(kSkyWordA, 0x80000000);
+    set_u32(kSkyWordB, 0);
+    bridge.engine(calls::kUpdateSky);
+  }
+  const std::uint32_t blend = bridge.engine_value(calls::kCameraBlendValue, {u32(globals::kCameraObjectList)});
+  write_scalar<std::uint16_t>(memory, globals::kBlendValue, static_cast<std::uint16_t>(blend));
+
+  // The camera objects step unless the replay is paused without a camera step;
+  // a camera step skips the toggle and the pad byte.
+  bool toggle = true;
+  if (u32(globals::kReplayPause) == 0 || u32(kCameraStep) != 0) {
+    bridge.engine(calls::kObjectAi, {globals::kCameraObjectList});
+    take_scripted_word(kCameraStep, calls::kObjectAi);
+    toggle = u32(kCameraStep) == 0;
+  }
+  if (toggle) {
+    if (read_scalar<std::uint8_t>(memory, kToggleButton) != 0) {
+      if (u32(kToggleLatch) != 0) {
+        set_u32(kToggleLatch, 0);
+        const std::uint32_t mode = u32(globals::kGameMode);
+        const bool split = u32(globals::kPlayerCount) == 2 && mode != 7 && mode != 10;
+        if (!split) set_u32(globals::kAlternateCamera, u32(globals::kAlternateCamera) ^ 1);
+      }
+    } else {
+      set_u32(kToggleLatch, 1);
+    }
+    if (read_scalar<std::uint8_t>(memory, kSecondPadByte) != 0) write_scalar<std::uint8_t>(memory, kSecondPadByte, 0);
+  }
+
+  set_u32(globals::kViewLayout, 0);
+  for (std::uint32_t name : kTextureRegionNames) {
+    if (const std::uint32_t region = bridge.engine_value(calls::kFindLoadedRegion, {name}); region != kNoRegion) {
+      bridge.engine(calls::kApplyTextureWib, {region});
+    }
+  }
+  bridge.engine(calls::kDrawMouseCursor);
+  take_scripted_word(globals::kViewLayout, calls::kDrawMouseCursor);
+
+  const std::int32_t w = i32(kScreenWidth);
+  const std::int32_t h = i32(kScreenHeight);
+  const bool paused = u32(globals::kReplayPause) != 0;
+  const std::int32_t hw = w / 2;
+  const std::int32_t hh = h / 2;
+  const auto framing = [&](std::int32_t a, std::int32_t b, std::int32_t c) {
+    if (paused) return;
+    set_u32(kFraming, word_of(a));
+    set_u32(kFraming + 4, word_of(b));
+    set_u32(kFraming + 8, word_of(c));
+  };
+  const auto rect = [this](std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) {
+    bridge.engine(calls::kAddRect, {word_of(x), word_of(y), word_of(width), word_of(height)});
+  };
+  const auto views = [this](std::uint32_t first_record, std::uint32_t second_record) {
+    render_stage(first_record, 0);
+    render_stage(second_record, 1);
+  };
+  const auto record = [](std::uint32_t k) { return globals::kViewRecords + globals::kViewRecordSize * k; };
+  switch (u32(globals::kViewLayout)) {
+    case 0:
+      if (u32(globals::kAlternateCamera) != 0) {
+        framing(386, 30, -160);
+      } else {
+        framing(290, 150, -108);
+      }
+      render_stage(record(0), u32(kLocalPlayer));
+      break;
+    case 1:
+      framing(286, 118, -140);
+      rect(hw - 2, 0, 4, h);
+      views(record(1), record(2));
+      break;
+    case 2:
+      framing(450, 60, -120);
+      rect(0, hh - 2, w, 4);
+      views(record(3), record(4));
+      break;
+    case 3:
+      framing(642, 32, -172);
+      rect(hw, 0, hw, hh);
+      rect(0, hh, hw, hh);
+      views(record(5), record(6));
+      break;
+    case 4:
+      framing(610, 0, -200);
+      rect(hw + 48, 0, hw - 48, hh - 32);
+      rect(0, hh + 32, hw - 48, hh - 32);
+      views(record(7), record(8));
+      break;
+    default:
+      break;  // no view
+  }
+
+  if (u32(kHudOff) == 0) bridge.engine(calls::kPanelDisplay);
+  for (std::uint32_t address : calls::kShell) bridge.engine(address);
+
+  const std::uint32_t s1 = u32(globals::kFirstPlayer);
+  const std::uint32_t s2 = u32(globals::kSecondPlayer);
+  const auto shows_meter = [&](std::uint32_t s) { return u32(s + kBalanceShown) != 0 && u32(s + kBalanceShownToo) != 0; };
+  const auto balance_meter = [&](std::uint32_t s, std::uint32_t half_height, std::uint32_t x) {
+    bridge.engine(calls::kBalanceUpDown,
+                  {u32(s + kBalanceValue), 4000, half_height, x, 120, kMeterColours[0], kMeterColours[1]});
+  };
+  if (s2 != 0) {
+    if (shows_meter(s1)) balance_meter(s1, 25, 80);
+    if (shows_meter(s2)) balance_meter(s2, 25, 336);
+  } else if (shows_meter(s1)) {
+    balance_meter(s1, 30, 200);
+  }
+
+  const HostOptions& options = host_options();
+  if (options.grind_meter && !options.hide_hud && u32(kGrindMeterWord) != 0 && u32(globals::kGamePause) == 0) {
+    const std::uint32_t layout = u32(globals::kViewLayout);
+    const std::int32_t half = i32(kScreenHeight) / 2;
+    const std::array<std::int32_t, 8> y = {205, 205, 205, 205, 205, 205 - half, 215, 218 - half};
+    for (std::uint32_t s : {s1, s2}) {
+      if (s == 0 || u32(s + kPhysicsState) != kGrinding) continue;
+      const std::uint32_t i = 2 * layout + (u32(s + kSideBits) & 1);
+      if (i > 7) continue;
+      bridge.engine(calls::kBalanceLeftRight, {u32(s + kGrindBalance), 4000, 48, word_of(kNameX[i]),
+                                               word_of(y[i] - 20), kMeterColours[0], kMeterColours[1]});
+    }
+  }
+
+  if (u32(globals::kGamePause) != 0 && u32(globals::kFrontEndStatus) != kStatusNoOverlay) {
+    bridge.engine(calls::kDrawDimOverlay);
+  } else {
+    set_u32(kDimOverlay, 0);
+  }
+  bridge.engine(calls::kFadeDraw);
+  const std::uint32_t base = u32(u32(globals::kDisplayBuffer) + kPrimitiveBase) & 0x7FFFFFFF;
+  set_u32(kPrimitiveUse, (u32(kPrimitiveNext) & 0x7FFFFFFF) - base);
+}
+
+}  // namespace plankrun::runtime::core
