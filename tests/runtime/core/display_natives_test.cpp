@@ -52,6 +52,31 @@ class Frame : public KitsArena {
 
 std::uint32_t w(std::int32_t value) { return static_cast<std::uint32_t>(value); }
 
+std::vector<std::string> engine(std::initializer_list<const char*> addresses) {
+  std::vector<std::string> names;
+  for (const char* address : addresses) names.push_back(std::string("engine_00") + address);
+  return names;
+}
+
+TEST_F(Frame, AFrameCallsItsRoutinesInOrder) {
+  put_u32(0x56A85C, kSkater2);
+  put_u32(0x533F3C, 2);
+  call(kDisplay);
+  const std::vector<std::string> stage =
+      engine({"416980", "45e8e0", "4328c0", "45f530", "45f530", "48ec00", "48ec00", "46da70", "46da70", "48fc90",
+              "45f530", "48fc90", "45f530", "48f590", "48f590", "407310", "45f530", "45f530", "460ca0", "45f3f0"});
+  std::vector<std::string> expected = engine({"40f1f0", "480ff0", "4b3230", "461cf0", "4b3230", "461cf0", "4dbea0"});
+  expected.insert(expected.end(), stage.begin(), stage.end());
+  for (const std::string& name : engine({"48d090", "489cd0", "44eac0", "489e70", "44ca60", "4737c0", "4499b0"})) {
+    expected.push_back(name);
+  }
+  EXPECT_EQ(call_names(), expected);
+  EXPECT_EQ(args_of("engine_0048ec00"), (Calls{{kSkater1}, {kSkater2}}));
+  EXPECT_EQ(args_of("engine_0048f590"), (Calls{{kSkater1}, {kSkater2}}));
+  EXPECT_EQ(args_of("engine_0045f530"),
+            (Calls{{u32(0x56DB28)}, {u32(0x56AF40)}, {kSkater1}, {kSkater2}, {u32(0x55F6BC)}, {u32(0x56B830)}}));
+}
+
 TEST_F(Frame, TheLayoutChoosesFramingRectanglesAndViews) {
   struct Case {
     std::uint32_t layout;

@@ -52,6 +52,25 @@ class Launch : public KitsArena {
   int count(const std::string& name) const { return static_cast<int>(args_of(name).size()); }
 };
 
+TEST_F(Launch, ALaunchCallsItsRoutinesInOrder) {
+  cheats(0, 0, 0, 0, 0, 0, 100);
+  a.services.scripted["engine_0046a3a0"] = {7, 8};
+  call(kLaunchGame, kLevel);
+  const Names expected = {
+      "engine_00416980", "engine_00416980", "engine_00416980", "engine_00416980", "engine_004586f0",
+      "engine_00458730", "engine_004f6e60", "engine_004f6d00", "engine_004524a0", "engine_004b3680",
+      "engine_00416980", "engine_00416980", "engine_00416980",
+      // the first pass, its restart, the second pass
+      "engine_00416050", "engine_0046a3a0", "printf_log", "engine_00458500", "engine_00448c60", "engine_004691e0",
+      "engine_004c8130", "engine_004aa5d0", "engine_004c4e30", "engine_00416050", "engine_0046a3a0",
+      // the way out
+      "printf_log", "engine_0046a600", "engine_0048b100", "engine_004586f0", "engine_00448c60", "engine_004f6e60"};
+  EXPECT_EQ(call_names(), expected);
+  EXPECT_EQ(args_of("printf_log"), (std::vector<Words>{{0x534468}, {0x534438}}));
+  EXPECT_EQ(args_of("engine_00416050"), (std::vector<Words>{{5}, {5}}));
+  EXPECT_EQ(args_of("engine_004b3680"), (std::vector<Words>{{0x5344DC}}));
+}
+
 TEST_F(Launch, ViewRecordsComeFromTheScreensUnsignedLowHalves) {
   a.services.scripted["engine_004f6d00"] = {static_cast<int>(0xFFFF8280), 0x10257};
   put_u32(0x534020, 0xCAFEF00D);
