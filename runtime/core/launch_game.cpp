@@ -2,19 +2,14 @@
 // exit word drives it: 9 after the load is a replay that failed to load, 7
 // after a pass restarts the level, anything else leaves it.
 
-#include <cstdlib>
-
-#include "runtime/bridge/guest_scalar.h"
 #include "runtime/core/core_kit.h"
 #include "runtime/core/game_globals.h"
+#include "runtime/core/guest_words.h"
 #include "runtime/options/host_options.h"
 
 namespace plankrun::runtime::core {
 
 namespace {
-
-using guest::read_scalar;
-using guest::write_scalar;
 
 namespace calls {
 constexpr std::uint32_t kGetCheat = 0x416980;
@@ -98,142 +93,172 @@ void write_view_records(flat_memory::RetailMemory& memory, std::uint32_t width, 
   }
 }
 
+// A cheat counts as on when the low byte of Career_GetCheat's answer is not 0.
+std::uint8_t cheat(CoreKit& core, std::uint32_t number) {
+  return static_cast<std::uint8_t>(core.bridge.engine_value(calls::kGetCheat, {number}));
+}
+
+// The cheats that act at launch; game mode 8 clears cheat 15's word.
+void launch_cheats(CoreKit& core, GuestWords& g) {
+  if (cheat(core, 7) != 0) g.set_u32(0x56B7F4, 10);
+  if (cheat(core, 3) != 0) g.set_u32(0x56A8EC, 1);
+  if (cheat(core, 15) != 0) g.set_u32(0x56DB8C, 1);
+  if (cheat(core, 16) != 0) g.set_u32(globals::kPadRemap, 1);
+  if (g.u32(globals::kGameMode) == 8) g.set_u32(0x56DB8C, 0);
+}
+
+// The named resource's four bytes, once per launch. A missing resource or
+// data block is reported and its bytes left alone (not read at address 4).
+void named_resource_bytes(CoreKit& core, GuestWords& g) {
+  const std::uint32_t resource = core.bridge.engine_value(calls::kFindNamedResource, {kResourceName});
+  if (resource == 0) {
+    core.bridge.services.assert_failed(kNoResource);
+    return;
+  }
+  const std::uint32_t data = g.u32(resource + 4);
+  if (data == 0) {
+    core.bridge.services.assert_failed(kNoResourceData);
+    return;
+  }
+  for (std::uint32_t offset : {4u, 10u, 9u, 11u}) g.set_u8(data + offset, static_cast<std::uint8_t>(g.u8(data + offset) - 1));
+}
+
+// Cheats 11 and 4 applied again, and the body size of cheat 8.
+void set_up_cheats(CoreKit& core, GuestWords& g) {
+  if (cheat(core, 11) != 0) {
+    core.bridge.log_line(logs::kCheat11);
+    g.set_u8(kCheat11State, 0);
+    g.set_u8(kCheat4State, 0);
+    core.bridge.engine(calls::kSetCheat, {11, 1, 1});
+  }
+  if (cheat(core, 4) != 0) {
+    core.bridge.log_line(logs::kCheat4);
+    g.set_u8(kCheat4State, 0);
+    core.bridge.engine(calls::kSetCheat, {4, 1, 1});
+  }
+  if (const std::uint32_t body = cheat(core, 8); body != kNeutralBodySize) {
+    core.bridge.engine(calls::kSkaterFatten, {g.u32(globals::kFirstPlayer), body, 0, 0});
+    if (const std::uint32_t second = g.u32(globals::kSecondPlayer); second != 0) {
+      core.bridge.engine(calls::kSkaterFatten, {second, body, 0, 0});
+    }
+  }
+}
+
+// The level's passes: one run of the level loop each, restarted while the
+// exit word stays 7 (a playback always leaves).
+void run_passes(CoreKit& core, GuestWords& g) {
+  if (g.u32(globals::kGameMode) == 7) core.bridge.engine(calls::kRestartCompFrig);
+  g.set_u32(0x568618, 0);
+  g.set_u32(globals::kLevelExit, kRunAgain);
+  while (true) {
+    for (std::uint32_t pad : kPadRecords) {
+      g.set_u8(pad, 1);
+      g.set_u8(pad + 1, 0);
+    }
+    g.set_u32(globals::kAlternateCamera, host_options().second_camera != 0 ? 1 : 0);
+    g.set_u32(globals::kViewLayout, 0);
+    const std::uint32_t mode = g.u32(globals::kGameMode);
+    if (g.u32(globals::kPlayerCount) == 2 && mode != 7 && mode != 10) g.set_u32(globals::kViewLayout, 1);
+
+    // Outside career mode a pass leaves the character's per-level byte as it found it.
+    const std::uint32_t record =
+        core.bridge.engine_value(calls::kFindByCharacter, {g.u32(g.u32(globals::kFirstPlayer) + kSkaterCharacter)});
+    const bool keeps_byte = mode != 1;
+    const std::uint32_t byte_address = record + kLevelByte + g.u32(globals::kLevelIndex);
+    const std::uint8_t byte = keeps_byte ? g.u8(byte_address) : 0;
+
+    core.bridge.engine(calls::kLevelLoop);
+    core.take_scripted_word(globals::kLevelExit, calls::kLevelLoop);
+    if (keeps_byte && g.u32(globals::kGameMode) != 1) g.set_u8(byte_address, byte);
+    if (g.u32(globals::kPlayback) != 0) g.set_u32(globals::kLevelExit, kLeave);
+    for (std::uint32_t word : kPassWords) g.set_u32(word, 0);
+    if (g.u32(globals::kLevelExit) != kRunAgain) return;
+
+    core.bridge.log_line(logs::kRestart);
+    core.bridge.engine(calls::kInitCleanup, {g.u8(globals::kCustomParkByte) != 0 ? 2u : 1u});
+    for (std::uint32_t address : {calls::kLoadHed, calls::kCreateSkaterObjects, calls::kParseNodes,
+                                  calls::kCreateRails, calls::kExecuteRestart}) {
+      core.bridge.engine(address);
+    }
+    if (g.u32(globals::kLevelExit) != kRunAgain) return;
+  }
+}
+
+// Out of the level: a custom park frees its region buffer, any other level
+// shows its closing message.
+void leave_level(CoreKit& core, GuestWords& g) {
+  if (g.u8(globals::kCustomParkByte) != 0) {
+    const auto region = [&g] {
+      return globals::kRegionRecords + globals::kRegionRecordSize * g.u32(globals::kParkRegionIndex);
+    };
+    if (const std::uint32_t buffer = g.u32(region()); buffer != 0) {
+      core.bridge.services.note("mem_delete", {buffer}, {});
+    }
+    g.set_u32(kParkModelWord, 0);
+    g.set_u32(region(), 0);
+  } else {
+    core.bridge.engine(calls::kMessageScreen, {kMessageFont, g.u32(kLeaveText)});
+  }
+  core.bridge.engine(calls::kPanelUninit);
+}
+
+// The replay chosen for playback did not load: its message, and the replay's
+// frame count made non-positive.
+void replay_load_failure(CoreKit& core, GuestWords& g) {
+  core.bridge.log_line(logs::kReplayFailed);
+  core.bridge.engine(calls::kFontLoad, {kSystemFontName});
+  core.copy_system_font(core.bridge.engine_value(calls::kFontFind, {kSystemFontName}));
+  core.bridge.engine(calls::kMessageScreen, {kMessageFont, g.u32(kReplayFailedText)});
+  core.bridge.engine(calls::kFontUnload, {kSystemFontName});
+  core.bridge.engine(calls::kEndProgress);
+  if (const std::int16_t frames = g.i16(kReplayFrames); frames > 0) {
+    g.set_i16(kReplayFrames, static_cast<std::int16_t>(-frames));
+  }
+}
+
+// The way back to the front end, on every way out.
+void back_to_front_end(CoreKit& core, GuestWords& g) {
+  core.bridge.engine(calls::kInitRestart, {0, 16});
+  core.bridge.engine(calls::kLoadHed);
+  g.set_u32(globals::kPlayerCount, 1);
+  core.bridge.engine(calls::kSwitchResolution, {2});
+}
+
 }  // namespace
 
 void CoreKit::launch_game(std::uint32_t level) {
-  auto& memory = bridge.memory;
-  const auto u32 = [&memory](std::uint32_t address) { return read_scalar<std::uint32_t>(memory, address); };
-  const auto set_u32 = [&memory](std::uint32_t address, std::uint32_t value) {
-    write_scalar<std::uint32_t>(memory, address, value);
-  };
-  const auto cheat = [this](std::uint32_t number) {
-    return static_cast<std::uint8_t>(bridge.engine_value(calls::kGetCheat, {number}));
-  };
-  // The way back to the front end, on every way out.
-  const auto back_to_front_end = [&] {
-    bridge.engine(calls::kInitRestart, {0, 16});
-    bridge.engine(calls::kLoadHed);
-    set_u32(globals::kPlayerCount, 1);
-    bridge.engine(calls::kSwitchResolution, {2});
-  };
-
-  set_u32(globals::kLevelIndex, level);
-  if (cheat(7) != 0) set_u32(0x56B7F4, 10);
-  if (cheat(3) != 0) set_u32(0x56A8EC, 1);
-  if (cheat(15) != 0) set_u32(0x56DB8C, 1);
-  if (cheat(16) != 0) set_u32(globals::kPadRemap, 1);
-  if (u32(globals::kGameMode) == 8) set_u32(0x56DB8C, 0);
-
+  GuestWords g(bridge.memory);
+  g.set_u32(globals::kLevelIndex, level);
+  launch_cheats(*this, g);
   bridge.engine(calls::kInitRestart, {0, 16});
   bridge.engine(calls::kInitForGame);
   bridge.engine(calls::kSwitchResolution, {1});
   bridge.engine(calls::kScreenDimensions, {kScreenWidth, kScreenHeight});
   take_scripted_word(kScreenWidth, calls::kScreenDimensions);
   take_scripted_word(kScreenHeight, calls::kScreenDimensions);
-  write_view_records(memory, u32(kScreenWidth), u32(kScreenHeight));
-  set_u32(kLaunchPlayback, u32(globals::kPlayback));
+  write_view_records(bridge.memory, g.u32(kScreenWidth), g.u32(kScreenHeight));
+  g.set_u32(kLaunchPlayback, g.u32(globals::kPlayback));
 
-  set_u32(globals::kLevelExit, kRunAgain);
+  g.set_u32(globals::kLevelExit, kRunAgain);
   bridge.engine(calls::kLoadGame);
   take_scripted_word(globals::kLevelExit, calls::kLoadGame);
-  if (u32(globals::kLevelExit) == kReplayLoadFailed) {
-    bridge.log_line(logs::kReplayFailed);
-    bridge.engine(calls::kFontLoad, {kSystemFontName});
-    copy_system_font(bridge.engine_value(calls::kFontFind, {kSystemFontName}));
-    bridge.engine(calls::kMessageScreen, {kMessageFont, u32(kReplayFailedText)});
-    bridge.engine(calls::kFontUnload, {kSystemFontName});
-    bridge.engine(calls::kEndProgress);
-    const auto frames = read_scalar<std::int16_t>(memory, kReplayFrames);
-    if (frames > 0) write_scalar<std::int16_t>(memory, kReplayFrames, static_cast<std::int16_t>(-frames));
-    back_to_front_end();
+  if (g.u32(globals::kLevelExit) == kReplayLoadFailed) {
+    replay_load_failure(*this, g);
+    back_to_front_end(*this, g);
     return;
   }
-
-  // The named resource's four bytes, once per launch. A missing resource or
-  // data block is reported and its bytes left alone (not read at address 4).
-  if (const std::uint32_t resource = bridge.engine_value(calls::kFindNamedResource, {kResourceName}); resource == 0) {
-    bridge.services.assert_failed(kNoResource);
-  } else if (const std::uint32_t data = u32(resource + 4); data == 0) {
-    bridge.services.assert_failed(kNoResourceData);
+  named_resource_bytes(*this, g);
+  set_up_cheats(*this, g);
+  if (g.u32(kLoadQuit) != 0) {
+    // The player quit while the level loaded: no pass, but the rest of the way out.
+    g.set_u32(kLoadQuit, 0);
+    g.set_u32(kReturnRequest, g.u8(kDemoByte) != 0 ? 4 : 1);
   } else {
-    for (std::uint32_t offset : {4u, 10u, 9u, 11u}) {
-      write_scalar<std::uint8_t>(memory, data + offset,
-                                 static_cast<std::uint8_t>(read_scalar<std::uint8_t>(memory, data + offset) - 1));
-    }
-  }
-
-  if (cheat(11) != 0) {
-    bridge.log_line(logs::kCheat11);
-    write_scalar<std::uint8_t>(memory, kCheat11State, 0);
-    write_scalar<std::uint8_t>(memory, kCheat4State, 0);
-    bridge.engine(calls::kSetCheat, {11, 1, 1});
-  }
-  if (cheat(4) != 0) {
-    bridge.log_line(logs::kCheat4);
-    write_scalar<std::uint8_t>(memory, kCheat4State, 0);
-    bridge.engine(calls::kSetCheat, {4, 1, 1});
-  }
-  if (const std::uint32_t body = cheat(8); body != kNeutralBodySize) {
-    bridge.engine(calls::kSkaterFatten, {u32(globals::kFirstPlayer), body, 0, 0});
-    if (const std::uint32_t second = u32(globals::kSecondPlayer); second != 0) {
-      bridge.engine(calls::kSkaterFatten, {second, body, 0, 0});
-    }
-  }
-
-  if (u32(kLoadQuit) != 0) {
-    set_u32(kLoadQuit, 0);
-    set_u32(kReturnRequest, read_scalar<std::uint8_t>(memory, kDemoByte) != 0 ? 4 : 1);
-  } else {
-    if (u32(globals::kGameMode) == 7) bridge.engine(calls::kRestartCompFrig);
-    set_u32(0x568618, 0);
-    set_u32(globals::kLevelExit, kRunAgain);
-    while (true) {
-      for (std::uint32_t pad : kPadRecords) {
-        write_scalar<std::uint8_t>(memory, pad, 1);
-        write_scalar<std::uint8_t>(memory, pad + 1, 0);
-      }
-      set_u32(globals::kAlternateCamera, host_options().second_camera != 0 ? 1 : 0);
-      set_u32(globals::kViewLayout, 0);
-      const std::uint32_t mode = u32(globals::kGameMode);
-      if (u32(globals::kPlayerCount) == 2 && mode != 7 && mode != 10) set_u32(globals::kViewLayout, 1);
-
-      // Outside career mode a pass leaves the character's per-level byte as it found it.
-      const std::uint32_t record =
-          bridge.engine_value(calls::kFindByCharacter, {u32(u32(globals::kFirstPlayer) + kSkaterCharacter)});
-      const bool keeps_byte = mode != 1;
-      const std::uint32_t byte_address = record + kLevelByte + u32(globals::kLevelIndex);
-      const std::uint8_t byte = keeps_byte ? read_scalar<std::uint8_t>(memory, byte_address) : 0;
-
-      bridge.engine(calls::kLevelLoop);
-      take_scripted_word(globals::kLevelExit, calls::kLevelLoop);
-      if (keeps_byte && u32(globals::kGameMode) != 1) write_scalar<std::uint8_t>(memory, byte_address, byte);
-      if (u32(globals::kPlayback) != 0) set_u32(globals::kLevelExit, kLeave);
-      for (std::uint32_t word : kPassWords) set_u32(word, 0);
-      if (u32(globals::kLevelExit) != kRunAgain) break;
-
-      bridge.log_line(logs::kRestart);
-      bridge.engine(calls::kInitCleanup, {read_scalar<std::uint8_t>(memory, globals::kCustomParkByte) != 0 ? 2u : 1u});
-      for (std::uint32_t address : {calls::kLoadHed, calls::kCreateSkaterObjects, calls::kParseNodes,
-                                    calls::kCreateRails, calls::kExecuteRestart}) {
-        bridge.engine(address);
-      }
-      if (u32(globals::kLevelExit) != kRunAgain) break;
-    }
+    run_passes(*this, g);
     bridge.log_line(logs::kLevelEnd);
   }
-
-  if (read_scalar<std::uint8_t>(memory, globals::kCustomParkByte) != 0) {
-    const auto region = [&] {
-      return globals::kRegionRecords + globals::kRegionRecordSize * u32(globals::kParkRegionIndex);
-    };
-    if (const std::uint32_t buffer = u32(region()); buffer != 0) bridge.services.note("mem_delete", {buffer}, {});
-    set_u32(kParkModelWord, 0);
-    set_u32(region(), 0);
-  } else {
-    bridge.engine(calls::kMessageScreen, {kMessageFont, u32(kLeaveText)});
-  }
-  bridge.engine(calls::kPanelUninit);
-  back_to_front_end();
+  leave_level(*this, g);
+  back_to_front_end(*this, g);
 }
 
 }  // namespace plankrun::runtime::core
