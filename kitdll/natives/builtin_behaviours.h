@@ -67,12 +67,12 @@ struct ClearGuest {
 using ClearSoundFlag = ClearGuest<1, 0x56C4E8>;
 using ClearNetPlayers = ClearGuest<4, 0x6A3A88, 0x6A18A8>;
 
-// The largest r with r * r <= n for the word as a signed n; 0 when n <= 0.
+// The largest r with r * r <= n for the word as a signed n; 0 when n <= 0
+// (the maths kit's floor_sqrt).
 std::uint32_t sqrt_truncated(std::uint32_t word);
 
 // Cosine and sine of a 12-bit angle (low 12 bits of the word, 4096 a turn),
-// times 4096, computed on the x87 unit with each of the three products
-// rounded by the precision flag, then truncated toward zero.
+// times 4096: the maths kit's angle_cosine and angle_sine.
 std::uint32_t cos_q12(std::uint32_t angle, int precision);
 std::uint32_t sin_q12(std::uint32_t angle, int precision);
 

@@ -21,6 +21,14 @@ std::int32_t checked_divide(std::int32_t dividend, std::int32_t divisor, std::st
   return dividend / divisor;
 }
 
+std::int32_t wrapping_divide(std::int32_t dividend, std::int32_t divisor, std::string_view function) {
+  if (divisor == 0) fail("division by zero", function);
+  if (divisor == -1) return static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(dividend));
+  return dividend / divisor;
+}
+
+void division_by_zero(std::string_view function) { fail("division by zero", function); }
+
 std::uint32_t checked_divide_unsigned(std::uint32_t dividend, std::uint32_t divisor, std::string_view function) {
   if (divisor == 0) fail("division by zero", function);
   return dividend / divisor;

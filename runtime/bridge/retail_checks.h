@@ -25,6 +25,16 @@ class RetailFailure : public std::runtime_error {
 // that does not fit (the retail machine traps on both).
 std::int32_t checked_divide(std::int32_t dividend, std::int32_t divisor, std::string_view function);
 
+// The quotient truncated toward zero, for the retail divisions whose one
+// quotient out of range is left to wrap: -2147483648 / -1 gives -2147483648
+// instead of stopping the game. "division by zero in <function>" for a zero
+// divisor.
+std::int32_t wrapping_divide(std::int32_t dividend, std::int32_t divisor, std::string_view function);
+
+// Throws "division by zero in <function>": where retail code would have
+// divided by zero.
+[[noreturn]] void division_by_zero(std::string_view function);
+
 // The unsigned quotient; "division by zero in <function>" for a zero divisor.
 std::uint32_t checked_divide_unsigned(std::uint32_t dividend, std::uint32_t divisor, std::string_view function);
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "runtime/mathkit/math_kit.h"
@@ -76,6 +77,80 @@ class CoreKit {
   mathkit::MathKit math;
   bool computes_in_place;
   std::vector<std::uint32_t> words;  // growable work buffer, empty when built
+
+  // --- Random numbers (random.cpp) ---
+  // The generator's whole state is three retail words; every call reads them afresh.
+  void initial_rand(std::uint32_t seed);
+  std::int32_t random(std::int32_t n);
+  // `random` through the service "rnd" (the host runs the retail Rnd).
+  std::uint32_t rnd(std::uint32_t n);
+  void shuffle_shorts(std::uint32_t array, std::int32_t count);
+
+  // --- Fixed-point vectors (vectors.cpp) ---
+  std::int32_t square_root(std::uint32_t x);
+  [[noreturn]] static void fail_division(std::string_view function);
+  std::int32_t vector_squared_length(std::uint32_t v);
+  std::int32_t vector_length(std::uint32_t v);
+  void vector_normalize(std::uint32_t v);
+  void unit_vector(std::uint32_t out, std::uint32_t in);
+  void vector_dead_zone(std::uint32_t v);
+  std::uint32_t vector_add_out(std::uint32_t out, std::uint32_t a, std::uint32_t b);
+  std::uint32_t vector_subtract_out(std::uint32_t out, std::uint32_t a, std::uint32_t b);
+  std::uint32_t vector_mul_out(std::uint32_t out, std::uint32_t v, std::uint32_t s);
+  std::uint32_t scalar_mul_out(std::uint32_t out, std::uint32_t s, std::uint32_t v);
+  std::uint32_t vector_div_out(std::uint32_t out, std::uint32_t v, std::uint32_t s);
+  std::uint32_t vector_shift_right_out(std::uint32_t out, std::uint32_t v, std::uint32_t n);
+  std::uint32_t vector_shift_left_out(std::uint32_t out, std::uint32_t v, std::uint32_t n);
+  std::uint32_t vector_negate_out(std::uint32_t source, std::uint32_t destination);
+  std::uint32_t vector_mask12(std::uint32_t angles);
+
+  // --- Float trigonometry on 12-bit angles (angle_trig.cpp) ---
+  // The angle sine and cosine S and C of the caller's precision (only the low
+  // 12 bits of the angle count).
+  std::int32_t angle_sine(std::uint32_t angle) const;
+  std::int32_t angle_cosine(std::uint32_t angle) const;
+  void rotate_y(std::uint32_t out, std::uint32_t in, std::uint32_t angle);
+  void rotate_y_q12(std::uint32_t out, std::uint32_t in, std::uint32_t angle);
+  void direction_from_angles(std::uint32_t out, std::int32_t length, std::uint32_t angles);
+  std::int32_t acos_ratio_to_angle(std::int32_t ratio);
+
+  // --- Distances (distances.cpp) ---
+  std::int32_t distance(std::uint32_t a, std::uint32_t b);
+  std::int32_t distance_xz(std::uint32_t a, std::uint32_t b);
+  std::int32_t crap_distance(std::uint32_t a, std::uint32_t b);
+  std::uint32_t cosine_between(std::uint32_t a, std::uint32_t b, std::uint32_t c);
+
+  // --- Look angles, turning and platform aiming (look_angles.cpp) ---
+  std::int32_t look_angles(std::uint32_t out, std::uint32_t eye, std::uint32_t target);
+  void turn_towards(std::uint32_t current, std::uint32_t current2, std::uint32_t rest, std::uint32_t step,
+                    std::uint32_t target, std::uint32_t target2, std::int32_t rate);
+  std::int32_t platform_ai(std::uint32_t object, std::uint32_t target, std::int32_t yaw_limit,
+                           std::int32_t pitch_limit, std::int32_t range);
+  static std::int32_t wrap_half_turn(std::int32_t v);
+
+  // --- Spatial sound attenuation (sound_attenuation.cpp) ---
+  std::uint32_t spatial_attenuation(std::uint32_t source, std::int32_t near, std::int32_t far);
+
+  // --- Line of sight and ground height (line_queries.cpp) ---
+  std::uint32_t line_of_sight(std::uint32_t a, std::uint32_t b);
+  std::int32_t ground_height(std::uint32_t point, std::int32_t above, std::int32_t below);
+  void query_result(std::uint32_t query);
+
+  // --- Object lists, kill boxes and visibility bounds (object_lists.cpp) ---
+  std::uint32_t kill_objects_in_box(std::uint32_t low, std::uint32_t high, std::uint32_t first, std::uint32_t mode);
+  std::uint32_t apply_bounds_to_lists(std::uint32_t low, std::uint32_t high);
+  void update_visibility_bounds(std::uint32_t low, std::uint32_t high, std::uint32_t clear, std::uint32_t inside);
+  void flag_list_objects(std::uint32_t first);
+  std::uint32_t is_environment_object(std::uint32_t object);
+
+  // --- Small utilities and the retail heap's services (small_utilities.cpp) ---
+  std::int32_t pulse(std::int32_t t, std::int32_t period, std::int32_t amplitude);
+  void limit_range(std::uint32_t value, std::int32_t low, std::int32_t high);
+  std::uint32_t name_equal(std::uint32_t a, std::uint32_t b, std::uint32_t n);
+  void copy_c_string(std::uint32_t source, std::uint32_t destination);
+  void clear_explosion_stack();
+  std::uint32_t alloc(std::uint32_t size, std::uint32_t b, std::uint32_t c, std::uint32_t d);
+  void mem_delete(std::uint32_t block);
 };
 
 }  // namespace plankrun::runtime::core

@@ -18,6 +18,12 @@ constexpr std::int32_t wrap_mul(std::int32_t a, std::int32_t b) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
 }
 
+constexpr std::int32_t wrap_neg(std::int32_t a) { return wrap_sub(0, a); }
+// a << bits (bits 0..31), the bits shifted out of the top lost.
+constexpr std::int32_t wrap_shl(std::int32_t a, int bits) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) << bits);
+}
+
 // a0*b0 + a1*b1 + a2*b2, every product and sum wrapping in 32 bits.
 constexpr std::int32_t dot3(std::int32_t a0, std::int32_t b0, std::int32_t a1, std::int32_t b1, std::int32_t a2,
                             std::int32_t b2) {

@@ -16,13 +16,39 @@ constexpr Extended k4096 = kFloat4096;
 
 Extended ext(std::int32_t value) { return static_cast<Extended>(value); }
 
+// The radians of an angle in 4096 steps a turn, each product rounded.
+Extended angle_radians(std::int32_t angle, int precision) {
+  const Extended turns = round_mode(ext(angle) * kQ12, precision);
+  return round_mode(turns * static_cast<Extended>(kTwoPi), precision);
+}
+
+// A sine or cosine as a Q12 integer.
+std::int32_t to_q12(Extended unit, int precision) { return truncate(round_mode(unit * k4096, precision)); }
+
+constexpr std::uint32_t kAngleMask = 0xFFF;
+
 }  // namespace
 
 SineCosine sine_cosine(std::int32_t angle, int precision) {
-  const Extended turns = round_mode(ext(angle) * kQ12, precision);
-  const Extended radians = round_mode(turns * static_cast<Extended>(kTwoPi), precision);
-  return {truncate(round_mode(x87::fsin(radians) * k4096, precision)),
-          truncate(round_mode(x87::fcos(radians) * k4096, precision))};
+  const Extended radians = angle_radians(angle, precision);
+  return {to_q12(x87::fsin(radians), precision), to_q12(x87::fcos(radians), precision)};
+}
+
+std::int32_t angle_sine(std::uint32_t angle, int precision) {
+  return to_q12(x87::fsin(angle_radians(static_cast<std::int32_t>(angle & kAngleMask), precision)), precision);
+}
+
+std::int32_t angle_cosine(std::uint32_t angle, int precision) {
+  return to_q12(x87::fcos(angle_radians(static_cast<std::int32_t>(angle & kAngleMask), precision)), precision);
+}
+
+std::int32_t floor_sqrt(std::int32_t value) {
+  if (value <= 0) return 0;
+  const std::int64_t n = value;
+  auto root = static_cast<std::int64_t>(x87::round_double(x87::fsqrt(ext(value))));
+  while (root * root > n) --root;
+  while ((root + 1) * (root + 1) <= n) ++root;
+  return static_cast<std::int32_t>(root);
 }
 
 std::int32_t int_sqrt(std::int32_t value, int precision) {

@@ -29,6 +29,18 @@ struct SineCosine {
 // Q12 sine and cosine of a 12-bit angle (4096 a turn).
 SineCosine sine_cosine(std::int32_t angle, int precision);
 
+// The angle sine and cosine of an angle word, of which only the low 12 bits
+// count: the radians R(R(a / 4096) x 2 pi), their x87 sine or cosine, then
+// T(R(result x 4096)). The retail Math_SinQ12 and Math_CosQ12 and the engine
+// core's rotations compute them this way.
+std::int32_t angle_sine(std::uint32_t angle, int precision);
+std::int32_t angle_cosine(std::uint32_t angle, int precision);
+
+// The floor of the square root of a signed value; 0 for values of 0 or less.
+// The truncated double-precision root, corrected by one step either way so
+// that r x r <= value < (r + 1) x (r + 1).
+std::int32_t floor_sqrt(std::int32_t value);
+
 // Square root of an integer, truncated; 0 for values of 0 or less.
 std::int32_t int_sqrt(std::int32_t value, int precision);
 

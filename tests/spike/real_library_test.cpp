@@ -69,6 +69,22 @@ TEST(RealGameLibrary, TheRetailHeapRunsInTheZoneBlock) {
             "val used 00000000\nval count 00000003\nend\n");
 }
 
+TEST(RealGameLibrary, EngineCoreRoutinesAnswerTheGameProcess) {
+  SpikeRun spike;
+  spike.library = real_game_library();
+  spike.retail = static_image({{0x56E280, std::string(0x40, '\0')}});  // the random words
+  // Seed 0, then two draws below 100; a pulse at a quarter of its period.
+  spike.env["PN_SPIKE_CALL"] = "4c9320(0),4c9340(100),4c9340(100),peek:56e2ac,4ca890(1,4,100)";
+  const ProgramResult r = spike.run();
+  EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
+  EXPECT_TRUE(contains(r.out,
+                       "calling 004c9340 through the resolver\nreturned 00000062\n"
+                       "calling 004c9340 through the resolver\nreturned 00000005\n"
+                       "peek 0056e2ac = e7ab0e85\n"))
+      << r.out;
+  EXPECT_TRUE(contains(r.out, "calling 004ca890 through the resolver\nreturned 00000032\n")) << r.out;
+}
+
 TEST(RealGameLibrary, AnUnansweredAddressEndsThroughTheFatalPath) {
   SpikeRun spike;
   spike.library = real_game_library();

@@ -29,6 +29,17 @@ TEST(RetailChecks, DivisionTruncatesTowardZeroAndRefusesWhatTheMachineTrapsOn) {
             "division by zero in Other_Name");
 }
 
+TEST(RetailChecks, WrappingDivisionWrapsTheOneQuotientOutOfRange) {
+  constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+  EXPECT_EQ(runtime::wrapping_divide(kMin, -1, "F"), kMin);
+  EXPECT_EQ(runtime::wrapping_divide(-7, 2, "F"), -3);
+  EXPECT_EQ(runtime::wrapping_divide(7, -1, "F"), -7);
+  EXPECT_EQ(fault_text<RetailFailure>([] { runtime::wrapping_divide(5, 0, "Wrap_Name"); }),
+            "division by zero in Wrap_Name");
+  EXPECT_EQ(fault_text<RetailFailure>([] { runtime::division_by_zero("Utils_Pulse"); }),
+            "division by zero in Utils_Pulse");
+}
+
 TEST(RetailChecks, TableIndexPassesBelowTheCountOnly) {
   EXPECT_EQ(runtime::checked_table_index(4, 5, "nodes", "F"), 4u);
   EXPECT_EQ(fault_text<RetailFailure>([] { runtime::checked_table_index(5, 5, "nodes", "Trg_Walk"); }),

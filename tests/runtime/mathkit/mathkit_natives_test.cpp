@@ -13,6 +13,7 @@
 #include "kitdll/natives/native_tables.h"
 #include "kitdll/natives/x87_control.h"
 #include "tests/support/math_arena.h"
+#include "tests/support/native_rows.h"
 
 namespace plankrun::testing {
 namespace {
@@ -52,13 +53,7 @@ struct MathKitNatives : ::testing::Test {
 };
 
 TEST_F(MathKitNatives, EveryRoutineIsReachableByItsRetailAddress) {
-  struct Row {
-    std::uint32_t address;
-    const char* name;
-    int convention;
-    int stack_words;
-  };
-  const Row rows[] = {
+  expect_native_rows({
       {0x4DACE0, "SimulationTimeTimerCallback", 1, 5},
       {0x4E2070, "Math_CrossResultAngleClamp", 0, 0},   {0x4E2130, "mygte_lvtosvU", 0, 0},
       {0x4E21E0, "mygte_svtorgb", 0, 0},                {0x4E22B0, "gte_ldlzc", 0, 1},
@@ -94,13 +89,7 @@ TEST_F(MathKitNatives, EveryRoutineIsReachableByItsRetailAddress) {
       {0x4F5F90, "Fixed_DotProductQ12", 0, 2},          {0x4F5FC0, "Fixed_MulQ12", 0, 2},
       {0x4F5FF0, "Timer_UpdateFrameClock", 0, 0},       {0x4F6080, "Path_ChangeExtension", 0, 2},
       {0x4F60D0, "ParkFile_Exists", 0, 1},
-  };
-  for (const Row& row : rows) {
-    const kitdll::Native& found = native(row.address);
-    EXPECT_EQ(std::string(found.name), row.name);
-    EXPECT_EQ(found.convention, row.convention) << row.name;
-    EXPECT_EQ(found.stack_words, row.stack_words) << row.name;
-  }
+  });
 }
 
 TEST_F(MathKitNatives, RegisterOperationTakesItsValueWord) {

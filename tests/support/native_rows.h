@@ -1,0 +1,32 @@
+#pragma once
+// Checks that the natives table has the expected row at each retail address:
+// the retail name, the convention and the stack-word count.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+
+#include "kitdll/natives/native_tables.h"
+
+namespace plankrun::testing {
+
+struct NativeRow {
+  std::uint32_t address;
+  const char* name;
+  int convention;
+  int stack_words;
+};
+
+inline void expect_native_rows(std::initializer_list<NativeRow> rows) {
+  for (const NativeRow& row : rows) {
+    const kitdll::Native* found = kitdll::find_native(row.address);
+    ASSERT_NE(found, nullptr) << row.name;
+    EXPECT_EQ(std::string(found->name), row.name);
+    EXPECT_EQ(found->convention, row.convention) << row.name;
+    EXPECT_EQ(found->stack_words, row.stack_words) << row.name;
+  }
+}
+
+}  // namespace plankrun::testing
