@@ -191,9 +191,7 @@ void leave_level(CoreKit& core, GuestWords& g) {
     const auto region = [&g] {
       return globals::kRegionRecords + globals::kRegionRecordSize * g.u32(globals::kParkRegionIndex);
     };
-    if (const std::uint32_t buffer = g.u32(region()); buffer != 0) {
-      core.bridge.services.note("mem_delete", {buffer}, {});
-    }
+    if (const std::uint32_t buffer = g.u32(region()); buffer != 0) core.mem_delete(buffer);
     g.set_u32(kParkModelWord, 0);
     g.set_u32(region(), 0);
   } else {

@@ -55,7 +55,6 @@ constexpr std::uint32_t kSfxReverbOff = 0x4ADB90;
 constexpr std::uint32_t kMySkaterDelete = 0x422EC0;
 constexpr std::uint32_t kSpoolClearAllPsxs = 0x4B32B0;
 constexpr std::uint32_t kSpoolClearEnvironmentRegions = 0x4B34B0;
-constexpr std::uint32_t kInitialRand = 0x4C9320;
 constexpr std::uint32_t kTrigClearTrigMenu = 0x4C4B10;
 constexpr std::uint32_t kTrickObjectDeleteAllPreserve = 0x4BD720;
 constexpr std::uint32_t kTrickObjectDeleteAll = 0x4BD700;
@@ -189,7 +188,7 @@ void CoreKit::init_cleanup(std::uint32_t mode) {
     for (auto node = read_scalar<std::uint32_t>(memory, kNamedResources); node != 0;) {
       walk.step();
       const auto next = read_scalar<std::uint32_t>(memory, node + 4);
-      bridge.services.note("mem_delete", {node}, {});
+      mem_delete(node);
       node = next;
     }
     write_scalar<std::uint32_t>(memory, kNamedResources, 0);
@@ -197,7 +196,7 @@ void CoreKit::init_cleanup(std::uint32_t mode) {
   }
   if (mode == 1) bridge.engine(calls::kSpoolClearEnvironmentRegions);
 
-  bridge.engine(calls::kInitialRand, {kRestartSeed});
+  initial_rand(kRestartSeed);
   bridge.engine(calls::kTrigClearTrigMenu);
   bridge.engine(calls::kFadeReset);
   if (mode == 2) {

@@ -10,6 +10,7 @@
 #include "runtime/bridge/guest_scalar.h"
 #include "runtime/bridge/retail_checks.h"
 #include "runtime/core/core_kit.h"
+#include "runtime/core/core_views.h"
 #include "runtime/core/game_globals.h"
 #include "runtime/mathkit/gte_register_file_view.h"
 #include "runtime/mathkit/x87.h"
@@ -26,7 +27,6 @@ namespace calls {
 constexpr std::uint32_t kBuildTransform = 0x461BF0;
 constexpr std::uint32_t kVideoPlaying = 0x4CDE70;
 constexpr std::uint32_t kSubmitObjectList = 0x460A90;
-constexpr std::uint32_t kVectorSubtract = 0x4CABF0;
 constexpr std::uint32_t kPointerDirection = 0x465F60;
 constexpr std::uint32_t kImageRender = 0x456580;
 }  // namespace calls
@@ -79,7 +79,7 @@ void CoreKit::draw_player_in_front() {
   const auto i16 = [&memory](std::uint32_t address) { return read_scalar<std::int16_t>(memory, address); };
   const auto s1 = [&] { return u32(globals::kFirstPlayer); };
 
-  for (std::uint32_t i = 0; i < 3; ++i) write_scalar<std::uint32_t>(memory, kZeroVector + 4 * i, 0);
+  views::set_vector(guest::RuntimeIntVector3View(memory, kZeroVector), 0, 0, 0);
   math.matrix_set_translation(kFlatMatrix, kZeroVector);
 
   // The plane's normal; a zero ny is repaired so that the division cannot fail.
@@ -137,7 +137,7 @@ void CoreKit::versus_pointer() {
   const auto u32 = [&memory](std::uint32_t address) { return read_scalar<std::uint32_t>(memory, address); };
   // The (x, z) direction of position p relative to position q.
   const auto direction = [&](std::uint32_t p, std::uint32_t q) {
-    bridge.engine(calls::kVectorSubtract, {kDifference, p, q});
+    vector_subtract_out(kDifference, p, q);
     const std::array<std::uint32_t, 3> flat = {u32(kDifference), 0, u32(kDifference + 8)};
     memory.write(kDirection, flat.data(), sizeof flat);
     try {

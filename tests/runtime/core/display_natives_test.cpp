@@ -439,7 +439,10 @@ TEST_F(Overlays, ThePointerAngleIsTheDifferenceOfTwoDirections) {
   put_u32(0x56DB60, kB);
   put_u32(kA + 0x29B0, kCamera);
   put_u32(0x568614, kImage);
-  a.put_i32s(0x7FF00E00, {5, 6, 7});
+  // The camera at (1, 2, 3), the first player at (6, 8, 10), the second at (4, 4, 4).
+  a.put_i32s(kCamera + 8, {1, 2, 3});
+  a.put_i32s(kA + 8, {6, 8, 10});
+  a.put_i32s(kB + 8, {4, 4, 4});
   // The host's direction routine answers (100, 0) and then (0, 100).
   std::vector<std::vector<int>> given;
   int answered = 0;
@@ -449,8 +452,8 @@ TEST_F(Overlays, ThePointerAngleIsTheDifferenceOfTwoDirections) {
     a.put_i32s(0x7FF00D00, answered++ == 0 ? std::initializer_list<int>{100, 0, 0} : std::initializer_list<int>{0, 0, 100});
   };
   core().versus_pointer();
-  EXPECT_EQ(args_of("engine_004cabf0"), (Calls{{0x7FF00E00, kA + 8, kCamera + 8}, {0x7FF00E00, kB + 8, kA + 8}}));
-  EXPECT_EQ(given, (std::vector<std::vector<int>>{{5, 0, 7}, {5, 0, 7}}));
+  EXPECT_EQ(given, (std::vector<std::vector<int>>{{5, 0, 7}, {-2, 0, -6}}));
+  EXPECT_EQ(a.i32s(0x7FF00E00, 3), (std::vector<int>{-2, -4, -6}));
   // u = ratan2(0, 100) and t = ratan2(100, 0); the difference wraps into 0..4095.
   const std::int32_t quarter = core().math.ratan2(100, 0);
   EXPECT_EQ(core().math.ratan2(0, 100), 0);
@@ -476,7 +479,9 @@ class RefusingHost final : public runtime::ServiceHost {
 TEST_F(Overlays, AnUnansweredDirectionRoutineDoesNotStopTheTagGame) {
   constexpr std::uint32_t kImage = 0x4B000000;
   put_u32(0x568614, kImage);
-  a.put_i32s(0x7FF00E00, {0, 0, 50});
+  put_u32(0x56DB5C, 0x4A000000);
+  put_u32(0x4A000000 + 0x29B0, 0x4A020000);
+  a.put_i32s(0x4A000000 + 8, {0, 0, 50});  // camera and second player at the origin
   RefusingHost refusing;
   a.services.host = &refusing;
   ::testing::internal::CaptureStdout();
@@ -484,8 +489,11 @@ TEST_F(Overlays, AnUnansweredDirectionRoutineDoesNotStopTheTagGame) {
   core().versus_pointer();
   const std::string out = ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(out, "unresolved: 0x00465f60 is neither a native nor a seam (in versus_pointer)\n");
-  EXPECT_EQ(a.i32s(0x7FF00D00, 3), (std::vector<int>{0, 0, 50}));  // the vector unchanged
-  EXPECT_EQ(a.get<std::uint16_t>(kImage + 0x16), 0);
+  // Each direction is the difference as written, unchanged by the refused call.
+  EXPECT_EQ(a.i32s(0x7FF00D00, 3), (std::vector<int>{0, 0, -50}));
+  const std::int32_t u = core().math.ratan2(50, 0);
+  const std::int32_t t = core().math.ratan2(-50, 0);
+  EXPECT_EQ(a.get<std::uint16_t>(kImage + 0x16), (u - t) & 0xFFF);
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ const Names kCleanupHead = engine({"4ad9b0", "4ad9e0", "454e60", "4abc80"}) + kK
                            engine({"4c4b30", "411f00"});
 const Names kFullCleanup = Names{"printf_log"} + engine({"4adb90", "4b32b0", "4c5100", "4cbca0", "492b20", "4ada10",
                                                          "4ad5b0", "44c670", "48a320", "489420"});
-const Names kCleanupMiddle = engine({"4c9320", "4c4b10", "4497e0"});
+const Names kCleanupMiddle = engine({"4c4b10", "4497e0"});
 const Names kCleanupTail = engine({"489610"});
 
 class Lifecycle : public KitsArena {
@@ -77,7 +77,8 @@ TEST_F(Lifecycle, TheThreeCleanupModesCallTheirSequences) {
     a.put<std::uint16_t>(0x533FB6, 7);
     call(kCleanup, c.mode);
     EXPECT_EQ(call_names(), c.calls) << c.mode;
-    EXPECT_EQ(args_of("engine_004c9320"), (std::vector<Words>{{0x12A6CC58}}));
+    EXPECT_EQ(u32(0x56E2AC), 0x12A6CC58u);  // the game's random generator seeded
+    put_u32(0x56E2AC, 0);
     EXPECT_EQ(u32(0x563A38), 0x533FA8u);
     EXPECT_EQ(a.get<std::uint16_t>(0x533FB6), 0x100);
     EXPECT_EQ(u32(0x52CB38), 0xFFFFFFFFu);
