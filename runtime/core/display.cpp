@@ -7,14 +7,12 @@
 #include "runtime/bridge/guest_scalar.h"
 #include "runtime/core/core_kit.h"
 #include "runtime/core/game_globals.h"
+#include "runtime/core/guest_words.h"
 #include "runtime/options/host_options.h"
 
 namespace plankrun::runtime::core {
 
 namespace {
-
-using guest::read_scalar;
-using guest::write_scalar;
 
 namespace calls {
 constexpr std::uint32_t kMessSetRgb = 0x473580;
@@ -75,50 +73,45 @@ std::uint32_t word_of(std::int32_t value) { return static_cast<std::uint32_t>(va
 }  // namespace
 
 void CoreKit::display() {
-  auto& memory = bridge.memory;
-  const auto u32 = [&memory](std::uint32_t address) { return read_scalar<std::uint32_t>(memory, address); };
-  const auto i32 = [&memory](std::uint32_t address) { return read_scalar<std::int32_t>(memory, address); };
-  const auto set_u32 = [&memory](std::uint32_t address, std::uint32_t value) {
-    write_scalar<std::uint32_t>(memory, address, value);
-  };
+  GuestWords g(bridge.memory);
 
-  if (u32(kNoticeText) != 0) {
+  if (g.u32(kNoticeText) != 0) {
     bridge.engine(calls::kMessSetRgb, {255, 0, 0, 0});
     bridge.engine(calls::kMessSetScale, {256});
     bridge.engine(calls::kMessSetJustify, {0});
-    bridge.engine(calls::kMessDrawText, {256, 60, u32(kNoticeText), 0});
+    bridge.engine(calls::kMessDrawText, {256, 60, g.u32(kNoticeText), 0});
   }
-  if (u32(globals::kSkyEveryFrame) != 0) {
-    set_u32(kSkyWordA, 0x80000000);
-    set_u32(kSkyWordB, 0);
+  if (g.u32(globals::kSkyEveryFrame) != 0) {
+    g.set_u32(kSkyWordA, 0x80000000);
+    g.set_u32(kSkyWordB, 0);
     bridge.engine(calls::kUpdateSky);
   }
-  const std::uint32_t blend = bridge.engine_value(calls::kCameraBlendValue, {u32(globals::kCameraObjectList)});
-  write_scalar<std::uint16_t>(memory, globals::kBlendValue, static_cast<std::uint16_t>(blend));
+  const std::uint32_t blend = bridge.engine_value(calls::kCameraBlendValue, {g.u32(globals::kCameraObjectList)});
+  g.set_u16(globals::kBlendValue, static_cast<std::uint16_t>(blend));
 
   // The camera objects step unless the replay is paused without a camera step;
   // a camera step skips the toggle and the pad byte.
   bool toggle = true;
-  if (u32(globals::kReplayPause) == 0 || u32(kCameraStep) != 0) {
+  if (g.u32(globals::kReplayPause) == 0 || g.u32(kCameraStep) != 0) {
     bridge.engine(calls::kObjectAi, {globals::kCameraObjectList});
     take_scripted_word(kCameraStep, calls::kObjectAi);
-    toggle = u32(kCameraStep) == 0;
+    toggle = g.u32(kCameraStep) == 0;
   }
   if (toggle) {
-    if (read_scalar<std::uint8_t>(memory, kToggleButton) != 0) {
-      if (u32(kToggleLatch) != 0) {
-        set_u32(kToggleLatch, 0);
-        const std::uint32_t mode = u32(globals::kGameMode);
-        const bool split = u32(globals::kPlayerCount) == 2 && mode != 7 && mode != 10;
-        if (!split) set_u32(globals::kAlternateCamera, u32(globals::kAlternateCamera) ^ 1);
+    if (g.u8(kToggleButton) != 0) {
+      if (g.u32(kToggleLatch) != 0) {
+        g.set_u32(kToggleLatch, 0);
+        const std::uint32_t mode = g.u32(globals::kGameMode);
+        const bool split = g.u32(globals::kPlayerCount) == 2 && mode != 7 && mode != 10;
+        if (!split) g.set_u32(globals::kAlternateCamera, g.u32(globals::kAlternateCamera) ^ 1);
       }
     } else {
-      set_u32(kToggleLatch, 1);
+      g.set_u32(kToggleLatch, 1);
     }
-    if (read_scalar<std::uint8_t>(memory, kSecondPadByte) != 0) write_scalar<std::uint8_t>(memory, kSecondPadByte, 0);
+    if (g.u8(kSecondPadByte) != 0) g.set_u8(kSecondPadByte, 0);
   }
 
-  set_u32(globals::kViewLayout, 0);
+  g.set_u32(globals::kViewLayout, 0);
   for (std::uint32_t name : kTextureRegionNames) {
     if (const std::uint32_t region = bridge.engine_value(calls::kFindLoadedRegion, {name}); region != kNoRegion) {
       bridge.engine(calls::kApplyTextureWib, {region});
@@ -127,16 +120,16 @@ void CoreKit::display() {
   bridge.engine(calls::kDrawMouseCursor);
   take_scripted_word(globals::kViewLayout, calls::kDrawMouseCursor);
 
-  const std::int32_t w = i32(kScreenWidth);
-  const std::int32_t h = i32(kScreenHeight);
-  const bool paused = u32(globals::kReplayPause) != 0;
+  const std::int32_t w = g.i32(kScreenWidth);
+  const std::int32_t h = g.i32(kScreenHeight);
+  const bool paused = g.u32(globals::kReplayPause) != 0;
   const std::int32_t hw = w / 2;
   const std::int32_t hh = h / 2;
   const auto framing = [&](std::int32_t a, std::int32_t b, std::int32_t c) {
     if (paused) return;
-    set_u32(kFraming, word_of(a));
-    set_u32(kFraming + 4, word_of(b));
-    set_u32(kFraming + 8, word_of(c));
+    g.set_u32(kFraming, word_of(a));
+    g.set_u32(kFraming + 4, word_of(b));
+    g.set_u32(kFraming + 8, word_of(c));
   };
   const auto rect = [this](std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) {
     bridge.engine(calls::kAddRect, {word_of(x), word_of(y), word_of(width), word_of(height)});
@@ -146,14 +139,14 @@ void CoreKit::display() {
     render_stage(second_record, 1);
   };
   const auto record = [](std::uint32_t k) { return globals::kViewRecords + globals::kViewRecordSize * k; };
-  switch (u32(globals::kViewLayout)) {
+  switch (g.u32(globals::kViewLayout)) {
     case 0:
-      if (u32(globals::kAlternateCamera) != 0) {
+      if (g.u32(globals::kAlternateCamera) != 0) {
         framing(386, 30, -160);
       } else {
         framing(290, 150, -108);
       }
-      render_stage(record(0), u32(kLocalPlayer));
+      render_stage(record(0), g.u32(kLocalPlayer));
       break;
     case 1:
       framing(286, 118, -140);
@@ -181,15 +174,17 @@ void CoreKit::display() {
       break;  // no view
   }
 
-  if (u32(kHudOff) == 0) bridge.engine(calls::kPanelDisplay);
+  if (g.u32(kHudOff) == 0) bridge.engine(calls::kPanelDisplay);
   for (std::uint32_t address : calls::kShell) bridge.engine(address);
 
-  const std::uint32_t s1 = u32(globals::kFirstPlayer);
-  const std::uint32_t s2 = u32(globals::kSecondPlayer);
-  const auto shows_meter = [&](std::uint32_t s) { return u32(s + kBalanceShown) != 0 && u32(s + kBalanceShownToo) != 0; };
+  const std::uint32_t s1 = g.u32(globals::kFirstPlayer);
+  const std::uint32_t s2 = g.u32(globals::kSecondPlayer);
+  const auto shows_meter = [&](std::uint32_t s) {
+    return g.u32(s + kBalanceShown) != 0 && g.u32(s + kBalanceShownToo) != 0;
+  };
   const auto balance_meter = [&](std::uint32_t s, std::uint32_t half_height, std::uint32_t x) {
     bridge.engine(calls::kBalanceUpDown,
-                  {u32(s + kBalanceValue), 4000, half_height, x, 120, kMeterColours[0], kMeterColours[1]});
+                  {g.u32(s + kBalanceValue), 4000, half_height, x, 120, kMeterColours[0], kMeterColours[1]});
   };
   if (s2 != 0) {
     if (shows_meter(s1)) balance_meter(s1, 25, 80);
@@ -199,27 +194,27 @@ void CoreKit::display() {
   }
 
   const HostOptions& options = host_options();
-  if (options.grind_meter && !options.hide_hud && u32(kGrindMeterWord) != 0 && u32(globals::kGamePause) == 0) {
-    const std::uint32_t layout = u32(globals::kViewLayout);
-    const std::int32_t half = i32(kScreenHeight) / 2;
+  if (options.grind_meter && !options.hide_hud && g.u32(kGrindMeterWord) != 0 && g.u32(globals::kGamePause) == 0) {
+    const std::uint32_t layout = g.u32(globals::kViewLayout);
+    const std::int32_t half = g.i32(kScreenHeight) / 2;
     const std::array<std::int32_t, 8> y = {205, 205, 205, 205, 205, 205 - half, 215, 218 - half};
     for (std::uint32_t s : {s1, s2}) {
-      if (s == 0 || u32(s + kPhysicsState) != kGrinding) continue;
-      const std::uint32_t i = 2 * layout + (u32(s + kSideBits) & 1);
+      if (s == 0 || g.u32(s + kPhysicsState) != kGrinding) continue;
+      const std::uint32_t i = 2 * layout + (g.u32(s + kSideBits) & 1);
       if (i > 7) continue;
-      bridge.engine(calls::kBalanceLeftRight, {u32(s + kGrindBalance), 4000, 48, word_of(kNameX[i]),
+      bridge.engine(calls::kBalanceLeftRight, {g.u32(s + kGrindBalance), 4000, 48, word_of(kNameX[i]),
                                                word_of(y[i] - 20), kMeterColours[0], kMeterColours[1]});
     }
   }
 
-  if (u32(globals::kGamePause) != 0 && u32(globals::kFrontEndStatus) != kStatusNoOverlay) {
+  if (g.u32(globals::kGamePause) != 0 && g.u32(globals::kFrontEndStatus) != kStatusNoOverlay) {
     bridge.engine(calls::kDrawDimOverlay);
   } else {
-    set_u32(kDimOverlay, 0);
+    g.set_u32(kDimOverlay, 0);
   }
   bridge.engine(calls::kFadeDraw);
-  const std::uint32_t base = u32(u32(globals::kDisplayBuffer) + kPrimitiveBase) & 0x7FFFFFFF;
-  set_u32(kPrimitiveUse, (u32(kPrimitiveNext) & 0x7FFFFFFF) - base);
+  const std::uint32_t base = g.u32(g.u32(globals::kDisplayBuffer) + kPrimitiveBase) & 0x7FFFFFFF;
+  g.set_u32(kPrimitiveUse, (g.u32(kPrimitiveNext) & 0x7FFFFFFF) - base);
 }
 
 }  // namespace plankrun::runtime::core

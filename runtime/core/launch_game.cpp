@@ -120,7 +120,9 @@ void named_resource_bytes(CoreKit& core, GuestWords& g) {
     core.bridge.services.assert_failed(kNoResourceData);
     return;
   }
-  for (std::uint32_t offset : {4u, 10u, 9u, 11u}) g.set_u8(data + offset, static_cast<std::uint8_t>(g.u8(data + offset) - 1));
+  for (std::uint32_t offset : {4u, 10u, 9u, 11u}) {
+    g.set_u8(data + offset, static_cast<std::uint8_t>(g.u8(data + offset) - 1));
+  }
 }
 
 // Cheats 11 and 4 applied again, and the body size of cheat 8.

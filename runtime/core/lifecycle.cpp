@@ -10,15 +10,13 @@
 #include "runtime/bridge/retail_checks.h"
 #include "runtime/core/core_kit.h"
 #include "runtime/core/game_globals.h"
+#include "runtime/core/guest_words.h"
 #include "runtime/heap/heap_kit.h"
 #include "runtime/options/host_options.h"
 
 namespace plankrun::runtime::core {
 
 namespace {
-
-using guest::read_scalar;
-using guest::write_scalar;
 
 // Retail routines the sequences call.
 namespace calls {
@@ -122,11 +120,12 @@ constexpr std::uint32_t kCameraSeed = 0x9F6AD;
 }  // namespace
 
 void CoreKit::delete_list(std::uint32_t head) {
+  GuestWords g(bridge.memory);
   BoundedLoop walk("DeleteList", "the object list", kObjectListLimit);
   for (std::uint32_t object = head; object != 0;) {
     walk.step();
-    const auto next = read_scalar<std::uint32_t>(bridge.memory, object + globals::kObjectNext);
-    if ((read_scalar<std::uint8_t>(bridge.memory, object + kObjectStateByte) & kKeepObject) == 0) {
+    const auto next = g.u32(object + globals::kObjectNext);
+    if ((g.u8(object + kObjectStateByte) & kKeepObject) == 0) {
       bridge.virtual_call(object, 0, {1});
     }
     object = next;
@@ -134,10 +133,11 @@ void CoreKit::delete_list(std::uint32_t head) {
 }
 
 void CoreKit::init_kill_all() {
+  GuestWords g(bridge.memory);
   bridge.engine(calls::kNetGameClearPlayers);
-  for (const KilledList& list : kKilledLists) delete_list(read_scalar<std::uint32_t>(bridge.memory, list.head));
+  for (const KilledList& list : kKilledLists) delete_list(g.u32(list.head));
   for (const KilledList& list : kKilledLists) {
-    if (read_scalar<std::uint32_t>(bridge.memory, list.head) != 0) bridge.services.assert_failed(list.assertion);
+    if (g.u32(list.head) != 0) bridge.services.assert_failed(list.assertion);
   }
   for (std::uint32_t address : {calls::kTrickObjectDeleteAllPreserve, calls::kRailDeleteAll, calls::kBitDeleteAll,
                                 calls::kMessDeleteAll}) {
@@ -146,7 +146,7 @@ void CoreKit::init_kill_all() {
 }
 
 void CoreKit::init_cleanup(std::uint32_t mode) {
-  auto& memory = bridge.memory;
+  GuestWords g(bridge.memory);
   HostOptions& options = host_options();
   if (options.area_drawing && !options.area_hidden.empty()) options.area_hidden.clear();
   options.traffic_nodes = 0;
@@ -154,11 +154,11 @@ void CoreKit::init_cleanup(std::uint32_t mode) {
   options.dropped_polygons = 0;
   options.dropped_polygons_logged = false;
 
-  write_scalar<std::uint32_t>(memory, globals::kBitViewPointer, globals::kViewRecords);
-  write_scalar<std::uint16_t>(memory, globals::kBlendValue, 0x100);
+  g.set_u32(globals::kBitViewPointer, globals::kViewRecords);
+  g.set_u16(globals::kBlendValue, 0x100);
   bridge.engine(calls::kSfxClearFlag);
   bridge.engine(calls::kAudioStopAllThunk);
-  write_scalar<std::uint32_t>(memory, 0x52CB38, 0xFFFFFFFF);
+  g.set_u32(0x52CB38, 0xFFFFFFFF);
   bridge.engine(calls::kStopMovieThunk);
   bridge.engine(calls::kRedbookStop);
   init_kill_all();
@@ -169,29 +169,29 @@ void CoreKit::init_cleanup(std::uint32_t mode) {
     bridge.log_line(kFullCleanupLog);
     bridge.engine(calls::kSfxReverbOff);
     for (std::uint32_t word : kCustomSkaters) {
-      const auto skater = read_scalar<std::uint32_t>(memory, word);
+      const auto skater = g.u32(word);
       if (skater == 0) continue;
       bridge.engine(calls::kMySkaterDelete, {skater});
-      write_scalar<std::uint32_t>(memory, word, 0);
+      g.set_u32(word, 0);
     }
-    if (const auto score = read_scalar<std::uint32_t>(memory, kScoreObject); score != 0) {
+    if (const auto score = g.u32(kScoreObject); score != 0) {
       bridge.virtual_call(score, 0, {1});
       for (std::uint32_t word : {kScoreSecondObject, kPauseBitmapObject}) {
-        if (const auto object = read_scalar<std::uint32_t>(memory, word); object != 0) {
+        if (const auto object = g.u32(word); object != 0) {
           bridge.virtual_call(object, 0, {1});
         }
       }
-      write_scalar<std::uint32_t>(memory, kScoreObject, 0);
+      g.set_u32(kScoreObject, 0);
     }
     bridge.engine(calls::kSpoolClearAllPsxs);
     BoundedLoop walk("Init_Cleanup", "the named-resource list", kObjectListLimit);
-    for (auto node = read_scalar<std::uint32_t>(memory, kNamedResources); node != 0;) {
+    for (auto node = g.u32(kNamedResources); node != 0;) {
       walk.step();
-      const auto next = read_scalar<std::uint32_t>(memory, node + 4);
+      const auto next = g.u32(node + 4);
       mem_delete(node);
       node = next;
     }
-    write_scalar<std::uint32_t>(memory, kNamedResources, 0);
+    g.set_u32(kNamedResources, 0);
     for (std::uint32_t address : calls::kFullCleanupTail) bridge.engine(address);
   }
   if (mode == 1) bridge.engine(calls::kSpoolClearEnvironmentRegions);
@@ -202,11 +202,11 @@ void CoreKit::init_cleanup(std::uint32_t mode) {
   if (mode == 2) {
     bridge.engine(calls::kTrickObjectDeleteAllPreserve);
     BoundedLoop walk("Init_Cleanup", "the environment object list", kObjectListLimit);
-    for (auto object = read_scalar<std::uint32_t>(memory, globals::kEnvironmentList); object != 0;
-         object = read_scalar<std::uint32_t>(memory, object + globals::kObjectNext)) {
+    for (auto object = g.u32(globals::kEnvironmentList); object != 0;
+         object = g.u32(object + globals::kObjectNext)) {
       walk.step();
-      const auto flags = read_scalar<std::uint16_t>(memory, object + kObjectFlags);
-      write_scalar<std::uint16_t>(memory, object + kObjectFlags, flags & ~kEnvironmentFlagCleared);
+      const auto flags = g.u16(object + kObjectFlags);
+      g.set_u16(object + kObjectFlags, flags & ~kEnvironmentFlagCleared);
     }
   }
   bridge.engine(calls::kTrickObjectDeleteAll);
@@ -214,30 +214,30 @@ void CoreKit::init_cleanup(std::uint32_t mode) {
     bridge.engine(calls::kBlockmapClearGrid0);
     bridge.engine(calls::kRailInit);
   }
-  write_scalar<std::uint32_t>(memory, 0x56A8D4, 0);
+  g.set_u32(0x56A8D4, 0);
   bridge.engine(calls::kPadClearAll);
-  write_scalar<std::uint32_t>(memory, 0x568684, 0);
-  write_scalar<std::uint32_t>(memory, 0x535AF8, 13000);
-  write_scalar<std::uint32_t>(memory, 0x533F90, 0x7FFFFFFF);
-  write_scalar<std::uint32_t>(memory, 0x533F94, 0x7FFFFFFF);
+  g.set_u32(0x568684, 0);
+  g.set_u32(0x535AF8, 13000);
+  g.set_u32(0x533F90, 0x7FFFFFFF);
+  g.set_u32(0x533F94, 0x7FFFFFFF);
 }
 
 void CoreKit::init_reset_memory(std::uint32_t heap0_size) {
-  auto& memory = bridge.memory;
-  const auto base = read_scalar<std::uint32_t>(memory, heap::kZoneBlock);
-  write_scalar<std::uint32_t>(memory, heap::kStart, base);
-  write_scalar<std::uint32_t>(memory, heap::kEnd, base + heap0_size);
-  write_scalar<std::uint32_t>(memory, heap::kStart + 8, base + heap0_size);
-  write_scalar<std::uint32_t>(memory, heap::kEnd + 8, base + heap::kZoneSize);
+  GuestWords g(bridge.memory);
+  const auto base = g.u32(heap::kZoneBlock);
+  g.set_u32(heap::kStart, base);
+  g.set_u32(heap::kEnd, base + heap0_size);
+  g.set_u32(heap::kStart + 8, base + heap0_size);
+  g.set_u32(heap::kEnd + 8, base + heap::kZoneSize);
   bridge.engine(calls::kMemInit);
-  for (std::uint32_t word : kResetMemoryWords) write_scalar<std::uint32_t>(memory, word, 0);
+  for (std::uint32_t word : kResetMemoryWords) g.set_u32(word, 0);
 }
 
 void CoreKit::init_restart() {
   init_cleanup(0);
   bridge.engine(calls::kDbReset);
   bridge.engine(calls::kSpoolInit);
-  write_scalar<std::uint32_t>(bridge.memory, 0x52BE4C, 20);
+  GuestWords(bridge.memory).set_u32(0x52BE4C, 20);
   bridge.engine(calls::kFadeReset);
   bridge.engine(calls::kOptionsNothingC);
   bridge.engine(calls::kFrontStubACFE0);
@@ -245,7 +245,7 @@ void CoreKit::init_restart() {
 }
 
 void CoreKit::init_for_game() {
-  write_scalar<std::uint32_t>(bridge.memory, globals::kBitViewPointer, globals::kViewRecords);
+  GuestWords(bridge.memory).set_u32(globals::kBitViewPointer, globals::kViewRecords);
   bridge.engine(calls::kFrontInit);
   bridge.engine(calls::kReplayAllocateStreams);
   bridge.engine(calls::kCameraPointsClear);
@@ -268,14 +268,15 @@ bool zone_mapped(const flat_memory::RetailMemory& memory, std::uint32_t zone) {
 
 void CoreKit::init_at_start() {
   auto& memory = bridge.memory;
+  GuestWords g(memory);
   const std::uint32_t zone = bridge.engine_value(calls::kOperatorNew, {heap::kZoneSize});
-  write_scalar<std::uint32_t>(memory, heap::kZoneBlock, zone);
+  g.set_u32(heap::kZoneBlock, zone);
   if (zone_mapped(memory, zone)) {
     const std::vector<std::uint8_t> zeros(heap::kZoneSize, 0);
     memory.write(zone, zeros.data(), zeros.size());
   }
   bridge.engine(calls::kMmuInit);
-  write_scalar<std::uint32_t>(memory, globals::kBitViewPointer, globals::kViewRecords);
+  g.set_u32(globals::kBitViewPointer, globals::kViewRecords);
   init_reset_memory(16);
   bridge.engine(calls::kPadInitAtStart);
   bridge.engine(calls::kDbInstallCallback);
@@ -288,14 +289,14 @@ void CoreKit::init_at_start() {
 }
 
 void CoreKit::init_at_end() {
-  auto& memory = bridge.memory;
+  GuestWords g(bridge.memory);
   bridge.engine(calls::kPlayerSpoolDestroy);
   bridge.engine(calls::kPsxDrainSpooler);
-  write_scalar<std::uint32_t>(memory, 0x5481A8, 0);
+  g.set_u32(0x5481A8, 0);
   bridge.log_line(kAtEndLog);
-  if (const auto zone = read_scalar<std::uint32_t>(memory, heap::kZoneBlock); zone != 0) {
+  if (const auto zone = g.u32(heap::kZoneBlock); zone != 0) {
     bridge.engine(calls::kOperatorDelete, {zone});
-    write_scalar<std::uint32_t>(memory, heap::kZoneBlock, 0);
+    g.set_u32(heap::kZoneBlock, 0);
   }
 }
 

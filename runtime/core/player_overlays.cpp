@@ -12,6 +12,7 @@
 #include "runtime/core/core_kit.h"
 #include "runtime/core/core_views.h"
 #include "runtime/core/game_globals.h"
+#include "runtime/core/guest_words.h"
 #include "runtime/mathkit/gte_register_file_view.h"
 #include "runtime/mathkit/x87.h"
 
@@ -19,8 +20,6 @@ namespace plankrun::runtime::core {
 
 namespace {
 
-using guest::read_scalar;
-using guest::write_scalar;
 using mathkit::x87::Extended;
 
 namespace calls {
@@ -75,18 +74,17 @@ void report_unresolved_pointer(const ServiceFault& fault) {
 
 void CoreKit::draw_player_in_front() {
   auto& memory = bridge.memory;
-  const auto u32 = [&memory](std::uint32_t address) { return read_scalar<std::uint32_t>(memory, address); };
-  const auto i16 = [&memory](std::uint32_t address) { return read_scalar<std::int16_t>(memory, address); };
-  const auto s1 = [&] { return u32(globals::kFirstPlayer); };
+  GuestWords g(memory);
+  const auto s1 = [&] { return g.u32(globals::kFirstPlayer); };
 
   views::set_vector(guest::RuntimeIntVector3View(memory, kZeroVector), 0, 0, 0);
   math.matrix_set_translation(kFlatMatrix, kZeroVector);
 
   // The plane's normal; a zero ny is repaired so that the division cannot fail.
-  if (i16(s1() + kNormal + 2) == 0) write_scalar<std::int16_t>(memory, s1() + kNormal + 2, 1);
-  const std::int32_t nx = i16(s1() + kNormal);
-  const std::int32_t ny = i16(s1() + kNormal + 2);
-  const std::int32_t nz = i16(s1() + kNormal + 4);
+  if (g.i16(s1() + kNormal + 2) == 0) g.set_i16(s1() + kNormal + 2, 1);
+  const std::int32_t nx = g.i16(s1() + kNormal);
+  const std::int32_t ny = g.i16(s1() + kNormal + 2);
+  const std::int32_t nz = g.i16(s1() + kNormal + 4);
   const auto a = static_cast<std::int16_t>(checked_divide(-(nx * 4096), ny, "draw_player_in_front"));
   const auto b = static_cast<std::int16_t>(checked_divide(-(nz * 4096), ny, "draw_player_in_front"));
 
@@ -94,51 +92,51 @@ void CoreKit::draw_player_in_front() {
   const std::array<std::int32_t, 9> flattening = {4096, 0, 0, a, 0, b, 0, 0, 4096};
   for (std::uint32_t i = 0; i < 9; ++i) gte.set_matrix(gte.kRotation, i / 3, i % 3, flattening[i]);
   for (std::uint32_t k = 0; k < 3; ++k) {
-    for (std::uint32_t j = 0; j < 3; ++j) gte.set_ir(j, i16(s1() + kMatrix + 2 * kColumns[3 * k + j]));
+    for (std::uint32_t j = 0; j < 3; ++j) gte.set_ir(j, g.i16(s1() + kMatrix + 2 * kColumns[3 * k + j]));
     math.rtir();
     for (std::uint32_t j = 0; j < 3; ++j) {
-      write_scalar<std::int16_t>(memory, kFlatMatrix + 2 * kColumns[3 * k + j], static_cast<std::int16_t>(gte.ir(j)));
+      g.set_i16(kFlatMatrix + 2 * kColumns[3 * k + j], static_cast<std::int16_t>(gte.ir(j)));
     }
   }
   const std::vector<std::uint8_t> entries = memory.bytes(kFlatMatrix, 18);
   memory.write(s1() + kMatrix, entries.data(), entries.size());
   for (std::uint32_t i = 0; i < 3; ++i) {
-    write_scalar<std::uint32_t>(memory, s1() + kTranslation + 4 * i, u32(kFlatMatrix + 20 + 4 * i));
+    g.set_u32(s1() + kTranslation + 4 * i, g.u32(kFlatMatrix + 20 + 4 * i));
   }
 
   std::array<std::uint32_t, 3> position{};
   for (std::uint32_t i = 0; i < 3; ++i) {
-    position[i] = u32(s1() + kPosition + 4 * i);
-    write_scalar<std::uint32_t>(memory, s1() + kPosition + 4 * i, u32(s1() + kPlanePoint + 4 * i));
+    position[i] = g.u32(s1() + kPosition + 4 * i);
+    g.set_u32(s1() + kPosition + 4 * i, g.u32(s1() + kPlanePoint + 4 * i));
   }
   bridge.engine(calls::kBuildTransform, {s1()});
-  write_scalar<std::uint32_t>(memory, kRedrawFlag, 1);
+  g.set_u32(kRedrawFlag, 1);
 
   // The fade value 1 - clamp(level / 255, 0, 1), rounded as the caller's precision stores it.
   const int precision = math.precision;
   const Extended x = mathkit::x87::round_mode(
-      static_cast<Extended>(read_scalar<std::int32_t>(memory, s1() + kFadeLevel)) * static_cast<Extended>(kOneOver255),
+      static_cast<Extended>(g.i32(s1() + kFadeLevel)) * static_cast<Extended>(kOneOver255),
       precision);
   const Extended c = x < 0 ? 0 : (x > 1 ? 1 : x);
   const Extended r = 1 - c;
   const float fade = precision == 0 ? static_cast<float>(r) : static_cast<float>(static_cast<double>(r));
-  write_scalar<float>(memory, kFadeValue, fade);
+  guest::write_scalar(memory, kFadeValue, fade);
 
-  const auto option = read_scalar<std::int32_t>(memory, kVideoOption);
+  const auto option = g.i32(kVideoOption);
   if ((bridge.engine_value(calls::kVideoPlaying) & 0xFF) == 0 && (option == 0 || option >= 2)) {
-    bridge.engine(calls::kSubmitObjectList, {u32(globals::kSkaterList)});
+    bridge.engine(calls::kSubmitObjectList, {g.u32(globals::kSkaterList)});
   }
-  write_scalar<std::uint32_t>(memory, kRedrawFlag, 0);
-  for (std::uint32_t i = 0; i < 3; ++i) write_scalar<std::uint32_t>(memory, s1() + kPosition + 4 * i, position[i]);
+  g.set_u32(kRedrawFlag, 0);
+  for (std::uint32_t i = 0; i < 3; ++i) g.set_u32(s1() + kPosition + 4 * i, position[i]);
 }
 
 void CoreKit::versus_pointer() {
   auto& memory = bridge.memory;
-  const auto u32 = [&memory](std::uint32_t address) { return read_scalar<std::uint32_t>(memory, address); };
+  GuestWords g(memory);
   // The (x, z) direction of position p relative to position q.
   const auto direction = [&](std::uint32_t p, std::uint32_t q) {
     vector_subtract_out(kDifference, p, q);
-    const std::array<std::uint32_t, 3> flat = {u32(kDifference), 0, u32(kDifference + 8)};
+    const std::array<std::uint32_t, 3> flat = {g.u32(kDifference), 0, g.u32(kDifference + 8)};
     memory.write(kDirection, flat.data(), sizeof flat);
     try {
       bridge.engine(calls::kPointerDirection, {kDirection});
@@ -146,20 +144,20 @@ void CoreKit::versus_pointer() {
       report_unresolved_pointer(fault);
     }
     take_filled(kDirection, 12, pcplatform::engine_service_name(calls::kPointerDirection));
-    return std::array<std::int32_t, 2>{read_scalar<std::int32_t>(memory, kDirection),
-                                       read_scalar<std::int32_t>(memory, kDirection + 8)};
+    return std::array<std::int32_t, 2>{g.i32(kDirection),
+                                       g.i32(kDirection + 8)};
   };
 
-  const std::uint32_t a = u32(kLevelEventFirstPlayer);
-  const std::uint32_t b = u32(kLevelEventSecondPlayer);
-  const std::uint32_t camera = u32(a + kCamera);
+  const std::uint32_t a = g.u32(kLevelEventFirstPlayer);
+  const std::uint32_t b = g.u32(kLevelEventSecondPlayer);
+  const std::uint32_t camera = g.u32(a + kCamera);
   const auto [x1, z1] = direction(a + kPosition, camera + kPosition);
   const auto [x2, z2] = direction(b + kPosition, a + kPosition);
   const std::int32_t t = math.ratan2(z2, x2);
   const std::int32_t u = math.ratan2(z1, x1);
-  write_scalar<std::uint16_t>(memory, u32(kPointerImage) + kImageAngle,
+  g.set_u16(g.u32(kPointerImage) + kImageAngle,
                               static_cast<std::uint16_t>(static_cast<std::uint32_t>(u - t) & 0xFFF));
-  bridge.engine(calls::kImageRender, {u32(kPointerImage)});
+  bridge.engine(calls::kImageRender, {g.u32(kPointerImage)});
 }
 
 }  // namespace plankrun::runtime::core

@@ -8,13 +8,11 @@
 #include "runtime/bridge/guest_scalar.h"
 #include "runtime/core/core_kit.h"
 #include "runtime/core/game_globals.h"
+#include "runtime/core/guest_words.h"
 
 namespace plankrun::runtime::core {
 
 namespace {
-
-using guest::read_scalar;
-using guest::write_scalar;
 
 namespace calls {
 constexpr std::uint32_t kGetCheat = 0x416980;
@@ -60,87 +58,83 @@ constexpr std::uint32_t kPartVariant = 0x31F0;
 }  // namespace
 
 void CoreKit::render_stage(std::uint32_t view, std::uint32_t player) {
-  auto& memory = bridge.memory;
-  const auto u32 = [&memory](std::uint32_t address) { return read_scalar<std::uint32_t>(memory, address); };
-  const auto set_u32 = [&memory](std::uint32_t address, std::uint32_t value) {
-    write_scalar<std::uint32_t>(memory, address, value);
-  };
-  const std::uint32_t s1 = u32(globals::kFirstPlayer);
-  const std::uint32_t s2 = u32(globals::kSecondPlayer);
+  GuestWords g(bridge.memory);
+  const std::uint32_t s1 = g.u32(globals::kFirstPlayer);
+  const std::uint32_t s2 = g.u32(globals::kSecondPlayer);
   const std::uint32_t player_word = globals::kFirstPlayer + 4 * player;
-  const auto one_player = [&] { return u32(globals::kPlayerCount) == 1; };
+  const auto one_player = [&] { return g.u32(globals::kPlayerCount) == 1; };
   const auto for_skaters = [&](std::uint32_t address) {
     bridge.engine(address, {s1});
     if (s2 != 0) bridge.engine(address, {s2});
   };
 
-  if ((bridge.engine_value(calls::kGetCheat, {9}) & 0xFF) != 0) set_u32(kRenderFlag, 1);
-  if (u32(globals::kPlayerCount) == 2) set_u32(kRenderFlag, 0);
-  set_u32(kViewPlayer, player);
+  if ((bridge.engine_value(calls::kGetCheat, {9}) & 0xFF) != 0) g.set_u32(kRenderFlag, 1);
+  if (g.u32(globals::kPlayerCount) == 2) g.set_u32(kRenderFlag, 0);
+  g.set_u32(kViewPlayer, player);
 
   const std::uint32_t table_offset = player * kPlayerOrderingTableOffset;
-  const std::uint32_t buffer = u32(globals::kDisplayBuffer);
-  set_u32(buffer + kViewOrderingTable, u32(buffer + kOrderingTableStart) + table_offset);
+  const std::uint32_t buffer = g.u32(globals::kDisplayBuffer);
+  g.set_u32(buffer + kViewOrderingTable, g.u32(buffer + kOrderingTableStart) + table_offset);
   bridge.engine(calls::kBeginRenderView, {kCameraViewStates + kCameraViewStateSize * player, view,
-                                          u32(u32(globals::kDisplayBuffer) + kOrderingTableStart) + table_offset});
+                                          g.u32(g.u32(globals::kDisplayBuffer) + kOrderingTableStart) + table_offset});
 
-  const std::uint32_t s = u32(player_word);
-  const bool below = read_scalar<std::int32_t>(memory, s + kPositionY) < read_scalar<std::int32_t>(memory, kShadeHeight);
-  bridge.engine(calls::kSetShade, {below ? 0u : 1u, u32(globals::kParkRegionIndex)});
+  const std::uint32_t s = g.u32(player_word);
+  const bool below = g.i32(s + kPositionY) < g.i32(kShadeHeight);
+  bridge.engine(calls::kSetShade, {below ? 0u : 1u, g.u32(globals::kParkRegionIndex)});
 
-  set_u32(kEnvironmentCopy, u32(kEnvironmentCopySource));
-  bridge.engine(calls::kRenderObjects, {u32(globals::kEnvironmentList)});
-  set_u32(kEnvironmentCopy, 0);
-  bridge.engine(calls::kRenderObjects, {u32(globals::kPlatformList)});
+  g.set_u32(kEnvironmentCopy, g.u32(kEnvironmentCopySource));
+  bridge.engine(calls::kRenderObjects, {g.u32(globals::kEnvironmentList)});
+  g.set_u32(kEnvironmentCopy, 0);
+  bridge.engine(calls::kRenderObjects, {g.u32(globals::kPlatformList)});
 
-  const std::uint32_t roster = kRosterRecords + kRosterRecordSize * u32(s1 + kCharacter);
-  if ((read_scalar<std::uint8_t>(memory, roster + 1) & 1) != 0) set_u32(kRenderFlag, 0);
+  const std::uint32_t roster = kRosterRecords + kRosterRecordSize * g.u32(s1 + kCharacter);
+  if ((g.u8(roster + 1) & 1) != 0) g.set_u32(kRenderFlag, 0);
 
-  set_u32(kSkaterPassWord, 0);
+  g.set_u32(kSkaterPassWord, 0);
   for_skaters(calls::kTempTransform);
   for_skaters(calls::kBloodSplat);
 
   std::array<std::uint16_t, 3> saved{};
-  for (std::size_t i = 0; i < saved.size(); ++i) saved[i] = read_scalar<std::uint16_t>(memory, kRendererWords[i]);
-  write_scalar<std::uint16_t>(memory, kRendererWords[0], 0xFFC0);  // -64
-  const bool posed = u32(s1 + kPhysicsState) != 0 && u32(s1 + kPoseWord) == 0;
-  write_scalar<std::uint16_t>(memory, kRendererWords[1], posed ? 128 : 0);
-  write_scalar<std::uint16_t>(memory, kRendererWords[2], 64);
+  for (std::size_t i = 0; i < saved.size(); ++i) saved[i] = g.u16(kRendererWords[i]);
+  g.set_u16(kRendererWords[0], 0xFFC0);  // -64
+  const bool posed = g.u32(s1 + kPhysicsState) != 0 && g.u32(s1 + kPoseWord) == 0;
+  g.set_u16(kRendererWords[1], posed ? 128 : 0);
+  g.set_u16(kRendererWords[2], 64);
 
-  if (u32(globals::kSkyEveryFrame) != 0) write_scalar<std::uint8_t>(memory, s1 + kInFront, 0);
-  const auto in_front = read_scalar<std::uint8_t>(memory, s1 + kInFront);
-  write_scalar<std::uint8_t>(memory, s1 + kInFront, 0);
+  if (g.u32(globals::kSkyEveryFrame) != 0) g.set_u8(s1 + kInFront, 0);
+  const auto in_front = g.u8(s1 + kInFront);
+  g.set_u8(s1 + kInFront, 0);
 
   // The skater list's first object is cut off from the rest during the pass.
-  const std::uint32_t first_skater = u32(globals::kSkaterList);
-  const std::uint32_t rest = u32(first_skater + globals::kObjectNext);
-  set_u32(first_skater + globals::kObjectNext, 0);
+  const std::uint32_t first_skater = g.u32(globals::kSkaterList);
+  const std::uint32_t rest = g.u32(first_skater + globals::kObjectNext);
+  g.set_u32(first_skater + globals::kObjectNext, 0);
   for (std::uint32_t skater : {s1, s2}) {
     if (skater == 0) continue;
-    bridge.engine(calls::kOffsetPartVertices, {skater, u32(skater + kPartVariant)});
+    bridge.engine(calls::kOffsetPartVertices, {skater, g.u32(skater + kPartVariant)});
     bridge.engine(calls::kRenderObjects, {skater});
   }
-  set_u32(u32(globals::kSkaterList) + globals::kObjectNext, rest);
-  write_scalar<std::uint8_t>(memory, s1 + kInFront, in_front);
+  g.set_u32(g.u32(globals::kSkaterList) + globals::kObjectNext, rest);
+  g.set_u8(s1 + kInFront, in_front);
   if (in_front != 0 && one_player()) draw_player_in_front();
 
-  set_u32(kSkaterPassWord, 0);
+  g.set_u32(kSkaterPassWord, 0);
   for_skaters(calls::kRestoreSavedPose);
-  for (std::size_t i = 0; i < saved.size(); ++i) write_scalar<std::uint16_t>(memory, kRendererWords[i], saved[i]);
+  for (std::size_t i = 0; i < saved.size(); ++i) g.set_u16(kRendererWords[i], saved[i]);
 
   bridge.engine(calls::kBitDisplay);
-  bridge.engine(calls::kRenderObjects, {u32(globals::kTrafficList)});
-  bridge.engine(calls::kRenderObjects, {u32(globals::kPowerupList)});
-  if (u32(globals::kViewLayout) == 0 && u32(globals::kSkyEveryFrame) == 0) {
-    bridge.engine(calls::kRenderBackground, {u32(globals::kScriptObjectList)});
+  bridge.engine(calls::kRenderObjects, {g.u32(globals::kTrafficList)});
+  bridge.engine(calls::kRenderObjects, {g.u32(globals::kPowerupList)});
+  if (g.u32(globals::kViewLayout) == 0 && g.u32(globals::kSkyEveryFrame) == 0) {
+    bridge.engine(calls::kRenderBackground, {g.u32(globals::kScriptObjectList)});
   }
-  if (u32(globals::kGameMode) == kTagGame && u32(kLevelEventState) == 2 &&
-      u32(kLevelEventFirstPlayer) == u32(player_word)) {
+  if (g.u32(globals::kGameMode) == kTagGame && g.u32(kLevelEventState) == 2 &&
+      g.u32(kLevelEventFirstPlayer) == g.u32(player_word)) {
     versus_pointer();
   }
   bridge.engine(calls::kRenderCleanup);
-  if (u32(globals::kPadRemap) != 0 && one_player()) bridge.engine(calls::kFlipPrimitives);
-  set_u32(kRenderFlag, 0);
+  if (g.u32(globals::kPadRemap) != 0 && one_player()) bridge.engine(calls::kFlipPrimitives);
+  g.set_u32(kRenderFlag, 0);
 }
 
 }  // namespace plankrun::runtime::core

@@ -449,7 +449,11 @@ TEST_F(Overlays, ThePointerAngleIsTheDifferenceOfTwoDirections) {
   a.host.during = [&](const SeenCall& call) {
     if (call.name != "engine_00465f60") return;
     given.push_back(a.i32s(0x7FF00D00, 3));
-    a.put_i32s(0x7FF00D00, answered++ == 0 ? std::initializer_list<int>{100, 0, 0} : std::initializer_list<int>{0, 0, 100});
+    if (answered++ == 0) {
+      a.put_i32s(0x7FF00D00, {100, 0, 0});
+    } else {
+      a.put_i32s(0x7FF00D00, {0, 0, 100});
+    }
   };
   core().versus_pointer();
   EXPECT_EQ(given, (std::vector<std::vector<int>>{{5, 0, 7}, {-2, 0, -6}}));

@@ -10,6 +10,7 @@
 #include "runtime/heap/heap_kit.h"
 #include "runtime/options/host_options.h"
 #include "tests/support/kits_arena.h"
+#include "tests/support/native_rows.h"
 
 namespace plankrun::testing {
 namespace {
@@ -57,6 +58,16 @@ class Lifecycle : public KitsArena {
   void SetUp() override { put_u32(kVtable, kScalarDelete); }
   std::vector<Words> destroyed() const { return args_of("vcall_00401100"); }
 };
+
+TEST(SequenceRows, EveryRoutineHasItsRowAtItsRetailAddress) {
+  expect_native_rows({
+      {0x458270, "Init_KillAll", 0, 0},   {0x4584D0, "DeleteList", 0, 1},     {0x458500, "Init_Cleanup", 0, 1},
+      {0x458690, "Init_ResetMemory", 0, 1}, {0x4586F0, "Init_Restart", 0, 0}, {0x458730, "Init_ForGame", 0, 0},
+      {0x458760, "Init_AtStart", 0, 0},   {0x458840, "Init_AtEnd", 0, 0},     {0x46A8D0, "LaunchGame", 0, 1},
+      {0x468520, "Display", 0, 0},        {0x467C90, "M3D_RenderStage", 0, 2}, {0x4DE000, "NetGame_ClearPlayers", 0, 0},
+      {0x4AD9B0, "SFX_ClearFlag", 0, 0},
+  });
+}
 
 TEST_F(Lifecycle, TheThreeCleanupModesCallTheirSequences) {
   struct Case {

@@ -11,6 +11,7 @@
 
 #include "runtime/heap/heap_kit.h"
 #include "tests/support/kits_arena.h"
+#include "tests/support/native_rows.h"
 
 namespace plankrun::testing {
 namespace {
@@ -61,6 +62,20 @@ class HeapNatives : public KitsArena {
 };
 
 using Pairs = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
+
+TEST(HeapRows, EveryRoutineHasItsRowAtItsRetailAddress) {
+  expect_native_rows({
+      {0x46E7F0, "AddToFreeList", 0, 2},       {0x46E8C0, "Mem_Init", 0, 0},
+      {0x46E9C0, "Mem_NewX", 0, 4},            {0x46EE40, "Mem_NewTop", 0, 1},
+      {0x46F000, "Mem_DeleteX", 0, 1},         {0x46F0E0, "Mem_ShrinkX", 0, 2},
+      {0x46F250, "Mem_GetBlockSizeX", 0, 1},   {0x46F2C0, "Mem_GetFree", 0, 1},
+      {0x46F2E0, "Mem_Copy", 0, 3},            {0x46F3B0, "Mem_CopyBytes", 0, 3},
+      {0x46F3E0, "Mem_Swap", 0, 3},            {0x46F460, "Mem_SuperDebugUsage", 0, 0},
+      {0x46F470, "Mem_NoCheck", 0, 0},         {0x46F480, "SuperMem_CheckForLeaks", 0, 0},
+      {0x46F490, "FileIO_AllocLoadedBuffer", 0, 4}, {0x46F4D0, "Mem_Delete", 0, 1},
+      {0x46F4E0, "Mem_Shrink", 0, 2},          {0x46F510, "Mem_GetBlockSize", 0, 1},
+  });
+}
 
 TEST_F(HeapNatives, InitMakesEachHeapOneFreeBlock) {
   put_u32(heap::kLowFlag, 7);
