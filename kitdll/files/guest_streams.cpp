@@ -150,5 +150,21 @@ std::uint32_t crt_remove(const SeamWords& words, const std::string&) {
   return removed ? 0 : signed_result(-1);
 }
 
+std::uint32_t crt_rename(const SeamWords& words, const std::string&) {
+  if (words.size() < 2) return signed_result(-1);
+  const auto from_guest = guest_text(words[0]);
+  const auto to_guest = guest_text(words[1]);
+  if (!from_guest || !to_guest) return signed_result(-1);
+  const std::string from = host_file_path(*from_guest);
+  const std::string to = host_file_path(*to_guest);
+  if (user_file_locked(from) || user_file_locked(to)) return signed_result(-1);
+  std::error_code error;
+  const bool renamed = !std::filesystem::is_directory(from, error) && std::rename(from.c_str(), to.c_str()) == 0;
+  if (files_log()) {
+    std::fprintf(stderr, "files: rename %s -> %s: %s\n", from.c_str(), to.c_str(), renamed ? "ok" : "FAILED");
+  }
+  return renamed ? 0 : signed_result(-1);
+}
+
 }  // namespace seams
 }  // namespace plankrun::kitdll

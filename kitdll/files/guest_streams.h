@@ -1,7 +1,7 @@
 #pragma once
 // The guest C runtime's file streams as host seams: fopen (the package open,
 // which also serves park and custom level files), fread, fwrite, fclose and
-// remove. Host streams sit in 16 slots; slot k is known to the guest as the
+// remove, and the rename that puts a completely written file in place. Host streams sit in 16 slots; slot k is known to the guest as the
 // handle 0x7F000040 + 0x40 * k, a name only (nothing is stored there).
 
 #include <cstdint>
@@ -29,6 +29,9 @@ std::uint32_t crt_fread(const SeamWords& words, const std::string& text);   // (
 std::uint32_t crt_fwrite(const SeamWords& words, const std::string& text);  // (buffer, size, count, stream) -> count written
 std::uint32_t crt_fclose(const SeamWords& words, const std::string& text);  // (stream) -> 0, or -1
 std::uint32_t crt_remove(const SeamWords& words, const std::string& text);  // (path) -> 0, or -1
+// (from path, to path) -> 0, or -1; an existing file at `to` is replaced in
+// one step, so it is either the old file or the new one, never a part.
+std::uint32_t crt_rename(const SeamWords& words, const std::string& text);
 
 }  // namespace seams
 }  // namespace plankrun::kitdll

@@ -85,6 +85,22 @@ TEST(RealGameLibrary, EngineCoreRoutinesAnswerTheGameProcess) {
   EXPECT_TRUE(contains(r.out, "calling 004ca890 through the resolver\nreturned 00000032\n")) << r.out;
 }
 
+TEST(RealGameLibrary, PcSystemRoutinesWorkOnGuestMemoryThroughTheResolver) {
+  SpikeRun spike;
+  spike.library = real_game_library();
+  // The screen size query, a bit utility, and the mouse bounds (a retail
+  // method: the mouse object first) with an inverted horizontal range.
+  spike.env["PN_SPIKE_CALL"] =
+      "poke:29da394=640,poke:29da398=480,4f6d00(0x7ff00000,0x7ff00004),peek:7ff00000,peek:7ff00004,"
+      "4d0a40(0x8000),poke:6a3f24=7,4ec930(0x6a3f20,10,20,5,448),peek:6a3f24,peek:6a3f28,peek:6a3f34";
+  const ProgramResult r = spike.run();
+  EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
+  EXPECT_TRUE(contains(r.out, "peek 7ff00000 = 00000280\npeek 7ff00004 = 000001e0\n")) << r.out;
+  EXPECT_TRUE(contains(r.out, "calling 004d0a40 through the resolver\nreturned 0000000f\n")) << r.out;
+  EXPECT_TRUE(contains(r.out, "peek 006a3f24 = 0000000a\npeek 006a3f28 = 00000014\npeek 006a3f34 = 0000000a\n"))
+      << r.out;
+}
+
 TEST(RealGameLibrary, AnUnansweredAddressEndsThroughTheFatalPath) {
   SpikeRun spike;
   spike.library = real_game_library();

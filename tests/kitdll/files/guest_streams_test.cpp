@@ -177,6 +177,25 @@ TEST_F(GuestStreams, RemoveTakesFilesButNotLockedSaves) {
   EXPECT_NE(open("Old.sav", "rb"), 0u);  // reading a save stays allowed
 }
 
+TEST_F(GuestStreams, RenameReplacesTheTargetInOneStep) {
+  constexpr std::uint32_t kTarget = 0x00420800;
+  testing::write_file(files / "Park.dat", "old park");
+  testing::write_file(files / "Park~new.dat", "new park");
+  std::filesystem::create_directory(files / "dir");
+  poke_text(kPath, "park~new.dat");
+  poke_text(kTarget, "Park.dat");
+  CaptureStderr();
+  EXPECT_EQ(seams::crt_rename({kPath, kTarget}, ""), 0u);
+  EXPECT_EQ(seams::crt_rename({kPath, kTarget}, ""), 0xFFFFFFFFu);  // already moved
+  poke_text(kPath, "dir");
+  EXPECT_EQ(seams::crt_rename({kPath, kTarget}, ""), 0xFFFFFFFFu);
+  GetCapturedStderr();
+  EXPECT_EQ(seams::crt_rename({kPath}, ""), 0xFFFFFFFFu);
+  EXPECT_EQ(testing::read_file(files / "Park.dat"), "new park");
+  EXPECT_FALSE(std::filesystem::exists(files / "Park~new.dat"));
+  EXPECT_TRUE(std::filesystem::exists(files / "dir"));
+}
+
 TEST(GuestStreamCandidates, PathThenPackageThenBaseName) {
   using V = std::vector<std::string>;
   EXPECT_EQ(read_open_candidates("/g/all.pkr", "/p/ALL.PKR"), (V{"/g/all.pkr", "/p/ALL.PKR", "all.pkr"}));

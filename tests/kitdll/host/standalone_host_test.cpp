@@ -113,6 +113,11 @@ TEST_F(StandaloneHostTest, TheHeapServicesReachTheRetailHeap) {
   EXPECT_EQ(testing::peek_word(0x20001400) >> 4, 64u);
 }
 
+TEST_F(StandaloneHostTest, TheRenameIsAnsweredByName) {
+  // Unreadable paths fail the rename itself, not the routing.
+  EXPECT_EQ(call("crt_rename", {0x30000000, 0x30000000}), 0xFFFFFFFFu);
+}
+
 TEST(ServiceTables, TheTablesHoldTheirRows) {
   ASSERT_NE(find_virtual_service("effect_finished"), nullptr);
   EXPECT_EQ(find_virtual_service("effect_finished")->slot, 7u);
