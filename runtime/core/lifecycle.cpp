@@ -117,6 +117,49 @@ constexpr std::uint16_t kEnvironmentFlagCleared = 0x400;
 constexpr std::uint32_t kRestartSeed = 0x12A6CC58;
 constexpr std::uint32_t kCameraSeed = 0x9F6AD;
 
+// The full clean-up's own part: the custom skaters, the HUD's screen objects,
+// the spooled models, the named-resource list and the level's files, sound
+// banks and menus.
+void free_run_objects(CoreKit& core, GuestWords& g) {
+  core.bridge.log_line(kFullCleanupLog);
+  core.bridge.engine(calls::kSfxReverbOff);
+  for (std::uint32_t word : kCustomSkaters) {
+    const auto skater = g.u32(word);
+    if (skater == 0) continue;
+    core.bridge.engine(calls::kMySkaterDelete, {skater});
+    g.set_u32(word, 0);
+  }
+  if (const auto score = g.u32(kScoreObject); score != 0) {
+    core.bridge.virtual_call(score, 0, {1});
+    for (std::uint32_t word : {kScoreSecondObject, kPauseBitmapObject}) {
+      if (const auto object = g.u32(word); object != 0) {
+        core.bridge.virtual_call(object, 0, {1});
+      }
+    }
+    g.set_u32(kScoreObject, 0);
+  }
+  core.bridge.engine(calls::kSpoolClearAllPsxs);
+  BoundedLoop walk("Init_Cleanup", "the named-resource list", kObjectListLimit);
+  for (auto node = g.u32(kNamedResources); node != 0;) {
+    walk.step();
+    const auto next = g.u32(node + 4);
+    core.mem_delete(node);
+    node = next;
+  }
+  g.set_u32(kNamedResources, 0);
+  for (std::uint32_t address : calls::kFullCleanupTail) core.bridge.engine(address);
+}
+
+// The host-side caches that belong to the level being cleared.
+void reset_host_caches() {
+  HostOptions& options = host_options();
+  if (options.area_drawing && !options.area_hidden.empty()) options.area_hidden.clear();
+  options.traffic_nodes = 0;
+  options.traffic_node_count = 0;
+  options.dropped_polygons = 0;
+  options.dropped_polygons_logged = false;
+}
+
 }  // namespace
 
 void CoreKit::delete_list(std::uint32_t head) {
@@ -147,12 +190,7 @@ void CoreKit::init_kill_all() {
 
 void CoreKit::init_cleanup(std::uint32_t mode) {
   GuestWords g(bridge.memory);
-  HostOptions& options = host_options();
-  if (options.area_drawing && !options.area_hidden.empty()) options.area_hidden.clear();
-  options.traffic_nodes = 0;
-  options.traffic_node_count = 0;
-  options.dropped_polygons = 0;
-  options.dropped_polygons_logged = false;
+  reset_host_caches();
 
   g.set_u32(globals::kBitViewPointer, globals::kViewRecords);
   g.set_u16(globals::kBlendValue, 0x100);
@@ -165,35 +203,7 @@ void CoreKit::init_cleanup(std::uint32_t mode) {
   bridge.engine(calls::kTrigDeleteCommandPoints);
   bridge.engine(calls::kCameraPointsClearAndResetTuning);
 
-  if (mode == 0) {
-    bridge.log_line(kFullCleanupLog);
-    bridge.engine(calls::kSfxReverbOff);
-    for (std::uint32_t word : kCustomSkaters) {
-      const auto skater = g.u32(word);
-      if (skater == 0) continue;
-      bridge.engine(calls::kMySkaterDelete, {skater});
-      g.set_u32(word, 0);
-    }
-    if (const auto score = g.u32(kScoreObject); score != 0) {
-      bridge.virtual_call(score, 0, {1});
-      for (std::uint32_t word : {kScoreSecondObject, kPauseBitmapObject}) {
-        if (const auto object = g.u32(word); object != 0) {
-          bridge.virtual_call(object, 0, {1});
-        }
-      }
-      g.set_u32(kScoreObject, 0);
-    }
-    bridge.engine(calls::kSpoolClearAllPsxs);
-    BoundedLoop walk("Init_Cleanup", "the named-resource list", kObjectListLimit);
-    for (auto node = g.u32(kNamedResources); node != 0;) {
-      walk.step();
-      const auto next = g.u32(node + 4);
-      mem_delete(node);
-      node = next;
-    }
-    g.set_u32(kNamedResources, 0);
-    for (std::uint32_t address : calls::kFullCleanupTail) bridge.engine(address);
-  }
+  if (mode == 0) free_run_objects(*this, g);
   if (mode == 1) bridge.engine(calls::kSpoolClearEnvironmentRegions);
 
   initial_rand(kRestartSeed);
