@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tests/spike/spike_process.h"
+#include "tests/support/temp_dir.h"
 
 namespace plankrun::testing {
 namespace {
@@ -30,6 +31,42 @@ TEST(RealGameLibrary, CallsReachNativesByRetailAddress) {
                        "calling 004f53b0 through the resolver\nreturned 0000b504\n"
                        "calling 004e83e0 through the resolver\nreturned 00000004\n"))
       << r.out;
+}
+
+TEST(RealGameLibrary, TheRetailHeapRunsInTheZoneBlock) {
+  SpikeRun spike;
+  spike.library = real_game_library();
+  const std::string script = (spike.dir / "script.txt").string();
+  const std::string out = (spike.dir / "out.txt").string();
+  // Init_ResetMemory(16) over the host's zone block, then two buffers of 100
+  // bytes from the bottom of heap 1 and one from its top, and the frees.
+  write_file(script,
+             "set32 0x562018 0x4f00020\n"
+             "call 0x458690 c 16\n"
+             "call f0=0x46f2c0 c 0\n"
+             "call f1=0x46f2c0 c 1\n"
+             "val free0 f0\n"
+             "val free1 f1\n"
+             "call p=0x46f490 c 100 1 1 0\n"
+             "call q=0x46f490 c 100 1 1 0\n"
+             "call t=0x46e9c0 c 8 0 0 0\n"
+             "val p p\n"
+             "val q q\n"
+             "val top t\n"
+             "val used [0x56a970]\n"
+             "call 0x46f4d0 c p\n"
+             "call 0x46f4d0 c q\n"
+             "call 0x46f000 c t\n"
+             "val used [0x56a970]\n"
+             "val count [0x56a994]\n");
+  spike.env["PN_ORACLE_SCRIPT"] = script;
+  spike.env["PN_ORACLE_OUT"] = out;
+  const ProgramResult r = spike.run();
+  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_EQ(read_file(out),
+            "val free0 00000010\nval free1 005dbff0\n"
+            "val p 04f00034\nval q 04f0009c\nval top 054dc018\nval used 000000e0\n"
+            "val used 00000000\nval count 00000003\nend\n");
 }
 
 TEST(RealGameLibrary, EngineCoreRoutinesAnswerTheGameProcess) {
