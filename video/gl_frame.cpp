@@ -170,36 +170,46 @@ void present(bool capturing) {
   const bool positive = shown.width > 0 && shown.height > 0;
   const double ratio_x = positive ? static_cast<double>(t.width) / shown.width : 1.0;
   const double ratio_y = positive ? static_cast<double>(t.height) / shown.height : 1.0;
-  const FullscreenProgram* pass = nullptr;
-  if (positive && (ratio_x > 1.001 || ratio_y > 1.001) && o.scaling != 1 && r.downsample.program != 0 &&
-      t.resolve_texture != 0) {
-    pass = &r.downsample;
-    g.glUseProgram(pass->program);
-    g.glUniform2f(pass->source, source_w, source_h);
-    g.glUniform2f(pass->ratio, static_cast<float>(ratio_x), static_cast<float>(ratio_y));
-    g.glUniform2i(pass->taps, glgeo::downsample_taps(ratio_x), glgeo::downsample_taps(ratio_y));
-  } else if (o.scaling == 3) {
-    if (ensure_crt_program() && positive && source_texture != 0) {
-      pass = &r.crt;
-      const float scale_x = static_cast<float>(shown.width) / source_w;
-      g.glUseProgram(pass->program);
-      g.glUniform2f(pass->source, source_w, source_h);
-      g.glUniform2f(pass->scale, scale_x, static_cast<float>(shown.height) / source_h);
-      g.glUniform1f(pass->mask, scale_x >= 4.0f ? 1.0f : 0.0f);
+  // The first pass that applies and whose program exists; else a blit.
+  auto downsample = [&]() -> const FullscreenProgram* {
+    if (!positive || (ratio_x <= 1.001 && ratio_y <= 1.001) || o.scaling == 1 || r.downsample.program == 0 ||
+        t.resolve_texture == 0) {
+      return nullptr;
     }
-  } else if (o.scaling == 2 && r.sharp.program != 0 && t.resolve_texture != 0) {
-    pass = &r.sharp;
-    g.glUseProgram(pass->program);
-    g.glUniform2f(pass->source, source_w, source_h);
-    g.glUniform2f(pass->scale, static_cast<float>(shown.width) / source_w, static_cast<float>(shown.height) / source_h);
-  } else if (o.crt_curve != 0) {
-    if (ensure_plain_program() && positive && source_texture != 0) {
-      pass = &r.plain;
-      g.glUseProgram(pass->program);
-      g.glUniform2f(pass->source, source_w, source_h);
-      g.glUniform1f(pass->nearest, o.scaling == 1 ? 1.0f : 0.0f);
-    }
-  }
+    g.glUseProgram(r.downsample.program);
+    g.glUniform2f(r.downsample.source, source_w, source_h);
+    g.glUniform2f(r.downsample.ratio, static_cast<float>(ratio_x), static_cast<float>(ratio_y));
+    g.glUniform2i(r.downsample.taps, glgeo::downsample_taps(ratio_x), glgeo::downsample_taps(ratio_y));
+    return &r.downsample;
+  };
+  auto crt = [&]() -> const FullscreenProgram* {
+    if (o.scaling != 3 || !ensure_crt_program() || !positive || source_texture == 0) return nullptr;
+    const float scale_x = static_cast<float>(shown.width) / source_w;
+    g.glUseProgram(r.crt.program);
+    g.glUniform2f(r.crt.source, source_w, source_h);
+    g.glUniform2f(r.crt.scale, scale_x, static_cast<float>(shown.height) / source_h);
+    g.glUniform1f(r.crt.mask, scale_x >= 4.0f ? 1.0f : 0.0f);
+    return &r.crt;
+  };
+  auto sharp = [&]() -> const FullscreenProgram* {
+    if (o.scaling != 2 || r.sharp.program == 0 || t.resolve_texture == 0) return nullptr;
+    g.glUseProgram(r.sharp.program);
+    g.glUniform2f(r.sharp.source, source_w, source_h);
+    g.glUniform2f(r.sharp.scale, static_cast<float>(shown.width) / source_w,
+                  static_cast<float>(shown.height) / source_h);
+    return &r.sharp;
+  };
+  auto curved = [&]() -> const FullscreenProgram* {
+    if (o.crt_curve == 0 || !ensure_plain_program() || !positive || source_texture == 0) return nullptr;
+    g.glUseProgram(r.plain.program);
+    g.glUniform2f(r.plain.source, source_w, source_h);
+    g.glUniform1f(r.plain.nearest, o.scaling == 1 ? 1.0f : 0.0f);
+    return &r.plain;
+  };
+  const FullscreenProgram* pass = downsample();
+  if (pass == nullptr) pass = crt();
+  if (pass == nullptr) pass = sharp();
+  if (pass == nullptr) pass = curved();
   if (pass != nullptr) {
     draw_fullscreen(*pass, source_texture, shown);
   } else {

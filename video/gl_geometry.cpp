@@ -90,6 +90,11 @@ int downsample_taps(double ratio) {
   return std::clamp(static_cast<int>(std::ceil(ratio - 0.001)), 1, 6);
 }
 
+float lod_bias(float setting, int supersample) {
+  if (supersample <= 100) return setting;
+  return setting + std::max(-2.0f, -std::log2(static_cast<float>(supersample) / 100.0f));
+}
+
 void append_fan_as_list(const PnHalVertex* vertices, std::uint32_t count, std::vector<PnHalVertex>& out) {
   for (std::uint32_t i = 0; i + 2 < count; ++i) {
     out.push_back(vertices[i + 1]);

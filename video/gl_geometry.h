@@ -51,6 +51,10 @@ Box scissor_box(const PnHalRect& rect, int mode_width, int mode_height, int targ
 // Samples a downsample pass takes along an axis: the ratio rounded up, 1..6.
 int downsample_taps(double ratio);
 
+// The level-of-detail bias of the mip-mapped samplers: the setting, plus
+// -log2(percent / 100) (at least -2) while supersampling above 100 %.
+float lod_bias(float setting, int supersample);
+
 // Appends a draw's vertices as the batcher queues them: a fan as a list of
 // triangles (v[i+1], v[i+2], v[0]), a list cut to whole triangles.
 void append_fan_as_list(const PnHalVertex* vertices, std::uint32_t count, std::vector<PnHalVertex>& out);

@@ -85,9 +85,7 @@ bool has_extension(const char* name) {
 
 float sampler_bias() {
   const Renderer& r = renderer();
-  float bias = r.options.lod_bias;
-  if (r.supersample > 100) bias += std::max(-2.0f, -std::log2(static_cast<float>(r.supersample) / 100.0f));
-  return bias;
+  return glgeo::lod_bias(r.options.lod_bias, r.supersample);
 }
 
 }  // namespace

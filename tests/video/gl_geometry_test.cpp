@@ -105,6 +105,14 @@ TEST(DownsampleTaps, AreTheRatioRoundedUpWithinOneToSix) {
   for (const auto& [ratio, taps] : cases) EXPECT_EQ(downsample_taps(ratio), taps) << ratio;
 }
 
+TEST(LodBias, FollowsTheSupersamplingDownToMinusTwo) {
+  EXPECT_FLOAT_EQ(lod_bias(0.0f, 100), 0.0f);
+  EXPECT_FLOAT_EQ(lod_bias(0.0f, 200), -1.0f);
+  EXPECT_NEAR(lod_bias(0.0f, 150), -0.585f, 0.001f);
+  EXPECT_FLOAT_EQ(lod_bias(0.0f, 400), -2.0f);
+  EXPECT_FLOAT_EQ(lod_bias(0.5f, 100), 0.5f);
+}
+
 PnHalVertex at(float x, float y, std::uint32_t colour = 0) { return PnHalVertex{x, y, 0.25f, 0.5f, colour, 7, 0.1f, 0.2f}; }
 
 TEST(VertexConversion, FansBecomeListsKeepingEachTrianglesFirstVertex) {

@@ -7,6 +7,12 @@
 #include <cstdlib>
 #include <vector>
 
+#include <SDL2/SDL.h>
+
+#include <cstring>
+#include <string>
+
+#include "video/gl_driver_messages.h"
 #include "video/sdl_api.h"
 #include "video/sdl_window.h"
 
@@ -370,6 +376,108 @@ TEST_F(GlVideo, PresentBringsAFourTimesTargetThroughTheDownsamplePass) {
   video.begin_frame();
   EXPECT_EQ(pn_hal_sdl_video_stats()->frames, 2u);
   EXPECT_EQ(pn_hal_sdl_video_gl_supersample(), 100);
+}
+
+TEST_F(GlVideo, MemoryFiguresAreUnknownWithoutAContext) {
+  int total = 0, free = 0, evictions = 0, evicted = 0;
+  EXPECT_EQ(pn_hal_sdl_video_gl_memory(&total, &free, &evictions, &evicted), 0);
+  EXPECT_EQ(total, -1);
+  EXPECT_EQ(free, -1);
+  EXPECT_EQ(evictions, -1);
+  EXPECT_EQ(evicted, -1);
+}
+
+TEST_F(GlVideo, EachDriverMessageIsQueuedOnceAndAt128KindsTheListStops) {
+  PnHalGlOptions options{};
+  options.driver_messages = 1;
+  start(options);
+  char text[320];
+  int seen_before = 0;
+  while (pn_hal_sdl_video_gl_driver_message(text, sizeof text)) ++seen_before;
+  EXPECT_GE(seen_before, 1) << "the set-up's own marker";
+  const std::uint32_t counted = pn_hal_sdl_video_stats()->driver_messages;
+  for (int i = 0; i < 2; ++i) {
+    glr::on_driver_message(GL_DEBUG_SOURCE_API, GL_DEBUG_TYPE_ERROR, 5, GL_DEBUG_SEVERITY_HIGH, -1, "bad\r\nthing",
+                           nullptr);
+  }
+  ASSERT_TRUE(pn_hal_sdl_video_gl_driver_message(text, sizeof text));
+  EXPECT_STREQ(text, "error high #5: bad  thing");
+  EXPECT_FALSE(pn_hal_sdl_video_gl_driver_message(text, sizeof text));
+  EXPECT_EQ(pn_hal_sdl_video_stats()->driver_messages - counted, 2u);
+  EXPECT_EQ(pn_hal_sdl_video_stats()->driver_errors, 2u);
+  // A short buffer takes what fits.
+  glr::on_driver_message(GL_DEBUG_SOURCE_API, GL_DEBUG_TYPE_PERFORMANCE, 6, GL_DEBUG_SEVERITY_NOTIFICATION, 3,
+                         "slowly", nullptr);
+  ASSERT_TRUE(pn_hal_sdl_video_gl_driver_message(text, 12));
+  EXPECT_STREQ(text, "performance");
+  int queued = 0;
+  for (GLuint id = 100; id < 300; ++id) {
+    glr::on_driver_message(GL_DEBUG_SOURCE_API, GL_DEBUG_TYPE_OTHER, id, GL_DEBUG_SEVERITY_LOW, -1, "x", nullptr);
+    while (pn_hal_sdl_video_gl_driver_message(text, sizeof text)) ++queued;
+  }
+  EXPECT_EQ(seen_before + 2 + queued, 128);
+}
+
+TEST_F(GlVideo, AMultisampledTargetIsResolvedForReadBack) {
+  PnHalGlOptions options{};
+  options.samples = 4;
+  start(options);
+  int w = 0, h = 0, samples = 0;
+  pn_hal_sdl_video_gl_target(&w, &h, &samples);
+  EXPECT_EQ(samples, 4);
+  draw_quad(PnHalDrawState{}, 10, 10, 20, 20, kBlue);
+  const PnHalImage image = read();
+  EXPECT_EQ(pixel(image, 20, 20), kBlue);
+  EXPECT_EQ(pixel(image, 5, 5), kBlack);
+}
+
+TEST_F(GlVideo, AClearWithARectangleLeavesTheWholeModeScissoredForTheNextDraw) {
+  start();
+  const PnHalRect corner{0, 0, 4, 4};
+  video.clear(PN_CLEAR_COLOR, kGreen, 0.0f, &corner);
+  draw_quad(PnHalDrawState{}, 100, 100, 2, 2, kRed);
+  video.clear(0, kBlue, 0.0f, nullptr);  // clears nothing
+  const PnHalImage image = read();
+  EXPECT_EQ(pixel(image, 3, 3), kGreen);
+  EXPECT_EQ(pixel(image, 4, 4), kBlack);
+  EXPECT_EQ(pixel(image, 101, 101), kRed);
+}
+
+TEST_F(GlVideo, LinesAreWidenedOnATargetTwiceTheModesHeight) {
+  PnHalGlOptions options{};
+  options.internal_width = 1280;
+  options.internal_height = 960;
+  start(options);
+  const PnHalVertex strip[2] = {{10, 10, 0, 1, kRed, 0, 0, 0}, {100, 10, 0, 1, kRed, 0, 0, 0}};
+  const PnHalDrawState plain{};
+  video.draw(&plain, PN_PRIM_LINE_STRIP, strip, 2);
+  const PnHalImage image = read();
+  EXPECT_EQ(pixel(image, 100, 20), kRed);
+  EXPECT_EQ(pixel(image, 100, 21), kRed);
+  EXPECT_EQ(pixel(image, 100, 19), kBlack);
+  EXPECT_EQ(pixel(image, 100, 22), kBlack);
+}
+
+TEST_F(GlVideo, TheShownPictureIsLetterboxedIntoTheWindowAndDitheredTo15Bits) {
+  SDL_SetWindowSize(pn_hal_sdl_window_get(), 800, 480);
+  PnHalGlOptions options{};
+  options.psx_dither = 1;
+  start(options);
+  PnHalImage image{};
+  EXPECT_EQ(pn_hal_sdl_video_gl_capture_shown(&image), 1);
+  draw_quad(PnHalDrawState{}, 0, 0, 2, 1, 0xFF808080u);
+  ASSERT_EQ(pn_hal_sdl_video_gl_capture_shown(&image), 1);
+  EXPECT_EQ(image.width, 640);
+  EXPECT_EQ(image.height, 480);
+  EXPECT_EQ(image.pitch, 640 * 4);
+  // 128 plus the matrix's -4 (row 0, column 0) and 0 (column 1), in steps of 8.
+  const auto* pixels = static_cast<const std::uint32_t*>(image.pixels);
+  const std::uint32_t dark = static_cast<std::uint32_t>(15 * 255 / 31.0 + 0.5);
+  const std::uint32_t light = static_cast<std::uint32_t>(16 * 255 / 31.0 + 0.5);
+  EXPECT_EQ(pixels[0] & 0xFF, dark);
+  EXPECT_EQ(pixels[1] & 0xFF, light);
+  EXPECT_EQ(pixels[0] >> 24, 0xFFu);
+  SDL_SetWindowSize(pn_hal_sdl_window_get(), 640, 480);
 }
 
 }  // namespace
