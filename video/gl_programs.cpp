@@ -203,6 +203,20 @@ void main() {
 }
 )";
 
+// Whether a shader compiled or a program linked; if not, its log (256
+// characters) becomes the error text and the object is deleted.
+template <typename GetStatus, typename GetLog, typename Delete>
+bool succeeded(GLuint object, GLenum status, GetStatus get_status, GetLog get_log, Delete remove) {
+  GLint ok = GL_FALSE;
+  get_status(object, status, &ok);
+  if (ok == GL_TRUE) return true;
+  char log[256] = {};
+  get_log(object, sizeof log, nullptr, log);
+  set_error("%s", log);
+  remove(object);
+  return false;
+}
+
 GLuint compile(GLenum kind, const char* source) {
   const gl::Functions& g = gl::api;
   const std::uint64_t start = now_us();
@@ -212,16 +226,7 @@ GLuint compile(GLenum kind, const char* source) {
   Renderer& r = renderer();
   r.stats.shaders_compiled++;
   r.stats.shader_time_us += now_us() - start;
-  GLint ok = GL_FALSE;
-  g.glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (ok != GL_TRUE) {
-    char log[256] = {};
-    g.glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-    set_error("%s", log);
-    g.glDeleteShader(shader);
-    return 0;
-  }
-  return shader;
+  return succeeded(shader, GL_COMPILE_STATUS, g.glGetShaderiv, g.glGetShaderInfoLog, g.glDeleteShader) ? shader : 0;
 }
 
 GLint uniform(GLuint program, const char* name) { return gl::api.glGetUniformLocation(program, name); }
@@ -281,16 +286,7 @@ GLuint compile_program(const char* vertex_source, const char* fragment_source) {
   g.glLinkProgram(program);
   g.glDeleteShader(vertex);
   g.glDeleteShader(fragment);
-  GLint ok = GL_FALSE;
-  g.glGetProgramiv(program, GL_LINK_STATUS, &ok);
-  if (ok != GL_TRUE) {
-    char log[256] = {};
-    g.glGetProgramInfoLog(program, sizeof log, nullptr, log);
-    set_error("%s", log);
-    g.glDeleteProgram(program);
-    return 0;
-  }
-  return program;
+  return succeeded(program, GL_LINK_STATUS, g.glGetProgramiv, g.glGetProgramInfoLog, g.glDeleteProgram) ? program : 0;
 }
 
 GLuint make_program(const char* fragment_source) { return compile_program(kFullscreenVertexShader, fragment_source); }

@@ -123,12 +123,19 @@ void reset_statistics() {
   r.stats.driver_performance = kept.driver_performance;
 }
 
-void adopt_mode_size() {
+// A target for the mode, the scissor on the whole mode and the mode as the
+// coordinate space of the vertices.
+bool target_for_mode() {
   Renderer& r = renderer();
+  int width = 0;
+  int height = 0;
+  wanted_target(&width, &height);
+  if (!create_target(width, height)) return false;
   scissor_mode(0, 0, r.mode.width, r.mode.height);
   gl::api.glUseProgram(r.program);
   gl::api.glUniform4f(r.uniforms.target, static_cast<float>(r.mode.width), static_cast<float>(r.mode.height), 0.0f,
                       0.0f);
+  return true;
 }
 
 }  // namespace
@@ -203,12 +210,7 @@ int video_init(const PnHalVideoMode* mode) {
   build_fullscreen_programs();
   g.glGenVertexArrays(1, &r.fullscreen_array);
   g.glBindVertexArray(r.vertex_array);
-  int width = 0;
-  int height = 0;
-  wanted_target(&width, &height);
-  if (!create_target(width, height)) return 0;
-  adopt_mode_size();
-  return 1;
+  return target_for_mode() ? 1 : 0;
 }
 
 void video_shutdown() {
@@ -241,12 +243,7 @@ int video_set_mode(const PnHalVideoMode* mode) {
   if (mode == nullptr || r.context == nullptr || mode->width <= 0 || mode->height <= 0) return 0;
   flush_draws();
   r.mode = *mode;
-  int width = 0;
-  int height = 0;
-  wanted_target(&width, &height);
-  if (!create_target(width, height)) return 0;
-  adopt_mode_size();
-  return 1;
+  return target_for_mode() ? 1 : 0;
 }
 
 std::uint32_t video_enumerate_modes(PnHalVideoMode* modes, std::uint32_t capacity) {

@@ -43,6 +43,20 @@ GLuint depth_texture(int width, int height) {
   return texture;
 }
 
+// A renderbuffer (multisampled with samples) on the bound framebuffer.
+GLuint attach_renderbuffer(GLenum attachment, GLenum format, int width, int height, int samples) {
+  GLuint renderbuffer = 0;
+  g.glGenRenderbuffers(1, &renderbuffer);
+  g.glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
+  if (samples > 0) {
+    g.glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, width, height);
+  } else {
+    g.glRenderbufferStorage(GL_RENDERBUFFER, format, width, height);
+  }
+  g.glFramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, renderbuffer);
+  return renderbuffer;
+}
+
 // A framebuffer with one colour texture; 0 (and nothing kept) when incomplete.
 bool texture_framebuffer(GLuint texture, GLuint* framebuffer) {
   g.glGenFramebuffers(1, framebuffer);
@@ -139,14 +153,7 @@ bool create_target(int width, int height) {
 
   g.glGenFramebuffers(1, &t.framebuffer);
   g.glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
-  g.glGenRenderbuffers(1, &t.colour);
-  g.glBindRenderbuffer(GL_RENDERBUFFER, t.colour);
-  if (t.samples > 0) {
-    g.glRenderbufferStorageMultisample(GL_RENDERBUFFER, t.samples, GL_RGBA8, width, height);
-  } else {
-    g.glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-  }
-  g.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.colour);
+  t.colour = attach_renderbuffer(GL_COLOR_ATTACHMENT0, GL_RGBA8, width, height, t.samples);
   if (occlusion) {
     g.glGenTextures(1, &t.depth_texture);
     if (t.samples > 0) {
@@ -160,14 +167,7 @@ bool create_target(int width, int height) {
       g.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, t.depth_texture, 0);
     }
   } else {
-    g.glGenRenderbuffers(1, &t.depth_renderbuffer);
-    g.glBindRenderbuffer(GL_RENDERBUFFER, t.depth_renderbuffer);
-    if (t.samples > 0) {
-      g.glRenderbufferStorageMultisample(GL_RENDERBUFFER, t.samples, GL_DEPTH_COMPONENT24, width, height);
-    } else {
-      g.glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-    }
-    g.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth_renderbuffer);
+    t.depth_renderbuffer = attach_renderbuffer(GL_DEPTH_ATTACHMENT, GL_DEPTH_COMPONENT24, width, height, t.samples);
   }
   if (g.glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
     set_error("incomplete framebuffer");

@@ -36,16 +36,22 @@ bool set_value(sdl::PropertiesID props, const char* name, T value) {
   return true;
 }
 
+// The value of a kind by name, null when absent; the caller holds the lock.
+template <typename T>
+const T* find_value(Sets& all, sdl::PropertiesID props, const char* name) {
+  if (name == nullptr) return nullptr;
+  auto set = all.sets.find(props);
+  if (set == all.sets.end()) return nullptr;
+  auto entry = set->second.find(name);
+  return entry == set->second.end() ? nullptr : std::get_if<T>(&entry->second);
+}
+
 template <typename T>
 T get_value(sdl::PropertiesID props, const char* name, T fallback) {
-  if (name == nullptr) return fallback;
   Sets& all = sets();
   std::lock_guard lock(all.mutex);
-  auto set = all.sets.find(props);
-  if (set == all.sets.end()) return fallback;
-  auto entry = set->second.find(name);
-  if (entry == set->second.end() || !std::holds_alternative<T>(entry->second)) return fallback;
-  return std::get<T>(entry->second);
+  const T* value = find_value<T>(all, props, name);
+  return value != nullptr ? *value : fallback;
 }
 
 }  // namespace
@@ -89,14 +95,10 @@ bool get_boolean_property(sdl::PropertiesID props, const char* name, bool fallba
 
 // The text stays valid while the set holds the property unchanged.
 const char* get_string_property(sdl::PropertiesID props, const char* name, const char* fallback) {
-  if (name == nullptr) return fallback;
   Sets& all = sets();
   std::lock_guard lock(all.mutex);
-  auto set = all.sets.find(props);
-  if (set == all.sets.end()) return fallback;
-  auto entry = set->second.find(name);
-  if (entry == set->second.end() || !std::holds_alternative<std::string>(entry->second)) return fallback;
-  return std::get<std::string>(entry->second).c_str();
+  const std::string* value = find_value<std::string>(all, props, name);
+  return value != nullptr ? value->c_str() : fallback;
 }
 
 void clear_properties() {
