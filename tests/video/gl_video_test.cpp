@@ -378,6 +378,48 @@ TEST_F(GlVideo, PresentBringsAFourTimesTargetThroughTheDownsamplePass) {
   EXPECT_EQ(pn_hal_sdl_video_gl_supersample(), 100);
 }
 
+TEST_F(GlVideo, MipChainsAreBuiltForThreeDLinearDrawsOnlyWhenLevelZeroChanged) {
+  PnHalGlOptions options{};
+  options.anisotropy = 4;
+  start(options);
+  // A 4 x 4 cut-out: one opaque texel in every 2 x 2 block.
+  std::vector<std::uint32_t> texels(16, 0x00000000u);
+  for (int i : {0, 2, 8, 10}) texels[i] = kRed;
+  const PnHalTextureDesc desc{4, 4, PN_TEXTURE_BGRA8888, 0};
+  const std::uint32_t id = video.texture_create(&desc);
+  const PnHalRect all{0, 0, 4, 4};
+  video.texture_update(id, &all, texels.data(), 16);
+  PnHalDrawState state{};
+  state.texture = id;
+  state.flags = PN_DRAW_LINEAR;
+  std::vector<PnHalVertex> fan = quad(0, 0, 8, 8, 0xFFFFFFFFu);
+  video.draw(&state, PN_PRIM_FAN, fan.data(), 4);  // 2-D: no chain
+  EXPECT_EQ(pn_hal_sdl_video_stats()->mip_chains, 0u);
+  for (PnHalVertex& v : fan) v.rhw = 0.5f;
+  video.draw(&state, PN_PRIM_FAN, fan.data(), 4);
+  video.draw(&state, PN_PRIM_FAN, fan.data(), 4);
+  EXPECT_EQ(pn_hal_sdl_video_stats()->mip_chains, 1u);
+  EXPECT_EQ(pn_hal_sdl_video_stats()->cutout_mip_chains, 1u);
+  video.texture_update(id, &all, texels.data(), 16);
+  video.draw(&state, PN_PRIM_FAN, fan.data(), 4);
+  EXPECT_EQ(pn_hal_sdl_video_stats()->mip_chains, 2u);
+  read();
+}
+
+TEST_F(GlVideo, GpuTimingReadsEachSlotFourFramesLate) {
+  PnHalGlOptions options{};
+  options.timing = 1;
+  start(options);
+  video.present();
+  for (int frame = 0; frame < 8; ++frame) {
+    video.begin_frame();
+    draw_quad(PnHalDrawState{}, 0, 0, 10, 10, kRed);
+    video.present();
+  }
+  const PnHalVideoStats& stats = *pn_hal_sdl_video_stats();
+  EXPECT_EQ(stats.gpu_frames + stats.gpu_frames_not_ready, 5u);  // frames 5..9 read the slots of 1..5
+}
+
 TEST_F(GlVideo, MemoryFiguresAreUnknownWithoutAContext) {
   int total = 0, free = 0, evictions = 0, evicted = 0;
   EXPECT_EQ(pn_hal_sdl_video_gl_memory(&total, &free, &evictions, &evicted), 0);
