@@ -8,7 +8,6 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -147,11 +146,18 @@ TEST_F(SdlWindow, TheInputLogHasOneLinePerKeyPressAndPerAxisZone) {
   const std::vector<std::string> messages = {"key down A (scancode 4)", "key up   A (scancode 4)", "pad axis 2 -> -",
                                              "pad axis 2 -> +", "pad axis 2 -> rest", "pad button down LShoulder (9)"};
   ASSERT_EQ(lines.size(), messages.size());
-  const std::regex prefix(R"( *\d+\.\d{3}  poll 7       (.*))");
+  // "%8.3f" seconds, "  poll %-6u  ", the message.
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    std::smatch match;
-    ASSERT_TRUE(std::regex_match(lines[i], match, prefix)) << lines[i];
-    EXPECT_EQ(match[1], messages[i]);
+    const std::string& line = lines[i];
+    ASSERT_GT(line.size(), 23u) << line;
+    const std::string time = line.substr(0, 8);
+    char* end = nullptr;
+    const double seconds = std::strtod(time.c_str(), &end);
+    EXPECT_EQ(*end, '\0') << line;
+    EXPECT_GE(seconds, 0.0);
+    EXPECT_EQ(line[4], '.') << line;
+    EXPECT_EQ(line.substr(8, 15), "  poll 7       ");
+    EXPECT_EQ(line.substr(23), messages[i]);
   }
 }
 
