@@ -420,6 +420,29 @@ TEST_F(GlVideo, GpuTimingReadsEachSlotFourFramesLate) {
   EXPECT_EQ(stats.gpu_frames + stats.gpu_frames_not_ready, 5u);  // frames 5..9 read the slots of 1..5
 }
 
+TEST_F(GlVideo, TheCurvedScreenBlackensTheCornersOfTheSharpAndCrtPasses) {
+  for (int scaling : {2, 3}) {
+    PnHalGlOptions options{};
+    options.scaling = scaling;
+    options.crt_curve = 1;
+    start(options);
+    draw_quad(PnHalDrawState{}, 0, 0, 640, 480, 0xFFFFFFFFu);
+    PnHalImage image{};
+    ASSERT_EQ(pn_hal_sdl_video_gl_capture_shown(&image), 1) << scaling;
+    ASSERT_EQ(image.width, 640);
+    EXPECT_EQ(pixel(image, 0, 0), kBlack) << scaling;
+    EXPECT_EQ(pixel(image, 639, 479), kBlack) << scaling;
+    const std::uint32_t centre = pixel(image, 320, 240);
+    EXPECT_GT(centre & 0xFF, 0xC0u) << scaling;
+    EXPECT_GT((centre >> 16) & 0xFF, 0xC0u) << scaling;
+    video.shutdown();
+  }
+  // Without the curve, CRT scaling or the dither there is no shown picture to take.
+  start();
+  PnHalImage image{};
+  EXPECT_EQ(pn_hal_sdl_video_gl_capture_shown(&image), 0);
+}
+
 TEST_F(GlVideo, MemoryFiguresAreUnknownWithoutAContext) {
   int total = 0, free = 0, evictions = 0, evicted = 0;
   EXPECT_EQ(pn_hal_sdl_video_gl_memory(&total, &free, &evictions, &evicted), 0);
