@@ -16,24 +16,7 @@
 
 #include "video/sdl2_table.h"
 #include "video/sdl_adapters.h"
-
-namespace plankrun::video::sdl {
-
-struct AudioStream {
-  AudioSpec source{};
-  AudioSpec destination{};
-  std::mutex mutex;  // guards everything below
-  std::vector<std::uint8_t> queue;
-  std::size_t head = 0;   // first unplayed byte of `queue`
-  double position = 0.0;  // fractional source frame of the next output frame
-  float ratio = 1.0f;
-  float gain = 1.0f;
-  AudioStreamCallback get_callback = nullptr;
-  void* userdata = nullptr;
-  AudioDeviceID device = 0;  // bound to, 0 when unbound
-};
-
-}  // namespace plankrun::video::sdl
+#include "video/sdl_audio_stream.h"
 
 namespace plankrun::video::adapters {
 
@@ -87,8 +70,9 @@ std::size_t frames_wanted(const sdl::AudioStream& stream, std::size_t frames, in
   return static_cast<std::size_t>(std::ceil(stream.position + frames * step)) + 1;
 }
 
-// Asks the get-callback for what the next `frames` output frames lack.
-void top_up(sdl::AudioStream& stream, std::size_t frames, int rate) {
+}  // namespace
+
+void top_up_stream(sdl::AudioStream& stream, std::size_t frames, int rate) {
   sdl::AudioStreamCallback callback;
   void* userdata;
   int wanted_bytes;
@@ -105,8 +89,7 @@ void top_up(sdl::AudioStream& stream, std::size_t frames, int rate) {
   if (callback != nullptr && missing_bytes > 0) callback(userdata, &stream, missing_bytes, wanted_bytes);
 }
 
-// Adds the stream's next `frames` frames to `out` (the device's channels).
-void mix(sdl::AudioStream& stream, float* out, std::size_t frames, const sdl::AudioSpec& device) {
+void mix_stream(sdl::AudioStream& stream, float* out, std::size_t frames, const sdl::AudioSpec& device) {
   std::lock_guard lock(stream.mutex);
   const int source_frame = frame_bytes(stream.source);
   const int source_sample = sample_bytes(stream.source.format);
@@ -139,6 +122,8 @@ void mix(sdl::AudioStream& stream, float* out, std::size_t frames, const sdl::Au
   }
 }
 
+namespace {
+
 void SDLCALL device_callback(void* userdata, Uint8* bytes, int length) {
   auto* device = static_cast<Device*>(userdata);
   auto* out = reinterpret_cast<float*>(bytes);
@@ -146,8 +131,8 @@ void SDLCALL device_callback(void* userdata, Uint8* bytes, int length) {
   std::fill(out, out + frames * device->spec.channels, 0.0f);
   std::lock_guard lock(device->mutex);
   for (sdl::AudioStream* stream : device->streams) {
-    top_up(*stream, frames, device->spec.freq);
-    mix(*stream, out, frames, device->spec);
+    top_up_stream(*stream, frames, device->spec.freq);
+    mix_stream(*stream, out, frames, device->spec);
   }
 }
 

@@ -5,6 +5,7 @@
 #include "video/sdl_api.h"
 
 #include <SDL2/SDL.h>
+#include "video/sdl_audio_stream.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -249,6 +250,50 @@ TEST_F(SdlAdapters, PngPicturesLoadAsSurfacesAndConvertToArgb) {
   testing::write_file(dir / "cut.png", testing::png_signature());
   EXPECT_EQ(api.SDL_LoadPNG((dir / "cut.png").c_str()), nullptr);
   EXPECT_NE(std::string(api.SDL_GetError()).find("cut.png"), std::string::npos);
+}
+
+void SDLCALL ask_once(void* userdata, sdl::AudioStream* /*stream*/, int additional, int total) {
+  auto* asked = static_cast<std::pair<int, int>*>(userdata);
+  *asked = {additional, total};
+}
+
+TEST_F(SdlAdapters, StreamsAreResampledByRateAndRatioScaledByGainAndStopWhenDry) {
+  const sdl::AudioSpec device{sdl::kAudioF32, 2, 48000};
+  const sdl::AudioSpec pcm{sdl::kAudioS16, 1, 24000};
+  sdl::AudioStream* stream = api.SDL_CreateAudioStream(&pcm, &device);
+  ASSERT_NE(stream, nullptr);
+  std::vector<std::int16_t> half(100, 16384);
+  ASSERT_TRUE(api.SDL_PutAudioStreamData(stream, half.data(), 200));
+  ASSERT_TRUE(api.SDL_SetAudioStreamGain(stream, 0.5f));
+  std::vector<float> out(20, 0.0f);
+  adapters::mix_stream(*stream, out.data(), 10, device);
+  for (float v : out) EXPECT_FLOAT_EQ(v, 0.25f);
+  EXPECT_EQ(api.SDL_GetAudioStreamQueued(stream), 190);  // half a source frame an output frame
+  ASSERT_TRUE(api.SDL_SetAudioStreamFrequencyRatio(stream, 2.0f));
+  adapters::mix_stream(*stream, out.data(), 10, device);
+  EXPECT_EQ(api.SDL_GetAudioStreamQueued(stream), 170);
+  EXPECT_FLOAT_EQ(out[0], 0.5f);  // added to what was there
+  // Two frames left: one output frame interpolates between them, the rest stays.
+  ASSERT_TRUE(api.SDL_ClearAudioStream(stream));
+  const std::int16_t two[2] = {0, 16384};
+  ASSERT_TRUE(api.SDL_PutAudioStreamData(stream, two, 4));
+  ASSERT_TRUE(api.SDL_SetAudioStreamFrequencyRatio(stream, 1.0f));
+  ASSERT_TRUE(api.SDL_SetAudioStreamGain(stream, 1.0f));
+  std::fill(out.begin(), out.end(), 7.0f);
+  adapters::mix_stream(*stream, out.data(), 10, device);
+  EXPECT_FLOAT_EQ(out[0], 7.0f);
+  EXPECT_FLOAT_EQ(out[2], 7.25f);
+  EXPECT_FLOAT_EQ(out[4], 7.0f);
+  // An empty stream asks its get-callback for whole source frames.
+  ASSERT_TRUE(api.SDL_ClearAudioStream(stream));
+  std::pair<int, int> asked{-1, -1};
+  ASSERT_TRUE(api.SDL_SetAudioStreamGetCallback(stream, ask_once, &asked));
+  adapters::top_up_stream(*stream, 10, 48000);
+  EXPECT_EQ(asked.first, 12);  // 6 frames of 16-bit mono
+  EXPECT_EQ(asked.second, 12);
+  api.SDL_DestroyAudioStream(stream);
+  const sdl::AudioSpec odd{0x9999, 2, 48000};
+  EXPECT_EQ(api.SDL_CreateAudioStream(&odd, &device), nullptr);
 }
 
 struct Feed {
