@@ -443,6 +443,28 @@ TEST_F(GlVideo, TheCurvedScreenBlackensTheCornersOfTheSharpAndCrtPasses) {
   EXPECT_EQ(pn_hal_sdl_video_gl_capture_shown(&image), 0);
 }
 
+TEST_F(GlVideo, SharpHudFilteringKeepsMagnifiedTexelsCrispWhereBilinearBlends) {
+  for (const auto& [sharp, blended] : {std::pair{0, true}, {1, false}}) {
+    PnHalGlOptions options{};
+    options.sharp_hud = sharp;
+    start(options);
+    const PnHalTextureDesc desc{2, 1, PN_TEXTURE_BGRA8888, 0};
+    const std::uint32_t id = video.texture_create(&desc);
+    const std::uint32_t texels[2] = {kRed, kBlue};
+    const PnHalRect all{0, 0, 2, 1};
+    video.texture_update(id, &all, texels, 8);
+    PnHalDrawState state{};
+    state.texture = id;
+    state.flags = PN_DRAW_LINEAR;
+    const PnHalRect wide{0, 0, 8, 1};
+    video.draw_sprite(&state, &all, &wide, 0xFFFFFFFFu);
+    const PnHalImage image = read();
+    EXPECT_EQ(pixel(image, 2, 0) != kRed, blended) << "sharp " << sharp;
+    EXPECT_EQ(pixel(image, 7, 0), kBlue);
+    video.shutdown();
+  }
+}
+
 TEST_F(GlVideo, MemoryFiguresAreUnknownWithoutAContext) {
   int total = 0, free = 0, evictions = 0, evicted = 0;
   EXPECT_EQ(pn_hal_sdl_video_gl_memory(&total, &free, &evictions, &evicted), 0);
