@@ -465,6 +465,33 @@ TEST_F(GlVideo, SharpHudFilteringKeepsMagnifiedTexelsCrispWhereBilinearBlends) {
   }
 }
 
+TEST_F(GlVideo, AFollowingTargetIsRebuiltAtTheNextFrameWhenTheWindowChanges) {
+  PnHalGlOptions options{};
+  options.follow_window = 1;
+  start(options);
+  int w = 0, h = 0, samples = 0;
+  pn_hal_sdl_video_gl_target(&w, &h, &samples);
+  EXPECT_EQ(w, 640);
+  EXPECT_EQ(h, 480);
+  SDL_SetWindowSize(pn_hal_sdl_window_get(), 1000, 480);  // letterboxed: still 640 x 480
+  video.begin_frame();
+  pn_hal_sdl_video_gl_target(&w, &h, &samples);
+  EXPECT_EQ(w, 640);
+  SDL_SetWindowSize(pn_hal_sdl_window_get(), 1280, 1000);
+  video.begin_frame();
+  pn_hal_sdl_video_gl_target(&w, &h, &samples);
+  EXPECT_EQ(w, 1280);
+  EXPECT_EQ(h, 960);
+  // Drawing goes on in the mode's coordinates, scaled onto the new target.
+  video.clear(PN_CLEAR_COLOR, kBlack, 0.0f, nullptr);
+  draw_quad(PnHalDrawState{}, 320, 240, 1, 1, kRed);
+  const PnHalImage image = read();
+  EXPECT_EQ(pixel(image, 640, 480), kRed);
+  EXPECT_EQ(pixel(image, 641, 481), kRed);
+  EXPECT_EQ(pixel(image, 642, 482), kBlack);
+  SDL_SetWindowSize(pn_hal_sdl_window_get(), 640, 480);
+}
+
 TEST_F(GlVideo, MemoryFiguresAreUnknownWithoutAContext) {
   int total = 0, free = 0, evictions = 0, evicted = 0;
   EXPECT_EQ(pn_hal_sdl_video_gl_memory(&total, &free, &evictions, &evicted), 0);
