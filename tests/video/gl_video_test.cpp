@@ -138,6 +138,14 @@ TEST_F(GlVideo, EqualDrawsMergeIntoOneGlDrawAndShortOnesQueueWholeTriangles) {
   EXPECT_EQ(pixel(image, 240, 101), kGreen);
   EXPECT_EQ(pixel(image, 390, 301), kBlack);
   EXPECT_EQ(pixel(image, 320, 299), kBlack);
+  // An unknown primitive code is drawn as a triangle list, unmerged.
+  const std::vector<PnHalVertex> odd = quad(500, 10, 20, 20, kBlue);
+  const std::uint32_t before_odd = calls();
+  video.draw(&plain, 7, odd.data(), 3);
+  const PnHalImage odd_image = read();
+  EXPECT_EQ(calls() - before_odd, 1u);
+  EXPECT_EQ(pixel(odd_image, 518, 11), kBlue);
+  EXPECT_EQ(pixel(odd_image, 502, 28), kBlack);  // the other half of the quad
   // A different batch key is never merged.
   PnHalDrawState keyed{};
   keyed.batch_key = 9;
