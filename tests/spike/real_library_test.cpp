@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tests/spike/spike_process.h"
+#include "tests/support/pkr2_builder.h"
 
 namespace plankrun::testing {
 namespace {
@@ -46,6 +47,29 @@ TEST(RealGameLibrary, EngineCoreRoutinesAnswerTheGameProcess) {
                        "peek 0056e2ac = e7ab0e85\n"))
       << r.out;
   EXPECT_TRUE(contains(r.out, "calling 004ca890 through the resolver\nreturned 00000032\n")) << r.out;
+}
+
+TEST(RealGameLibrary, ThePackagePreloadKeepsTheTablesOfThePackageOnDisk) {
+  SpikeRun spike;
+  spike.library = real_game_library();
+  const std::string package = (spike.dir / "ALL.PKR").string();
+  write_file(package, build_pkr2({{"DATA", {pkr2_raw("A.TXT", "hello")}}, {"SKATERS", {pkr2_bibd("B.BIN", "bbbb")}}}));
+  // The package path where the platform set-up lays it, the retail mode text
+  // of the open and the retail empty text.
+  spike.retail = static_image({{0x54B348, std::string("rb\0", 3)},
+                               {0x55FE10, std::string(4, '\0')},
+                               {0x6A72BC, package + std::string(1, '\0')},
+                               {0x6A7578, std::string(0x108, '\0')}});
+  // Preload, the first words of both tables (the names "DATA" and "A.TX"),
+  // then the unload.
+  spike.env["PN_SPIKE_CALL"] = "4e9780(0x6a72bc),peekp:6a7678,peekp:6a767c,4e9b80(0x6a72bc),peek:6a7678,peekstr:6a7578";
+  const ProgramResult r = spike.run();
+  EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
+  EXPECT_TRUE(contains(r.out, "calling 004e9780 through the resolver\nreturned 00000001\n")) << r.out;
+  EXPECT_TRUE(contains(r.out, "peekp 006a7678 -> ")) << r.out;
+  EXPECT_TRUE(contains(r.out, " = 41544144\npeekp 006a767c -> ")) << r.out;  // "DATA"
+  EXPECT_TRUE(contains(r.out, " = 58542e41\n")) << r.out;                    // "A.TX"
+  EXPECT_TRUE(contains(r.out, "peek 006a7678 = 00000000\npeekstr 006a7578 = \n")) << r.out;
 }
 
 TEST(RealGameLibrary, AnUnansweredAddressEndsThroughTheFatalPath) {
