@@ -3,6 +3,7 @@
 #include "runner/original_2000_rebuild.h"
 #include "runner/runner_failure.h"
 #include "runner/sha256.h"
+#include "shared/retail_build/refusals.h"
 #include "shared/retail_build/retail_build.h"
 #include "shared/static_image/data_sections.h"
 #include "shared/static_image/pe_file.h"
@@ -36,10 +37,7 @@ std::vector<std::uint8_t> recognise_build(const std::string& path, static_image:
     return image;
   }
   if (digest == builds.protected_2000_digest) {
-    refuse(path +
-           " is the copy-protected Zalbo2.exe of the original 2000 disc, whose data is encrypted; use the original "
-           "2000 release's unprotected Zalbo2.exe (sha256 " +
-           builds.original_2000_digest + ") or the Corvane Value re-release's instead");
+    refuse(retail_build::copy_protected_refusal(path, builds.original_2000_digest));
   }
   if (digest == builds.rerelease_digest && nt->time_stamp == retail_build::kTimeStamp &&
       nt->size_of_image == retail_build::kSizeOfImage) {

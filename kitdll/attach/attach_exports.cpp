@@ -20,8 +20,10 @@
 #include "kitdll/clock/frame_clock.h"
 #include "kitdll/export.h"
 #include "kitdll/fatal/fatal.h"
+#include "kitdll/music/standalone_music.h"
 #include "kitdll/host/service_tables.h"
 #include "kitdll/natives/native_tables.h"
+#include "kitdll/options/connect_options.h"
 #include "kitdll/resolver/resolver.h"
 #include "kitdll/seams/seam_callback.h"
 #include "platform/environment.h"
@@ -69,9 +71,12 @@ void set_up_bridge(const PnKitHost& host, std::byte* base, runtime::ServiceHost&
   g_memory.direct = host.check == 0 && g_memory.scratch_size == 0;
   g_services.host = &services;
   set_seam_call(&call_native_or_seam);
-  // The seams reach the frame clock and the boot through the host links.
+  // The seams reach the frame clock, the boot, the game options and the
+  // soundtrack through the host links.
   connect_frame_clock();
   connect_boot();
+  connect_game_options();
+  connect_music();
 }
 
 bool create_kits() {

@@ -86,10 +86,13 @@ Transfer transfer(const SeamWords& words, bool into_guest) {
 }  // namespace
 
 std::vector<std::string> read_open_candidates(const std::string& path, const std::string& package) {
-  std::vector<std::string> candidates{path};
-  if (!package.empty()) candidates.push_back(package);
   const std::size_t slash = path.rfind('/');
-  candidates.push_back(slash == std::string::npos ? path : path.substr(slash + 1));
+  const std::string base_name = slash == std::string::npos ? path : path.substr(slash + 1);
+  std::vector<std::string> candidates{path};
+  // Only the package stands in for the package: a missing park, custom level
+  // or save fails as it does on the retail platform.
+  if (!package.empty() && equal_ignoring_case(base_name, kPackageName)) candidates.push_back(package);
+  candidates.push_back(base_name);
   return candidates;
 }
 
@@ -148,6 +151,22 @@ std::uint32_t crt_remove(const SeamWords& words, const std::string&) {
   const bool removed = !std::filesystem::is_directory(path, error) && std::remove(path.c_str()) == 0;
   if (files_log()) std::fprintf(stderr, "files: remove %s -> %s\n", path.c_str(), removed ? "ok" : "NOT FOUND");
   return removed ? 0 : signed_result(-1);
+}
+
+std::uint32_t crt_rename(const SeamWords& words, const std::string&) {
+  if (words.size() < 2) return signed_result(-1);
+  const auto from_guest = guest_text(words[0]);
+  const auto to_guest = guest_text(words[1]);
+  if (!from_guest || !to_guest) return signed_result(-1);
+  const std::string from = host_file_path(*from_guest);
+  const std::string to = host_file_path(*to_guest);
+  if (user_file_locked(from) || user_file_locked(to)) return signed_result(-1);
+  std::error_code error;
+  const bool renamed = !std::filesystem::is_directory(from, error) && std::rename(from.c_str(), to.c_str()) == 0;
+  if (files_log()) {
+    std::fprintf(stderr, "files: rename %s -> %s: %s\n", from.c_str(), to.c_str(), renamed ? "ok" : "FAILED");
+  }
+  return renamed ? 0 : signed_result(-1);
 }
 
 }  // namespace seams

@@ -6,6 +6,7 @@
 
 #include "kitdll/attach/library_state.h"
 #include "kitdll/attach/mapped_probe.h"
+#include "kitdll/files/guest_streams.h"
 #include "kitdll/host/service_tables.h"
 #include "kitdll/movie/movie_service.h"
 #include "kitdll/natives/thread_state.h"
@@ -81,6 +82,8 @@ std::uint32_t StandaloneHost::resolve(const std::string& name, Words words, cons
     if (call_movie_service(name, live, result)) return result;
   }
   if (surfaces::call_surface_service(g_memory, name, words, result)) return result;
+  // The rename of the retail C runtime has no retail address: the host answers it by name.
+  if (name == "crt_rename") return seams::crt_rename(words, text);
 
   if (const auto address = address_after(name, "engine_")) {
     return resolve_and_call(*address, std::move(words), text, what, false);

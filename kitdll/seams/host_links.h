@@ -6,7 +6,8 @@
 // is built. A seam that needs a missing one throws a ServiceFault naming it;
 // the boot flag, the record shut-downs and the platform and session links
 // read a missing one as "nothing there" (no boot has started, no record is
-// open, no video library has installed a platform, no session is traced).
+// open, no video library has installed a platform, no session is traced), and
+// so do the game options' links below.
 
 #include <cstdint>
 
@@ -37,6 +38,20 @@ struct HostLinks {
   void (*options_rumble)(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) = nullptr;
   void (*options_rumble_stop)() = nullptr;
   void (*display_size)(std::int32_t& width, std::int32_t& height) = nullptr;  // of display()
+
+  // The per-poll steps of the free look and the custom soundtrack. The
+  // controller poll calls freelook_each_poll right after its key trace (with
+  // pad 0's presence and its stick axes left x, left y, right x, right y),
+  // and music_each_poll after its hotkeys, before options_each_poll.
+  void (*freelook_each_poll)(bool pad_present, const std::int16_t* axes) = nullptr;
+  void (*music_each_poll)() = nullptr;
+  // What the game options hand to parts built on their own (absent: nothing
+  // is handed over). The draw kit's presentation (drawkit::set_presentation):
+  void (*set_presentation)(std::int32_t screen_width, std::int32_t picture_width, std::uint8_t psx_colour) = nullptr;
+  // The atmosphere's reading of PN_ATMOSPHERE into its state
+  // (atmosphere::parse with atmosphere::state()): true when understood, with
+  // the state's hour of day. Connected before the game options are first read.
+  bool (*atmosphere_parse)(const char* text, float& hour) = nullptr;
 };
 
 // Replaces the whole set.

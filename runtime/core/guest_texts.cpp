@@ -1,5 +1,5 @@
 // Texts in guest memory, byte fills, the retail file read with its replayed
-// form, and the head buffer on the retail heap.
+// form (take_filled), and the head buffer on the retail heap.
 
 #include <vector>
 
@@ -47,18 +47,6 @@ void CoreKit::fill_bytes(std::uint32_t destination, std::uint32_t count, std::ui
   if (count == 0) return;
   const std::vector<std::uint8_t> bytes(count, static_cast<std::uint8_t>(byte));
   bridge.memory.write(destination, bytes);
-}
-
-void CoreKit::take_filled(std::uint32_t destination, std::uint32_t count, const std::string& name) {
-  auto& services = bridge.services;
-  if (services.host != nullptr) return;  // the live host has written the destination
-  std::vector<std::uint8_t> bytes;
-  bytes.reserve(std::size_t{count} + 3);
-  for (std::uint64_t taken = 0; taken < std::uint64_t{count}; taken += 4) {
-    const std::uint32_t value = services.value(name, 0);
-    for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<std::uint8_t>(value >> shift));
-  }
-  if (count != 0) bridge.memory.write(destination, bytes.data(), count);
 }
 
 std::uint32_t CoreKit::read_resource(std::uint32_t destination, std::uint32_t size, std::uint32_t count,

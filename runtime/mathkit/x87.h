@@ -92,4 +92,30 @@ inline Extended fldpi() {
   return result;
 }
 
+// y * log2(x) on the x87 unit (fyl2x).
+inline Extended fyl2x(Extended x, Extended y) {
+  Extended result;
+  __asm__("fyl2x" : "=t"(result) : "0"(x), "u"(y) : "st(1)");
+  return result;
+}
+
+// x raised to the power y the way the retail C runtime's pow does it on the
+// x87 unit: 2^(y log2 x), the exponent split into its nearest integer
+// (frndint) and the rest (f2xm1), joined again by fscale. x = 0 gives 0 for a
+// positive y, 1 for y = 0 and infinity for a negative y; x < 0 gives a NaN.
+inline Extended fpow(Extended x, Extended y) {
+  if (y == 0) return 1.0L;
+  if (x == 0) return y > 0 ? 0.0L : __builtin_infl();
+  if (x < 0) return __builtin_nanl("");
+  const Extended exponent = fyl2x(x, y);
+  if (__builtin_isinf(exponent)) return exponent > 0 ? __builtin_infl() : 0.0L;
+  Extended whole;
+  __asm__("frndint" : "=t"(whole) : "0"(exponent));
+  Extended fraction_power;
+  __asm__("f2xm1" : "=t"(fraction_power) : "0"(exponent - whole));
+  Extended result;
+  __asm__("fscale" : "=t"(result) : "0"(fraction_power + 1.0L), "u"(whole));
+  return result;
+}
+
 }  // namespace plankrun::runtime::mathkit::x87

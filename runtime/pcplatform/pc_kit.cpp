@@ -32,6 +32,12 @@ std::uint32_t PcKit::engine_value(std::uint32_t address, std::vector<std::uint32
   return services.value(engine_service_name(address), 0);
 }
 
+std::uint32_t PcKit::engine_value_or(std::uint32_t address, std::vector<std::uint32_t> words, std::uint32_t fallback,
+                                     std::string text) {
+  engine(address, std::move(words), std::move(text));
+  return services.value(engine_service_name(address), static_cast<int>(fallback));
+}
+
 std::uint32_t PcKit::engine_answer(std::uint32_t address, std::vector<std::uint32_t> words, int fallback) {
   const std::string name = engine_service_name(address);
   if (services.host != nullptr) throw ServiceFault(name + ": engine_answer has no live form yet");
@@ -96,6 +102,16 @@ std::uint32_t PcKit::crt_fwrite(std::uint32_t buffer, std::uint32_t element_size
                                 std::uint32_t stream) {
   services.note("crt_fwrite", {buffer, element_size, count, stream}, {});
   return services.value("crt_fwrite", 0);
+}
+
+std::uint32_t PcKit::crt_rename(const std::string& from, std::uint32_t from_address, const std::string& to,
+                                std::uint32_t to_address) {
+  if (services.host != nullptr) {
+    set_string(from_address, from);
+    set_string(to_address, to);
+  }
+  services.note("crt_rename", {from_address, to_address}, from + " -> " + to);
+  return services.value("crt_rename", 0);
 }
 
 namespace crt {

@@ -37,6 +37,10 @@ class PcKit {
   void engine(std::uint32_t address, std::vector<std::uint32_t> words = {}, std::string text = {});
   // `engine`, then the call's 32-bit result (default 0).
   std::uint32_t engine_value(std::uint32_t address, std::vector<std::uint32_t> words = {}, std::string text = {});
+  // `engine`, then the call's 32-bit result; `fallback` when a run without a
+  // service host has no value queued for it.
+  std::uint32_t engine_value_or(std::uint32_t address, std::vector<std::uint32_t> words, std::uint32_t fallback,
+                                std::string text = {});
   // Replay mode only: `engine` with an empty text, then the value with `fallback`.
   // Live mode throws ServiceFault: there is no live form yet.
   std::uint32_t engine_answer(std::uint32_t address, std::vector<std::uint32_t> words, int fallback);
@@ -66,6 +70,11 @@ class PcKit {
   void crt_remove(const std::string& path, std::uint32_t path_address);
   std::uint32_t crt_fwrite(std::uint32_t buffer, std::uint32_t element_size, std::uint32_t count,
                            std::uint32_t stream);
+  // Renames the file `from` to `to`, replacing `to` (the service "crt_rename",
+  // words {from address, to address}; with a live host both paths are first
+  // written at their addresses); 0 on success.
+  std::uint32_t crt_rename(const std::string& from, std::uint32_t from_address, const std::string& to,
+                           std::uint32_t to_address);
 
   flat_memory::RetailMemory& memory;
   RetailServices& services;

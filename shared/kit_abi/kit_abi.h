@@ -100,3 +100,15 @@ static_assert(sizeof(PnKitHost) == 0x28);
 static_assert(sizeof(PnKitEntry) == 0x10);
 
 }  // namespace plankrun::kit_abi
+
+// The display record. pn_standalone_set_display: the video library's screen
+// size, the width of the game picture within it and its stretch flag
+// (non-zero: stretched over the whole width), set once while it starts and
+// bound by name there (optional); the game library keeps them within 320 x 240
+// and the screen width, and lays its presentation out by them.
+using PnSetDisplayFn = void (*)(std::int32_t width, std::int32_t height, std::int32_t picture_width,
+                                std::int32_t stretch);
+
+namespace plankrun::kit_abi {
+inline constexpr char kSetDisplay[] = "pn_standalone_set_display";
+}  // namespace plankrun::kit_abi

@@ -3,6 +3,7 @@
 // here are UTF-8 bytes; both directions replace every byte sequence that is
 // not valid UTF-8 with U+FFFD, so what comes out is always valid UTF-8.
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -19,5 +20,9 @@ std::string utf8_of(const std::filesystem::path& path);
 // or surrogate encodings, values above U+10FFFF) replaced: each run of bytes
 // that belong to no valid sequence becomes one U+FFFD.
 std::string valid_utf8(std::string_view text);
+
+// Appends the code point in UTF-8: one byte below 0x80, two below 0x800,
+// three up to 0xFFFF (surrogate values too, each on its own), four above.
+void append_utf8(std::string& text, std::uint32_t code_point);
 
 }  // namespace bowlside2

@@ -8,6 +8,7 @@
 
 #include "tests/spike/spike_process.h"
 #include "tests/support/pkr2_builder.h"
+#include "tests/support/temp_dir.h"
 
 namespace plankrun::testing {
 namespace {
@@ -31,6 +32,42 @@ TEST(RealGameLibrary, CallsReachNativesByRetailAddress) {
                        "calling 004f53b0 through the resolver\nreturned 0000b504\n"
                        "calling 004e83e0 through the resolver\nreturned 00000004\n"))
       << r.out;
+}
+
+TEST(RealGameLibrary, TheRetailHeapRunsInTheZoneBlock) {
+  SpikeRun spike;
+  spike.library = real_game_library();
+  const std::string script = (spike.dir / "script.txt").string();
+  const std::string out = (spike.dir / "out.txt").string();
+  // Init_ResetMemory(16) over the host's zone block, then two buffers of 100
+  // bytes from the bottom of heap 1 and one from its top, and the frees.
+  write_file(script,
+             "set32 0x562018 0x4f00020\n"
+             "call 0x458690 c 16\n"
+             "call f0=0x46f2c0 c 0\n"
+             "call f1=0x46f2c0 c 1\n"
+             "val free0 f0\n"
+             "val free1 f1\n"
+             "call p=0x46f490 c 100 1 1 0\n"
+             "call q=0x46f490 c 100 1 1 0\n"
+             "call t=0x46e9c0 c 8 0 0 0\n"
+             "val p p\n"
+             "val q q\n"
+             "val top t\n"
+             "val used [0x56a970]\n"
+             "call 0x46f4d0 c p\n"
+             "call 0x46f4d0 c q\n"
+             "call 0x46f000 c t\n"
+             "val used [0x56a970]\n"
+             "val count [0x56a994]\n");
+  spike.env["PN_ORACLE_SCRIPT"] = script;
+  spike.env["PN_ORACLE_OUT"] = out;
+  const ProgramResult r = spike.run();
+  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_EQ(read_file(out),
+            "val free0 00000010\nval free1 005dbff0\n"
+            "val p 04f00034\nval q 04f0009c\nval top 054dc018\nval used 000000e0\n"
+            "val used 00000000\nval count 00000003\nend\n");
 }
 
 TEST(RealGameLibrary, EngineCoreRoutinesAnswerTheGameProcess) {
@@ -70,6 +107,22 @@ TEST(RealGameLibrary, ThePackagePreloadKeepsTheTablesOfThePackageOnDisk) {
   EXPECT_TRUE(contains(r.out, " = 41544144\npeekp 006a767c -> ")) << r.out;  // "DATA"
   EXPECT_TRUE(contains(r.out, " = 58542e41\n")) << r.out;                    // "A.TX"
   EXPECT_TRUE(contains(r.out, "peek 006a7678 = 00000000\npeekstr 006a7578 = \n")) << r.out;
+}
+
+TEST(RealGameLibrary, PcSystemRoutinesWorkOnGuestMemoryThroughTheResolver) {
+  SpikeRun spike;
+  spike.library = real_game_library();
+  // The screen size query, a bit utility, and the mouse bounds (a retail
+  // method: the mouse object first) with an inverted horizontal range.
+  spike.env["PN_SPIKE_CALL"] =
+      "poke:29da394=640,poke:29da398=480,4f6d00(0x7ff00000,0x7ff00004),peek:7ff00000,peek:7ff00004,"
+      "4d0a40(0x8000),poke:6a3f24=7,4ec930(0x6a3f20,10,20,5,448),peek:6a3f24,peek:6a3f28,peek:6a3f34";
+  const ProgramResult r = spike.run();
+  EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
+  EXPECT_TRUE(contains(r.out, "peek 7ff00000 = 00000280\npeek 7ff00004 = 000001e0\n")) << r.out;
+  EXPECT_TRUE(contains(r.out, "calling 004d0a40 through the resolver\nreturned 0000000f\n")) << r.out;
+  EXPECT_TRUE(contains(r.out, "peek 006a3f24 = 0000000a\npeek 006a3f28 = 00000014\npeek 006a3f34 = 0000000a\n"))
+      << r.out;
 }
 
 TEST(RealGameLibrary, AnUnansweredAddressEndsThroughTheFatalPath) {

@@ -27,7 +27,8 @@ TEST(StagedLibrary, AttachesAndCallsThroughItsExports) {
   const auto call = library.function<PnStandaloneCallFn>(kit_abi::kCall);
   ASSERT_NE(attach, nullptr);
   ASSERT_NE(call, nullptr);
-  for (const char* name : {kit_abi::kAttachLive, kit_abi::kSurface, kit_abi::kSurfaceTexels, kit_abi::kSurfaceList}) {
+  for (const char* name : {kit_abi::kAttachLive, kit_abi::kSurface, kit_abi::kSurfaceTexels, kit_abi::kSurfaceList,
+                           kit_abi::kSetDisplay}) {
     EXPECT_NE(library.symbol(name), nullptr) << name;
   }
 

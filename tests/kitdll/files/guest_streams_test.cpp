@@ -118,6 +118,24 @@ TEST_F(GuestStreams, ReadsFallBackToThePackageThenToTheBaseName) {
   EXPECT_EQ(open("Data", "rb", &log), 0u);  // a folder is not a file
 }
 
+TEST_F(GuestStreams, OnlyThePackagesOwnNameFallsBackToThePackage) {
+  std::string log;
+  std::uint32_t handle = open("\\ALL.PKR", "rb", &log);
+  EXPECT_EQ(log, "files: package " + testing::package_file().string() + " -> ok\n");
+  EXPECT_EQ(first_bytes(handle, 20), "PKR2 package");
+  close(handle);
+
+  // A missing park fails, although the package is there.
+  EXPECT_EQ(open("\\parks\\park1.prk", "rb", &log), 0u);
+  EXPECT_EQ(log, "files: package \\parks\\park1.prk -> NOT FOUND\n");
+  // Its own name in the current folder still opens.
+  testing::write_file(files / "park1.prk", "a park");
+  handle = open("\\parks\\park1.prk", "rb", &log);
+  EXPECT_EQ(log, "files: package park1.prk -> ok\n");
+  EXPECT_EQ(first_bytes(handle, 20), "a park");
+  close(handle);
+}
+
 TEST_F(GuestStreams, AnUpdateModeIsAWriteAndNeverFallsBack) {
   std::string log;
   EXPECT_EQ(open("\\missing\\all.pkr", "r+b", &log), 0u);
@@ -177,11 +195,36 @@ TEST_F(GuestStreams, RemoveTakesFilesButNotLockedSaves) {
   EXPECT_NE(open("Old.sav", "rb"), 0u);  // reading a save stays allowed
 }
 
-TEST(GuestStreamCandidates, PathThenPackageThenBaseName) {
+TEST_F(GuestStreams, RenameReplacesTheTargetInOneStep) {
+  constexpr std::uint32_t kTarget = 0x00420800;
+  testing::write_file(files / "Park.dat", "old park");
+  testing::write_file(files / "Park~new.dat", "new park");
+  std::filesystem::create_directory(files / "dir");
+  poke_text(kPath, "park~new.dat");
+  poke_text(kTarget, "Park.dat");
+  CaptureStderr();
+  EXPECT_EQ(seams::crt_rename({kPath, kTarget}, ""), 0u);
+  EXPECT_EQ(seams::crt_rename({kPath, kTarget}, ""), 0xFFFFFFFFu);  // already moved
+  poke_text(kPath, "dir");
+  EXPECT_EQ(seams::crt_rename({kPath, kTarget}, ""), 0xFFFFFFFFu);
+  GetCapturedStderr();
+  EXPECT_EQ(seams::crt_rename({kPath}, ""), 0xFFFFFFFFu);
+  EXPECT_EQ(testing::read_file(files / "Park.dat"), "new park");
+  EXPECT_FALSE(std::filesystem::exists(files / "Park~new.dat"));
+  EXPECT_TRUE(std::filesystem::exists(files / "dir"));
+}
+
+TEST(GuestStreamCandidates, PathThenPackageForThePackagesNameThenBaseName) {
   using V = std::vector<std::string>;
   EXPECT_EQ(read_open_candidates("/g/all.pkr", "/p/ALL.PKR"), (V{"/g/all.pkr", "/p/ALL.PKR", "all.pkr"}));
   EXPECT_EQ(read_open_candidates("/g/all.pkr", ""), (V{"/g/all.pkr", "all.pkr"}));
   EXPECT_EQ(read_open_candidates("all.pkr", ""), (V{"all.pkr", "all.pkr"}));
+  EXPECT_EQ(read_open_candidates("/g/All.Pkr", "/p/ALL.PKR"), (V{"/g/All.Pkr", "/p/ALL.PKR", "All.Pkr"}));
+  EXPECT_EQ(read_open_candidates("ALL.PKR", "/p/ALL.PKR"), (V{"ALL.PKR", "/p/ALL.PKR", "ALL.PKR"}));
+  // Any other name, even one ending in the package's name, never takes the package.
+  EXPECT_EQ(read_open_candidates("/g/park1.prk", "/p/ALL.PKR"), (V{"/g/park1.prk", "park1.prk"}));
+  EXPECT_EQ(read_open_candidates("/g/small.pkr", "/p/ALL.PKR"), (V{"/g/small.pkr", "small.pkr"}));
+  EXPECT_EQ(read_open_candidates("/all.pkr/x", "/p/ALL.PKR"), (V{"/all.pkr/x", "x"}));
 }
 
 }  // namespace

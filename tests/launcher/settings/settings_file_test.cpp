@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "launcher/core/music_folder_list.h"
+#include "shared/music/folder_list.h"
 #include "tests/support/temp_dir.h"
 
 namespace bowlside2 {
