@@ -70,6 +70,53 @@ TEST(RealGameLibrary, TheRetailHeapRunsInTheZoneBlock) {
             "val used 00000000\nval count 00000003\nend\n");
 }
 
+TEST(RealGameLibrary, ClassObjectsAndTheHeadBufferComeFromTheRetailHeap) {
+  SpikeRun spike;
+  spike.library = real_game_library();
+  const std::string script = (spike.dir / "script.txt").string();
+  const std::string out = (spike.dir / "out.txt").string();
+  // The heaps over the host's zone block; a class object of 24 bytes and its
+  // delete, with the class-memory count and the heap's bytes in use after
+  // each; then the head buffer of a 1-byte head, twice, and its release.
+  write_file(script,
+             "set32 0x562018 0x4f00020\n"
+             "call 0x458690 c 16\n"
+             "set32 0x56a920 0\n"
+             "call b=0x466b70 c 24\n"
+             "val zero [b]\n"
+             "val count [0x56a920]\n"
+             "val used [0x56a970]\n"
+             "call 0x466bb0 c b\n"
+             "val count [0x56a920]\n"
+             "val used [0x56a970]\n"
+             "set32 0x56152c 1\n"
+             "call h=0x448c60 c\n"
+             "call h2=0x448c60 c\n"
+             "val h h\n"
+             "val h2 h2\n"
+             "val used [0x56a970]\n"
+             "call 0x448c90 c\n"
+             "val head [0x5615d8]\n"
+             "val used [0x56a970]\n");
+  spike.env["PN_ORACLE_SCRIPT"] = script;
+  spike.env["PN_ORACLE_OUT"] = out;
+  const ProgramResult r = spike.run();
+  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+  // 24 bytes count 28 (whole words, plus 4); the heap takes the block with
+  // its 8-byte header, and the delete takes off what the heap gave back.
+  // The head buffer is one 2048-byte granule, allocated once.
+  const std::string lines = read_file(out);
+  const std::string classes =
+      "val zero 00000000\nval count 0000001c\nval used 0000001c\nval count 00000000\nval used 00000000\n";
+  EXPECT_EQ(lines.substr(0, classes.size()), classes) << lines;
+  const std::size_t h = lines.find("val h ");
+  ASSERT_NE(h, std::string::npos) << lines;
+  const std::string address = lines.substr(h + 6, 8);
+  EXPECT_NE(address, "00000000");
+  EXPECT_EQ(lines.substr(h), "val h " + address + "\nval h2 " + address +
+                                 "\nval used 00000804\nval head 00000000\nval used 00000000\nend\n");
+}
+
 TEST(RealGameLibrary, EngineCoreRoutinesAnswerTheGameProcess) {
   SpikeRun spike;
   spike.library = real_game_library();
