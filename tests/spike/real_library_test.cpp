@@ -17,6 +17,19 @@ bool contains(const std::string& text, const std::string& part) { return text.fi
 
 std::string real_game_library() { return std::string(PLANKRUN_STAGE_BUILD_DIR) + "/plankrun_standalone.so"; }
 
+// Runs the test script with the real library; what it wrote ("val" lines).
+std::string run_script(SpikeRun& spike, const std::string& script) {
+  const std::string script_path = (spike.dir / "script.txt").string();
+  const std::string out = (spike.dir / "out.txt").string();
+  write_file(script_path, script);
+  spike.library = real_game_library();
+  spike.env["PN_ORACLE_SCRIPT"] = script_path;
+  spike.env["PN_ORACLE_OUT"] = out;
+  const ProgramResult r = spike.run();
+  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+  return read_file(out);
+}
+
 TEST(RealGameLibrary, CallsReachNativesByRetailAddress) {
   SpikeRun spike;
   spike.library = real_game_library();
@@ -36,12 +49,9 @@ TEST(RealGameLibrary, CallsReachNativesByRetailAddress) {
 
 TEST(RealGameLibrary, TheRetailHeapRunsInTheZoneBlock) {
   SpikeRun spike;
-  spike.library = real_game_library();
-  const std::string script = (spike.dir / "script.txt").string();
-  const std::string out = (spike.dir / "out.txt").string();
   // Init_ResetMemory(16) over the host's zone block, then two buffers of 100
   // bytes from the bottom of heap 1 and one from its top, and the frees.
-  write_file(script,
+  const std::string out = run_script(spike,
              "set32 0x562018 0x4f00020\n"
              "call 0x458690 c 16\n"
              "call f0=0x46f2c0 c 0\n"
@@ -60,11 +70,7 @@ TEST(RealGameLibrary, TheRetailHeapRunsInTheZoneBlock) {
              "call 0x46f000 c t\n"
              "val used [0x56a970]\n"
              "val count [0x56a994]\n");
-  spike.env["PN_ORACLE_SCRIPT"] = script;
-  spike.env["PN_ORACLE_OUT"] = out;
-  const ProgramResult r = spike.run();
-  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
-  EXPECT_EQ(read_file(out),
+  EXPECT_EQ(out,
             "val free0 00000010\nval free1 005dbff0\n"
             "val p 04f00034\nval q 04f0009c\nval top 054dc018\nval used 000000e0\n"
             "val used 00000000\nval count 00000003\nend\n");
@@ -72,13 +78,10 @@ TEST(RealGameLibrary, TheRetailHeapRunsInTheZoneBlock) {
 
 TEST(RealGameLibrary, ClassObjectsAndTheHeadBufferComeFromTheRetailHeap) {
   SpikeRun spike;
-  spike.library = real_game_library();
-  const std::string script = (spike.dir / "script.txt").string();
-  const std::string out = (spike.dir / "out.txt").string();
   // The heaps over the host's zone block; a class object of 24 bytes and its
   // delete, with the class-memory count and the heap's bytes in use after
   // each; then the head buffer of a 1-byte head, twice, and its release.
-  write_file(script,
+  const std::string lines = run_script(spike,
              "set32 0x562018 0x4f00020\n"
              "call 0x458690 c 16\n"
              "set32 0x56a920 0\n"
@@ -98,14 +101,9 @@ TEST(RealGameLibrary, ClassObjectsAndTheHeadBufferComeFromTheRetailHeap) {
              "call 0x448c90 c\n"
              "val head [0x5615d8]\n"
              "val used [0x56a970]\n");
-  spike.env["PN_ORACLE_SCRIPT"] = script;
-  spike.env["PN_ORACLE_OUT"] = out;
-  const ProgramResult r = spike.run();
-  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
   // 24 bytes count 28 (whole words, plus 4); the heap takes the block with
   // its 8-byte header, and the delete takes off what the heap gave back.
   // The head buffer is one 2048-byte granule, allocated once.
-  const std::string lines = read_file(out);
   const std::string classes =
       "val zero 00000000\nval count 0000001c\nval used 0000001c\nval count 00000000\nval used 00000000\n";
   EXPECT_EQ(lines.substr(0, classes.size()), classes) << lines;

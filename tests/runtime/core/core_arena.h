@@ -5,12 +5,16 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/core/core_kit.h"
 #include "tests/support/math_arena.h"
 
 namespace plankrun::testing {
+
+// Service calls as (name, words), in issue order.
+using LoggedCalls = std::vector<std::pair<std::string, std::vector<std::uint32_t>>>;
 
 inline constexpr int kSingle = 0;
 inline constexpr int kDouble = 1;
@@ -35,6 +39,12 @@ class CoreArena : public MathArena {
         if (call.args.empty() || call.args[0] == 0) next_block_ += 16;
       }
     };
+  }
+  // The calls logged in replay mode.
+  LoggedCalls logged() const {
+    LoggedCalls out;
+    for (const auto& call : services.calls) out.emplace_back(call.name, call.args);
+    return out;
   }
   // The calls the live host saw with the given name.
   std::vector<SeenCall> seen(const std::string& name) const {

@@ -9,9 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "kitdll/natives/thread_state.h"
-#include "kitdll/resolver/resolver.h"
 #include "tests/kitdll/attached_library.h"
+#include "tests/runtime/core/resolver_calls.h"
 #include "tests/support/native_rows.h"
 #include "tests/support/pkr2_builder.h"
 #include "tests/support/temp_dir.h"
@@ -28,11 +27,6 @@ constexpr std::uint32_t kPackagePath = 0x6A72BC;
 constexpr std::uint32_t kLoadedName = 0x6A7578;
 constexpr std::uint32_t kDirectories = 0x6A7678;
 constexpr std::uint32_t kFiles = 0x6A767C;
-
-std::uint32_t call(std::uint32_t address, Words words) {
-  return kitdll::resolve_and_call(address, std::move(words), {}, kitdll::CallWhat::origin(kitdll::CallWhat::kProgram),
-                                  false);
-}
 
 std::string guest_bytes(std::uint32_t address, std::size_t count) {
   return std::string(peek_text(address), count);
@@ -204,14 +198,11 @@ TEST_F(CoreDataNatives, TheExplosionRingFollowsTheCallersPrecision) {
   // Four points at angle 0 and radius 3: the quarter turn's sine is 4096 at
   // single precision and 4095 at double.
   const std::uint32_t object = kData, points = kData + 0x200;
-  for (const auto& [control_word, offset] : {std::pair<std::uint16_t, int>{0x007F, 3 * 4096}, {0x027F, 2 * 4096}}) {
+  for (const auto& [control_word, offset] : {std::pair{kSingleCaller, 3 * 4096}, std::pair{kDoubleCaller, 2 * 4096}}) {
     poke_word(object + 16, 0), poke_word(object + 20, 0), poke_word(object + 24, 0);
     poke_word(object + 64, 4), poke_word(object + 68, points);
     poke_word(object + 88, 100), poke_word(object + 92, 3), poke_word(object + 96, 0), poke_word(object + 100, 0);
-    const std::uint16_t saved = kitdll::t_caller_x87;
-    kitdll::t_caller_x87 = control_word;
-    call(0x448AD0, {object});
-    kitdll::t_caller_x87 = saved;
+    call_from(control_word, 0x448AD0, {object});
     EXPECT_EQ(static_cast<int>(peek_word(points + 8)), offset) << control_word;
   }
 }

@@ -12,7 +12,7 @@ namespace plankrun::testing {
 namespace {
 
 using Words = std::vector<std::uint32_t>;
-using Calls = std::vector<std::pair<std::string, Words>>;
+using Calls = LoggedCalls;
 
 constexpr std::uint32_t kObject = 0x20000000;
 constexpr std::uint32_t kPoints = 0x20000200;
@@ -33,11 +33,6 @@ struct Explosion : CoreArena {
   }
   std::vector<int> point(int i) const { return i32s(kPoints + 16 * i, 3); }
   std::string colour(int i) const { return bytes(kPoints + 16 * i + 12, 3); }
-  Calls calls() const {
-    Calls out;
-    for (const auto& call : services.calls) out.emplace_back(call.name, call.args);
-    return out;
-  }
   std::size_t deaths() const {
     std::size_t count = 0;
     for (const auto& call : services.calls) count += call.name == "engine_00403e40" ? 1 : 0;
@@ -49,7 +44,7 @@ TEST(ExplosionConstruct, PointsOnTheCentreInTheBaseColour) {
   Explosion e(3);
   e.put_i32s(kObject + 92, {77});
   e.build(500, 25, 0x123);
-  EXPECT_EQ(e.calls(), (Calls{{"engine_0040a740", {kObject, 3}}, {"rnd", {4096}}, {"engine_0040a900", {kObject}}}));
+  EXPECT_EQ(e.logged(), (Calls{{"engine_0040a740", {kObject, 3}}, {"rnd", {4096}}, {"engine_0040a900", {kObject}}}));
   EXPECT_EQ(e.get<std::uint32_t>(kObject), 0x5189ECu);
   EXPECT_EQ(e.i32s(kObject + 16, 3), (std::vector<int>{kCx, kCy, kCz}));
   EXPECT_EQ(e.i32s(kObject + 72, 3), (std::vector<int>{kCx, kCy, kCz}));
@@ -147,7 +142,7 @@ TEST(ExplosionDestruct, TheBaseDestructorAndTheDeleteOnRequest) {
     EXPECT_EQ(e.get<std::uint32_t>(kObject), 0x5189ECu);
     Calls expected{{"engine_0040a880", {kObject}}};
     if (flags & 1) expected.push_back({"engine_00403dc0", {kObject}});
-    EXPECT_EQ(e.calls(), expected) << flags;
+    EXPECT_EQ(e.logged(), expected) << flags;
   }
 }
 
@@ -174,9 +169,7 @@ class HitEnvItem : public ::testing::Test {
     a.put<std::uint16_t>(kModel, model_flags);
     a.services.calls.clear();
     a.core.exp_hit_env_item(item, face, whole);
-    Calls out;
-    for (const auto& call : a.services.calls) out.emplace_back(call.name, call.args);
-    return out;
+    return a.logged();
   }
   CoreArena a;
 };

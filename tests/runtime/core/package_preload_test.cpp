@@ -10,7 +10,7 @@ namespace plankrun::testing {
 namespace {
 
 using Words = std::vector<std::uint32_t>;
-using Calls = std::vector<std::pair<std::string, Words>>;
+using Calls = LoggedCalls;
 
 constexpr std::uint32_t kName = 0x6A72BC;
 constexpr std::uint32_t kLoadedName = 0x6A7578;
@@ -40,11 +40,6 @@ struct Preload : CoreArena {
     script(kRead, {magic, 0, directories, files});
     script(kRead, more);
   }
-  Calls calls() const {
-    Calls out;
-    for (const auto& call : services.calls) out.emplace_back(call.name, call.args);
-    return out;
-  }
   std::string loaded() const { return memory.cstring(kLoadedName, 256); }
 };
 
@@ -58,7 +53,7 @@ TEST(PackagePreload, ReadsTheHeaderAndBothTables) {
   p.script(kNew, {static_cast<int>(kDirectoryBlock), static_cast<int>(kFileBlock)});
 
   EXPECT_EQ(p.core.pkr_preload(kName), 1u);
-  EXPECT_EQ(p.calls(), (Calls{
+  EXPECT_EQ(p.logged(), (Calls{
                            {kOpen, {kName, 0x54B348}},
                            {kRead, {0x7FF00890, 16, 1, kHandle}},
                            {kNew, {40}},
@@ -81,7 +76,7 @@ TEST(PackagePreload, ReadsTheHeaderAndBothTables) {
   // Another name releases the first package's tables first.
   p.put_text(0x6A7400, "OTHER.PKR");
   p.core.pkr_preload(0x6A7400);
-  const Calls calls = p.calls();
+  const Calls calls = p.logged();
   ASSERT_GE(calls.size(), 3u);
   EXPECT_EQ(Calls(calls.begin(), calls.begin() + 3),
             (Calls{{kDelete, {kDirectoryBlock}}, {kDelete, {kFileBlock}}, {kOpen, {0x6A7400, 0x54B348}}}));
@@ -93,7 +88,7 @@ TEST(PackagePreload, EmptyCountsAskForTwoEmptyBlocks) {
   p.package(0, 0);
   p.script(kNew, {static_cast<int>(kDirectoryBlock), static_cast<int>(kFileBlock)});
   EXPECT_EQ(p.core.pkr_preload(kName), 1u);
-  EXPECT_EQ(p.calls(), (Calls{
+  EXPECT_EQ(p.logged(), (Calls{
                            {kOpen, {kName, 0x54B348}},
                            {kRead, {0x7FF00890, 16, 1, kHandle}},
                            {kNew, {0}},
@@ -126,7 +121,7 @@ TEST(PackagePreload, AnythingButAWholePackageLeavesNoTables) {
     p.package(c.directories, c.files, {}, c.magic);
     p.script(kNew, {static_cast<int>(kDirectoryBlock)});
     EXPECT_EQ(p.core.pkr_preload(kName), 0u) << c.what;
-    const Calls calls = p.calls();
+    const Calls calls = p.logged();
     EXPECT_EQ(Calls(calls.begin() + 2, calls.end()), c.tail) << c.what;
     EXPECT_EQ(p.get<std::uint32_t>(kDirectories), 0u) << c.what;
     EXPECT_EQ(p.get<std::uint32_t>(kFiles), 0u) << c.what;
@@ -199,12 +194,12 @@ TEST(PackageUnload, ClearsTheNameAndBothTablesWhateverTheArgument) {
   p.put_text(0x6A7000, "unrelated");
   p.core.pkr_unload(0x6A7000);
   EXPECT_EQ(p.loaded(), "");
-  EXPECT_EQ(p.calls(), (Calls{{kDelete, {kDirectoryBlock}}, {kDelete, {kFileBlock}}}));
+  EXPECT_EQ(p.logged(), (Calls{{kDelete, {kDirectoryBlock}}, {kDelete, {kFileBlock}}}));
   EXPECT_EQ(p.get<std::uint32_t>(kDirectories), 0u);
   EXPECT_EQ(p.get<std::uint32_t>(kFiles), 0u);
   p.services.calls.clear();
   p.core.pkr_unload(0);  // nothing loaded: the two null tables are released all the same
-  EXPECT_EQ(p.calls(), (Calls{{kDelete, {0}}, {kDelete, {0}}}));
+  EXPECT_EQ(p.logged(), (Calls{{kDelete, {0}}, {kDelete, {0}}}));
 }
 
 TEST(StreamObject, ConstructDestructAndScalarDelete) {
@@ -229,7 +224,7 @@ TEST(StreamObject, ConstructDestructAndScalarDelete) {
     p.put<std::uint32_t>(kStream + 4, owned);
     EXPECT_EQ(p.core.stream_scalar_delete(kStream, flags), kStream);
     EXPECT_EQ(p.get<std::uint32_t>(kStream), 0x519A18u);
-    EXPECT_EQ(p.calls(), calls) << owned << " " << flags;
+    EXPECT_EQ(p.logged(), calls) << owned << " " << flags;
   }
 }
 

@@ -137,9 +137,7 @@ TEST(ZlibCodings, ReplayTakesTheLengthTheBytesAndTheResult) {
   EXPECT_EQ(a.bytes(0x30001000, 5), "ABCDE");
   EXPECT_EQ(a.get<std::uint32_t>(kLength), 5u);
   EXPECT_EQ(a.get<std::uint32_t>(0x7FF00860), 5u);
-  std::vector<std::pair<std::string, Words>> calls;
-  for (const auto& call : a.services.calls) calls.emplace_back(call.name, call.args);
-  EXPECT_EQ(calls, (std::vector<std::pair<std::string, Words>>{
+  EXPECT_EQ(a.logged(), (LoggedCalls{
                        {kMalloc, {25}},  // (3 x 17) / 2
                        {kZlibCompress, {0x30000000, 0x7FF00860, kSource, 17}},
                        {kMalloc, {5}},

@@ -94,11 +94,6 @@ class ModuleLoad : public ::testing::Test {
     a.put_i32s(kImage, {0x10});
     a.put_i32s(kRelocations, {0x0, -1});
   }
-  std::vector<std::pair<std::string, Words>> calls() const {
-    std::vector<std::pair<std::string, Words>> out;
-    for (const auto& call : a.services.calls) out.emplace_back(call.name, call.args);
-    return out;
-  }
   CoreArena a;
 };
 
@@ -111,7 +106,7 @@ TEST_F(ModuleLoad, LinksLoadsRelocatesAndEnters) {
   a.script("engine_00448dd0", {static_cast<std::int32_t>(kImage), static_cast<std::int32_t>(kRelocations)});
   a.core.load_module_pair(kText, 7);
 
-  EXPECT_EQ(calls(), (std::vector<std::pair<std::string, Words>>{
+  EXPECT_EQ(a.logged(), (LoggedCalls{
                          {"alloc", {52, 0, 1, 0}},
                          {"engine_00448dd0", {0x7FF008C0, 7}},
                          {"engine_00448dd0", {0x7FF008C0, 7}},
