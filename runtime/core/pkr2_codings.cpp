@@ -63,11 +63,11 @@ constexpr int kZlibBufferTooSmall = -5;
 std::uint32_t malloc_block(pcplatform::PcKit& bridge, std::uint32_t size) { return bridge.engine_value(kMalloc, {size}); }
 void free_block(pcplatform::PcKit& bridge, std::uint32_t block) { bridge.engine(kFree, {block}); }
 
-// A run-length coding: M is the longest run one record holds.
+// A run-length coding: records of a count `width` bytes wide and a value byte.
 struct RunCoding {
   std::uint32_t width;  // bytes of the count
   std::uint32_t record() const { return width + 1; }
-  std::uint32_t longest() const { return width == 1 ? 0xFFu : 0xFFFFu; }
+  std::uint32_t longest() const { return width == 1 ? 0xFFu : 0xFFFFu; }  // the longest run of one record
 };
 
 void put_record(std::vector<std::uint8_t>& out, RunCoding coding, std::uint32_t count, std::uint8_t value) {
@@ -76,13 +76,44 @@ void put_record(std::vector<std::uint8_t>& out, RunCoding coding, std::uint32_t 
   out.push_back(value);
 }
 
-// The zlib seam's call: the produced length (live: what the seam wrote back;
-// replay: the call's next value, and the block takes the scripted bytes),
-// stored in the length word, and the zlib result.
 struct ZlibOutcome {
   std::uint32_t length;
   std::int32_t result;
 };
+
+// The zlib seam's call: the produced length (live: what the seam wrote back;
+// replay: the call's next value, and the block takes the scripted bytes),
+// stored in the length word, and the zlib result.
+ZlibOutcome run_zlib(CoreKit& kit, std::uint32_t seam, std::uint32_t destination, std::uint32_t source,
+                     std::uint32_t source_length) {
+  auto& bridge = kit.bridge;
+  const std::string name = pcplatform::engine_service_name(seam);
+  bridge.engine(seam, {destination, kZlibLength, source, source_length});
+  const bool live = bridge.services.host != nullptr;
+  const std::uint32_t length = live ? views::global_word(bridge.memory, kZlibLength) : bridge.services.value(name, 0);
+  set_global_word(bridge.memory, kZlibLength, length);
+  if (!live) kit.take_filled(destination, length, name);
+  return {length, static_cast<std::int32_t>(bridge.services.value(name, 0))};
+}
+
+// The retail error text of a zlib result: the text of its code, else `other`
+// with the result as its argument.
+void report(pcplatform::PcKit& bridge, std::int32_t result, std::initializer_list<std::pair<int, std::uint32_t>> texts,
+            std::uint32_t other) {
+  for (const auto& [code, text] : texts) {
+    if (result == code) return bridge.engine(kLogError, {text});
+  }
+  bridge.engine(kLogError, {other, static_cast<std::uint32_t>(result)});
+}
+
+// The compressor of a method through the table; a method without an entry
+// fails like a compressor that could not allocate (0, nothing written).
+std::uint32_t run_compressor(CoreKit& kit, std::int32_t method, std::uint32_t source, std::uint32_t count,
+                             std::uint32_t size_address) {
+  if (method < 0 || method >= kCompressorCount) return 0;
+  const std::uint32_t routine = views::word_at(kit.bridge.memory, kCompressorTable + 4 * static_cast<std::uint32_t>(method));
+  return kit.call_wrapper(routine, source, count, size_address);
+}
 
 }  // namespace
 
@@ -175,30 +206,6 @@ std::uint32_t CoreKit::decompress_wibd(std::uint32_t source, std::int32_t source
   return rle_decompress(source, source_length, output_length, name, 2);
 }
 
-namespace {
-
-ZlibOutcome run_zlib(CoreKit& kit, std::uint32_t seam, std::uint32_t destination, std::uint32_t source,
-                     std::uint32_t source_length) {
-  auto& bridge = kit.bridge;
-  const std::string name = pcplatform::engine_service_name(seam);
-  bridge.engine(seam, {destination, kZlibLength, source, source_length});
-  const bool live = bridge.services.host != nullptr;
-  const std::uint32_t length = live ? views::global_word(bridge.memory, kZlibLength) : bridge.services.value(name, 0);
-  set_global_word(bridge.memory, kZlibLength, length);
-  if (!live) kit.take_filled(destination, length, name);
-  return {length, static_cast<std::int32_t>(bridge.services.value(name, 0))};
-}
-
-void report(pcplatform::PcKit& bridge, std::int32_t result, std::initializer_list<std::pair<int, std::uint32_t>> texts,
-            std::uint32_t other) {
-  for (const auto& [code, text] : texts) {
-    if (result == code) return bridge.engine(kLogError, {text});
-  }
-  bridge.engine(kLogError, {other, static_cast<std::uint32_t>(result)});
-}
-
-}  // namespace
-
 // 0x4E92C0 PKR2_CompressZlib
 // The working block holds one and a half times the source.
 std::uint32_t CoreKit::compress_zlib(std::uint32_t source, std::int32_t count, std::uint32_t size_address) {
@@ -248,19 +255,6 @@ std::uint32_t CoreKit::call_wrapper(std::uint32_t routine, std::uint32_t a, std:
     default: return bridge.engine_value(routine, {a, b, c});
   }
 }
-
-namespace {
-
-// The compressor of a method through the table; a method without an entry
-// fails like a compressor that could not allocate (0, nothing written).
-std::uint32_t run_compressor(CoreKit& kit, std::int32_t method, std::uint32_t source, std::uint32_t count,
-                             std::uint32_t size_address) {
-  if (method < 0 || method >= kCompressorCount) return 0;
-  const std::uint32_t routine = views::word_at(kit.bridge.memory, kCompressorTable + 4 * static_cast<std::uint32_t>(method));
-  return kit.call_wrapper(routine, source, count, size_address);
-}
-
-}  // namespace
 
 // 0x4E9630 PKR2_CompressedSize
 // The length of the method's coding of the source; the source's own length
