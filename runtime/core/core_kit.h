@@ -6,6 +6,7 @@
 // other retail code by retail address.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -156,6 +157,8 @@ class CoreKit {
   std::int32_t compare_strings(std::uint32_t a, std::uint32_t b);
   void copy_string(std::uint32_t destination, std::uint32_t source);
   void fill_bytes(std::uint32_t destination, std::uint32_t count, std::uint32_t byte);
+  // The text at the address when its NUL lies within `room` bytes; nothing otherwise.
+  std::optional<std::string> text_within(std::uint32_t address, std::uint32_t room);
   // The retail fread; the number of elements it delivered (in replay mode,
   // where the scripted values fill the destination, all of them).
   std::uint32_t read_resource(std::uint32_t destination, std::uint32_t size, std::uint32_t count,

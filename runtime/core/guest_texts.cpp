@@ -43,6 +43,16 @@ void CoreKit::copy_string(std::uint32_t destination, std::uint32_t source) {
   memory.write(destination, text);
 }
 
+std::optional<std::string> CoreKit::text_within(std::uint32_t address, std::uint32_t room) {
+  std::string text;
+  for (std::uint32_t i = 0; i < room; ++i) {
+    const auto byte = static_cast<char>(byte_at(bridge.memory, address + i));
+    if (byte == '\0') return text;
+    text.push_back(byte);
+  }
+  return std::nullopt;
+}
+
 void CoreKit::fill_bytes(std::uint32_t destination, std::uint32_t count, std::uint32_t byte) {
   if (count == 0) return;
   const std::vector<std::uint8_t> bytes(count, static_cast<std::uint8_t>(byte));

@@ -37,14 +37,6 @@ constexpr std::uint32_t kStreamPosition = 0x2458;
 constexpr std::uint32_t kStreamFlagA = 0x245C;
 constexpr std::uint32_t kStreamFlagB = 0x245D;
 
-// Whether the text at `address` ends within `room` bytes, NUL included.
-bool text_fits(const flat_memory::RetailMemory& memory, std::uint32_t address, std::uint32_t room) {
-  for (std::uint32_t i = 0; i < room; ++i) {
-    if (views::byte_at(memory, address + i) == 0) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 // 0x4E9780 PKR_PreLoad
@@ -55,7 +47,7 @@ bool text_fits(const flat_memory::RetailMemory& memory, std::uint32_t address, s
 // recorded in every case but an over-long one, which is refused untouched.
 std::uint32_t CoreKit::pkr_preload(std::uint32_t name) {
   auto& memory = bridge.memory;
-  if (!text_fits(memory, name, kNameRoom)) return 0;
+  if (!text_within(name, kNameRoom)) return 0;
   if (compare_strings(kLoadedName, kEmptyText) != 0) {
     if (compare_strings(kLoadedName, name) == 0) return 1;
     pkr_unload(kLoadedName);

@@ -6,6 +6,7 @@
 #include "runtime/bridge/retail_checks.h"
 #include "runtime/bridge/scalar_views.h"
 #include "runtime/core/core_kit.h"
+#include "runtime/guest/hex_text.h"
 
 namespace plankrun::runtime::core {
 
@@ -77,7 +78,12 @@ void CoreKit::load_module_pair(std::uint32_t name, std::uint32_t flags) {
     walk.step();
     if (word_at(memory, record + kKey) == key) return;
   }
-  const std::string module = memory.cstring(name, kFileNameRoom - 4);
+  const std::optional<std::string> fits = text_within(name, kFileNameRoom - 4);
+  if (!fits) {
+    throw RetailFailure(std::string(kRoutine) + ": the module name at 0x" + guest::hex(name) + " is longer than " +
+                        std::to_string(kFileNameRoom - 5) + " bytes");
+  }
+  const std::string& module = *fits;
 
   const std::uint32_t record = alloc(kRecordSize, 0, 1, 0);
   if (record == 0) {

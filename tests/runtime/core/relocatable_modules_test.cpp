@@ -144,6 +144,19 @@ TEST_F(ModuleLoad, FailuresStopTheGameNamingTheRequest) {
             "RelocatableModule_LoadPair: FileIO_OpenLoad could not load skate.rel");
 }
 
+TEST_F(ModuleLoad, ANameTooLongForTheScratchTextIsRefusedBeforeAnyCall) {
+  // 828 bytes and ".bin" fill the scratch text up to the line query record.
+  a.put_text(kText, std::string(828, 'm'));
+  EXPECT_EQ(fault_text<runtime::RetailFailure>([&] { a.core.load_module_pair(kText, 0); }),
+            "RelocatableModule_LoadPair: the module name at 0x20000000 is longer than 827 bytes");
+  EXPECT_TRUE(a.services.calls.empty());
+  a.put_text(kText, std::string(827, 'm'));
+  a.script("alloc", {static_cast<std::int32_t>(kRecord)});
+  a.script("engine_00448dd0", {static_cast<std::int32_t>(kImage), static_cast<std::int32_t>(kRelocations)});
+  a.core.load_module_pair(kText, 0);
+  EXPECT_EQ(a.bytes(0x7FF008C0 + 827, 5), std::string(".rel\0", 5));
+}
+
 TEST_F(ModuleLoad, ALoopedListStopsAndTheDestructorAsserts) {
   const std::uint32_t looped = 0x20005000;
   a.put<std::uint32_t>(kModuleList, looped);
