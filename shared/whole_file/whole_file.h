@@ -1,11 +1,27 @@
 #pragma once
-// Writing whole files, and putting a finished file in place of another, for
-// every writer that must never leave half a file where a reader looks.
+// Reading whole files for the format readers, writing whole files, and
+// putting a finished file in place of another, for every writer that must
+// never leave half a file where a reader looks.
 
+#include <cstdint>
 #include <filesystem>
 #include <string_view>
+#include <vector>
 
 namespace plankrun::files {
+
+// Why a whole-file read failed, so that each reader can say it in its own words.
+enum class ReadFault { kNone, kOpen, kSize, kRead };
+
+struct WholeRead {
+  std::vector<std::uint8_t> bytes;
+  ReadFault fault = ReadFault::kNone;
+};
+
+// The file's bytes, or the step that failed: it cannot be opened (a folder
+// cannot either), its size cannot be found, or it does not read whole (nor
+// fit in memory).
+WholeRead read_whole_file(const std::filesystem::path& path);
 
 // Writes `bytes` as the whole content of the file (created or truncated).
 // False when it cannot be opened or written, including a failure that shows
