@@ -1,5 +1,6 @@
 #include "kitdll/seams/seam_dispatch.h"
 
+#include "kitdll/audio/standalone_audio.h"
 #include "kitdll/files/file_seams.h"
 #include "kitdll/seams/fixed_seams.h"
 #include "kitdll/seams/host_seams.h"
@@ -18,6 +19,7 @@ struct SeamFamily {
 // to the family asked first.
 constexpr SeamFamily kFamilies[] = {
     {has_file_seam, call_file_seam},
+    {has_audio_seam, call_audio_seam},
     {has_host_seam, call_host_seam},
 };
 
