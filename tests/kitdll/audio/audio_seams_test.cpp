@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "kitdll/arena/guest_arena.h"
 #include "kitdll/audio/silent_audio.h"
 #include "kitdll/audio/standalone_audio.h"
 #include "kitdll/clock/frame_clock.h"
@@ -208,6 +209,25 @@ TEST_F(AudioSeams, ABankLoadsItsWavFilesThroughTheFileSeams) {
   EXPECT_TRUE(logged_line("game: ERROR!!!!!! Loading WAV file sounds\\bad.wav (WAV header is not RIFF/WAVE: "
                           "sounds\\bad.wav)\n"))
       << log;
+}
+
+TEST_F(AudioSeams, ABankFileTheGuestHeapCannotHoldFailsItsEntry) {
+  write_bank({{5, "shot"}});
+  quiet(kSoundStartUp, {0});
+  std::vector<std::uint32_t> taken;  // the heap filled up to less than 4 KiB free in one piece
+  for (std::uint32_t size = 0x40000000; size >= 0x1000;) {
+    if (const std::uint32_t block = arena::heap_allocate(size)) {
+      taken.push_back(block);
+    } else {
+      size /= 2;
+    }
+  }
+  logged(kSoundBankLoad, {2});
+  for (const std::uint32_t block : taken) arena::heap_release(block);
+  EXPECT_TRUE(logged_line("game: ERROR!!!!!! Loading WAV file sounds\\shot.wav (the guest heap cannot hold 44144 bytes)\n"))
+      << log;
+  EXPECT_EQ(peek_word(entry(0) + 48), kNone);
+  EXPECT_EQ(handle(0, 0), 0u);
 }
 
 TEST_F(AudioSeams, WithSoundOffEveryEntryIsTooMany) {
