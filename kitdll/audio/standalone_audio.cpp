@@ -61,6 +61,7 @@ constexpr std::size_t kTextLimit = 260;
 
 constexpr std::int32_t kSilence = -10000;
 constexpr std::uint32_t kNoVoice = 0xFFFFFFFF;
+constexpr std::uint32_t kFileFailed = 0xFFFFFFFF;
 
 struct Buffer {
   bool active = false;
@@ -252,9 +253,10 @@ class BankFileError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The file seam's answer; -1 also when it is not handled.
 std::uint32_t file_call(std::uint32_t address, const SeamWords& words) {
-  std::uint32_t result = kNoVoice;
-  if (!call_file_seam(address, words, {}, result)) return kNoVoice;
+  std::uint32_t result = kFileFailed;
+  if (!call_file_seam(address, words, {}, result)) return kFileFailed;
   return result;
 }
 
@@ -267,17 +269,17 @@ std::vector<std::uint8_t> read_bank_file(const std::string& path) {
   }
   arena::store(name.address, path.c_str(), path.size() + 1);
   const std::uint32_t handle = file_call(kFileOpen, {name.address, 0, 0});
-  if (handle == kNoVoice) throw BankFileError("no such file");
+  if (handle == kFileFailed) throw BankFileError("no such file");
 
   struct Closer {
     std::uint32_t handle;
     ~Closer() { file_call(kFileClose, {handle}); }
   } closer{handle};
   const std::uint32_t length = file_call(kFileSeek, {handle, 0, 2});
-  if (length == kNoVoice || file_call(kFileSeek, {handle, 0, 0}) == kNoVoice) throw BankFileError("cannot be read");
+  if (length == kFileFailed || file_call(kFileSeek, {handle, 0, 0}) == kFileFailed) throw BankFileError("cannot be read");
   const GuestBlock data(length);
   if (data.address == 0) throw BankFileError("the guest heap cannot hold " + std::to_string(length) + " bytes");
-  if (file_call(kFileRead, {handle, data.address, length}) == kNoVoice) throw BankFileError("cannot be read");
+  if (file_call(kFileRead, {handle, data.address, length}) == kFileFailed) throw BankFileError("cannot be read");
   const std::byte* bytes = arena::host_range(data.address, length, false);
   if (bytes == nullptr) throw BankFileError("cannot be read");
   const auto* first = reinterpret_cast<const std::uint8_t*>(bytes);
@@ -340,7 +342,7 @@ void for_each_entry(std::uint32_t bank, Visit&& visit) {
 
 // ---- the seams
 
-std::uint32_t sound_start_up(const SeamWords&) {
+std::uint32_t sound_start_up(const SeamWords&, const std::string&) {
   const bool ready = g_audio->init == nullptr || g_audio->init() != 0;
   if (!ready) {
     arena::store_word(kSoundOn, 0);
@@ -355,7 +357,7 @@ std::uint32_t sound_start_up(const SeamWords&) {
   return 0;
 }
 
-std::uint32_t sound_bank_load(const SeamWords& words) {
+std::uint32_t sound_bank_load(const SeamWords& words, const std::string&) {
   if (words.empty() || words[0] >= kBankCount) return 0;
   const std::string placeholder = guest_string(kPlaceholderName, kTextLimit);
   const std::string folder = guest_string(kSoundFolder, kTextLimit);
@@ -375,7 +377,7 @@ std::uint32_t sound_bank_load(const SeamWords& words) {
   return 0;
 }
 
-std::uint32_t free_sound_bank(const SeamWords& words) {
+std::uint32_t free_sound_bank(const SeamWords& words, const std::string&) {
   if (words.empty() || words[0] >= kBankCount) return 0;
   for_each_entry(words[0], [&](std::uint32_t entry, std::uint32_t id) {
     const std::uint32_t index = arena::load_word(entry + kEntryIndex);
@@ -422,7 +424,7 @@ std::optional<std::uint32_t> take_buffer(std::uint32_t index) {
   return std::nullopt;
 }
 
-std::uint32_t play_sound(const SeamWords& words) {
+std::uint32_t play_sound(const SeamWords& words, const std::string&) {
   if (words.size() < 3 || !sound_on()) return kNoVoice;
   const auto index = playable_sound(words[0]);
   if (!index) return kNoVoice;
@@ -473,7 +475,7 @@ bool vehicle_fix_ends_call(const VoiceId& voice, std::int32_t left, std::int32_t
   return true;
 }
 
-std::uint32_t set_voice_volume(const SeamWords& words) {
+std::uint32_t set_voice_volume(const SeamWords& words, const std::string&) {
   if (words.size() < 3 || !sound_on()) return 0;
   const auto voice = decode(words[0]);
   if (!voice) return 0;
@@ -504,37 +506,42 @@ std::uint32_t set_voice_volume(const SeamWords& words) {
   return 0;
 }
 
-std::uint32_t set_voice_frequency(const SeamWords& words) {
-  if (words.empty() || !sound_on()) return 0;
-  const auto voice = decode(words[0]);
-  if (!voice) return 0;
-  Buffer& buffer = g_slots[voice->index].buffers[voice->buffer];
-  const std::uint32_t entry = bank_entry(voice->index);
-  if (!buffer.active || entry == 0) return 0;
+// The active buffer the first word names while sound is on, or null.
+Buffer* addressed_buffer(const SeamWords& words, VoiceId& voice) {
+  if (words.empty() || !sound_on()) return nullptr;
+  const auto decoded = decode(words[0]);
+  if (!decoded) return nullptr;
+  voice = *decoded;
+  Buffer& buffer = g_slots[voice.index].buffers[voice.buffer];
+  return buffer.active ? &buffer : nullptr;
+}
+
+std::uint32_t set_voice_frequency(const SeamWords& words, const std::string&) {
+  VoiceId voice{};
+  Buffer* buffer = addressed_buffer(words, voice);
+  const std::uint32_t entry = buffer != nullptr ? bank_entry(voice.index) : 0;
+  if (entry == 0) return 0;
   report("SetVoiceFrequency", words[0], 0, 0);
-  buffer.frequency = frequency_of_entry(entry);
-  if (buffer.voice != 0) hal_update(buffer);
+  buffer->frequency = frequency_of_entry(entry);
+  if (buffer->voice != 0) hal_update(*buffer);
   return 0;
 }
 
-std::uint32_t get_voice_frequency(const SeamWords& words) {
-  if (words.empty() || !sound_on()) return 0;
-  const auto voice = decode(words[0]);
-  if (!voice) return 0;
-  const Slot& slot = g_slots[voice->index];
-  const Buffer& buffer = slot.buffers[voice->buffer];
-  if (!buffer.active) return 0;
-  const std::uint32_t hertz = buffer.frequency != 0 ? buffer.frequency : slot.sample_rate;
+std::uint32_t get_voice_frequency(const SeamWords& words, const std::string&) {
+  VoiceId voice{};
+  const Buffer* buffer = addressed_buffer(words, voice);
+  if (buffer == nullptr) return 0;
+  const std::uint32_t hertz = buffer->frequency != 0 ? buffer->frequency : g_slots[voice.index].sample_rate;
   return static_cast<std::uint32_t>(frequency_read_back(hertz, read_audio_constants(), standalone_precision()));
 }
 
-std::uint32_t stop_sound_seam(const SeamWords& words) {
+std::uint32_t stop_sound_seam(const SeamWords& words, const std::string&) {
   if (!words.empty()) stop_sound(words[0]);
   return 0;
 }
 
 // Every looping sound's voices end, keeping their positions for a later start.
-std::uint32_t pause_looping(const SeamWords&) {
+std::uint32_t pause_looping(const SeamWords&, const std::string&) {
   if (!sound_on()) return 0;
   for (std::uint32_t index = 0; index < kSounds; ++index) {
     if (arena::load_word(handle_word(index, 0)) == 0 || (flags(index) & kLoopRunning) == 0) continue;
@@ -548,7 +555,7 @@ std::uint32_t pause_looping(const SeamWords&) {
   return 0;
 }
 
-std::uint32_t resume_looping(const SeamWords&) {
+std::uint32_t resume_looping(const SeamWords&, const std::string&) {
   if (!sound_on()) return 0;
   for (std::uint32_t index = 0; index < kSounds; ++index) {
     if ((flags(index) & kLoopRunning) != 0) stop_sound(index);
@@ -556,12 +563,7 @@ std::uint32_t resume_looping(const SeamWords&) {
   return 0;
 }
 
-struct AudioSeam {
-  std::uint32_t address;
-  std::uint32_t (*run)(const SeamWords& words);
-};
-
-constexpr AudioSeam kAudioSeams[] = {
+constexpr SeamRow kAudioSeams[] = {
     {kSoundStartUp, sound_start_up},          {kSoundBankLoad, sound_bank_load},
     {kFreeSoundBank, free_sound_bank},        {kPlaySound, play_sound},
     {kSetVoiceVolume, set_voice_volume},      {kSetVoiceFrequency, set_voice_frequency},
@@ -569,22 +571,12 @@ constexpr AudioSeam kAudioSeams[] = {
     {kPauseLooping, pause_looping},           {kResumeLooping, resume_looping},
 };
 
-const AudioSeam* find_audio_seam(std::uint32_t address) {
-  for (const AudioSeam& seam : kAudioSeams) {
-    if (seam.address == address) return &seam;
-  }
-  return nullptr;
-}
-
 }  // namespace
 
-bool has_audio_seam(std::uint32_t address) { return find_audio_seam(address) != nullptr; }
+bool has_audio_seam(std::uint32_t address) { return find_seam_row(kAudioSeams, address) != nullptr; }
 
-bool call_audio_seam(std::uint32_t address, const SeamWords& words, const std::string&, std::uint32_t& result) {
-  const AudioSeam* seam = find_audio_seam(address);
-  if (seam == nullptr) return false;
-  result = seam->run(words);
-  return true;
+bool call_audio_seam(std::uint32_t address, const SeamWords& words, const std::string& text, std::uint32_t& result) {
+  return call_seam_row(kAudioSeams, address, words, text, result);
 }
 
 void stop_sound(std::uint32_t voice) {

@@ -150,13 +150,13 @@ std::uint32_t open_user_file(std::uint32_t path_word, std::uint32_t mode) {
   return static_cast<std::uint32_t>(open_stream(path, open_mode));
 }
 
-std::uint32_t file_open(const SeamWords& words) {
+std::uint32_t file_open(const SeamWords& words, const std::string&) {
   if (words.empty()) return kFailed;
   if (words.size() >= 2 && (words[1] == 1 || words[1] == 2)) return open_user_file(words[0], words[1]);
   return open_game_data(words[0]);
 }
 
-std::uint32_t file_append(const SeamWords& words) {
+std::uint32_t file_append(const SeamWords& words, const std::string&) {
   if (words.empty()) return kFailed;
   const auto text = guest_text(words[0]);
   if (!text) return kFailed;
@@ -165,14 +165,14 @@ std::uint32_t file_append(const SeamWords& words) {
   return static_cast<std::uint32_t>(open_stream(path, "a+b"));
 }
 
-std::uint32_t file_remove(const SeamWords& words) {
+std::uint32_t file_remove(const SeamWords& words, const std::string&) {
   if (words.empty()) return kFailed;
   const auto text = guest_text(words[0]);
   if (!text) return kFailed;
   return remove_user_file(install_path(*text)) ? 0 : kFailed;
 }
 
-std::uint32_t file_seek(const SeamWords& words) {
+std::uint32_t file_seek(const SeamWords& words, const std::string&) {
   if (words.size() < 3) return kFailed;
   FileSlot* slot = open_slot(words[0]);
   if (slot == nullptr) return kFailed;
@@ -198,7 +198,7 @@ std::uint32_t file_seek(const SeamWords& words) {
   return static_cast<std::uint32_t>(slot->position);
 }
 
-std::uint32_t file_read(const SeamWords& words) {
+std::uint32_t file_read(const SeamWords& words, const std::string&) {
   if (words.size() < 3) return kFailed;
   FileSlot* slot = open_slot(words[0]);
   if (slot == nullptr) return kFailed;
@@ -219,7 +219,7 @@ std::uint32_t file_read(const SeamWords& words) {
   return count;
 }
 
-std::uint32_t file_write(const SeamWords& words) {
+std::uint32_t file_write(const SeamWords& words, const std::string&) {
   if (words.size() < 3) return kFailed;
   FileSlot* slot = open_slot(words[0]);
   if (slot == nullptr || slot->file == nullptr || user_file_locked(slot->path)) return kFailed;
@@ -232,7 +232,7 @@ std::uint32_t file_write(const SeamWords& words) {
   return written;
 }
 
-std::uint32_t file_close(const SeamWords& words) {
+std::uint32_t file_close(const SeamWords& words, const std::string&) {
   if (words.empty()) return kFailed;
   FileSlot* slot = open_slot(words[0]);
   if (slot == nullptr) return kFailed;
@@ -244,32 +244,17 @@ std::uint32_t file_close(const SeamWords& words) {
   return 0;
 }
 
-struct FileSeam {
-  std::uint32_t address;
-  std::uint32_t (*run)(const SeamWords& words);
-};
-
-constexpr FileSeam kFileSeams[] = {
+constexpr SeamRow kFileSeams[] = {
     {kFileRemove, file_remove}, {kFileOpen, file_open}, {kFileAppend, file_append}, {kFileSeek, file_seek},
     {kFileRead, file_read},     {kFileWrite, file_write}, {kFileClose, file_close},
 };
 
-const FileSeam* find_file_seam(std::uint32_t address) {
-  for (const FileSeam& seam : kFileSeams) {
-    if (seam.address == address) return &seam;
-  }
-  return nullptr;
-}
-
 }  // namespace
 
-bool has_file_seam(std::uint32_t address) { return find_file_seam(address) != nullptr; }
+bool has_file_seam(std::uint32_t address) { return find_seam_row(kFileSeams, address) != nullptr; }
 
-bool call_file_seam(std::uint32_t address, const SeamWords& words, const std::string&, std::uint32_t& result) {
-  const FileSeam* seam = find_file_seam(address);
-  if (seam == nullptr) return false;
-  result = seam->run(words);
-  return true;
+bool call_file_seam(std::uint32_t address, const SeamWords& words, const std::string& text, std::uint32_t& result) {
+  return call_seam_row(kFileSeams, address, words, text, result);
 }
 
 std::int32_t open_stream(const std::string& path, const char* mode) {

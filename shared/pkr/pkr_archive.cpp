@@ -44,19 +44,7 @@ PkrArchive::PkrArchive(std::vector<std::uint8_t> bytes, std::string path)
     : bytes_(std::move(bytes)), path_(std::move(path)) {}
 
 PkrArchive PkrArchive::load(const std::filesystem::path& path) {
-  const std::string text = path.string();
-  files::WholeRead read = files::read_whole_file(path);
-  switch (read.fault) {
-    case files::ReadFault::kOpen:
-      throw PkrFormatError("cannot open PKR file: " + text);
-    case files::ReadFault::kSize:
-      throw PkrFormatError("cannot determine PKR file size: " + text);
-    case files::ReadFault::kRead:
-      throw PkrFormatError("cannot read PKR file: " + text);
-    case files::ReadFault::kNone:
-      break;
-  }
-  return parse(std::move(read.bytes), text);
+  return parse(files::read_format_file<PkrFormatError>(path, "PKR"), path.string());
 }
 
 PkrArchive PkrArchive::parse(std::vector<std::uint8_t> bytes, std::string path) {

@@ -57,19 +57,7 @@ void read_format(const Reader& in, std::uint64_t body, std::uint32_t length, Wav
 }  // namespace
 
 WavPcmAsset WavPcmAsset::load(const std::filesystem::path& path) {
-  const std::string name = path.string();
-  files::WholeRead read = files::read_whole_file(path);
-  switch (read.fault) {
-    case files::ReadFault::kOpen:
-      throw WavFormatError("cannot open WAV file: " + name);
-    case files::ReadFault::kSize:
-      throw WavFormatError("cannot determine WAV file size: " + name);
-    case files::ReadFault::kRead:
-      throw WavFormatError("cannot read WAV file: " + name);
-    case files::ReadFault::kNone:
-      break;
-  }
-  return parse(read.bytes, name);
+  return parse(files::read_format_file<WavFormatError>(path, "WAV"), path.string());
 }
 
 WavPcmAsset WavPcmAsset::parse(std::span<const std::uint8_t> bytes, std::string source_name) {

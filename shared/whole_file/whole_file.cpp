@@ -46,6 +46,12 @@ WholeRead read_whole_file(const std::filesystem::path& path) {
   return read;
 }
 
+std::string read_fault_message(ReadFault fault, std::string_view kind, const std::filesystem::path& path) {
+  const char* step = fault == ReadFault::kOpen ? "cannot open " : fault == ReadFault::kSize ? "cannot determine " : "cannot read ";
+  const char* after = fault == ReadFault::kSize ? " file size: " : " file: ";
+  return step + std::string(kind) + after + path.string();
+}
+
 bool write_whole_file(const std::filesystem::path& path, std::string_view bytes) {
   return write_with(path, bytes, std::ios::trunc);
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -22,6 +23,19 @@ struct WholeRead {
 // cannot either), its size cannot be found, or it does not read whole (nor
 // fit in memory).
 WholeRead read_whole_file(const std::filesystem::path& path);
+
+// The message of a failed read by a format reader: "cannot open <kind> file: ",
+// "cannot determine <kind> file size: " or "cannot read <kind> file: ", then the path.
+std::string read_fault_message(ReadFault fault, std::string_view kind, const std::filesystem::path& path);
+
+// The file's bytes for a format reader; a failed read throws Error with the
+// message above.
+template <typename Error>
+std::vector<std::uint8_t> read_format_file(const std::filesystem::path& path, std::string_view kind) {
+  WholeRead read = read_whole_file(path);
+  if (read.fault != ReadFault::kNone) throw Error(read_fault_message(read.fault, kind, path));
+  return std::move(read.bytes);
+}
 
 // Writes `bytes` as the whole content of the file (created or truncated).
 // False when it cannot be opened or written, including a failure that shows
