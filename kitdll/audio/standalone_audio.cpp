@@ -12,7 +12,7 @@
 #include "kitdll/arena/guest_arena.h"
 #include "kitdll/audio/audio_conversions.h"
 #include "kitdll/audio/silent_audio.h"
-#include "kitdll/files/file_seams.h"
+#include "kitdll/audio/sound_bank_file.h"
 #include "kitdll/seams/fixed_seams.h"
 #include "platform/environment.h"
 #include "shared/wav/wav_pcm_asset.h"
@@ -61,7 +61,6 @@ constexpr std::size_t kTextLimit = 260;
 
 constexpr std::int32_t kSilence = -10000;
 constexpr std::uint32_t kNoVoice = 0xFFFFFFFF;
-constexpr std::uint32_t kFileFailed = 0xFFFFFFFF;
 
 struct Buffer {
   bool active = false;
@@ -236,55 +235,7 @@ void release_buffer(std::uint32_t index, std::uint32_t buffer_number) {
   arena::store_word(handle_word(index, buffer_number), 0);
 }
 
-// ---- the sound bank's files
-
-// A guest heap block owned by a scope (0 bytes count as 1); address 0 when
-// the heap cannot hold it.
-struct GuestBlock {
-  explicit GuestBlock(std::uint32_t size) : address(arena::heap_allocate(size == 0 ? 1 : size)) {}
-  ~GuestBlock() { arena::heap_release(address); }
-  GuestBlock(const GuestBlock&) = delete;
-  GuestBlock& operator=(const GuestBlock&) = delete;
-  std::uint32_t address;
-};
-
-class BankFileError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-// The file seam's answer; -1 also when it is not handled.
-std::uint32_t file_call(std::uint32_t address, const SeamWords& words) {
-  std::uint32_t result = kFileFailed;
-  if (!call_file_seam(address, words, {}, result)) return kFileFailed;
-  return result;
-}
-
-// The whole file, read through the file seams into guest memory as the retail
-// layer read it, then copied out.
-std::vector<std::uint8_t> read_bank_file(const std::string& path) {
-  const GuestBlock name(static_cast<std::uint32_t>(path.size() + 1));
-  if (name.address == 0) {
-    throw BankFileError("the guest heap cannot hold " + std::to_string(path.size() + 1) + " bytes");
-  }
-  arena::store(name.address, path.c_str(), path.size() + 1);
-  const std::uint32_t handle = file_call(kFileOpen, {name.address, 0, 0});
-  if (handle == kFileFailed) throw BankFileError("no such file");
-
-  struct Closer {
-    std::uint32_t handle;
-    ~Closer() { file_call(kFileClose, {handle}); }
-  } closer{handle};
-  const std::uint32_t length = file_call(kFileSeek, {handle, 0, 2});
-  if (length == kFileFailed || file_call(kFileSeek, {handle, 0, 0}) == kFileFailed) throw BankFileError("cannot be read");
-  const GuestBlock data(length);
-  if (data.address == 0) throw BankFileError("the guest heap cannot hold " + std::to_string(length) + " bytes");
-  if (file_call(kFileRead, {handle, data.address, length}) == kFileFailed) throw BankFileError("cannot be read");
-  const std::byte* bytes = arena::host_range(data.address, length, false);
-  if (bytes == nullptr) throw BankFileError("cannot be read");
-  const auto* first = reinterpret_cast<const std::uint8_t*>(bytes);
-  return {first, first + length};
-}
+// ---- loading banks
 
 // The first free sound index, or nothing.
 std::optional<std::uint32_t> free_sound() {
