@@ -112,3 +112,14 @@ using PnSetDisplayFn = void (*)(std::int32_t width, std::int32_t height, std::in
 namespace plankrun::kit_abi {
 inline constexpr char kSetDisplay[] = "pn_standalone_set_display";
 }  // namespace plankrun::kit_abi
+
+// pn_standalone_set_audio_hal: installs the video library's audio table (the
+// records of shared/hal/pn_hal.h); a null table installs the library's own
+// silent table. Returns the table now in use.
+extern "C" {
+struct PnHalAudio;
+using PnSetAudioHalFn = const PnHalAudio* (*)(const PnHalAudio* table);
+}
+namespace plankrun::kit_abi {
+inline constexpr char kSetAudioHal[] = "pn_standalone_set_audio_hal";
+}  // namespace plankrun::kit_abi
