@@ -307,6 +307,44 @@ TEST_F(OptionHooksTest, ChoosingASkaterKeepsToTheCharactersLooks) {
   EXPECT_EQ(RetailCalls::made[0].second, (std::vector<std::uint32_t>{4, 0}));
 }
 
+TEST_F(OptionHooksTest, AQuitRequestEndsTheProcessWithZero) {
+  host.quit_requested = true;
+  make();
+  EXPECT_EXIT(hooks->each_poll(), ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(OptionHooksTest, TheTrickSetCheckReadsTheGamesTablesAndSaysWhyItCannotCheck) {
+  options.quick_tricks.fill(0);
+  const auto check = [this] {
+    CaptureStdout();
+    kitdll::check_trick_set(options);
+    return GetCapturedStdout();
+  };
+  EXPECT_EQ(check(), "options: quick start: the trick set: no trick table to check\n");
+  poke_word(0x56A894, 0x5E0000);  // the trick file image
+  poke_word(0x568A50, 0x5D0000);  // player one's trick table
+  EXPECT_EQ(check(),
+            "options: quick start: the trick set: the trick table cannot be checked (the trick database is not "
+            "connected)\n");
+  kitdll::connect_trick_data([](const std::vector<std::uint8_t>& image) {
+    if (image.size() != kitdll::kTrickFileBytes) throw std::runtime_error("short image");
+    kitdll::TrickData data;
+    data.source_keys = {static_cast<std::uint16_t>(image[0] | image[1] << 8)};
+    data.combos.assign(30, kitdll::Combo{4});
+    return data;
+  });
+  const std::vector<std::uint16_t> table = {1, 4, 77, 0};
+  poke(0x5D0000, table.data(), table.size() * 2);
+  poke_u16(0x5E0000, 77);
+  EXPECT_EQ(check(), "options: quick start: the trick set: 30 of its 30 tricks in player one's trick table\n");
+  poke_word(0x56A894, 0x7000000);  // outside committed guest memory
+  const std::string outside = check();
+  kitdll::connect_trick_data(nullptr);
+  EXPECT_EQ(outside.rfind("options: quick start: the trick set: the trick table cannot be checked (guest arena: ", 0),
+            0u)
+      << outside;
+}
+
 TEST(TrickSetCheck, CountsTheSetsTricksFoundWithTheirButtonsAndSourceKeys) {
   kitdll::TrickData data;
   data.source_keys = {100, 101, 102, 103};

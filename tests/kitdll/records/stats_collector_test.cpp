@@ -238,6 +238,27 @@ TEST_F(CollectorTest, CareerCashCountsOnlyIncreases) {
   EXPECT_EQ(file().visits.at(0).counters.at("cash"), 500 + 500);
 }
 
+TEST_F(CollectorTest, AMinuteOfMotionWritesTheWholeVisitAgainAndOnlyTheFirstFailureIsLogged) {
+  Collector c = make();
+  skate(c, 3601);
+  EXPECT_EQ(file().visits.size(), 1u);  // written once after 3600 frames of motion
+  skate(c, 10);
+  c.shutdown();
+  const std::string text = testing::read_file(dir / "stats.tsv");
+  std::size_t blocks = 0;
+  for (std::size_t at = text.find("visit\t"); at != std::string::npos; at = text.find("visit\t", at + 1)) ++blocks;
+  EXPECT_EQ(blocks, 2u);
+  EXPECT_EQ(file().visits.at(0).millis, (3610 * 1000 + 30) / 60);  // the last block holds the final state
+
+  Collector broken(dir.path(), [this](const std::string& line) { log.push_back(line); }, 1700000000);
+  skate(broken, 3601);
+  skate(broken, 3600);
+  broken.shutdown();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0], "stats: " + dir.path().string() +
+                        ": cannot open the file for appending (no more lines are written until it can be)");
+}
+
 TEST_F(CollectorTest, ABailSplitsTheCleanTime) {
   Collector c = make();
   skate(c, 101);
