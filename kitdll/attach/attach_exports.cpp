@@ -24,6 +24,7 @@
 #include "kitdll/host/service_tables.h"
 #include "kitdll/natives/native_tables.h"
 #include "kitdll/options/connect_options.h"
+#include "kitdll/options/option_hooks.h"
 #include "kitdll/resolver/resolver.h"
 #include "kitdll/seams/seam_callback.h"
 #include "platform/environment.h"
@@ -76,6 +77,7 @@ void set_up_bridge(const PnKitHost& host, std::byte* base, runtime::ServiceHost&
   connect_frame_clock();
   connect_boot();
   connect_game_options();
+  connect_option_hooks();
   connect_music();
 }
 
