@@ -11,7 +11,7 @@
 #include <functional>
 #include <vector>
 
-#include "launcher/texture/png.h"
+#include "shared/texture/png.h"
 
 namespace bowlside2::true_colour {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "launcher/texture/png.h"
+#include "shared/texture/png.h"
 #include "launcher/texture/upscale/inputs.h"
 #include "launcher/texture/upscale/model_runner.h"
 #include "launcher/texture/upscale/pass.h"

@@ -10,7 +10,7 @@
 // at least one pixel after `crop`, and give `match_colour` an image at least
 // `factor` times the reference's size each way.
 
-#include "launcher/texture/png.h"
+#include "shared/texture/png.h"
 
 namespace bowlside2::upscale {
 
