@@ -135,6 +135,18 @@ TEST(UpscalePass, BatchesWorldTexturesBeforeTwoDimensionalOnes) {
   EXPECT_EQ(progress, (std::vector<std::pair<int, int>>{{0, 1001}, {400, 1001}, {800, 1001}, {1000, 1001}, {1001, 1001}}));
 }
 
+TEST(UpscalePass, ABatchSizeBelowOneRunsOneTextureABatch) {
+  DumpFixture dump;
+  dump.add(key(1), filled(2, 2, 1, 2, 3), "2d");
+  dump.add(key(2), filled(2, 2, 1, 2, 3), "2d");
+  Options options;
+  options.batch = 0;
+  const testing::PassRun pass = run_pass(dump, options);
+  EXPECT_EQ(pass.log, (Lines{"2 in the table: 2 to upscale, 0 done before, 0 world under 16 px, 0 not dumped, 0 left out",
+                             "2d (nearest): 1 of 2, 0 failed so far", "2d (nearest): 2 of 2, 0 failed so far",
+                             "written 2 (0 MB), failed 0"}));
+}
+
 TEST(UpscalePass, ACancelAlreadySetRunsNoBatch) {
   DumpFixture dump;
   dump.add(key(1), filled(2, 2, 1, 2, 3), "2d");
