@@ -93,5 +93,15 @@ TEST(TrueColourBitmap, EveryOtherFormIsRefusedWithTheOutputsUntouched) {
   }
 }
 
+TEST(TrueColourBitmap, EveryTruncationIsRefused) {
+  const std::string file = bmp_24(3, 2, Rgb{9, 8, 7});  // rows of 12 bytes, 78 bytes in all
+  for (std::size_t size = 0; size < file.size(); ++size) {
+    std::uint64_t key = 0;
+    png::Image image;
+    bool transparent = false;
+    EXPECT_FALSE(convert(to_bytes(file.substr(0, size)), key, image, transparent)) << size;
+  }
+}
+
 }  // namespace
 }  // namespace bowlside2::true_colour

@@ -116,6 +116,28 @@ TEST(UpscaleInputs, ClassTableRowsAndTheHashOfItsBytes) {
   EXPECT_EQ(hash, 0xCBF29CE484222325ull);
 }
 
+TEST(UpscaleInputs, ReadersSurviveArbitraryBytes) {
+  TempDir dir;
+  std::string noise;
+  std::uint32_t state = 12345;
+  for (int i = 0; i < 20000; ++i) {
+    state = state * 1103515245u + 12345u;
+    const char alphabet[] = "\t\r\n#0123456789abcdefABworldcutoutclamp2d \xff";
+    noise += alphabet[(state >> 16) % (sizeof alphabet - 1)];
+  }
+  for (std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{17}, std::size_t{999}, noise.size()}) {
+    write_file(dir / "noise.tsv", noise.substr(0, size));
+    DumpIndex rows;
+    ClassTable classes;
+    std::uint64_t hash = 0;
+    std::string error;
+    EXPECT_TRUE(read_index(dir / "noise.tsv", rows, error));
+    read_classes(dir / "noise.tsv", classes, hash, error);
+    for (const auto& [key, row] : rows) EXPECT_EQ(key.size(), 16u);
+    for (const auto& [key, cls] : classes) EXPECT_EQ(key.size(), 16u);
+  }
+}
+
 TEST(UpscaleInputs, StampTextNamesEverythingThatShapesThePictures) {
   Options options;
   options.model_3d = "ultrasharp-4x";
