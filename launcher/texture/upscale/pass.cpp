@@ -45,11 +45,78 @@ bool same_folder(const fs::path& a, const fs::path& b) {
   return fs::equivalent(a, b, error) && !error;
 }
 
-// One sweep: the jobs of one class, in batches of `options.batch`.
+// Decides for every class table row (in key order) whether it is upscaled
+// now, counting it; the jobs, in key order.
+std::vector<Job> classify(const ClassTable& classes, const DumpIndex& index, const fs::path& dump, const fs::path& out,
+                          const Options& options, Report& report) {
+  const std::set<std::string> filter(options.keys.begin(), options.keys.end());
+  std::vector<Job> jobs;
+  std::error_code ignored;
+  for (const auto& [key, cls] : classes) {
+    if (!filter.empty() && filter.count(key) == 0) continue;
+    ++report.in_table;
+    if ((cls == Class::world ? options.model_3d : options.model_2d) == "none") {
+      ++report.left_out;
+      continue;
+    }
+    const auto row = index.find(key);
+    if (row == index.end() || !fs::is_regular_file(dump / (key + ".png"), ignored)) {
+      ++report.not_dumped;
+    } else if (cls == Class::world && std::min(row->second.width, row->second.height) < options.min_world) {
+      ++report.world_under;
+    } else if (fs::is_regular_file(out / (key + ".png"), ignored)) {
+      ++report.done_before;
+    } else {
+      jobs.push_back(Job{key, row->second, cls});
+      ++report.to_upscale;
+    }
+  }
+  return jobs;
+}
+
+// One sweep: the jobs of one class through one model.
 struct Sweep {
   Class cls;
   const std::string& model;
   const char* label;
+};
+
+// What the sweeps of one pass share: where the pictures are and go, the
+// callbacks, the report and the running total of textures done.
+struct Sweeps {
+  const fs::path& dump;
+  const fs::path& out;
+  const Options& options;
+  const ModelRunner& runner;
+  const Log& log;
+  const std::atomic<bool>* cancel;
+  const PassProgress& progress;
+  Report& report;
+  std::int32_t done = 0;
+
+  // Runs the sweep's jobs in batches of `options.batch` (at least one
+  // texture a batch, so that the sweep always ends).
+  void run(const Sweep& sweep, const std::vector<Job>& jobs) {
+    std::vector<const Job*> of_class;
+    for (const Job& job : jobs)
+      if (job.cls == sweep.cls) of_class.push_back(&job);
+    const std::size_t n = of_class.size();
+    const std::size_t size = static_cast<std::size_t>(std::max(options.batch, 1));
+    for (std::size_t start = 0; start < n && !report.cancelled; start += size) {
+      if (cancel != nullptr && cancel->load()) {
+        report.cancelled = true;
+        return;
+      }
+      const std::size_t end = std::min(start + size, n);
+      const std::vector<const Job*> batch(of_class.begin() + static_cast<std::ptrdiff_t>(start),
+                                          of_class.begin() + static_cast<std::ptrdiff_t>(end));
+      run_batch(batch, sweep.model, dump, out, options, runner, report, cancel);
+      done += static_cast<std::int32_t>(batch.size());
+      if (progress) progress(done, report.to_upscale);
+      log(std::string(sweep.label) + " (" + sweep.model + "): " + std::to_string(end) + " of " + std::to_string(n) +
+          ", " + std::to_string(report.failed) + " failed so far");
+    }
+  }
 };
 
 }  // namespace
@@ -90,55 +157,16 @@ Report run(const fs::path& dump, const fs::path& table, const fs::path& out, con
     plankrun::files::write_whole_file(out / kStampName, stamp);
   }
 
-  const std::set<std::string> filter(options.keys.begin(), options.keys.end());
-  std::vector<Job> jobs;
-  for (const auto& [key, cls] : classes) {
-    if (!filter.empty() && filter.count(key) == 0) continue;
-    ++report.in_table;
-    if ((cls == Class::world ? options.model_3d : options.model_2d) == "none") {
-      ++report.left_out;
-      continue;
-    }
-    const auto row = index.find(key);
-    if (row == index.end() || !fs::is_regular_file(dump / (key + ".png"), ignored)) {
-      ++report.not_dumped;
-    } else if (cls == Class::world && std::min(row->second.width, row->second.height) < options.min_world) {
-      ++report.world_under;
-    } else if (fs::is_regular_file(out / (key + ".png"), ignored)) {
-      ++report.done_before;
-    } else {
-      jobs.push_back(Job{key, row->second, cls});
-      ++report.to_upscale;
-    }
-  }
+  const std::vector<Job> jobs = classify(classes, index, dump, out, options, report);
   log(std::to_string(report.in_table) + " in the table: " + std::to_string(report.to_upscale) + " to upscale, " +
       std::to_string(report.done_before) + " done before, " + std::to_string(report.world_under) + " world under " +
       std::to_string(options.min_world) + " px, " + std::to_string(report.not_dumped) + " not dumped, " +
       std::to_string(report.left_out) + " left out");
 
   if (progress) progress(0, report.to_upscale);
-  std::int32_t done = 0;
-  for (const Sweep& sweep : {Sweep{Class::world, options.model_3d, "world"}, Sweep{Class::two_d, options.model_2d, "2d"}}) {
-    std::vector<const Job*> of_class;
-    for (const Job& job : jobs)
-      if (job.cls == sweep.cls) of_class.push_back(&job);
-    const std::size_t n = of_class.size();
-    const std::size_t size = static_cast<std::size_t>(std::max(options.batch, 1));
-    for (std::size_t start = 0; start < n && !report.cancelled; start += size) {
-      if (cancel != nullptr && cancel->load()) {
-        report.cancelled = true;
-        break;
-      }
-      const std::size_t end = std::min(start + size, n);
-      const std::vector<const Job*> batch(of_class.begin() + static_cast<std::ptrdiff_t>(start),
-                                          of_class.begin() + static_cast<std::ptrdiff_t>(end));
-      run_batch(batch, sweep.model, dump, out, options, runner, report, cancel);
-      done += static_cast<std::int32_t>(batch.size());
-      if (progress) progress(done, report.to_upscale);
-      log(std::string(sweep.label) + " (" + sweep.model + "): " + std::to_string(end) + " of " + std::to_string(n) +
-          ", " + std::to_string(report.failed) + " failed so far");
-    }
-  }
+  Sweeps sweeps{dump, out, options, runner, log, cancel, progress, report};
+  sweeps.run(Sweep{Class::world, options.model_3d, "world"}, jobs);
+  sweeps.run(Sweep{Class::two_d, options.model_2d, "2d"}, jobs);
 
   fs::remove_all(out / kWorkFolder, ignored);
   log("written " + std::to_string(report.written) + " (" + std::to_string(report.bytes / 1048576) + " MB), failed " +
