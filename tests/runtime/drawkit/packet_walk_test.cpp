@@ -370,5 +370,42 @@ TEST_F(PacketWalk, AtmosphereLayersTakeTheLitColoursAndTheFogByte) {
   EXPECT_EQ(counter(dk::kDraws), 2u);
 }
 
+TEST_F(PacketWalk, TheConsoleColourPathSkipsTheGammaTablesAndDoublesTheModulation) {
+  with_video();
+  dk::set_presentation({0, 0, 1});
+  struct Case {
+    std::uint8_t descriptor_flags;
+    bool console_colour;
+  };
+  for (const Case c : {Case{0x10, true}, Case{0x14, false}, Case{0x18, false}}) {
+    SCOPED_TRACE(int(c.descriptor_flags));
+    RecordingVideo::reset();
+    console(kPackets, 1, 0.5F);
+    a.put<std::uint8_t>(kTextures + 0x40 + 16, c.descriptor_flags);
+    call(0x4D45F0, kPackets);
+    const VideoCall draw = RecordingVideo::of("draw").at(0);
+    EXPECT_EQ(draw.vertices[0].color, 0xFF000000 | (c.console_colour ? 0x102030 : gamma(0x102030)));
+    EXPECT_EQ((draw.state->flags & PN_DRAW_MODULATE2X) != 0, c.console_colour);
+    EXPECT_EQ(kit().psx_colour, 0);
+  }
+}
+
+TEST_F(PacketWalk, HazeDrawsAreDimmedByTheShadowFactor) {
+  with_video(true);
+  kit().atmosphere_active = 1;
+  kit().atmosphere.shadow_factor = 0.5F;
+  general(kPackets, 0x4, 0, {{0, 0, 0.5F, 0.5F, 0x102030}, {9, 0, 0.5F, 0.5F, 0}, {9, 9, 0.5F, 0.5F, 0}});
+  call(0x4D68B0, kPackets);
+  const VideoCall draw = RecordingVideo::of("draw").at(0);
+  // 0xFF, 0xEF, 0xDF, 0xCF halved and rounded.
+  EXPECT_EQ(draw.vertices[0].color, 0x80787068u);
+  EXPECT_EQ(draw.state->flags & PN_DRAW_ATMOSPHERE, 0u);
+  // The stream keeps the staged colour.
+  PnHalVertex staged;
+  std::memcpy(&staged, records().at(0).payload.data() + 24, sizeof staged);
+  EXPECT_EQ(staged.color, 0xFF000000 | gamma(0x102030));
+  EXPECT_EQ(kit().atmosphere.haze, 0);
+}
+
 }  // namespace
 }  // namespace plankrun::testing
