@@ -10,8 +10,9 @@ namespace plankrun::runtime::core {
 void CoreKit::take_filled(std::uint32_t address, std::uint32_t count, const std::string& name) {
   if (bridge.services.host != nullptr) return;
   std::vector<std::uint8_t> bytes;
-  bytes.reserve(count + 3);
-  for (std::uint32_t taken = 0; taken < count; taken += 4) {
+  bytes.reserve(std::size_t{count} + 3);
+  // 64-bit: a count within 3 of 2^32 must not wrap the step back to the start.
+  for (std::uint64_t taken = 0; taken < count; taken += 4) {
     const std::uint32_t value = bridge.services.value(name, 0);
     for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<std::uint8_t>(value >> shift));
   }

@@ -1,6 +1,7 @@
 #pragma once
-// The launcher's PNG codec: reads the PNGs the texture tools meet (8-bit
-// samples, not interlaced, every colour type) into straight RGBA, and writes
+// The PNG codec of the launcher's texture tools and the video library: reads
+// the PNGs the texture tools meet (8-bit samples, not interlaced, every colour
+// type) into straight RGBA, and writes
 // that form back as an 8-bit RGB or RGBA PNG. Built on zlib for deflate and
 // CRC-32.
 //

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "launcher/texture/png.h"
-#include "tests/launcher/texture/png_fixtures.h"
+#include "shared/texture/png.h"
+#include "tests/shared/texture/png_fixtures.h"
 #include "tests/support/png_builder.h"
 
 namespace bowlside2::png {

@@ -9,8 +9,8 @@
 #include <new>
 #include <utility>
 
-#include "launcher/texture/png.h"
-#include "launcher/texture/png_format.h"
+#include "shared/texture/png.h"
+#include "shared/texture/png_format.h"
 
 namespace bowlside2::png {
 

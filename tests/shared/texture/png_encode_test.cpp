@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "launcher/texture/png.h"
-#include "tests/launcher/texture/png_fixtures.h"
+#include "shared/texture/png.h"
+#include "tests/shared/texture/png_fixtures.h"
 #include "tests/support/png_builder.h"
 
 namespace bowlside2::png {

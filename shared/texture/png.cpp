@@ -1,13 +1,13 @@
 // The picture itself, and reading and writing PNG files.
 
-#include "launcher/texture/png.h"
+#include "shared/texture/png.h"
 
 #include <fstream>
 #include <new>
 #include <string_view>
 #include <utility>
 
-#include "launcher/texture/png_format.h"
+#include "shared/texture/png_format.h"
 #include "shared/whole_file/whole_file.h"
 
 namespace bowlside2::png {

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "launcher/texture/png.h"
+#include "shared/texture/png.h"
 #include "tests/support/byte_fields.h"
 #include "tests/support/temp_dir.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "launcher/texture/png.h"
+#include "shared/texture/png.h"
 #include "tests/support/byte_fields.h"
 
 namespace bowlside2::png::test {
