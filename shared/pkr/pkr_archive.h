@@ -6,7 +6,8 @@
 // integers are little-endian; offsets count from the package's first byte.
 //
 // The whole package is validated when it is read, so every entry's payload
-// lies inside it. Every error is a PkrFormatError whose text ends with the
+// lies inside it and no two archive paths name one file on disk (no "."
+// component, no "." or ".." file, no file that is also another's folder). Every error is a PkrFormatError whose text ends with the
 // package's path (or, where said, with the archive path concerned).
 
 #include <cstdint>
