@@ -8,7 +8,9 @@
 # next run; the seeds and fuzz/corpus/<target> (the reproducers of past
 # findings) are read too. A finding is written to
 # build-fuzz/fuzz/findings/<target>/; copy it into fuzz/corpus/<target> once
-# it is mended. FUZZ_JOBS (default 6) runs that many targets at a time.
+# it is mended, and run the target on it to see the report. What the targets
+# print themselves is dropped (the log holds libFuzzer's lines and the
+# sanitizers' reports). FUZZ_JOBS (default 6) runs that many targets at a time.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${PLANKRUN_FUZZ_BUILD_DIR:-$root/build-fuzz}
@@ -38,7 +40,7 @@ fuzz_one() {
   local corpora=("$kept" "$build/fuzz/seeds/$target")
   if [[ -d "$root/fuzz/corpus/$target" ]]; then corpora+=("$root/fuzz/corpus/$target"); fi
   local status=0
-  "$program" -max_total_time="$seconds" -timeout=10 -close_fd_mask=1 -print_final_stats=1 \
+  "$program" -max_total_time="$seconds" -timeout=10 -close_fd_mask=3 -print_final_stats=1 \
     -artifact_prefix="$findings/" "${corpora[@]}" >"$log" 2>&1 || status=$?
   local runs coverage
   runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || true)
