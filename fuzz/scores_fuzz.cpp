@@ -1,5 +1,5 @@
 // The scores reader and its summaries: every record it reads is written in
-// the file's own line format and read back the same.
+// the file's own line format and read back.
 
 #include <string>
 
@@ -26,10 +26,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     scores::thousands(record.score);
   }
 
-  std::string written = scores::header_text();
-  for (const scores::Record& record : records) written += scores::format_line(record);
-  const scores::File again = scores::parse_text(written);
-  FUZZ_REQUIRE(again.skipped == 0);
-  FUZZ_REQUIRE(again.records == records);
+  // The writer turns tabs and line breaks inside texts into blanks, so the
+  // first round may change texts; from then on nothing changes.
+  const auto written = [](const std::vector<scores::Record>& list) {
+    std::string text = scores::header_text();
+    for (const scores::Record& record : list) text += scores::format_line(record) + "\n";
+    return scores::parse_text(text);
+  };
+  const scores::File once = written(records);
+  FUZZ_REQUIRE(once.skipped == 0 && once.records.size() == records.size());
+  FUZZ_REQUIRE(written(once.records).records == once.records);
   return 0;
 }
