@@ -55,7 +55,9 @@ class PkrArchive {
  public:
   // Reads the whole file and parses it.
   static PkrArchive load(const std::filesystem::path& path);
-  // Parses package bytes; `path` ends every error message.
+  // Parses package bytes; `path` ends every error message but the two about
+  // archive paths (a duplicate, one that is both a file and a folder), which
+  // end with the archive path concerned.
   static PkrArchive parse(std::vector<std::uint8_t> bytes, std::string path);
 
   const std::string& path() const { return path_; }
