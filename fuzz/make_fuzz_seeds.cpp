@@ -132,7 +132,7 @@ void add_pictures(Seeds& seeds) {
   pngs.push_back(build_png(png_ihdr(2, 2, 0), std::string("\x03\x40\x80\x04\x10\x20", 6)));
   pngs.push_back(build_png(png_ihdr(1, 2, 4), std::string("\x00\x7F\xFF\x00\x10\x20", 6)));
   pngs.push_back(build_png(png_ihdr(2, 1, 3), std::string("\x00\x00\x01", 3),
-                           png_chunk("PLTE", "\xFF\x00\x00\x00\xFF\x00") + png_chunk("tRNS", "\x80")));
+                           png_chunk("PLTE", std::string("\xFF\x00\x00\x00\xFF\x00", 6)) + png_chunk("tRNS", "\x80")));
   seeds["png"] = pngs;
 }
 
