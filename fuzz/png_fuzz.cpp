@@ -4,7 +4,7 @@
 #include <string>
 
 #include "fuzz/fuzz_check.h"
-#include "launcher/texture/png.h"
+#include "shared/texture/png.h"
 
 using bowlside2::png::Image;
 
