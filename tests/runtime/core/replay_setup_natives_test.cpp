@@ -102,7 +102,8 @@ TEST_F(ReplaySetUp, RecordingConfiguresBothStreamsForTheWholeRun) {
   put_u32(0x56A85C, kSkater1);
   put_u32(kStream0 + 8, 0);  // no header data: reported
   call(kConfigure);
-  EXPECT_EQ(args_of("engine_004cbce0"), (std::vector<Words>{{kSkater0, 1, 1, 2147483647}, {kSkater1, 1, 1, 2147483647}}));
+  EXPECT_EQ(args_of("engine_004cbce0"),
+            (std::vector<Words>{{kSkater0, 1, 1, 2147483647}, {kSkater1, 1, 1, 2147483647}}));
   EXPECT_EQ(assertions(), Words{0x53436C});
   EXPECT_EQ(call_names().size(), 3u);  // no fade reset, no time limit
 }
@@ -131,7 +132,8 @@ TEST_F(ReplaySetUp, PlaybackFromTheStartAndHighlightsUsePlayerZerosMarks) {
   EXPECT_EQ(u32(kMode), 3u);
   EXPECT_EQ(u32(kStream0 + 80), 3u);
   EXPECT_EQ(u32(kStream1 + 80), 3u);
-  EXPECT_EQ(args_of("engine_004cbce0"), (std::vector<Words>{{kSkater0, 2, 40, 0xFFFFFFFE}, {kSkater1, 2, 40, 0xFFFFFFFE}}));
+  EXPECT_EQ(args_of("engine_004cbce0"),
+            (std::vector<Words>{{kSkater0, 2, 40, 0xFFFFFFFE}, {kSkater1, 2, 40, 0xFFFFFFFE}}));
   EXPECT_EQ(args_of("engine_004cbc40").size(), 1u);
   EXPECT_EQ(u32(kSkater1 + 0x2CC8), 1000u + 216030u);
 }
