@@ -24,8 +24,10 @@
 #include "kitdll/host/service_tables.h"
 #include "kitdll/natives/native_tables.h"
 #include "kitdll/options/connect_options.h"
+#include "kitdll/options/option_hooks.h"
 #include "kitdll/resolver/resolver.h"
 #include "kitdll/seams/seam_callback.h"
+#include "kitdll/surfaces/connect_draw_kit.h"
 #include "platform/environment.h"
 
 namespace plankrun::kitdll {
@@ -76,7 +78,10 @@ void set_up_bridge(const PnKitHost& host, std::byte* base, runtime::ServiceHost&
   connect_frame_clock();
   connect_boot();
   connect_game_options();
+  connect_option_hooks();
   connect_music();
+  // The draw kit takes the video library's output and the presentation.
+  surfaces::connect_standalone_draw_kit();
 }
 
 bool create_kits() {

@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+#include "shared/hal/pn_hal.h"
+
 namespace plankrun::kitdll {
 
 struct HostLinks {
@@ -37,7 +39,11 @@ struct HostLinks {
   void (*options_after_input)() = nullptr;
   void (*options_rumble)(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) = nullptr;
   void (*options_rumble_stop)() = nullptr;
+  bool (*psx_textures)() = nullptr;                                   // the PSX-texture switch of the game options (absent: off)
   void (*display_size)(std::int32_t& width, std::int32_t& height) = nullptr;  // of display()
+  // The platform input table the video library handed over (null before),
+  // for the pad vibration of options_rumble.
+  const PnHalInput* (*platform_input)() = nullptr;
 
   // The per-poll steps of the free look and the custom soundtrack. The
   // controller poll calls freelook_each_poll right after its key trace (with

@@ -112,3 +112,25 @@ using PnSetDisplayFn = void (*)(std::int32_t width, std::int32_t height, std::in
 namespace plankrun::kit_abi {
 inline constexpr char kSetDisplay[] = "pn_standalone_set_display";
 }  // namespace plankrun::kit_abi
+
+// pn_standalone_set_audio_hal: installs the video library's audio table (the
+// records of shared/hal/pn_hal.h); a null table installs the library's own
+// silent table. Returns the table now in use.
+extern "C" {
+struct PnHalAudio;
+using PnSetAudioHalFn = const PnHalAudio* (*)(const PnHalAudio* table);
+}
+namespace plankrun::kit_abi {
+inline constexpr char kSetAudioHal[] = "pn_standalone_set_audio_hal";
+}  // namespace plankrun::kit_abi
+
+// The scene words. pn_standalone_scene_words: fills the caller's ten 32-bit
+// words with the game's level exit word, first skater record, level, game
+// mode, player count, demo byte, replay state, front-end status, pause word
+// and second pause word, and returns the last of them; bound by name by the
+// video library's diagnostics (optional).
+using PnSceneWordsFn = std::uint32_t (*)(std::uint32_t* words);
+
+namespace plankrun::kit_abi {
+inline constexpr char kSceneWords[] = "pn_standalone_scene_words";
+}  // namespace plankrun::kit_abi

@@ -197,6 +197,34 @@ TEST(RealGameLibrary, TheAnimationClockStepsTheFrameNumbersInGuestMemory) {
       << r.out;
 }
 
+TEST(RealGameLibrary, FileAndSoundSeamsAnswerTheGameProcess) {
+  SpikeRun spike;
+  spike.library = real_game_library();
+  spike.retail = static_image({{0x55F000, std::string("sounds\\shot.wav\0", 16)}});
+  write_file(spike.dir / "data" / "sounds" / "shot.wav", "RIFF....WAVE");
+  spike.env["PLANKRUN_DATA_DIR"] = (spike.dir / "data").string();
+  spike.env["PLANKRUN_MODS"] = "none";
+  spike.env["PN_FILES_LOG"] = "1";
+  // A game file opened whole, read, closed twice; the sound layer started.
+  spike.env["PN_SPIKE_CALL"] =
+      "4e75b0(0x55f000),4e79f0(0,0,2),4e79f0(0,8,0),4e7ad0(0,0x7ff00000,4),peek:7ff00000,4e7bc0(0),4e7bc0(0),"
+      "4f27c0(0),peek:29d8360";
+  const ProgramResult r = spike.run();
+  EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
+  EXPECT_TRUE(contains(r.err, "files: open " + (spike.dir / "data").string() + "/sounds/shot.wav -> ok (errno 0)\n"))
+      << r.err;
+  EXPECT_TRUE(contains(r.out,
+                       "calling 004e75b0 through the resolver\nreturned 00000000\n"
+                       "calling 004e79f0 through the resolver\nreturned 0000000c\n"
+                       "calling 004e79f0 through the resolver\nreturned 00000008\n"
+                       "calling 004e7ad0 through the resolver\nreturned 00000004\n"
+                       "peek 7ff00000 = 45564157\n"
+                       "calling 004e7bc0 through the resolver\nreturned 00000000\n"
+                       "calling 004e7bc0 through the resolver\nreturned ffffffff\n"))
+      << r.out;
+  EXPECT_TRUE(contains(r.out, "peek 029d8360 = a0d10001\n")) << r.out;
+}
+
 TEST(RealGameLibrary, AnUnansweredAddressEndsThroughTheFatalPath) {
   SpikeRun spike;
   spike.library = real_game_library();
