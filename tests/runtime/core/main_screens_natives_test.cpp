@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -54,6 +55,15 @@ TEST_F(Screens, EveryRoutineOfTheMainProgramHasItsRow) {
       {0x46A600, "Game_MessageScreen", 0, 2},
       {0x46A770, "main", 0, 0},
   });
+  // Three of them are Kit hooks, reached by name with the same thunk.
+  for (std::uint32_t address : {0x468B00u, 0x468B30u, 0x469D30u}) {
+    const kitdll::Native* row = kitdll::find_native(address);
+    ASSERT_NE(row, nullptr);
+    const auto entry = std::find_if(kitdll::kEntries, kitdll::kEntries + kitdll::kEntryCount,
+                                    [row](const kitdll::KitEntry& e) { return std::string(e.name) == row->name; });
+    ASSERT_NE(entry, kitdll::kEntries + kitdll::kEntryCount) << row->name;
+    EXPECT_EQ(entry->thunk.address(), row->thunk.address()) << row->name;
+  }
 }
 
 TEST_F(Screens, MainRunsItsSeventeenStepsInOrderAndReturnsZero) {
