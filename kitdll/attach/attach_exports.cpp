@@ -22,6 +22,7 @@
 #include "kitdll/fatal/fatal.h"
 #include "kitdll/music/standalone_music.h"
 #include "kitdll/host/service_tables.h"
+#include "kitdll/input/standalone_platform.h"
 #include "kitdll/natives/native_tables.h"
 #include "kitdll/options/connect_options.h"
 #include "kitdll/resolver/resolver.h"
@@ -72,11 +73,12 @@ void set_up_bridge(const PnKitHost& host, std::byte* base, runtime::ServiceHost&
   g_services.host = &services;
   set_seam_call(&call_native_or_seam);
   // The seams reach the frame clock, the boot, the game options and the
-  // soundtrack through the host links.
+  // soundtrack and the platform input through the host links.
   connect_frame_clock();
   connect_boot();
   connect_game_options();
   connect_music();
+  connect_platform();
 }
 
 bool create_kits() {

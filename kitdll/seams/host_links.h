@@ -45,6 +45,20 @@ struct HostLinks {
   // and music_each_poll after its hotkeys, before options_each_poll.
   void (*freelook_each_poll)(bool pad_present, const std::int16_t* axes) = nullptr;
   void (*music_each_poll)() = nullptr;
+  // The game options' own per-poll step (after music_each_poll), their step
+  // just before the action masks are built, and their skater choice
+  // (options_choose_skater: the look in use). Absent: nothing is done, and
+  // the choice leaves the skater alone and answers -1.
+  void (*options_each_poll)() = nullptr;
+  void (*options_before_bindings)() = nullptr;
+  std::int32_t (*options_choose_skater)(std::int32_t skater, std::int32_t look) = nullptr;
+  // The atmosphere state for the hour and weather hotkeys: atmosphere_read
+  // gives the hour and weather kind and whether the feature is enabled
+  // (absent: not enabled).
+  bool (*atmosphere_read)(float& hour, std::int32_t& weather) = nullptr;
+  void (*atmosphere_step_hour)(float step) = nullptr;
+  void (*atmosphere_set_weather)(std::int32_t kind) = nullptr;
+  const char* (*atmosphere_weather_name)(std::int32_t kind) = nullptr;
   // What the game options hand to parts built on their own (absent: nothing
   // is handed over). The draw kit's presentation (drawkit::set_presentation):
   void (*set_presentation)(std::int32_t screen_width, std::int32_t picture_width, std::uint8_t psx_colour) = nullptr;
