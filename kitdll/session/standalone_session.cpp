@@ -243,7 +243,7 @@ void session_on_delivery() {
 void session_end_movie_skip() { started().settings.skip_movies = false; }
 
 void session_stop() {
-  Session& s = session();
+  Session& s = started();
   s.trace.reset();
   s.trace_on = false;
   log_line("session: %u deliveries, %u polls; stopping\n", s.deliveries, s.polls);
