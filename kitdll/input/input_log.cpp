@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "kitdll/script_text/script_lines.h"
+
 namespace plankrun::kitdll {
 
 namespace {
@@ -67,29 +69,20 @@ std::optional<ScriptEvent> event_of(const std::vector<std::string>& tokens) {
 
 InputLog parse_input_log(std::string_view text, const std::string& path) {
   InputLog log;
-  std::uint32_t number = 0;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string line(text.substr(start, end - start));
-    start = end + 1;
-    ++number;
-    line = line.substr(0, line.find('#'));
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-
+  for_each_script_line(text, [&](std::uint32_t number, const std::string& line) {
     std::istringstream words(line);
     std::vector<std::string> tokens;
     for (std::string word; words >> word;) tokens.push_back(word);
-    if (tokens.empty()) continue;
+    if (tokens.empty()) return true;
     const std::optional<ScriptEvent> event = tokens.size() >= 2 ? event_of(tokens) : std::nullopt;
     if (!event) {
       log.events.clear();
       log.error = "input: " + path + ":" + std::to_string(number) + ": not an input event: " + line;
-      return log;
+      return false;
     }
     log.events.push_back(*event);
-  }
+    return true;
+  });
   std::stable_sort(log.events.begin(), log.events.end(),
                    [](const ScriptEvent& a, const ScriptEvent& b) { return a.poll < b.poll; });
   return log;

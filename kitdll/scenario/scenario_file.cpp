@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "kitdll/script_text/script_lines.h"
+
 namespace plankrun::kitdll {
 
 namespace {
@@ -38,49 +40,43 @@ std::int32_t signed_word(std::istringstream& words) {
   return static_cast<std::int32_t>(std::strtol(word.c_str(), nullptr, 10));
 }
 
+// One line's setting into the settings; the error when it is none.
+std::optional<std::string> read_setting(const std::string& line, ScenarioSettings& settings) {
+  std::istringstream words(line);
+  std::string key;
+  if (!(words >> key)) return std::nullopt;
+  if (key == "level") {
+    settings.level = unsigned_word(words, 10);
+  } else if (key == "skater") {
+    settings.skater = signed_word(words);
+  } else if (key == "look") {
+    settings.look = signed_word(words);
+  } else if (key == "frames") {
+    settings.frames = unsigned_word(words, 10);
+  } else if (key == "sha256") {
+    std::string digits;
+    words >> digits;
+    if (!parse_sha256(digits, settings.sha256)) return "sha256 is not 64 hexadecimal digits";
+  } else if (key == "action") {
+    CaptureActionInterval interval{};
+    interval.mask = unsigned_word(words, 0);
+    interval.first_frame = unsigned_word(words, 0);
+    interval.frame_count = unsigned_word(words, 0);
+    settings.actions.push_back(interval);
+  } else {
+    return "PN_SCENARIO: not a scenario line: " + line;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 ScenarioFile parse_scenario(std::string_view text) {
   ScenarioFile file;
-  ScenarioSettings& settings = file.settings;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string line(text.substr(start, end - start));
-    start = end + 1;
-    line = line.substr(0, line.find('#'));
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-
-    std::istringstream words(line);
-    std::string key;
-    if (!(words >> key)) continue;
-    if (key == "level") {
-      settings.level = unsigned_word(words, 10);
-    } else if (key == "skater") {
-      settings.skater = signed_word(words);
-    } else if (key == "look") {
-      settings.look = signed_word(words);
-    } else if (key == "frames") {
-      settings.frames = unsigned_word(words, 10);
-    } else if (key == "sha256") {
-      std::string digits;
-      words >> digits;
-      if (!parse_sha256(digits, settings.sha256)) {
-        file.error = "sha256 is not 64 hexadecimal digits";
-        return file;
-      }
-    } else if (key == "action") {
-      CaptureActionInterval interval{};
-      interval.mask = unsigned_word(words, 0);
-      interval.first_frame = unsigned_word(words, 0);
-      interval.frame_count = unsigned_word(words, 0);
-      settings.actions.push_back(interval);
-    } else {
-      file.error = "PN_SCENARIO: not a scenario line: " + line;
-      return file;
-    }
-  }
+  for_each_script_line(text, [&](std::uint32_t, const std::string& line) {
+    file.error = read_setting(line, file.settings);
+    return !file.error;
+  });
   return file;
 }
 

@@ -19,14 +19,10 @@
 #include "runtime/options/host_options.h"
 #include "tests/kitdll/arena_fixture.h"
 #include "tests/kitdll/environment_table.h"
+#include "tests/kitdll/process_end.h"
 #include "tests/kitdll/seam_fixture.h"
 
 namespace plankrun::testing {
-
-// The process end of the seams under test.
-struct Ended {
-  int code;
-};
 
 struct FakePlatform {
   static inline PnHalInputState next{};          // what the next poll reports
@@ -99,21 +95,10 @@ class PlatformTest : public ::testing::Test {
                             [] { return 0x5000 + ++FakePlatform::builds; }, &end});
   }
 
-  static void end(int code) { throw Ended{code}; }
+  static void end(int code) { throw_end(code); }
 
   // The retail poll through its seam.
   static std::uint32_t poll() { return seam(0x4E4A90); }
-
-  // The exit code the call ends with, or -1.
-  template <typename Call>
-  static int exit_code(Call&& call) {
-    try {
-      call();
-    } catch (const Ended& ended) {
-      return ended.code;
-    }
-    return -1;
-  }
 
   static std::uint8_t guest_byte(std::uint32_t address) {
     return static_cast<std::uint8_t>(test_arena()[address]);

@@ -3,6 +3,7 @@
 
 #include "tests/kitdll/input/platform_fixture.h"
 
+#include "kitdll/resolver/resolver.h"
 #include "tests/support/temp_dir.h"
 
 namespace plankrun::testing {
@@ -15,7 +16,7 @@ using kitdll::take_screenshot_request;
 TEST_F(PlatformTest, PollWithoutTablesOrLogKeepsTheGuestKeysAndStillCounts) {
   test_arena()[kKeyboard + 0x1C] = std::byte{0x80};
   EXPECT_EQ(poll(), 0x5001u);
-  EXPECT_EQ(poll(), 0x5002u);
+  EXPECT_EQ(kitdll::call_native_or_seam(0x489CC0, {}), 0x5002u) << "the retail jump to the poll";
   EXPECT_EQ(platform_poll_count(), 2u);
   EXPECT_EQ(guest_byte(kKeyboard + 0x1C), 0x80);
 
@@ -53,14 +54,14 @@ TEST_F(PlatformTest, AnUnreadableOrBadInputLogEndsWith66) {
   TempDir dir;
   use({{"PN_INPUT_LOG", (dir / "missing.log").string()}});
   ::testing::internal::CaptureStderr();
-  EXPECT_EQ(exit_code([] { poll(); }), 66);
+  EXPECT_EQ(end_code([] { poll(); }), 66);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
             "input: cannot read PN_INPUT_LOG " + (dir / "missing.log").string() + "\n");
 
   write_file(dir / "bad.log", "0 key down 10\n4 pad down 20\n");
   use({{"PN_INPUT_LOG", (dir / "bad.log").string()}});
   ::testing::internal::CaptureStderr();
-  EXPECT_EQ(exit_code([] { poll(); }), 66);
+  EXPECT_EQ(end_code([] { poll(); }), 66);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
             "input: " + (dir / "bad.log").string() + ":2: not an input event: 4 pad down 20\n");
   EXPECT_EQ(FakePlatform::builds, 0u);
@@ -175,7 +176,7 @@ TEST_F(PlatformTest, RetryOnlyWhenNoRequestIsPendingAndQuitEndsAfterTheRecords) 
 
   FakePlatform::next.keys[0x10] = 0x80;
   FakePlatform::next.keys[0x36] = 0x80;  // right Shift
-  EXPECT_EQ(exit_code([] { poll(); }), 0);
+  EXPECT_EQ(end_code([] { poll(); }), 0);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "hotkey: retry\nhotkey: quit after 3 input polls\n");
   EXPECT_EQ(FakePlatform::calls, (std::vector<std::string>{"scores", "stats"}));
 }

@@ -94,14 +94,14 @@ TEST_F(PlatformTest, WindowCloseEndsWithZeroAfterTheRecords) {
   EXPECT_EQ(runtime::host_options().host_request, 2) << "only while no request is pending";
 
   FakePlatform::events = {{PN_WINDOW_EVENT_CLOSE, 0, 0}, {PN_WINDOW_EVENT_FOCUS_LOST, 0, 0}};
-  EXPECT_EQ(exit_code([] { kitdll::host_links().pump_window(); }), 0);
+  EXPECT_EQ(end_code([] { kitdll::host_links().pump_window(); }), 0);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(),
             "window: focus lost, pause requested\nwindow: closed after 1 input polls\n");
   EXPECT_EQ(FakePlatform::calls, (std::vector<std::string>{"scores", "stats"}));
 
   FakePlatform::events = {{PN_WINDOW_EVENT_QUIT, 0, 0}};
   ::testing::internal::CaptureStdout();
-  EXPECT_EQ(exit_code([] { kitdll::host_links().pump_window(); }), 0);
+  EXPECT_EQ(end_code([] { kitdll::host_links().pump_window(); }), 0);
   ::testing::internal::GetCapturedStdout();
 }
 

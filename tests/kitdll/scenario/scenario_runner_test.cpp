@@ -12,16 +12,13 @@
 #include "kitdll/session/standalone_session.h"
 #include "tests/kitdll/arena_fixture.h"
 #include "tests/kitdll/environment_table.h"
+#include "tests/kitdll/process_end.h"
 #include "tests/support/temp_dir.h"
 
 namespace plankrun::testing {
 namespace {
 
 using namespace kitdll::capture;
-
-struct Stopped {
-  int code;
-};
 
 std::uint32_t live(std::uint32_t word) { return word; }
 
@@ -36,28 +33,16 @@ class ScenarioTest : public ::testing::Test {
     kitdll::connect_host_links({});
     // A trace long enough never to end the run, so that the session reads its folder.
     kitdll::reset_session(
-        {table_environment({{"PLANKRUN_LOG_DIR", dir.path().string()}, {"PLANKRUN_SESSION_TRACE", "1000"}}), &stop});
+        {table_environment({{"PLANKRUN_LOG_DIR", dir.path().string()}, {"PLANKRUN_SESSION_TRACE", "1000"}}), &throw_end});
   }
-
-  static void stop(int code) { throw Stopped{code}; }
 
   // Sets up a scenario of this text; the exit code when the set-up stops, else -1.
   int start(const std::string& text, Variables variables = {}) {
     write_file(dir / "run.scenario", text);
     variables.emplace("PN_SCENARIO", (dir / "run.scenario").string());
     variables.emplace("PN_SCENARIO_OUT", out().string());
-    kitdll::reset_scenario({table_environment(std::move(variables)), &stop});
-    return run([] { kitdll::scenario_active(); });
-  }
-
-  template <typename Call>
-  static int run(Call&& call) {
-    try {
-      call();
-    } catch (const Stopped& stopped) {
-      return stopped.code;
-    }
-    return -1;
+    kitdll::reset_scenario({table_environment(std::move(variables)), &throw_end});
+    return end_code([] { kitdll::scenario_active(); });
   }
 
   std::filesystem::path out() const { return dir / "capture.bin"; }
@@ -94,12 +79,12 @@ TEST_F(ScenarioTest, SetUpRefusalsEndWith66AndTheirMessage) {
     EXPECT_EQ(start(c.text, c.variables), 66) << c.text;
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.message);
   }
-  kitdll::reset_scenario({table_environment({{"PN_SCENARIO", (dir / "none").string()}}), &stop});
+  kitdll::reset_scenario({table_environment({{"PN_SCENARIO", (dir / "none").string()}}), &throw_end});
   ::testing::internal::CaptureStdout();
-  EXPECT_EQ(run([] { kitdll::scenario_active(); }), 66);
+  EXPECT_EQ(end_code([] { kitdll::scenario_active(); }), 66);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "scenario: cannot read PN_SCENARIO " + (dir / "none").string() + "\n");
 
-  kitdll::reset_scenario({table_environment({{"PN_SCENARIO", ""}}), &stop});
+  kitdll::reset_scenario({table_environment({{"PN_SCENARIO", ""}}), &throw_end});
   EXPECT_FALSE(kitdll::scenario_active());
 }
 
@@ -185,7 +170,7 @@ TEST_F(ScenarioTest, SteersTheFrontEndAndRecordsTheFramesIntoTheCapture) {
   kitdll::scenario_after_bindings();
   EXPECT_EQ(peek_word(0x6A3F1C), 0xFFFF0020u);
   before(0x49E680, {kSkater});
-  EXPECT_EQ(run([&] { kitdll::scenario_after_call(0x49E680, {kSkater}, &live); }), 0);
+  EXPECT_EQ(end_code([&] { kitdll::scenario_after_call(0x49E680, {kSkater}, &live); }), 0);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(),
             "scenario: level 5, 2 frames, 1 action intervals -> " + out().string() + "\n"
             "scenario: main menu: the confirm key is down\n"

@@ -11,6 +11,7 @@
 #include "kitdll/session/standalone_session.h"
 #include "tests/kitdll/arena_fixture.h"
 #include "tests/kitdll/environment_table.h"
+#include "tests/kitdll/process_end.h"
 #include "tests/support/temp_dir.h"
 
 namespace plankrun::testing {
@@ -23,10 +24,6 @@ using kitdll::kTracedStart;
 using kitdll::RegionHasher;
 using kitdll::SessionMask;
 
-struct Stopped {
-  int code;
-};
-
 class SessionTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -37,18 +34,11 @@ class SessionTest : public ::testing::Test {
 
   void use(Variables variables) {
     variables["PLANKRUN_LOG_DIR"] = dir.path().string();
-    kitdll::reset_session({table_environment(std::move(variables)), [](int code) { throw Stopped{code}; }});
+    kitdll::reset_session({table_environment(std::move(variables)), &throw_end});
   }
 
   // The delivery's exit code when it stops the session, else -1.
-  static int deliver() {
-    try {
-      kitdll::session_on_delivery();
-    } catch (const Stopped& stopped) {
-      return stopped.code;
-    }
-    return -1;
-  }
+  static int deliver() { return end_code([] { kitdll::session_on_delivery(); }); }
 
   std::vector<std::uint32_t> trace_words() {
     const std::string bytes = read_file(dir / "session.trace");
