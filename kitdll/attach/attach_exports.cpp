@@ -26,6 +26,7 @@
 #include "kitdll/natives/native_tables.h"
 #include "kitdll/options/connect_options.h"
 #include "kitdll/resolver/resolver.h"
+#include "kitdll/session/standalone_session.h"
 #include "kitdll/seams/seam_callback.h"
 #include "platform/environment.h"
 
@@ -73,12 +74,13 @@ void set_up_bridge(const PnKitHost& host, std::byte* base, runtime::ServiceHost&
   g_services.host = &services;
   set_seam_call(&call_native_or_seam);
   // The seams reach the frame clock, the boot, the game options and the
-  // soundtrack and the platform input through the host links.
+  // soundtrack, the platform input and the session through the host links.
   connect_frame_clock();
   connect_boot();
   connect_game_options();
   connect_music();
   connect_platform();
+  connect_session();
 }
 
 bool create_kits() {

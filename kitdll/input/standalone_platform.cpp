@@ -403,7 +403,6 @@ void connect_platform() {
   links.realtime = &platform_realtime;
   links.pump_window = &platform_pump_window;
   links.input_polls = &platform_poll_count;
-  links.session_on_delivery = &session_on_delivery;
   connect_host_links(links);
 }
 

@@ -254,4 +254,10 @@ void session_stop() {
   std::exit(0);
 }
 
+void connect_session() {
+  HostLinks links = host_links();
+  links.session_on_delivery = &session_on_delivery;
+  connect_host_links(links);
+}
+
 }  // namespace plankrun::kitdll

@@ -35,4 +35,7 @@ void session_end_movie_skip();
 // log folder, "/" and the name.
 std::string session_path_in(const std::string& name);
 
+// Connects the frame clock's delivery hook to the session.
+void connect_session();
+
 }  // namespace plankrun::kitdll

@@ -14,6 +14,7 @@
 #include "kitdll/seams/seam_callback.h"
 #include "kitdll/seams/seam_dispatch.h"
 #include "kitdll/session/block_hash.h"
+#include "kitdll/session/standalone_session.h"
 #include "shared/hal/pn_hal.h"
 #include "tests/kitdll/arena_fixture.h"
 
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
   kitdll::set_seam_call([](std::uint32_t, const std::vector<std::uint32_t>&) { return 0u; });
   kitdll::connect_frame_clock();
   kitdll::connect_platform();
+  kitdll::connect_session();
   kitdll::HostLinks links = kitdll::host_links();
   links.scores_shutdown = [] { std::printf("scores shut down\n"); };
   links.stats_shutdown = [] { std::printf("stats shut down\n"); };
