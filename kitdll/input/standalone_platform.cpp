@@ -4,8 +4,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -24,6 +22,7 @@
 #include "kitdll/session/standalone_session.h"
 #include "runtime/options/host_options.h"
 #include "shared/kit_abi/kit_abi.h"
+#include "shared/whole_file/whole_file.h"
 
 namespace plankrun::kitdll {
 
@@ -100,14 +99,12 @@ void load_script(PlatformState& s) {
   s.joystick_trace.on = s.trace;
   const std::optional<std::string> path = s.seams.environment("PN_INPUT_LOG");
   if (!path) return;
-  std::ifstream file(*path, std::ios::binary);
-  std::ostringstream text;
-  if (file) text << file.rdbuf();
-  if (!file) {
+  const std::optional<std::string> text = files::read_whole_file(*path);
+  if (!text) {
     log_error_line("input: cannot read PN_INPUT_LOG %s\n", path->c_str());
     end_process(66);
   }
-  InputLog log = parse_input_log(text.str(), *path);
+  InputLog log = parse_input_log(*text, *path);
   if (log.error) {
     log_error_line("%s\n", log.error->c_str());
     end_process(66);

@@ -6,9 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <system_error>
 
@@ -21,6 +19,7 @@
 #include "kitdll/session/standalone_session.h"
 #include "platform/process.h"
 #include "runtime/bridge/faults.h"
+#include "shared/whole_file/whole_file.h"
 
 namespace plankrun::kitdll {
 
@@ -176,11 +175,9 @@ void fill_header(Runner& r, std::uint32_t length) {
 void set_up(Runner& r) {
   const std::optional<std::string> scenario = r.seams.environment("PN_SCENARIO");
   if (!given(scenario)) return;
-  std::ifstream in(*scenario, std::ios::binary);
-  std::ostringstream text;
-  if (in) text << in.rdbuf();
-  if (!in) stop(66, "cannot read PN_SCENARIO " + *scenario);
-  ScenarioFile parsed = parse_scenario(text.str());
+  const std::optional<std::string> text = files::read_whole_file(*scenario);
+  if (!text) stop(66, "cannot read PN_SCENARIO " + *scenario);
+  ScenarioFile parsed = parse_scenario(*text);
   if (parsed.error) stop(66, *parsed.error);
   r.settings = std::move(parsed.settings);
 

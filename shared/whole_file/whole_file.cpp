@@ -1,6 +1,7 @@
 #include "shared/whole_file/whole_file.h"
 
 #include <fstream>
+#include <iterator>
 #include <system_error>
 
 namespace plankrun::files {
@@ -15,6 +16,16 @@ bool write_with(const std::filesystem::path& path, std::string_view bytes, std::
 }
 
 }  // namespace
+
+std::optional<std::string> read_whole_file(const std::filesystem::path& path) {
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) return std::nullopt;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (in.bad()) return std::nullopt;
+  return bytes;
+}
 
 bool write_whole_file(const std::filesystem::path& path, std::string_view bytes) {
   return write_with(path, bytes, std::ios::trunc);

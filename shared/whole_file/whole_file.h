@@ -1,11 +1,17 @@
 #pragma once
-// Writing whole files, and putting a finished file in place of another, for
+// Reading and writing whole files, and putting a finished file in place of another, for
 // every writer that must never leave half a file where a reader looks.
 
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace plankrun::files {
+
+// The whole file as raw bytes; nothing when it is a folder or cannot be
+// opened or read to its end.
+std::optional<std::string> read_whole_file(const std::filesystem::path& path);
 
 // Writes `bytes` as the whole content of the file (created or truncated).
 // False when it cannot be opened or written, including a failure that shows

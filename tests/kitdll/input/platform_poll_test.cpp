@@ -58,6 +58,11 @@ TEST_F(PlatformTest, AnUnreadableOrBadInputLogEndsWith66) {
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
             "input: cannot read PN_INPUT_LOG " + (dir / "missing.log").string() + "\n");
 
+  use({{"PN_INPUT_LOG", dir.path().string()}});
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(end_code([] { poll(); }), 66) << "a folder is no log";
+  ::testing::internal::GetCapturedStderr();
+
   write_file(dir / "bad.log", "0 key down 10\n4 pad down 20\n");
   use({{"PN_INPUT_LOG", (dir / "bad.log").string()}});
   ::testing::internal::CaptureStderr();
