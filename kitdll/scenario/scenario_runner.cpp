@@ -115,7 +115,7 @@ void say(const std::string& message) { log_line("scenario: %s\n", message.c_str(
 std::uint8_t* capture_bytes(Runner& r) { return reinterpret_cast<std::uint8_t*>(r.buffer.data()); }
 
 void put(Runner& r, std::uint32_t offset, const void* data, std::size_t size) {
-  std::memcpy(capture_bytes(r) + offset, data, size);
+  if (size != 0) std::memcpy(capture_bytes(r) + offset, data, size);
 }
 void put_word(Runner& r, std::uint32_t offset, std::uint32_t value) { put(r, offset, &value, 4); }
 std::uint32_t capture_word(Runner& r, std::uint32_t offset) {

@@ -23,7 +23,7 @@ std::vector<std::uint32_t> configured(std::uint32_t wanted, const std::vector<Ca
   std::memcpy(bytes + 8, head, sizeof head);
   const std::uint32_t section[] = {3, 1592, wanted, static_cast<std::uint32_t>(intervals.size())};
   std::memcpy(bytes + 108, section, sizeof section);
-  std::memcpy(bytes + 164, intervals.data(), intervals.size() * sizeof(CaptureActionInterval));
+  if (!intervals.empty()) std::memcpy(bytes + 164, intervals.data(), intervals.size() * sizeof(CaptureActionInterval));
   buffer[1700 / 4] = 56;
   return buffer;
 }
