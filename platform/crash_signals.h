@@ -44,7 +44,8 @@ struct CrashEvent {
 using CrashHandler = void (*)(const CrashEvent& event);
 
 // Sends every fault of the process to `handler`, on an alternate stack for
-// the calling thread. False when the system refused.
+// the calling thread; threads started with start_thread (threads.h) have
+// stacks of their own. False when the system refused.
 bool install_crash_handler(CrashHandler handler);
 
 // Writes the text to standard output at once, bypassing any buffer.

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <thread>
 
 #include "platform/checked_copy.h"
 #include "platform/clock.h"
@@ -13,6 +13,7 @@
 #include "platform/environment.h"
 #include "platform/modules.h"
 #include "platform/thread_context.h"
+#include "platform/threads.h"
 #include "spike/process_arena.h"
 
 namespace plankrun::spike {
@@ -129,10 +130,13 @@ void hang_watchdog(unsigned long seconds) {
   crash_filter(event);
 }
 
-unsigned long hang_seconds(const char* value) {
-  unsigned long seconds = 0;
-  for (const char* p = value; *p >= '0' && *p <= '9'; ++p) seconds = seconds * 10 + static_cast<unsigned long>(*p - '0');
-  return seconds;
+std::optional<unsigned long> hang_seconds(std::string_view value) {
+  // Digits only: from_chars alone would take a leading "-" and a trailing rest.
+  if (value.empty() || value.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+  std::uint64_t seconds = 0;
+  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), seconds);
+  if (error != std::errc() || end != value.data() + value.size() || seconds > kMaxHangSeconds) return std::nullopt;
+  return static_cast<unsigned long>(seconds);
 }
 
 void install_crash_reports() {
@@ -141,9 +145,14 @@ void install_crash_reports() {
   }
   platform::install_crash_handler(crash_filter);
   if (const auto hang = platform::get_env("PN_HANG_DUMP")) {
+    const auto seconds = hang_seconds(*hang);
+    if (!seconds) {
+      std::fprintf(stderr, "PN_HANG_DUMP: \"%s\" is not a number of seconds from 0 to %lu; the hang watchdog stays off\n",
+                   hang->c_str(), kMaxHangSeconds);
+      return;
+    }
     g_main_thread.store(platform::current_thread());
-    const unsigned long seconds = hang_seconds(hang->c_str());
-    std::thread([seconds] { hang_watchdog(seconds); }).detach();
+    platform::start_thread([seconds = *seconds] { hang_watchdog(seconds); }).detach();
   }
 }
 

@@ -10,6 +10,8 @@
 // layout is in platform/crash_dump.h).
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 #include "platform/crash_signals.h"
 
@@ -19,8 +21,9 @@ inline constexpr int kExitCrash = 192;
 // The exception code that stands for a hang in the report.
 inline constexpr std::uint32_t kHangCode = 0x4854;
 
-// Installs crash_filter for every fault and, when PN_HANG_DUMP is set, starts
-// the hang watchdog. Call on the main thread, first thing.
+// Installs crash_filter for every fault and, when PN_HANG_DUMP is set to a
+// number of seconds it takes, starts the hang watchdog; any other value is
+// refused with a line on standard error. Call on the main thread, first thing.
 void install_crash_reports();
 
 // Prints the report of `event` and ends the process with kExitCrash.
@@ -30,8 +33,12 @@ void install_crash_reports();
 // line, and ends through crash_filter.
 [[noreturn]] void hang_watchdog(unsigned long seconds);
 
-// The seconds of a PN_HANG_DUMP value: its leading decimal digits, 0 when it
-// does not begin with one.
-unsigned long hang_seconds(const char* value);
+// The largest PN_HANG_DUMP the watchdog's timer takes, in seconds.
+inline constexpr unsigned long kMaxHangSeconds = 4294967295ul;
+
+// The seconds of a PN_HANG_DUMP value: a decimal number from 0 to
+// kMaxHangSeconds, nothing for any other text (negative, too large or not a
+// number), which leaves the watchdog off.
+std::optional<unsigned long> hang_seconds(std::string_view value);
 
 }  // namespace plankrun::spike

@@ -51,6 +51,13 @@ std::string to_slashes(std::string_view path) {
   return converted;
 }
 
+std::string join_path(std::string_view folder, std::string_view name) {
+  std::string joined(folder);
+  if (!joined.empty() && joined.back() != '/' && joined.back() != '\\') joined += '/';
+  joined += name;
+  return joined;
+}
+
 std::string resolve_case(const std::string& path) {
   std::string resolved;
   bool searching = true;

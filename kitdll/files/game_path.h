@@ -18,6 +18,10 @@ bool equal_ignoring_case(std::string_view a, std::string_view b);
 // Every '\' as '/'.
 std::string to_slashes(std::string_view path);
 
+// The folder, a '/' unless it is empty or already ends with '/' or '\', and
+// the name.
+std::string join_path(std::string_view folder, std::string_view name);
+
 // The path with each existing component spelled as the file system spells it,
 // preferring an exact match and otherwise the first of the case-insensitive
 // matches in byte order. From the first component that does not exist on, the

@@ -6,6 +6,7 @@
 
 #include "kitdll/arena/guest_arena.h"
 #include "kitdll/files/game_path.h"
+#include "kitdll/files/host_files.h"
 #include "kitdll/files/standalone_files.h"
 #include "platform/environment.h"
 
@@ -14,11 +15,6 @@ namespace plankrun::kitdll {
 namespace {
 
 std::array<std::FILE*, kStreamSlots> g_streams{};
-
-bool files_log() {
-  static const bool on = platform::get_env("PN_FILES_LOG").has_value();
-  return on;
-}
 
 const std::string& package_path() {
   static const std::string path = platform::get_env_or("PLANKRUN_PKR", "");
@@ -38,32 +34,24 @@ std::optional<std::size_t> stream_slot(std::uint32_t handle) {
   return slot;
 }
 
-// The host's fopen, except that a folder never opens as a file (it does not
-// on the retail platform).
-std::FILE* open_file(const std::string& path, const std::string& mode) {
-  std::error_code error;
-  if (std::filesystem::is_directory(path, error)) return nullptr;
-  return std::fopen(path.c_str(), mode.c_str());
-}
-
 bool is_write_mode(const std::string& mode) { return mode.find_first_of("wa+") != std::string::npos; }
 
 std::FILE* open_for_writing(const std::string& path, const std::string& mode) {
   if (user_file_locked(path)) return nullptr;
-  std::FILE* file = open_file(path, mode);
-  if (files_log()) std::fprintf(stderr, "files: write %s (%s) -> %s\n", path.c_str(), mode.c_str(), file ? "ok" : "FAILED");
+  std::FILE* file = open_host_file(path, mode.c_str());
+  if (log_files()) std::fprintf(stderr, "files: write %s (%s) -> %s\n", path.c_str(), mode.c_str(), file ? "ok" : "FAILED");
   return file;
 }
 
 std::FILE* open_for_reading(const std::string& path, const std::string& mode, const std::string& guest_path) {
   for (const std::string& candidate : read_open_candidates(path, package_path())) {
     const std::string host = resolve_case(candidate);
-    if (std::FILE* file = open_file(host, mode)) {
-      if (files_log()) std::fprintf(stderr, "files: package %s -> ok\n", host.c_str());
+    if (std::FILE* file = open_host_file(host, mode.c_str())) {
+      if (log_files()) std::fprintf(stderr, "files: package %s -> ok\n", host.c_str());
       return file;
     }
   }
-  if (files_log()) std::fprintf(stderr, "files: package %s -> NOT FOUND\n", guest_path.c_str());
+  if (log_files()) std::fprintf(stderr, "files: package %s -> NOT FOUND\n", guest_path.c_str());
   return nullptr;
 }
 
@@ -86,10 +74,13 @@ Transfer transfer(const SeamWords& words, bool into_guest) {
 }  // namespace
 
 std::vector<std::string> read_open_candidates(const std::string& path, const std::string& package) {
-  std::vector<std::string> candidates{path};
-  if (!package.empty()) candidates.push_back(package);
   const std::size_t slash = path.rfind('/');
-  candidates.push_back(slash == std::string::npos ? path : path.substr(slash + 1));
+  const std::string base_name = slash == std::string::npos ? path : path.substr(slash + 1);
+  std::vector<std::string> candidates{path};
+  // Only the package stands in for the package: a missing park, custom level
+  // or save fails as it does on the retail platform.
+  if (!package.empty() && equal_ignoring_case(base_name, kPackageName)) candidates.push_back(package);
+  candidates.push_back(base_name);
   return candidates;
 }
 
@@ -123,7 +114,7 @@ std::uint32_t crt_fwrite(const SeamWords& words, const std::string&) {
   const Transfer t = transfer(words, false);
   const std::uint32_t written =
       t.file == nullptr ? 0 : static_cast<std::uint32_t>(std::fwrite(t.buffer, words[1], words[2], t.file));
-  if (files_log()) std::fprintf(stderr, "files: fwrite %u x %u -> %u\n", words[1], words[2], written);
+  if (log_files()) std::fprintf(stderr, "files: fwrite %u x %u -> %u\n", words[1], words[2], written);
   return written;
 }
 
@@ -133,7 +124,7 @@ std::uint32_t crt_fclose(const SeamWords& words, const std::string&) {
   if (!slot) return signed_result(-1);
   std::FILE* file = g_streams[*slot];
   g_streams[*slot] = nullptr;
-  if (files_log()) std::fprintf(stderr, "files: fclose\n");
+  if (log_files()) std::fprintf(stderr, "files: fclose\n");
   return signed_result(std::fclose(file));
 }
 
@@ -141,13 +132,7 @@ std::uint32_t crt_remove(const SeamWords& words, const std::string&) {
   if (words.empty()) return signed_result(-1);
   const auto guest_path = guest_text(words[0]);
   if (!guest_path) return signed_result(-1);
-  const std::string path = host_file_path(*guest_path);
-  if (user_file_locked(path)) return signed_result(-1);
-  std::error_code error;
-  // Only files: the retail remove never takes a folder.
-  const bool removed = !std::filesystem::is_directory(path, error) && std::remove(path.c_str()) == 0;
-  if (files_log()) std::fprintf(stderr, "files: remove %s -> %s\n", path.c_str(), removed ? "ok" : "NOT FOUND");
-  return removed ? 0 : signed_result(-1);
+  return remove_user_file(host_file_path(*guest_path)) ? 0 : signed_result(-1);
 }
 
 std::uint32_t crt_rename(const SeamWords& words, const std::string&) {
@@ -160,7 +145,7 @@ std::uint32_t crt_rename(const SeamWords& words, const std::string&) {
   if (user_file_locked(from) || user_file_locked(to)) return signed_result(-1);
   std::error_code error;
   const bool renamed = !std::filesystem::is_directory(from, error) && std::rename(from.c_str(), to.c_str()) == 0;
-  if (files_log()) {
+  if (log_files()) {
     std::fprintf(stderr, "files: rename %s -> %s: %s\n", from.c_str(), to.c_str(), renamed ? "ok" : "FAILED");
   }
   return renamed ? 0 : signed_result(-1);

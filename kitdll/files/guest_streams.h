@@ -17,9 +17,13 @@ inline constexpr std::uint32_t kFirstStreamHandle = 0x7F000040;
 inline constexpr std::uint32_t kStreamHandleStep = 0x40;
 inline constexpr std::size_t kStreamSlots = 16;
 
+// The package's own file name, in any letter case.
+inline constexpr const char* kPackageName = "all.pkr";
+
 // The host paths a read open tries, in order: the path; the package named by
-// `package` (PLANKRUN_PKR) when not empty; the path's last component, found
-// in the current folder.
+// `package` (PLANKRUN_PKR) when not empty and the path's last component is
+// the package's own name; the path's last component, found in the current
+// folder.
 std::vector<std::string> read_open_candidates(const std::string& path, const std::string& package);
 
 namespace seams {

@@ -17,6 +17,7 @@
 #include "kitdll/input/joystick.h"
 #include "kitdll/input/mouse_mapping.h"
 #include "kitdll/resolver/resolver.h"
+#include "kitdll/script_text/script_lines.h"
 #include "kitdll/scenario/scenario_hooks.h"
 #include "kitdll/seams/host_links.h"
 #include "kitdll/session/standalone_session.h"
@@ -99,12 +100,12 @@ void load_script(PlatformState& s) {
   s.joystick_trace.on = s.trace;
   const std::optional<std::string> path = s.seams.environment("PN_INPUT_LOG");
   if (!path) return;
-  const std::optional<std::string> text = files::read_whole_file(*path);
-  if (!text) {
+  const files::WholeRead read = files::read_whole_file(*path);
+  if (read.fault != files::ReadFault::kNone) {
     log_error_line("input: cannot read PN_INPUT_LOG %s\n", path->c_str());
     end_process(66);
   }
-  InputLog log = parse_input_log(*text, *path);
+  InputLog log = parse_input_log(as_text(read.bytes), *path);
   if (log.error) {
     log_error_line("%s\n", log.error->c_str());
     end_process(66);

@@ -1,5 +1,8 @@
 #include "kitdll/natives/builtin_behaviours.h"
 
+#include <vector>
+
+#include "kitdll/kits/kits_instance.h"
 #include "runtime/mathkit/q12_float.h"
 
 namespace plankrun::kitdll::builtin {
@@ -14,6 +17,11 @@ std::uint32_t cos_q12(std::uint32_t angle, int precision) {
 
 std::uint32_t sin_q12(std::uint32_t angle, int precision) {
   return static_cast<std::uint32_t>(runtime::mathkit::q12::angle_sine(angle, precision));
+}
+
+void clear_guest(std::uint32_t address, std::uint32_t size) {
+  const std::vector<std::uint8_t> zeros(size, 0);
+  memory_of(*g_kits).write(address, zeros.data(), zeros.size());
 }
 
 }  // namespace plankrun::kitdll::builtin

@@ -48,6 +48,25 @@ struct Constant {
   }
 };
 
+// Writes `size` zero bytes at the guest address, in the library's guest memory.
+void clear_guest(std::uint32_t address, std::uint32_t size);
+
+// Clears retail globals of `Size` bytes each, in the order given; 0.
+template <std::uint32_t Size, std::uint32_t... Addresses>
+struct ClearGuest {
+  static constexpr bool accepts(std::size_t) { return true; }
+  template <std::size_t M>
+  static std::uint32_t answer(const std::array<std::uint32_t, M>&, int) {
+    (clear_guest(Addresses, Size), ...);
+    return 0;
+  }
+};
+
+// The sound flag byte; the two network player words (one row argument each,
+// as the list rows take no commas).
+using ClearSoundFlag = ClearGuest<1, 0x56C4E8>;
+using ClearNetPlayers = ClearGuest<4, 0x6A3A88, 0x6A18A8>;
+
 // The largest r with r * r <= n for the word as a signed n; 0 when n <= 0
 // (the maths kit's floor_sqrt).
 std::uint32_t sqrt_truncated(std::uint32_t word);

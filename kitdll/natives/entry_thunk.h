@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <exception>
 #include <string_view>
+#include <type_traits>
 
 #include "kitdll/fatal/fatal.h"
 #include "kitdll/kits/kits_instance.h"
@@ -117,3 +118,8 @@ struct EntryThunk {
                   "the declared argument words do not fit the built-in behaviour");                 \
     return ::plankrun::kitdll::builtin::behaviour::answer(words, precision);                        \
   PN_TARGET_TAIL(Name, convention, stack_words)
+
+#define PN_BUILTIN_BY_NAME_pn_define(Name, convention, stack_words, behaviour)                       \
+  static_assert(::std::is_same_v<::plankrun::kitdll::builtin::behaviour, ::plankrun::kitdll::builtin::Nothing>, \
+                "only a no-operation native may be declared without a retail address");           \
+  PN_BUILTIN_pn_define(0, Name, convention, stack_words, behaviour)

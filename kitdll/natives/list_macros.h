@@ -15,7 +15,15 @@
 //   PN_STATIC_NATIVE(address, RetailName, convention, stack_words, &Class::function)
 //       a kit method without an instance
 //   PN_BUILTIN(address, RetailName, convention, stack_words, Behaviour)
-//       a native whose whole behaviour is in its thunk (builtin_behaviours.h)
+//       a native whose whole behaviour is in its thunk (builtin_behaviours.h);
+//       a no-operation native is PN_BUILTIN(..., Nothing) in every list
+//   PN_BUILTIN_BY_NAME(RetailName, convention, stack_words, Nothing)
+//       a no-operation native whose retail address is not known: it has its
+//       entry thunk and, when it is a Kit hook, its Kit hook row, but no row
+//       in the natives table, since a row at a guessed address could answer
+//       "nothing" for a retail routine that does something. Only no-operation
+//       natives may lack an address; the rows sit in one list,
+//       kitdll/natives/name_only_natives.inc.
 //
 // `convention` is the digit 0, 1 or 2 and `stack_words` a decimal number from
 // 0 to 13, written as plain literals: they pick the thunk's parameter list.
@@ -49,18 +57,21 @@
   std::uint32_t PN_THUNK_NAME(Name)(PN_PARAMS(PN_WORDS(convention, stack_words)))
 
 // The rows, dispatched on the current PN_LIST_MODE: pn_skip, pn_declare,
-// pn_row (this file) or pn_define (entry_thunk.h).
+// pn_row, pn_name_only_row (this file) or pn_define (entry_thunk.h).
 #define PN_NATIVE(address, Name, convention, stack_words, object, method) \
   PN_CAT(PN_NATIVE_, PN_LIST_MODE)(address, Name, convention, stack_words, object, method)
 #define PN_STATIC_NATIVE(address, Name, convention, stack_words, function) \
   PN_CAT(PN_STATIC_NATIVE_, PN_LIST_MODE)(address, Name, convention, stack_words, function)
 #define PN_BUILTIN(address, Name, convention, stack_words, behaviour) \
   PN_CAT(PN_BUILTIN_, PN_LIST_MODE)(address, Name, convention, stack_words, behaviour)
+#define PN_BUILTIN_BY_NAME(Name, convention, stack_words, behaviour) \
+  PN_CAT(PN_BUILTIN_BY_NAME_, PN_LIST_MODE)(Name, convention, stack_words, behaviour)
 
 // pn_skip: nothing (a first pass that only brings in the lists' headers).
 #define PN_NATIVE_pn_skip(address, Name, convention, stack_words, object, method)
 #define PN_STATIC_NATIVE_pn_skip(address, Name, convention, stack_words, function)
 #define PN_BUILTIN_pn_skip(address, Name, convention, stack_words, behaviour)
+#define PN_BUILTIN_BY_NAME_pn_skip(Name, convention, stack_words, behaviour)
 
 // pn_declare: the thunk's declaration.
 #define PN_NATIVE_pn_declare(address, Name, convention, stack_words, object, method) \
@@ -68,6 +79,8 @@
 #define PN_STATIC_NATIVE_pn_declare(address, Name, convention, stack_words, function) \
   PN_THUNK_SIGNATURE(Name, convention, stack_words);
 #define PN_BUILTIN_pn_declare(address, Name, convention, stack_words, behaviour) \
+  PN_THUNK_SIGNATURE(Name, convention, stack_words);
+#define PN_BUILTIN_BY_NAME_pn_declare(Name, convention, stack_words, behaviour) \
   PN_THUNK_SIGNATURE(Name, convention, stack_words);
 
 // pn_row: the row of the natives table (a Native initialiser and a comma).
@@ -80,6 +93,15 @@
   PN_ROW(address, Name, convention, stack_words)
 #define PN_BUILTIN_pn_row(address, Name, convention, stack_words, behaviour) \
   PN_ROW(address, Name, convention, stack_words)
+#define PN_BUILTIN_BY_NAME_pn_row(Name, convention, stack_words, behaviour)
+
+// pn_name_only_row: the row of a native without a retail address (address 0),
+// for the table of natives reached by name only; nothing for the others.
+#define PN_NATIVE_pn_name_only_row(address, Name, convention, stack_words, object, method)
+#define PN_STATIC_NATIVE_pn_name_only_row(address, Name, convention, stack_words, function)
+#define PN_BUILTIN_pn_name_only_row(address, Name, convention, stack_words, behaviour)
+#define PN_BUILTIN_BY_NAME_pn_name_only_row(Name, convention, stack_words, behaviour) \
+  PN_ROW(0, Name, convention, stack_words)
 
 // Parameter and argument lists of the entry thunks by word count: a thunk of
 // n words is std::uint32_t f(std::uint32_t w0, ..., std::uint32_t wn-1).

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <iterator>
 #include <string_view>
 
 #include "kitdll/natives/list_macros.h"
@@ -113,6 +114,44 @@ static_assert(addresses_strictly_increase(), "two native declarations share a re
 static_assert(names_unique(), "two native declarations share a retail name");
 static_assert(jump_thunks_free(), "a native is declared at the address of a retail jump thunk");
 
+// The natives reached by name only (address 0 in their rows), from every
+// list, then an empty row that keeps the array whole when there are none.
+constexpr Native kNameOnlyRows[] = {
+#define PN_LIST_MODE pn_name_only_row
+#include "native_lists.inc"
+#undef PN_LIST_MODE
+    Native{}};
+constexpr std::size_t kNameOnlyRowCount = std::size(kNameOnlyRows) - 1;
+
+// The same rows from the one list where they belong.
+constexpr Native kNameOnlyListRows[] = {
+#define PN_LIST_MODE pn_name_only_row
+#include "kitdll/natives/name_only_natives.inc"
+#undef PN_LIST_MODE
+    Native{}};
+
+// The row of the native reached by name only with that name, or null.
+constexpr const Native* find_name_only(std::string_view name) {
+  for (std::size_t i = 0; i < kNameOnlyRowCount; ++i) {
+    if (std::string_view(kNameOnlyRows[i].name) == name) return &kNameOnlyRows[i];
+  }
+  return nullptr;
+}
+
+constexpr bool name_only_rows_apart() {
+  for (std::size_t i = 0; i < kNameOnlyRowCount; ++i) {
+    const std::string_view name = kNameOnlyRows[i].name;
+    if (find_by_name(name) != kRowCount || find_name_only(name) != &kNameOnlyRows[i]) return false;
+  }
+  return true;
+}
+
+static_assert(std::size(kNameOnlyListRows) == std::size(kNameOnlyRows),
+              "a native without a retail address is declared outside kitdll/natives/name_only_natives.inc");
+static_assert(name_only_rows_apart(),
+              "a native reached by name only is declared twice, or also has a row in the natives table "
+              "(once its address is known, its row leaves name_only_natives.inc)");
+
 // The Kit hook names, in the published order.
 constexpr auto kHookNames = std::to_array<std::string_view>({
 #define PN_KIT_HOOK(Name) #Name,
@@ -127,9 +166,16 @@ constexpr bool hook_names_unique() {
 }
 static_assert(hook_names_unique(), "a Kit hook name is listed twice");
 
+// The native of a Kit hook: its natives row, else its row among the natives
+// reached by name only, else null (not built yet).
+constexpr const Native* hook_native(std::string_view name) {
+  const std::size_t row = find_by_name(name);
+  return row != kRowCount ? &kByAddress[row] : find_name_only(name);
+}
+
 constexpr std::size_t kEntryRows = [] {
   std::size_t count = 0;
-  for (std::string_view name : kHookNames) count += find_by_name(name) != kRowCount ? 1 : 0;
+  for (std::string_view name : kHookNames) count += hook_native(name) != nullptr ? 1 : 0;
   return count;
 }();
 
@@ -139,8 +185,7 @@ constexpr std::array<KitEntry, kEntryRows> kEntryArray = [] {
   std::array<KitEntry, kEntryRows> entries{};
   std::size_t next = 0;
   for (std::string_view name : kHookNames) {
-    const std::size_t row = find_by_name(name);
-    if (row != kRowCount) entries[next++] = KitEntry{kByAddress[row].name, kByAddress[row].thunk};
+    if (const Native* native = hook_native(name)) entries[next++] = KitEntry{native->name, native->thunk};
   }
   return entries;
 }();
@@ -149,6 +194,8 @@ constexpr std::array<KitEntry, kEntryRows> kEntryArray = [] {
 
 const Native* const kNatives = kByAddress.data();
 const std::size_t kNativeCount = kByAddress.size();
+const Native* const kNameOnlyNatives = kNameOnlyRows;
+const std::size_t kNameOnlyCount = kNameOnlyRowCount;
 const KitEntry* const kEntries = kEntryArray.data();
 const std::size_t kEntryCount = kEntryArray.size();
 

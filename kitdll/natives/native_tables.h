@@ -151,8 +151,15 @@ struct JumpThunk {
 extern const Native* const kNatives;
 extern const std::size_t kNativeCount;
 
+// The no-operation natives whose retail addresses are not known, with 0 as
+// their address. They have no row in kNatives; those that are Kit hooks are
+// reached by name through kEntries, the others not at all.
+extern const Native* const kNameOnlyNatives;
+extern const std::size_t kNameOnlyCount;
+
 // The Kit hooks whose natives are built, in the published order; each with
-// its native's own thunk.
+// its native's own thunk (its natives row's, or for a native reached by name
+// only, its row's in kNameOnlyNatives).
 extern const KitEntry* const kEntries;
 extern const std::size_t kEntryCount;
 

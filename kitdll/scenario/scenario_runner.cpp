@@ -15,6 +15,7 @@
 #include "kitdll/natives/thread_state.h"
 #include "kitdll/scenario/capture_buffer.h"
 #include "kitdll/scenario/scenario_file.h"
+#include "kitdll/script_text/script_lines.h"
 #include "kitdll/seams/host_links.h"
 #include "kitdll/session/standalone_session.h"
 #include "platform/process.h"
@@ -175,9 +176,9 @@ void fill_header(Runner& r, std::uint32_t length) {
 void set_up(Runner& r) {
   const std::optional<std::string> scenario = r.seams.environment("PN_SCENARIO");
   if (!given(scenario)) return;
-  const std::optional<std::string> text = files::read_whole_file(*scenario);
-  if (!text) stop(66, "cannot read PN_SCENARIO " + *scenario);
-  ScenarioFile parsed = parse_scenario(*text);
+  const files::WholeRead read = files::read_whole_file(*scenario);
+  if (read.fault != files::ReadFault::kNone) stop(66, "cannot read PN_SCENARIO " + *scenario);
+  ScenarioFile parsed = parse_scenario(as_text(read.bytes));
   if (parsed.error) stop(66, *parsed.error);
   r.settings = std::move(parsed.settings);
 

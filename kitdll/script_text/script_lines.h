@@ -7,8 +7,14 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace plankrun::kitdll {
+
+// A file's bytes as the text the line rules read.
+inline std::string_view as_text(const std::vector<std::uint8_t>& bytes) {
+  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
 
 // Calls `line` with each line's number (from 1) and its text without the
 // comment, until it returns false.

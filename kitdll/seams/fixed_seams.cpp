@@ -88,10 +88,7 @@ std::span<const SeamRow> fixed_seams() { return seams::kSeams; }
 bool has_fixed_seam(std::uint32_t address) { return find_seam_row(seams::kSeams, address) != nullptr; }
 
 bool call_fixed_seam(std::uint32_t address, const SeamWords& words, const std::string& text, std::uint32_t& result) {
-  const SeamRow* row = find_seam_row(seams::kSeams, address);
-  if (row == nullptr) return false;
-  result = row->handler(words, text);
-  return true;
+  return call_seam_row(seams::kSeams, address, words, text, result);
 }
 
 std::uint32_t standalone_control_word() { return g_control_word; }

@@ -37,6 +37,7 @@ struct HostLinks {
   void (*options_after_input)() = nullptr;
   void (*options_rumble)(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) = nullptr;
   void (*options_rumble_stop)() = nullptr;
+  bool (*psx_textures)() = nullptr;                                   // the PSX-texture switch of the game options (absent: off)
   void (*display_size)(std::int32_t& width, std::int32_t& height) = nullptr;  // of display()
 
   // The per-poll steps of the free look and the custom soundtrack. The

@@ -104,10 +104,7 @@ std::span<const SeamRow> host_seams() { return kHostSeams; }
 bool has_host_seam(std::uint32_t address) { return find_seam_row(kHostSeams, address) != nullptr; }
 
 bool call_host_seam(std::uint32_t address, const SeamWords& words, const std::string& text, std::uint32_t& result) {
-  const SeamRow* row = find_seam_row(kHostSeams, address);
-  if (row == nullptr) return false;
-  result = row->handler(words, text);
-  return true;
+  return call_seam_row(kHostSeams, address, words, text, result);
 }
 
 void pn_log(const char* format, ...) {

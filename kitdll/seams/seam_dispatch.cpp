@@ -1,5 +1,7 @@
 #include "kitdll/seams/seam_dispatch.h"
 
+#include "kitdll/audio/standalone_audio.h"
+#include "kitdll/files/file_seams.h"
 #include "kitdll/seams/fixed_seams.h"
 #include "kitdll/seams/host_seams.h"
 
@@ -16,6 +18,8 @@ struct SeamFamily {
 // before the host seams as they are built, so an address claimed twice goes
 // to the family asked first.
 constexpr SeamFamily kFamilies[] = {
+    {has_file_seam, call_file_seam},
+    {has_audio_seam, call_audio_seam},
     {has_host_seam, call_host_seam},
 };
 

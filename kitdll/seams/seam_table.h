@@ -27,6 +27,16 @@ inline const SeamRow* find_seam_row(std::span<const SeamRow> rows, std::uint32_t
   return nullptr;
 }
 
+// Runs the row's handler for `address` into `result`; false (result
+// untouched) when no row has the address.
+inline bool call_seam_row(std::span<const SeamRow> rows, std::uint32_t address, const std::vector<std::uint32_t>& words,
+                          const std::string& text, std::uint32_t& result) {
+  const SeamRow* row = find_seam_row(rows, address);
+  if (row == nullptr) return false;
+  result = row->handler(words, text);
+  return true;
+}
+
 // The word at `index`, or `fallback` when the caller pushed fewer.
 inline std::uint32_t word_or(const SeamWords& words, std::size_t index, std::uint32_t fallback) {
   return index < words.size() ? words[index] : fallback;

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "launcher/resources/resources.h"
-#include "launcher/texture/png.h"
+#include "shared/texture/png.h"
 
 namespace bowlside2 {
 

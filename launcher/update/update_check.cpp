@@ -1,10 +1,10 @@
 #include "launcher/update/update_check.h"
 
 #include <filesystem>
-#include <thread>
 #include <vector>
 
 #include "launcher/update/version.h"
+#include "platform/threads.h"
 #include "shared/process/program_paths.h"
 #include "shared/process/run_process.h"
 
@@ -12,7 +12,7 @@ namespace bowlside2 {
 
 std::shared_ptr<UpdateCheck> UpdateCheck::start(const update::ReleaseService& service, const std::string& version) {
   auto check = std::make_shared<UpdateCheck>();
-  std::thread([check, service, version] { run(check, service, version); }).detach();
+  plankrun::platform::start_thread([check, service, version] { run(check, service, version); }).detach();
   return check;
 }
 

@@ -2,10 +2,10 @@
 
 #include <fstream>
 #include <sstream>
-#include <thread>
 #include <vector>
 
 #include "launcher/update/apply_script.h"
+#include "platform/threads.h"
 #include "shared/layout/layout.h"
 #include "shared/process/program_paths.h"
 #include "shared/process/run_process.h"
@@ -64,7 +64,7 @@ UpdateInstall::UpdateInstall(std::string tag, std::filesystem::path root, std::u
 std::shared_ptr<UpdateInstall> UpdateInstall::start(const update::ReleaseService& service,
                                                     const update::Release& release, const std::filesystem::path& root) {
   auto install = std::make_shared<UpdateInstall>(release.tag, root, release.size);
-  std::thread([install, service] { install->run(service); }).detach();
+  plankrun::platform::start_thread([install, service] { install->run(service); }).detach();
   return install;
 }
 

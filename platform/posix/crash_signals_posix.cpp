@@ -5,9 +5,9 @@
 
 #include <atomic>
 #include <cstdio>
-#include <cstdlib>
 
 #include "platform/memory.h"
+#include "platform/threads.h"
 #include "platform/posix/ucontext_registers.h"
 
 namespace plankrun::platform {
@@ -85,15 +85,9 @@ void on_fault(int signal, siginfo_t* info, void* raw_context) {
 }  // namespace
 
 bool install_crash_handler(CrashHandler handler) {
-  static constexpr std::size_t kAltStackSize = 256 * 1024;
   (void)page_size();  // computed now, not first in a signal handler
   g_handler.store(handler);
-  static void* alt_stack = std::malloc(kAltStackSize);
-  if (alt_stack == nullptr) return false;
-  stack_t stack{};
-  stack.ss_sp = alt_stack;
-  stack.ss_size = kAltStackSize;
-  if (sigaltstack(&stack, nullptr) != 0) return false;
+  if (!install_signal_stack()) return false;
   struct sigaction action{};
   action.sa_sigaction = on_fault;
   action.sa_flags = SA_SIGINFO | SA_ONSTACK;

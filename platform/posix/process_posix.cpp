@@ -10,8 +10,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <thread>
 #include <utility>
+
+#include "platform/threads.h"
 
 namespace plankrun::platform {
 
@@ -56,7 +57,7 @@ int signal_process_descriptor(int pidfd, int signal_number) {
 }
 
 void reap_in_background(int pid) {
-  std::thread([pid] {
+  start_thread([pid] {
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }

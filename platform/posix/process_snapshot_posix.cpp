@@ -14,6 +14,8 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/threads.h"
+
 namespace plankrun::platform {
 
 namespace {
@@ -160,7 +162,7 @@ ProcessSnapshot snapshot_process(ChildProcess& child) {
   const std::vector<Mapping> mappings = read_mappings(child.id());
 
   try {
-    std::thread holder([&] { capture_threads(child, mappings, snapshot.threads); });
+    std::thread holder = start_thread([&] { capture_threads(child, mappings, snapshot.threads); });
     holder.join();
   } catch (const std::system_error&) {
     // No thread to hold them from: the threads stay unread.

@@ -6,6 +6,8 @@
 // other retail code by retail address.
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -21,6 +23,56 @@ class CoreKit {
   // rather than called by retail address.
   CoreKit(flat_memory::RetailMemory& memory, RetailServices& services, bool computes_in_place)
       : bridge(memory, services), math(memory, services), computes_in_place(computes_in_place) {}
+
+  // Start-up, restart and clean-up (natives_lifecycle.inc): ordered calls of
+  // other retail routines by retail address, interleaved with resets of
+  // retail globals.
+  // DeleteList: destroys every object of the list from `head` on whose state
+  // byte at +106 lacks bit 0x20.
+  void delete_list(std::uint32_t head);
+  // Init_KillAll: empties the seven object lists, reporting each left non-empty.
+  void init_kill_all();
+  // Init_Cleanup: 0 full, 1 level restart, 2 level restart of a custom park.
+  void init_cleanup(std::uint32_t mode);
+  // Init_ResetMemory: the two heaps' bounds in the zone block, then Mem_Init.
+  void init_reset_memory(std::uint32_t heap0_size);
+  void init_restart();
+  void init_for_game();
+  // Init_AtStart: obtains and zeroes the zone block, then the one-time set-up.
+  void init_at_start();
+  // Init_AtEnd: returns the zone block (once).
+  void init_at_end();
+  // Without a live host, fills `count` bytes at `address` from successive
+  // scripted values of the service `name`, four bytes a value, low byte
+  // first; with a live host (which has written them) it does nothing.
+  void take_filled(std::uint32_t address, std::uint32_t count, const std::string& name);
+  // Without a live host, the word at `address` takes the next scripted value
+  // of the call of the retail routine at `callee` (kept when none is left);
+  // in live play the callee has written it.
+  void take_scripted_word(std::uint32_t address, std::uint32_t callee);
+
+  // Level launch (natives_launch.inc).
+  // LaunchGame: from the front end into the level `level` and back: launch
+  // cheats, view records, level load, the passes of the level loop with
+  // their restarts, and the clean-up on the way out.
+  void launch_game(std::uint32_t level);
+  // Copies a loaded font record (from +4 on, but its bytes at +0x22 and
+  // +0x23) into the message font at guest 0x5619E0.
+  void copy_system_font(std::uint32_t font);
+
+  // Frame display (natives_display.inc).
+  // Display: once a frame, everything a level shows: notice, sky, camera
+  // step and toggle, texture animation, the views of the layout through
+  // render_stage, HUD, in-level shell, meters, pause overlay, fade, and the
+  // primitive-buffer use of the frame.
+  void display();
+  // M3D_RenderStage: the 3-D scene of one view for player 0 or 1.
+  void render_stage(std::uint32_t view, std::uint32_t player);
+  // The first skater drawn once more, flattened onto the plane its record
+  // holds (one-player games with the skater's in-front byte set).
+  void draw_player_in_front();
+  // The tag game's pointer image turned towards the other player.
+  void versus_pointer();
 
   pcplatform::PcKit bridge;
   mathkit::MathKit math;
@@ -100,6 +152,66 @@ class CoreKit {
   void clear_explosion_stack();
   std::uint32_t alloc(std::uint32_t size, std::uint32_t b, std::uint32_t c, std::uint32_t d);
   void mem_delete(std::uint32_t block);
+
+  // --- Guest texts, replayed reads and the head buffer (guest_texts.cpp) ---
+  std::int32_t compare_strings(std::uint32_t a, std::uint32_t b);
+  void copy_string(std::uint32_t destination, std::uint32_t source);
+  void fill_bytes(std::uint32_t destination, std::uint32_t count, std::uint32_t byte);
+  // The text at the address when its NUL lies within `room` bytes; nothing otherwise.
+  std::optional<std::string> text_within(std::uint32_t address, std::uint32_t room);
+  // The retail fread; the number of elements it delivered (in replay mode,
+  // where the scripted values fill the destination, all of them).
+  std::uint32_t read_resource(std::uint32_t destination, std::uint32_t size, std::uint32_t count,
+                              std::uint32_t handle);
+  std::uint32_t load_head();
+  void unload_head();
+
+  // --- Class allocation (class_allocation.cpp) ---
+  std::uint32_t class_new(std::uint32_t size);
+  void class_delete(std::uint32_t block);
+
+  // --- Package preload and the stream object (package_preload.cpp) ---
+  std::uint32_t pkr_preload(std::uint32_t name);
+  void pkr_unload(std::uint32_t name);
+  std::uint32_t stream_construct(std::uint32_t object);
+  void stream_destruct(std::uint32_t object);
+  std::uint32_t stream_scalar_delete(std::uint32_t object, std::uint32_t flags);
+
+  // --- The package codings (pkr2_codings.cpp) ---
+  // `width` 1 is the coding with byte counts, 2 the one with 16-bit counts.
+  std::uint32_t rle_compress(std::uint32_t source, std::int32_t count, std::uint32_t size_address, std::uint32_t width);
+  std::uint32_t compress_bibd(std::uint32_t source, std::int32_t count, std::uint32_t size_address);
+  std::uint32_t compress_wibd(std::uint32_t source, std::int32_t count, std::uint32_t size_address);
+  std::uint32_t compress_zlib(std::uint32_t source, std::int32_t count, std::uint32_t size_address);
+  std::uint32_t rle_decompress(std::uint32_t source, std::int32_t source_length, std::int32_t output_length,
+                               std::uint32_t name, std::uint32_t width);
+  std::uint32_t decompress_bibd(std::uint32_t source, std::int32_t source_length, std::int32_t output_length,
+                                std::uint32_t name);
+  std::uint32_t decompress_wibd(std::uint32_t source, std::int32_t source_length, std::int32_t output_length,
+                                std::uint32_t name);
+  std::uint32_t decompress_zlib(std::uint32_t source, std::int32_t source_length, std::int32_t output_length,
+                                std::uint32_t name);
+  std::uint32_t compressed_size(std::uint32_t source, std::int32_t count, std::int32_t method);
+  std::int32_t best_method(std::uint32_t source, std::int32_t count, std::uint32_t size_address);
+  std::uint32_t compress_resource(std::uint32_t record, std::uint32_t data, std::uint32_t release);
+  // One entry of the compressor table: the three compressors run here, any
+  // other routine by retail address.
+  std::uint32_t call_wrapper(std::uint32_t routine, std::uint32_t a, std::uint32_t b, std::uint32_t c);
+
+  // --- Relocatable modules and name hashes (relocatable_modules.cpp) ---
+  std::uint32_t relocation_hash(std::uint32_t text);
+  std::uint32_t file_name_hash(std::uint32_t text);
+  void load_module_pair(std::uint32_t name, std::uint32_t flags);
+  void apply_relocations(std::uint32_t list, std::uint32_t base);
+  void module_destroy();
+
+  // --- Explosions (explosions.cpp) ---
+  std::uint32_t exp_construct(std::uint32_t object, std::uint32_t centre, std::int32_t final_radius, std::uint32_t c0,
+                              std::uint32_t c1, std::uint32_t c2, std::int32_t count, std::int32_t growth);
+  void exp_move(std::uint32_t object);
+  void exp_destruct(std::uint32_t object);
+  std::uint32_t exp_scalar_delete(std::uint32_t object, std::uint32_t flags);
+  void exp_hit_env_item(std::uint32_t item, std::uint32_t face, std::uint32_t whole);
 };
 
 }  // namespace plankrun::runtime::core

@@ -5,6 +5,7 @@
 // reach guest memory, retail routines and the shared widgets through the
 // screen part.
 
+#include "runtime/career/career.h"
 #include "runtime/create/create_palette.h"
 #include "runtime/create/texture_sets.h"
 #include "runtime/frontend/screen_kit.h"
@@ -17,15 +18,16 @@ class SkaterWindows {
  public:
   SkaterWindows(flat_memory::RetailMemory& memory, RetailServices& services, FontTools* fonts, WindowBase* windows,
                 MenuToolkit* menus, SkaterWindowHelpers* helpers, skater::SkaterManager* skaters,
-                create::TextureSets* texture_sets, create::CreatePalette* palette)
+                create::TextureSets* texture_sets, create::CreatePalette* palette, career::Career* career)
       : screen(memory, services, fonts, windows, menus), helpers(helpers), skaters(skaters),
-        texture_sets(texture_sets), palette(palette) {}
+        texture_sets(texture_sets), palette(palette), career(career) {}
 
   ScreenKit screen;
   SkaterWindowHelpers* helpers;
   skater::SkaterManager* skaters;       // the screens' own roster
   create::TextureSets* texture_sets;    // the screens' own texture sets
   create::CreatePalette* palette;       // the screens' own palettes
+  career::Career* career;               // the screens' own career of the editor pages
 };
 
 }  // namespace plankrun::runtime::frontend

@@ -1,13 +1,22 @@
 #pragma once
 // ScreensKit: the front end's aggregate. It holds the front end's own font,
 // window and menu kits, its own roster, colour, spool, texture-set and palette
-// kits, and every screen class, each built on the one guest memory and service
-// gate and linked to the shared kits it calls directly. The screens work on
-// these instances, not on the aggregate's members of the same classes.
+// kits, its own careers and competition, and every screen class, each built on
+// the one guest memory and service gate and linked to the shared kits it calls
+// directly. The screens work on these instances, not on the aggregate's
+// members of the same classes.
+//
+// The shared kits mirror the game library's aggregate: a roster, colours,
+// texture sets and palettes as there, a career of the same shape there (linked
+// to the roster) and a competition holding only its bridge. The front end
+// keeps two careers, one for the create-a-skater pages and one beside the
+// career selection.
 //
 // Members are built in declaration order; every link points at a member
 // declared before it. Not copyable: the links point into the object itself.
 
+#include "runtime/career/career.h"
+#include "runtime/competition/competition.h"
 #include "runtime/create/create_color.h"
 #include "runtime/create/create_palette.h"
 #include "runtime/create/create_spool.h"
@@ -51,6 +60,7 @@ class ScreensKit {
   create::CreateSpool create_spool;
   create::TextureSets texture_sets;
   create::CreatePalette create_palette;
+  career::Career editor_career;  // the create-a-skater pages' career, on the roster above
   frontend::OptionsScreen options_screen;
   frontend::FrontScreens front_screens;
   frontend::ShellHelpers shell_helpers;
@@ -60,6 +70,8 @@ class ScreensKit {
   frontend::EquipSelect equip_select;
   frontend::PlayerSelect player_select;
   frontend::GoalScreens goal_screens;
+  competition::Competition competition;
+  career::Career career;  // on the roster above
   frontend::CareerSelect career_select;
   frontend::HandicapScreen handicap_screen;
   frontend::MultiSelect multi_select;

@@ -113,15 +113,28 @@ namespace plankrun::kit_abi {
 inline constexpr char kSetDisplay[] = "pn_standalone_set_display";
 }  // namespace plankrun::kit_abi
 
+// pn_standalone_set_audio_hal: installs the video library's audio table (the
+// records of shared/hal/pn_hal.h); a null table installs the library's own
+// silent table. Returns the table now in use.
+extern "C" {
+struct PnHalAudio;
+using PnSetAudioHalFn = const PnHalAudio* (*)(const PnHalAudio* table);
+}
+namespace plankrun::kit_abi {
+inline constexpr char kSetAudioHal[] = "pn_standalone_set_audio_hal";
+}  // namespace plankrun::kit_abi
+
 // The platform input and window tables. pn_standalone_set_platform: the video
 // library's input table (or null), window table (or null) and real-time flag
 // (bit 0: the game runs on wall time), kept for the rest of the process.
 // pn_standalone_take_screenshot_hotkey: 1 once after the screenshot hotkey
 // fired (the request is then cleared), else 0; the video library polls it.
+extern "C" {
 struct PnHalInput;
 struct PnHalWindow;
 using PnSetPlatformFn = void (*)(const PnHalInput* input, const PnHalWindow* window, std::int32_t realtime);
 using PnTakeScreenshotHotkeyFn = int (*)();
+}
 
 namespace plankrun::kit_abi {
 inline constexpr char kSetPlatform[] = "pn_standalone_set_platform";

@@ -1,8 +1,9 @@
 #include "shared/pkr/pkr_archive.h"
 
-#include <fstream>
 #include <unordered_set>
 #include <utility>
+
+#include "shared/whole_file/whole_file.h"
 
 namespace plankrun::assets {
 
@@ -43,18 +44,7 @@ PkrArchive::PkrArchive(std::vector<std::uint8_t> bytes, std::string path)
     : bytes_(std::move(bytes)), path_(std::move(path)) {}
 
 PkrArchive PkrArchive::load(const std::filesystem::path& path) {
-  const std::string text = path.string();
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw PkrFormatError("cannot open PKR file: " + text);
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  if (size < 0) throw PkrFormatError("cannot determine PKR file size: " + text);
-  in.seekg(0, std::ios::beg);
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-  if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size)) {
-    throw PkrFormatError("cannot read PKR file: " + text);
-  }
-  return parse(std::move(bytes), text);
+  return parse(files::read_format_file<PkrFormatError>(path, "PKR"), path.string());
 }
 
 PkrArchive PkrArchive::parse(std::vector<std::uint8_t> bytes, std::string path) {

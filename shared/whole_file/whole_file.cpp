@@ -1,7 +1,7 @@
 #include "shared/whole_file/whole_file.h"
 
 #include <fstream>
-#include <iterator>
+#include <new>
 #include <system_error>
 
 namespace plankrun::files {
@@ -17,14 +17,39 @@ bool write_with(const std::filesystem::path& path, std::string_view bytes, std::
 
 }  // namespace
 
-std::optional<std::string> read_whole_file(const std::filesystem::path& path) {
+WholeRead read_whole_file(const std::filesystem::path& path) {
+  WholeRead read;
   std::error_code error;
-  if (std::filesystem::is_directory(path, error)) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) return std::nullopt;
-  return bytes;
+  std::ifstream in;
+  // A folder opens as a stream here but has no size to read.
+  if (!std::filesystem::is_directory(path, error)) in.open(path, std::ios::binary | std::ios::ate);
+  if (!in.is_open()) {
+    read.fault = ReadFault::kOpen;
+    return read;
+  }
+  const std::streamoff size = in.tellg();
+  if (size < 0) {
+    read.fault = ReadFault::kSize;
+    return read;
+  }
+  in.seekg(0, std::ios::beg);
+  try {
+    read.bytes.assign(static_cast<std::size_t>(size), 0);
+  } catch (const std::bad_alloc&) {
+    read.fault = ReadFault::kRead;
+    return read;
+  }
+  if (size > 0 && !in.read(reinterpret_cast<char*>(read.bytes.data()), size)) {
+    read.bytes.clear();
+    read.fault = ReadFault::kRead;
+  }
+  return read;
+}
+
+std::string read_fault_message(ReadFault fault, std::string_view kind, const std::filesystem::path& path) {
+  const char* step = fault == ReadFault::kOpen ? "cannot open " : fault == ReadFault::kSize ? "cannot determine " : "cannot read ";
+  const char* after = fault == ReadFault::kSize ? " file size: " : " file: ";
+  return step + std::string(kind) + after + path.string();
 }
 
 bool write_whole_file(const std::filesystem::path& path, std::string_view bytes) {

@@ -1,17 +1,41 @@
 #pragma once
-// Reading and writing whole files, and putting a finished file in place of another, for
-// every writer that must never leave half a file where a reader looks.
+// Reading whole files for the format readers, writing whole files, and
+// putting a finished file in place of another, for every writer that must
+// never leave half a file where a reader looks.
 
+#include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace plankrun::files {
 
-// The whole file as raw bytes; nothing when it is a folder or cannot be
-// opened or read to its end.
-std::optional<std::string> read_whole_file(const std::filesystem::path& path);
+// Why a whole-file read failed, so that each reader can say it in its own words.
+enum class ReadFault { kNone, kOpen, kSize, kRead };
+
+struct WholeRead {
+  std::vector<std::uint8_t> bytes;
+  ReadFault fault = ReadFault::kNone;
+};
+
+// The file's bytes, or the step that failed: it cannot be opened (a folder
+// cannot either), its size cannot be found, or it does not read whole (nor
+// fit in memory).
+WholeRead read_whole_file(const std::filesystem::path& path);
+
+// The message of a failed read by a format reader: "cannot open <kind> file: ",
+// "cannot determine <kind> file size: " or "cannot read <kind> file: ", then the path.
+std::string read_fault_message(ReadFault fault, std::string_view kind, const std::filesystem::path& path);
+
+// The file's bytes for a format reader; a failed read throws Error with the
+// message above.
+template <typename Error>
+std::vector<std::uint8_t> read_format_file(const std::filesystem::path& path, std::string_view kind) {
+  WholeRead read = read_whole_file(path);
+  if (read.fault != ReadFault::kNone) throw Error(read_fault_message(read.fault, kind, path));
+  return std::move(read.bytes);
+}
 
 // Writes `bytes` as the whole content of the file (created or truncated).
 // False when it cannot be opened or written, including a failure that shows

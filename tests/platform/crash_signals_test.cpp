@@ -1,13 +1,17 @@
-// The crash handler: one report per process, whichever threads fault.
+// The crash handler: one report per process, whichever threads fault, and a
+// stack overflow on a thread of the system's own reported as any fault.
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <thread>
 
 #include "platform/clock.h"
 #include "platform/crash_signals.h"
 #include "platform/memory.h"
+#include "platform/threads.h"
+#include "tests/support/stack_overflow.h"
 
 namespace plankrun::platform {
 namespace {
@@ -48,6 +52,32 @@ TEST(CrashHandlerDeathTest, AFaultOfTheReportItselfEndsTheProcessWithTheSignal) 
       {
         install_crash_handler(faulting_report);
         write_to_reserved_page();
+      },
+      ::testing::KilledBySignal(SIGSEGV), "");
+}
+
+void report_on_standard_error(const CrashEvent& event) {
+  std::fprintf(stderr, "reported %08x\n", static_cast<unsigned>(event.code));
+  end_process_now(192);
+}
+
+TEST(CrashHandlerDeathTest, AStackOverflowOnAStartedThreadIsReported) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        install_crash_handler(report_on_standard_error);
+        start_thread([] { testing::overflow_stack(0); }).join();
+      },
+      ::testing::ExitedWithCode(192), "reported c0000005\n");
+}
+
+// Without a signal stack of its own the handler cannot run on that thread.
+TEST(CrashHandlerDeathTest, AStackOverflowOnAPlainThreadIsNotReported) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        install_crash_handler(report_on_standard_error);
+        std::thread([] { testing::overflow_stack(0); }).join();
       },
       ::testing::KilledBySignal(SIGSEGV), "");
 }

@@ -18,7 +18,9 @@
 #include <string>
 
 #include "kitdll/export.h"
+#include "platform/threads.h"
 #include "shared/kit_abi/kit_abi.h"
+#include "tests/support/stack_overflow.h"
 
 #ifndef FAKE_EXPORTS
 #error "FAKE_EXPORTS must be set"
@@ -98,6 +100,9 @@ std::uint32_t answer(std::uint32_t address, const std::uint32_t* w, std::uint32_
     case 0x0BADF4B0: return crash_past_arena() + 1;
     case 0x0BADD1F0: return divide_by(0) + 1;
     case 0x0BAD0111: __builtin_trap();
+    case 0x0BAD57AC:  // a thread of the system's own runs its stack out
+      plankrun::platform::start_thread([] { plankrun::testing::overflow_stack(0); }).join();
+      return 0;
     case 0x0DEAD229:
       log("kits: FATAL in native 0x0dead229: a fake failure; stopping (a native that has started cannot hand over "
           "to retail)");

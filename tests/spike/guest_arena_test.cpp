@@ -71,9 +71,14 @@ TEST(GameProcessValues, ExpectedValuesAndHangSeconds) {
     EXPECT_EQ(parse_expected_value(v.token), v.value) << v.token;
   }
   EXPECT_EQ(hang_seconds("12"), 12u);
-  EXPECT_EQ(hang_seconds("7s"), 7u);
-  EXPECT_EQ(hang_seconds("abc"), 0u);
-  EXPECT_EQ(hang_seconds(""), 0u);
+  EXPECT_EQ(hang_seconds("0"), 0u);
+  EXPECT_EQ(hang_seconds("4294967295"), 4294967295u);
+  EXPECT_EQ(hang_seconds("0004294967295"), 4294967295u);
+  // Too large for the timer, negative, or not a number: refused.
+  for (const char* refused : {"4294967296", "18446744073709551616", "99999999999999999999999", "-1", "-0", "+5",
+                              "7s", " 7", "abc", ""}) {
+    EXPECT_EQ(hang_seconds(refused), std::nullopt) << refused;
+  }
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "tests/spike/spike_process.h"
+#include "tests/support/pkr2_builder.h"
+#include "tests/support/temp_dir.h"
 
 namespace plankrun::testing {
 namespace {
@@ -14,6 +16,19 @@ namespace {
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 std::string real_game_library() { return std::string(PLANKRUN_STAGE_BUILD_DIR) + "/plankrun_standalone.so"; }
+
+// Runs the test script with the real library; what it wrote ("val" lines).
+std::string run_script(SpikeRun& spike, const std::string& script) {
+  const std::string script_path = (spike.dir / "script.txt").string();
+  const std::string out = (spike.dir / "out.txt").string();
+  write_file(script_path, script);
+  spike.library = real_game_library();
+  spike.env["PN_ORACLE_SCRIPT"] = script_path;
+  spike.env["PN_ORACLE_OUT"] = out;
+  const ProgramResult r = spike.run();
+  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+  return read_file(out);
+}
 
 TEST(RealGameLibrary, CallsReachNativesByRetailAddress) {
   SpikeRun spike;
@@ -32,6 +47,74 @@ TEST(RealGameLibrary, CallsReachNativesByRetailAddress) {
       << r.out;
 }
 
+TEST(RealGameLibrary, TheRetailHeapRunsInTheZoneBlock) {
+  SpikeRun spike;
+  // Init_ResetMemory(16) over the host's zone block, then two buffers of 100
+  // bytes from the bottom of heap 1 and one from its top, and the frees.
+  const std::string out = run_script(spike,
+             "set32 0x562018 0x4f00020\n"
+             "call 0x458690 c 16\n"
+             "call f0=0x46f2c0 c 0\n"
+             "call f1=0x46f2c0 c 1\n"
+             "val free0 f0\n"
+             "val free1 f1\n"
+             "call p=0x46f490 c 100 1 1 0\n"
+             "call q=0x46f490 c 100 1 1 0\n"
+             "call t=0x46e9c0 c 8 0 0 0\n"
+             "val p p\n"
+             "val q q\n"
+             "val top t\n"
+             "val used [0x56a970]\n"
+             "call 0x46f4d0 c p\n"
+             "call 0x46f4d0 c q\n"
+             "call 0x46f000 c t\n"
+             "val used [0x56a970]\n"
+             "val count [0x56a994]\n");
+  EXPECT_EQ(out,
+            "val free0 00000010\nval free1 005dbff0\n"
+            "val p 04f00034\nval q 04f0009c\nval top 054dc018\nval used 000000e0\n"
+            "val used 00000000\nval count 00000003\nend\n");
+}
+
+TEST(RealGameLibrary, ClassObjectsAndTheHeadBufferComeFromTheRetailHeap) {
+  SpikeRun spike;
+  // The heaps over the host's zone block; a class object of 24 bytes and its
+  // delete, with the class-memory count and the heap's bytes in use after
+  // each; then the head buffer of a 1-byte head, twice, and its release.
+  const std::string lines = run_script(spike,
+             "set32 0x562018 0x4f00020\n"
+             "call 0x458690 c 16\n"
+             "set32 0x56a920 0\n"
+             "call b=0x466b70 c 24\n"
+             "val zero [b]\n"
+             "val count [0x56a920]\n"
+             "val used [0x56a970]\n"
+             "call 0x466bb0 c b\n"
+             "val count [0x56a920]\n"
+             "val used [0x56a970]\n"
+             "set32 0x56152c 1\n"
+             "call h=0x448c60 c\n"
+             "call h2=0x448c60 c\n"
+             "val h h\n"
+             "val h2 h2\n"
+             "val used [0x56a970]\n"
+             "call 0x448c90 c\n"
+             "val head [0x5615d8]\n"
+             "val used [0x56a970]\n");
+  // 24 bytes count 28 (whole words, plus 4); the heap takes the block with
+  // its 8-byte header, and the delete takes off what the heap gave back.
+  // The head buffer is one 2048-byte granule, allocated once.
+  const std::string classes =
+      "val zero 00000000\nval count 0000001c\nval used 0000001c\nval count 00000000\nval used 00000000\n";
+  EXPECT_EQ(lines.substr(0, classes.size()), classes) << lines;
+  const std::size_t h = lines.find("val h ");
+  ASSERT_NE(h, std::string::npos) << lines;
+  const std::string address = lines.substr(h + 6, 8);
+  EXPECT_NE(address, "00000000");
+  EXPECT_EQ(lines.substr(h), "val h " + address + "\nval h2 " + address +
+                                 "\nval used 00000804\nval head 00000000\nval used 00000000\nend\n");
+}
+
 TEST(RealGameLibrary, EngineCoreRoutinesAnswerTheGameProcess) {
   SpikeRun spike;
   spike.library = real_game_library();
@@ -48,6 +131,29 @@ TEST(RealGameLibrary, EngineCoreRoutinesAnswerTheGameProcess) {
   EXPECT_TRUE(contains(r.out, "calling 004ca890 through the resolver\nreturned 00000032\n")) << r.out;
 }
 
+TEST(RealGameLibrary, ThePackagePreloadKeepsTheTablesOfThePackageOnDisk) {
+  SpikeRun spike;
+  spike.library = real_game_library();
+  const std::string package = (spike.dir / "ALL.PKR").string();
+  write_file(package, build_pkr2({{"DATA", {pkr2_raw("A.TXT", "hello")}}, {"SKATERS", {pkr2_bibd("B.BIN", "bbbb")}}}));
+  // The package path where the platform set-up lays it, the retail mode text
+  // of the open and the retail empty text.
+  spike.retail = static_image({{0x54B348, std::string("rb\0", 3)},
+                               {0x55FE10, std::string(4, '\0')},
+                               {0x6A72BC, package + std::string(1, '\0')},
+                               {0x6A7578, std::string(0x108, '\0')}});
+  // Preload, the first words of both tables (the names "DATA" and "A.TX"),
+  // then the unload.
+  spike.env["PN_SPIKE_CALL"] = "4e9780(0x6a72bc),peekp:6a7678,peekp:6a767c,4e9b80(0x6a72bc),peek:6a7678,peekstr:6a7578";
+  const ProgramResult r = spike.run();
+  EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
+  EXPECT_TRUE(contains(r.out, "calling 004e9780 through the resolver\nreturned 00000001\n")) << r.out;
+  EXPECT_TRUE(contains(r.out, "peekp 006a7678 -> ")) << r.out;
+  EXPECT_TRUE(contains(r.out, " = 41544144\npeekp 006a767c -> ")) << r.out;  // "DATA"
+  EXPECT_TRUE(contains(r.out, " = 58542e41\n")) << r.out;                    // "A.TX"
+  EXPECT_TRUE(contains(r.out, "peek 006a7678 = 00000000\npeekstr 006a7578 = \n")) << r.out;
+}
+
 TEST(RealGameLibrary, PcSystemRoutinesWorkOnGuestMemoryThroughTheResolver) {
   SpikeRun spike;
   spike.library = real_game_library();
@@ -62,6 +168,34 @@ TEST(RealGameLibrary, PcSystemRoutinesWorkOnGuestMemoryThroughTheResolver) {
   EXPECT_TRUE(contains(r.out, "calling 004d0a40 through the resolver\nreturned 0000000f\n")) << r.out;
   EXPECT_TRUE(contains(r.out, "peek 006a3f24 = 0000000a\npeek 006a3f28 = 00000014\npeek 006a3f34 = 0000000a\n"))
       << r.out;
+}
+
+TEST(RealGameLibrary, FileAndSoundSeamsAnswerTheGameProcess) {
+  SpikeRun spike;
+  spike.library = real_game_library();
+  spike.retail = static_image({{0x55F000, std::string("sounds\\shot.wav\0", 16)}});
+  write_file(spike.dir / "data" / "sounds" / "shot.wav", "RIFF....WAVE");
+  spike.env["PLANKRUN_DATA_DIR"] = (spike.dir / "data").string();
+  spike.env["PLANKRUN_MODS"] = "none";
+  spike.env["PN_FILES_LOG"] = "1";
+  // A game file opened whole, read, closed twice; the sound layer started.
+  spike.env["PN_SPIKE_CALL"] =
+      "4e75b0(0x55f000),4e79f0(0,0,2),4e79f0(0,8,0),4e7ad0(0,0x7ff00000,4),peek:7ff00000,4e7bc0(0),4e7bc0(0),"
+      "4f27c0(0),peek:29d8360";
+  const ProgramResult r = spike.run();
+  EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
+  EXPECT_TRUE(contains(r.err, "files: open " + (spike.dir / "data").string() + "/sounds/shot.wav -> ok (errno 0)\n"))
+      << r.err;
+  EXPECT_TRUE(contains(r.out,
+                       "calling 004e75b0 through the resolver\nreturned 00000000\n"
+                       "calling 004e79f0 through the resolver\nreturned 0000000c\n"
+                       "calling 004e79f0 through the resolver\nreturned 00000008\n"
+                       "calling 004e7ad0 through the resolver\nreturned 00000004\n"
+                       "peek 7ff00000 = 45564157\n"
+                       "calling 004e7bc0 through the resolver\nreturned 00000000\n"
+                       "calling 004e7bc0 through the resolver\nreturned ffffffff\n"))
+      << r.out;
+  EXPECT_TRUE(contains(r.out, "peek 029d8360 = a0d10001\n")) << r.out;
 }
 
 TEST(RealGameLibrary, AnUnansweredAddressEndsThroughTheFatalPath) {

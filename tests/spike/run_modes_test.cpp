@@ -320,6 +320,21 @@ TEST(GameProcessModes, AccessViolationIsReportedWithGuestAddressCallersAndDump) 
   EXPECT_NE(std::find(dump.paths.begin(), dump.paths.end(), spike.library), dump.paths.end());
 }
 
+// A thread of the system's own that runs its stack out is reported as a
+// fault of the main thread is (its callers as far as its stack can be read
+// from the stack pointer, which may already lie past the stack's end).
+TEST(GameProcessModes, AStackOverflowOnAnotherThreadIsReported) {
+  SpikeRun spike;
+  spike.env["PN_SPIKE_CALL"] = "bad57ac";
+  const ProgramResult r = spike.run();
+  EXPECT_EQ(r.exit_code, 192);
+  EXPECT_TRUE(std::regex_search(
+      r.out, std::regex("kit: fake: call 0bad57ac \\(0 words\\)\n"
+                        "CRASH c0000005 at 0x[0-9a-f]+ \\(" + spike.library + " \\+[0-9a-f]+\\), write to 0x[0-9a-f]+\n"
+                        "(  caller 0x[0-9a-f]{8}\n){0,40}$")))
+      << r.out;
+}
+
 TEST(GameProcessModes, OtherFaultsCarryTheirExceptionCodes) {
   struct Case {
     const char* call;
@@ -361,6 +376,22 @@ TEST(GameProcessModes, HangWatchdogReportsTheMainThreadsFrames) {
   const ProgramResult at_once = spike.run();
   EXPECT_EQ(at_once.exit_code, 192);
   EXPECT_TRUE(contains(at_once.out, "HANG: the main thread did not finish in 0 s\nCRASH 00004854 at ")) << at_once.out;
+}
+
+TEST(GameProcessModes, AHangTimeTheWatchdogCannotTakeLeavesItOff) {
+  for (const char* value : {"-1", "18446744073709551617", "soon"}) {
+    SCOPED_TRACE(value);
+    SpikeRun spike;
+    spike.env["PN_SPIKE_CALL"] = "4c9300()";
+    spike.env["PN_HANG_DUMP"] = value;
+    const ProgramResult r = spike.run();
+    EXPECT_EQ(r.exit_code, 1) << r.out;  // the run ends as usual: nothing was checked
+    EXPECT_TRUE(contains(r.out, "returned 004c9300\n")) << r.out;
+    EXPECT_TRUE(contains(r.err, std::string("PN_HANG_DUMP: \"") + value +
+                                    "\" is not a number of seconds from 0 to 4294967295; the hang watchdog stays off\n"))
+        << r.err;
+    EXPECT_FALSE(contains(r.out, "HANG")) << r.out;
+  }
 }
 
 std::vector<std::uint8_t> host_check_pattern() {

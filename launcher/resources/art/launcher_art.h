@@ -3,7 +3,7 @@
 // riding in it. The icon puts it on a rounded tile; the logo stands alone on
 // a transparent ground.
 
-#include "launcher/texture/png.h"
+#include "shared/texture/png.h"
 
 namespace bowlside2::art {
 

@@ -9,7 +9,7 @@
 
 #include "launcher/resources/art/launcher_art.h"
 #include "launcher/resources/resources.h"
-#include "launcher/texture/png.h"
+#include "shared/texture/png.h"
 #include "shared/whole_file/whole_file.h"
 
 namespace {

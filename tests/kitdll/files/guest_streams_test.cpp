@@ -118,6 +118,24 @@ TEST_F(GuestStreams, ReadsFallBackToThePackageThenToTheBaseName) {
   EXPECT_EQ(open("Data", "rb", &log), 0u);  // a folder is not a file
 }
 
+TEST_F(GuestStreams, OnlyThePackagesOwnNameFallsBackToThePackage) {
+  std::string log;
+  std::uint32_t handle = open("\\ALL.PKR", "rb", &log);
+  EXPECT_EQ(log, "files: package " + testing::package_file().string() + " -> ok\n");
+  EXPECT_EQ(first_bytes(handle, 20), "PKR2 package");
+  close(handle);
+
+  // A missing park fails, although the package is there.
+  EXPECT_EQ(open("\\parks\\park1.prk", "rb", &log), 0u);
+  EXPECT_EQ(log, "files: package \\parks\\park1.prk -> NOT FOUND\n");
+  // Its own name in the current folder still opens.
+  testing::write_file(files / "park1.prk", "a park");
+  handle = open("\\parks\\park1.prk", "rb", &log);
+  EXPECT_EQ(log, "files: package park1.prk -> ok\n");
+  EXPECT_EQ(first_bytes(handle, 20), "a park");
+  close(handle);
+}
+
 TEST_F(GuestStreams, AnUpdateModeIsAWriteAndNeverFallsBack) {
   std::string log;
   EXPECT_EQ(open("\\missing\\all.pkr", "r+b", &log), 0u);
@@ -196,11 +214,17 @@ TEST_F(GuestStreams, RenameReplacesTheTargetInOneStep) {
   EXPECT_TRUE(std::filesystem::exists(files / "dir"));
 }
 
-TEST(GuestStreamCandidates, PathThenPackageThenBaseName) {
+TEST(GuestStreamCandidates, PathThenPackageForThePackagesNameThenBaseName) {
   using V = std::vector<std::string>;
   EXPECT_EQ(read_open_candidates("/g/all.pkr", "/p/ALL.PKR"), (V{"/g/all.pkr", "/p/ALL.PKR", "all.pkr"}));
   EXPECT_EQ(read_open_candidates("/g/all.pkr", ""), (V{"/g/all.pkr", "all.pkr"}));
   EXPECT_EQ(read_open_candidates("all.pkr", ""), (V{"all.pkr", "all.pkr"}));
+  EXPECT_EQ(read_open_candidates("/g/All.Pkr", "/p/ALL.PKR"), (V{"/g/All.Pkr", "/p/ALL.PKR", "All.Pkr"}));
+  EXPECT_EQ(read_open_candidates("ALL.PKR", "/p/ALL.PKR"), (V{"ALL.PKR", "/p/ALL.PKR", "ALL.PKR"}));
+  // Any other name, even one ending in the package's name, never takes the package.
+  EXPECT_EQ(read_open_candidates("/g/park1.prk", "/p/ALL.PKR"), (V{"/g/park1.prk", "park1.prk"}));
+  EXPECT_EQ(read_open_candidates("/g/small.pkr", "/p/ALL.PKR"), (V{"/g/small.pkr", "small.pkr"}));
+  EXPECT_EQ(read_open_candidates("/all.pkr/x", "/p/ALL.PKR"), (V{"/all.pkr/x", "x"}));
 }
 
 }  // namespace

@@ -94,6 +94,25 @@ TEST_F(StandaloneHostTest, PlainServicesGoToTheirAddress) {
             "service 'no_such_service' has no address (not in services.live_calls, no probe stub names it)");
 }
 
+TEST_F(StandaloneHostTest, TheHeapServicesReachTheRetailHeap) {
+  // Heap 1 as one free block of 64 bytes at 0x20001400, as Mem_Init leaves it.
+  testing::commit_guest(0x56A000, 0x1000);
+  poke_word(0x56A968, 0x20001400);
+  poke_word(0x20001400, 64u << 4);
+  poke_word(0x20001404, 0);
+  const std::uint32_t buffer = call("alloc", {20, 1, 1, 0});
+  EXPECT_EQ(buffer, 0x20001404u);                       // FileIO_AllocLoadedBuffer's buffer address
+  EXPECT_EQ(testing::peek_word(0x20001400), (16u << 4) | 1);  // a block of 16 data bytes
+  EXPECT_EQ(testing::peek_word(0x56A970), 24u);
+  poke_text(0x20001300, "heap");
+  EXPECT_EQ(call("mem_copy", {buffer + 4, 0x20001300, 5}), 0x20001305u);
+  EXPECT_STREQ(peek_text(buffer + 4), "heap");
+  EXPECT_EQ(call("mem_delete", {buffer}), 0u);
+  EXPECT_EQ(testing::peek_word(0x56A970), 0u);
+  EXPECT_EQ(testing::peek_word(0x56A968), 0x20001400u);
+  EXPECT_EQ(testing::peek_word(0x20001400) >> 4, 64u);
+}
+
 TEST_F(StandaloneHostTest, TheRenameIsAnsweredByName) {
   // Unreadable paths fail the rename itself, not the routing.
   EXPECT_EQ(call("crt_rename", {0x30000000, 0x30000000}), 0xFFFFFFFFu);

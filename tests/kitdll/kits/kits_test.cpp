@@ -71,6 +71,36 @@ TEST_F(KitsTest, LinksPointAtTheNamedMembers) {
   EXPECT_NE(k.level_gen.gen_objs, static_cast<const void*>(&k.gen_objs));
 }
 
+// The screens kit's members in declaration order.
+std::vector<const void*> screens_members_in_order(const runtime::screenskit::ScreensKit& s) {
+  return {&s.font_tools,      &s.window_base,          &s.menu_toolkit,   &s.skater_manager, &s.create_color,
+          &s.create_spool,    &s.texture_sets,         &s.create_palette, &s.editor_career,  &s.options_screen,
+          &s.front_screens,   &s.shell_helpers,        &s.net_menu,       &s.main_menu,      &s.credits,
+          &s.equip_select,    &s.player_select,        &s.goal_screens,   &s.competition,    &s.career,
+          &s.career_select,   &s.handicap_screen,      &s.multi_select,   &s.level_select,   &s.skater_window_helpers,
+          &s.skater_windows,  &s.create_screens,       &s.trick_screens,  &s.mmu_screens};
+}
+
+TEST_F(KitsTest, ScreensKitHasTwentyNineMembersInTheFixedOrder) {
+  const auto members = screens_members_in_order(kits->screens_kit);
+  ASSERT_EQ(members.size(), 29u);
+  for (std::size_t i = 1; i < members.size(); ++i) {
+    EXPECT_TRUE(std::less<const void*>()(members[i - 1], members[i])) << "screens member " << i + 1;
+  }
+}
+
+TEST_F(KitsTest, ScreensCareersAndCompetitionAreTheirOwn) {
+  const auto& s = kits->screens_kit;
+  // Both careers ask the screens' roster, and the editor pages use the first.
+  EXPECT_EQ(s.editor_career.skaters, &s.skater_manager);
+  EXPECT_EQ(s.career.skaters, &s.skater_manager);
+  EXPECT_EQ(s.skater_windows.career, &s.editor_career);
+  EXPECT_NE(&s.editor_career, &s.career);
+  EXPECT_NE(s.career.skaters, &kits->skater_manager);
+  EXPECT_EQ(&s.competition.bridge.memory, &memory);
+  EXPECT_EQ(&s.career.bridge.services, &services);
+}
+
 TEST_F(KitsTest, ScreensUseTheirOwnKits) {
   const auto& s = kits->screens_kit;
   struct Link {

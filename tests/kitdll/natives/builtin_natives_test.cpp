@@ -87,5 +87,28 @@ TEST_F(BuiltinNatives, FixedAnswers) {
   EXPECT_EQ(call1(0x4ADC30, 99), 0u);
 }
 
+// The no-operation natives without a retail address run through the same
+// entry thunk as every native: 0, the caller's precision followed, and the
+// caller's control word back afterwards.
+TEST_F(BuiltinNatives, NativesReachedByNameOnlyAreNoOperationsOfTheCommonForm) {
+  ASSERT_GT(kitdll::kNameOnlyCount, 0u);
+  for (std::size_t i = 0; i < kitdll::kNameOnlyCount; ++i) {
+    const auto& native = kitdll::kNameOnlyNatives[i];
+    kits->math_kit.precision = 1;
+    std::uint16_t left = 0;
+    EXPECT_EQ(under_control_word(kSingle, [&] { return native.thunk.as<0>()(); }, &left), 0u) << native.name;
+    EXPECT_EQ(left, kSingle) << native.name;
+    EXPECT_EQ(kits->math_kit.precision, 0) << native.name;
+  }
+  // A host reaches the Kit hooks among them by name.
+  for (std::size_t i = 0; i < kitdll::kEntryCount; ++i) {
+    if (std::string(kitdll::kEntries[i].name) == "PRE_NothingB") {
+      EXPECT_EQ(kitdll::kEntries[i].thunk.as<0>()(), 0u);
+      return;
+    }
+  }
+  ADD_FAILURE() << "PRE_NothingB has no Kit hook row";
+}
+
 }  // namespace
 }  // namespace plankrun::testing

@@ -52,6 +52,10 @@ TEST(NativeTables, NativesSortedUniqueAndInRange) {
 TEST(NativeTables, EntriesAreTheBuiltHooksInPublishedOrderWithTheirNativesThunks) {
   std::map<std::string, const kitdll::Native*> by_name;
   for (std::size_t i = 0; i < kNativeCount; ++i) by_name[kNatives[i].name] = &kNatives[i];
+  for (std::size_t i = 0; i < kitdll::kNameOnlyCount; ++i) {
+    EXPECT_TRUE(by_name.emplace(kitdll::kNameOnlyNatives[i].name, &kitdll::kNameOnlyNatives[i]).second)
+        << kitdll::kNameOnlyNatives[i].name;
+  }
   std::map<std::string, std::size_t> position;
   for (std::size_t i = 0; i < kHookNames.size(); ++i) position[kHookNames[i]] = i;
 
@@ -69,6 +73,50 @@ TEST(NativeTables, EntriesAreTheBuiltHooksInPublishedOrderWithTheirNativesThunks
     const auto* native = by_name.at(entry.name);
     EXPECT_EQ(entry.thunk.address(), native->thunk.address()) << entry.name;
   }
+}
+
+// The no-operation natives whose retail addresses are not known, and the
+// ones among them that are Kit hooks, at their published positions.
+TEST(NativeTables, NoOperationsWithoutAnAddressAreReachedByNameOnly) {
+  const std::set<std::string> expected = {
+      "CBit_EmptyHook",        "CBit_EmptyHook1",       "CBit_EmptyHook2",      "Card_Nothing",
+      "Front_HintNone",        "Front_HintOne",         "Front_HintText",       "GapMember_NothingB",
+      "LevelGen_GapMemberNothing", "MenuControl_NoOp",  "MenuControl_NoOp2",    "MenuControl_Nothing",
+      "MenuPage_ReturnFalseA", "MenuPage_ReturnFalseB", "MenuPage_ReturnFalseC", "Mmu_Nothing",
+      "NetGame_Nothing",       "NetGame_NothingB",      "NetGame_NothingLog",   "NetMenu_FalseA",
+      "NetMenu_FalseB",        "NetMenu_FalseC",        "NetMenu_Nothing",      "NetMenu_NothingArg",
+      "NetMenu_Return0",       "NetMenu_ReturnFalse",   "Object_EmptyMethod",   "Options_NothingA",
+      "Options_NothingB",      "Options_ReturnZeroA",   "Options_ReturnZeroC",  "Options_ReturnZeroD",
+      "Options_ReturnZeroE",   "Options_ReturnZeroF",   "PCInput_Nothing",      "PCnothing",
+      "PRE_NothingA",          "PRE_NothingB",          "PRE_NothingC",         "PRE_ReturnZero",
+      "Panel_NoOp2",           "Platform_EmptyHook",    "Skater_Nothing",       "TrickObject_EmptyHook",
+      "Window_Nothing"};
+  std::set<std::string> listed;
+  std::set<std::string> natives;
+  for (std::size_t i = 0; i < kNativeCount; ++i) natives.insert(kNatives[i].name);
+  for (std::size_t i = 0; i < kitdll::kNameOnlyCount; ++i) {
+    const auto& row = kitdll::kNameOnlyNatives[i];
+    listed.insert(row.name);
+    EXPECT_EQ(row.address, 0u) << row.name;
+    EXPECT_EQ(row.convention, 0) << row.name;
+    EXPECT_EQ(row.stack_words, 0) << row.name;
+    EXPECT_EQ(natives.count(row.name), 0u) << row.name;
+  }
+  EXPECT_EQ(listed, expected);
+
+  // The ten that are Kit hooks have their rows, in the published order.
+  std::vector<std::string> hooks;
+  for (const auto& name : kHookNames) {
+    if (expected.count(name)) hooks.push_back(name);
+  }
+  std::vector<std::string> entries;
+  for (std::size_t i = 0; i < kEntryCount; ++i) {
+    if (expected.count(kEntries[i].name)) entries.push_back(kEntries[i].name);
+  }
+  EXPECT_EQ(entries, (std::vector<std::string>{"Skater_Nothing", "Platform_EmptyHook", "TrickObject_EmptyHook",
+                                               "PRE_ReturnZero", "PRE_NothingA", "PRE_NothingB", "PRE_NothingC",
+                                               "Mmu_Nothing", "LevelGen_GapMemberNothing", "GapMember_NothingB"}));
+  EXPECT_EQ(entries, hooks);
 }
 
 TEST(NativeTables, JumpThunksAreNotNatives) {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "launcher/resources/resources.h"
-#include "launcher/texture/png.h"
+#include "shared/texture/png.h"
 #include "tests/launcher/resources/x11_icon_property.h"
 
 namespace bowlside2 {

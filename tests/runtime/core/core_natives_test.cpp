@@ -12,6 +12,7 @@
 #include "kitdll/natives/thread_state.h"
 #include "kitdll/resolver/resolver.h"
 #include "tests/kitdll/attached_library.h"
+#include "tests/runtime/core/resolver_calls.h"
 #include "tests/support/native_rows.h"
 
 namespace plankrun::testing {
@@ -22,24 +23,6 @@ using Words = std::vector<std::uint32_t>;
 constexpr std::uint32_t kA = 0x20001000;
 constexpr std::uint32_t kB = 0x20001010;
 constexpr std::uint32_t kOut = 0x20001020;
-
-// The control words of a caller computing at single and at double precision.
-constexpr std::uint16_t kSingleCaller = 0x007F;
-constexpr std::uint16_t kDoubleCaller = 0x027F;
-
-std::uint32_t call(std::uint32_t address, Words words) {
-  return kitdll::resolve_and_call(address, std::move(words), {}, kitdll::CallWhat::origin(kitdll::CallWhat::kProgram),
-                                  false);
-}
-
-// The call as made by a caller running under `control_word`.
-std::uint32_t call_from(std::uint16_t control_word, std::uint32_t address, Words words) {
-  const std::uint16_t saved = kitdll::t_caller_x87;
-  kitdll::t_caller_x87 = control_word;
-  const std::uint32_t result = call(address, std::move(words));
-  kitdll::t_caller_x87 = saved;
-  return result;
-}
 
 void put_i32s(std::uint32_t address, std::initializer_list<int> values) {
   for (int v : values) {

@@ -139,6 +139,12 @@ TEST(PkrArchive, IndexAndLoadErrors) {
   } catch (const PkrFormatError& e) {
     EXPECT_EQ(std::string(e.what()), "cannot open PKR file: " + missing);
   }
+  try {
+    PkrArchive::load(dir.path());  // a folder has no size to read
+    ADD_FAILURE() << "loaded a folder";
+  } catch (const PkrFormatError& e) {
+    EXPECT_EQ(std::string(e.what()), "cannot open PKR file: " + dir.path().string());
+  }
 
   testing::write_file(dir / "ALL.PKR", build_pkr2({{"d", {pkr2_raw("f", "xyz")}}}));
   const PkrArchive loaded = PkrArchive::load(dir / "ALL.PKR");
