@@ -36,6 +36,18 @@ std::uint32_t load_word(std::uint32_t address) {
   return *value;
 }
 
+void load(std::uint32_t address, void* data, std::uint64_t size) {
+  const std::byte* host = host_range(address, size, false);
+  if (host == nullptr) refuse("read", address, size);
+  if (size != 0) std::memcpy(data, host, static_cast<std::size_t>(size));
+}
+
+std::uint8_t load_byte(std::uint32_t address) {
+  std::uint8_t value = 0;
+  load(address, &value, 1);
+  return value;
+}
+
 void store(std::uint32_t address, const void* data, std::uint64_t size) {
   std::byte* host = host_range(address, size, true);
   if (host == nullptr) refuse("write", address, size);
@@ -43,6 +55,8 @@ void store(std::uint32_t address, const void* data, std::uint64_t size) {
 }
 
 void store_word(std::uint32_t address, std::uint32_t value) { store(address, &value, sizeof value); }
+
+void store_byte(std::uint32_t address, std::uint8_t value) { store(address, &value, 1); }
 
 std::optional<std::string> read_text(std::uint32_t address, std::size_t max) {
   const char* text = readable_text(address);

@@ -25,9 +25,11 @@
 #include "kitdll/input/standalone_platform.h"
 #include "kitdll/natives/native_tables.h"
 #include "kitdll/options/connect_options.h"
+#include "kitdll/options/option_hooks.h"
 #include "kitdll/resolver/resolver.h"
 #include "kitdll/session/standalone_session.h"
 #include "kitdll/seams/seam_callback.h"
+#include "kitdll/surfaces/connect_draw_kit.h"
 #include "platform/environment.h"
 
 namespace plankrun::kitdll {
@@ -78,9 +80,12 @@ void set_up_bridge(const PnKitHost& host, std::byte* base, runtime::ServiceHost&
   connect_frame_clock();
   connect_boot();
   connect_game_options();
+  connect_option_hooks();
   connect_music();
   connect_platform();
   connect_session();
+  // The draw kit takes the video library's output and the presentation.
+  surfaces::connect_standalone_draw_kit();
 }
 
 bool create_kits() {

@@ -16,6 +16,7 @@
 #include "kitdll/input/input_log.h"
 #include "kitdll/input/joystick.h"
 #include "kitdll/input/mouse_mapping.h"
+#include "kitdll/options/option_hooks.h"
 #include "kitdll/resolver/resolver.h"
 #include "kitdll/script_text/script_lines.h"
 #include "kitdll/scenario/scenario_hooks.h"
@@ -212,7 +213,7 @@ void run_hotkeys(PlatformState& s, const PnHalInputState& input) {
 void per_poll_hooks() {
   const HostLinks& links = host_links();
   if (links.music_each_poll != nullptr) links.music_each_poll();
-  if (links.options_each_poll != nullptr) links.options_each_poll();
+  options_each_poll();
   scenario_after_keyboard();
   session_after_poll();
 }
@@ -321,7 +322,7 @@ std::uint32_t platform_poll_controllers() {
 
   ++s.polls;
   scenario_before_bindings();
-  if (const auto before = host_links().options_before_bindings) before();
+  options_before_bindings();
   const std::uint32_t result = s.seams.build_action_mask();
   scenario_after_bindings();
   trace_action_masks(s);
@@ -401,6 +402,7 @@ void connect_platform() {
   links.realtime = &platform_realtime;
   links.pump_window = &platform_pump_window;
   links.input_polls = &platform_poll_count;
+  links.platform_input = &platform_input;
   connect_host_links(links);
 }
 

@@ -1,8 +1,7 @@
 #pragma once
-// The game options' hooks around calls by retail address: the options the
-// retail option reset overwrites, and the calls the quick start and the
-// challenges watch. Until the game options are built nothing is watched and
-// no option is written back.
+// The game options' hooks around calls by retail address, as the resolver
+// sees them: the options the retail option reset overwrites, and the calls
+// the quick start and the challenges watch (option_hooks.h).
 
 #include <cstdint>
 #include <vector>

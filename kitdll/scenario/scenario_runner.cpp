@@ -13,6 +13,7 @@
 #include "kitdll/arena/guest_access.h"
 #include "kitdll/arena/guest_arena.h"
 #include "kitdll/natives/thread_state.h"
+#include "kitdll/options/option_hooks.h"
 #include "kitdll/scenario/capture_buffer.h"
 #include "kitdll/scenario/scenario_file.h"
 #include "kitdll/script_text/script_lines.h"
@@ -46,7 +47,6 @@ constexpr std::uint32_t kControlMode = 0x6A6964;
 constexpr std::uint32_t kPlayerSkater = 0x56A858;
 constexpr std::uint32_t kFlagSource = 0x56B7F0;
 constexpr std::uint32_t kSelectedSkater = 0x56C584;
-constexpr std::uint32_t kLookInUse = 0x56C58C;
 constexpr std::uint32_t kTimerRecord = 0x6A05A0;
 constexpr std::uint32_t kSimulationTime = 0x6A0590;
 constexpr std::uint32_t kPlayTime = 0x6A0598;
@@ -298,9 +298,7 @@ void after_physics(Runner& r) {
 void choose_skater(const Runner& r) {
   const ScenarioSettings& s = r.settings;
   if (s.skater < 0 && s.look < 0) return;
-  const auto choose = host_links().options_choose_skater;
-  const std::int32_t look =
-      choose != nullptr ? choose(s.skater, s.look) : static_cast<std::int32_t>(arena::load_word(kLookInUse));
+  const std::int32_t look = options_choose_skater(s.skater, s.look);
   say("skater " + std::to_string(static_cast<std::int32_t>(arena::load_word(kSelectedSkater))) + ", look " +
       std::to_string(look) + " (asked " + std::to_string(s.skater) + ", " + std::to_string(s.look) + ")");
 }

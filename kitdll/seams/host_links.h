@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+#include "shared/hal/pn_hal.h"
+
 namespace plankrun::kitdll {
 
 struct HostLinks {
@@ -39,6 +41,9 @@ struct HostLinks {
   void (*options_rumble_stop)() = nullptr;
   bool (*psx_textures)() = nullptr;                                   // the PSX-texture switch of the game options (absent: off)
   void (*display_size)(std::int32_t& width, std::int32_t& height) = nullptr;  // of display()
+  // The platform input table the video library handed over (null before),
+  // for the pad vibration of options_rumble.
+  const PnHalInput* (*platform_input)() = nullptr;
 
   // The per-poll steps of the free look and the custom soundtrack. The
   // controller poll calls freelook_each_poll right after its key trace (with
@@ -46,13 +51,6 @@ struct HostLinks {
   // and music_each_poll after its hotkeys, before options_each_poll.
   void (*freelook_each_poll)(bool pad_present, const std::int16_t* axes) = nullptr;
   void (*music_each_poll)() = nullptr;
-  // The game options' own per-poll step (after music_each_poll), their step
-  // just before the action masks are built, and their skater choice
-  // (options_choose_skater: the look in use). Absent: nothing is done, and
-  // the choice leaves the skater alone and answers -1.
-  void (*options_each_poll)() = nullptr;
-  void (*options_before_bindings)() = nullptr;
-  std::int32_t (*options_choose_skater)(std::int32_t skater, std::int32_t look) = nullptr;
   // The atmosphere state for the hour and weather hotkeys: atmosphere_read
   // gives the hour and weather kind and whether the feature is enabled
   // (absent: not enabled).

@@ -124,6 +124,17 @@ namespace plankrun::kit_abi {
 inline constexpr char kSetAudioHal[] = "pn_standalone_set_audio_hal";
 }  // namespace plankrun::kit_abi
 
+// The scene words. pn_standalone_scene_words: fills the caller's ten 32-bit
+// words with the game's level exit word, first skater record, level, game
+// mode, player count, demo byte, replay state, front-end status, pause word
+// and second pause word, and returns the last of them; bound by name by the
+// video library's diagnostics (optional).
+using PnSceneWordsFn = std::uint32_t (*)(std::uint32_t* words);
+
+namespace plankrun::kit_abi {
+inline constexpr char kSceneWords[] = "pn_standalone_scene_words";
+}  // namespace plankrun::kit_abi
+
 // The platform input and window tables. pn_standalone_set_platform: the video
 // library's input table (or null), window table (or null) and real-time flag
 // (bit 0: the game runs on wall time), kept for the rest of the process.

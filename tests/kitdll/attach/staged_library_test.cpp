@@ -28,7 +28,7 @@ TEST(StagedLibrary, AttachesAndCallsThroughItsExports) {
   ASSERT_NE(attach, nullptr);
   ASSERT_NE(call, nullptr);
   for (const char* name : {kit_abi::kAttachLive, kit_abi::kSurface, kit_abi::kSurfaceTexels, kit_abi::kSurfaceList,
-                           kit_abi::kSetDisplay}) {
+                           kit_abi::kSetDisplay, kit_abi::kSceneWords}) {
     EXPECT_NE(library.symbol(name), nullptr) << name;
   }
 

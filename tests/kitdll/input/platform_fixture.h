@@ -65,8 +65,11 @@ inline constexpr std::uint32_t kKeyboard = 0x6A43E4;
 class PlatformTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The input globals, and the game's words that the option hooks read each poll.
     commit_guest(0x6A0000, 0x8000);
     std::memset(test_arena() + 0x6A0000, 0, 0x8000);
+    commit_guest(0x530000, 0x50000);
+    std::memset(test_arena() + 0x530000, 0, 0x50000);
     FakePlatform::next = {};
     FakePlatform::now = 1000;
     FakePlatform::builds = 0;

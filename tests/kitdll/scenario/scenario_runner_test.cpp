@@ -9,6 +9,7 @@
 #include "kitdll/scenario/capture_buffer.h"
 #include "kitdll/scenario/scenario_hooks.h"
 #include "kitdll/seams/host_links.h"
+#include "kitdll/seams/seam_callback.h"
 #include "kitdll/session/standalone_session.h"
 #include "tests/kitdll/arena_fixture.h"
 #include "tests/kitdll/environment_table.h"
@@ -25,10 +26,10 @@ std::uint32_t live(std::uint32_t word) { return word; }
 class ScenarioTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    commit_guest(0x560000, 0x20000);
+    commit_guest(0x530000, 0x50000);
     commit_guest(0x6A0000, 0x8000);
     commit_guest(0x700000, 0x4000);
-    std::memset(test_arena() + 0x560000, 0, 0x20000);
+    std::memset(test_arena() + 0x530000, 0, 0x50000);
     std::memset(test_arena() + 0x6A0000, 0, 0x8000);
     kitdll::connect_host_links({});
     // A trace long enough never to end the run, so that the session reads its folder.
@@ -111,12 +112,13 @@ TEST_F(ScenarioTest, TheMappingSizeSetsTheCaptureLength) {
 TEST_F(ScenarioTest, SteersTheFrontEndAndRecordsTheFramesIntoTheCapture) {
   ::testing::internal::CaptureStdout();
   ASSERT_EQ(start("level 5\nskater 3\nframes 2\naction 0x20 1 1\n"), -1);
-  kitdll::HostLinks links;
-  links.options_choose_skater = [](std::int32_t skater, std::int32_t look) {
-    poke_word(0x56C584, static_cast<std::uint32_t>(skater));
-    return look < 0 ? 2 : look;
-  };
-  kitdll::connect_host_links(links);
+  // Skater 3 is available; selecting it is the retail call the test stands in for.
+  poke_word(0x53A510 + 368 * 3, 1);
+  poke_word(0x56C58C, 2);  // the look in use
+  kitdll::set_seam_call([](std::uint32_t address, const std::vector<std::uint32_t>& words) {
+    if (address == 0x4B18D0 && !words.empty()) poke_word(0x56C584, words[0]);
+    return 0u;
+  });
 
   // Main menu: the confirm key once, then the menu's answer.
   EXPECT_FALSE(before(0x4E41B0, {16}, "Other"));
