@@ -109,6 +109,25 @@ TEST_F(ScenarioTest, TheMappingSizeSetsTheCaptureLength) {
   }
 }
 
+TEST_F(ScenarioTest, NoSkaterAndNoLookLeaveTheSkaterChoiceAlone) {
+  ::testing::internal::CaptureStdout();
+  ASSERT_EQ(start("level 2\nframes 1\n"), -1);
+  poke_word(0x53A510 + 368 * 0, 1);
+  static int selects = 0;
+  kitdll::set_seam_call([](std::uint32_t address, const std::vector<std::uint32_t>&) {
+    if (address == 0x4B18D0) ++selects;
+    return 0u;
+  });
+  kitdll::scenario_after_call(0x46AEE0, {0, 0x561000}, &live);
+  EXPECT_TRUE(before(0x4A90F0, {0, 0x52CC64}));
+  EXPECT_TRUE(before(0x4588F0, {0, 0x561010}));
+  EXPECT_EQ(selects, 0);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+            "scenario: level 2, 1 frames, 0 action intervals -> " + out().string() + "\n"
+            "scenario: main menu: the answer is 0x26\n"
+            "scenario: level select: skipped, level 2\n");
+}
+
 TEST_F(ScenarioTest, SteersTheFrontEndAndRecordsTheFramesIntoTheCapture) {
   ::testing::internal::CaptureStdout();
   ASSERT_EQ(start("level 5\nskater 3\nframes 2\naction 0x20 1 1\n"), -1);
