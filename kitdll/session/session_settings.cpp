@@ -1,5 +1,6 @@
 #include "kitdll/session/session_settings.h"
 
+#include <cctype>
 #include <cstdlib>
 
 namespace plankrun::kitdll {
@@ -12,6 +13,9 @@ class ListReader {
   explicit ListReader(const std::string& text) : at_(text.c_str()) {}
 
   bool done() const { return *at_ == '\0'; }
+
+  // Whether a hexadecimal number starts here.
+  bool at_hex_digit() const { return std::isxdigit(static_cast<unsigned char>(*at_)) != 0; }
 
   std::uint32_t number(int base) {
     char* end = nullptr;
@@ -97,6 +101,7 @@ std::vector<SessionMask> parse_masks(const std::string& text) {
 std::vector<std::uint32_t> parse_watch_words(const std::string& text) {
   std::vector<std::uint32_t> words;
   each_item(text, [&](ListReader& reader) {
+    if (!reader.at_hex_digit()) return false;
     words.push_back(reader.number(16));
     return true;
   });

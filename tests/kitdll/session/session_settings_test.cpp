@@ -28,6 +28,8 @@ TEST(SessionSettings, ListsEndAtTheFirstItemWithoutItsSeparator) {
   EXPECT_EQ(masks[0].bytes, 4u);
 
   EXPECT_EQ(parse_watch_words("56a858,6A3F1C x,1"), (std::vector<std::uint32_t>{0x56A858, 0x6A3F1C}));
+  EXPECT_EQ(parse_watch_words("10,,20"), (std::vector<std::uint32_t>{0x10})) << "an empty item ends the list";
+  EXPECT_TRUE(parse_watch_words(" 10").empty());
   for (const char* text : {"", ",", ":", "=", "1:", "1:2=", "1:zz=3", "\xff\xfe"}) {
     EXPECT_LE(parse_pokes(text).size(), 1u) << text;
     EXPECT_LE(parse_keys(text).size(), 1u) << text;
