@@ -165,6 +165,18 @@ void add_game_process_inputs(Seeds& seeds) {
                    std::string("--root")};
 }
 
+void add_host_scripts(Seeds& seeds) {
+  seeds["input_log"] = {"# keys\n0 key down 1c\n0 key up 1C # Enter\r\n5 pad down 14\n5 pad up 3\n"
+                        "6 pad axis 4 -32768\n7 mouse 320 240 5\n",
+                        "1 key sideways 10\n", "3\n"};
+  seeds["scenario_file"] = {"# run\nlevel 4\nskater 3\nlook -1\nframes 120\n"
+                            "sha256 00112233445566778899aabbccddeeff00112233445566778899AABBCCDDEEFF\n"
+                            "action 0x10 10 5\naction 010 0x20\n",
+                            "sha256 abc\n", "warp 9\n"};
+  seeds["session_settings"] = {"3:6A0000=0x10,4:6a0004=-1,5:6a0008=010", "10:20:3,11:1c:1", "533ffe:4,600000:10",
+                               "56a858,6A3F1C", "5,9", "66,1,0", "0,0,384,1000"};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -179,6 +191,7 @@ int main(int argc, char** argv) {
   add_records(seeds);
   add_pictures(seeds);
   add_game_process_inputs(seeds);
+  add_host_scripts(seeds);
   for (const auto& [target, inputs] : seeds) {
     const fs::path folder = fs::path(argv[1]) / target;
     fs::remove_all(folder);

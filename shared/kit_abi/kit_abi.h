@@ -134,3 +134,20 @@ using PnSceneWordsFn = std::uint32_t (*)(std::uint32_t* words);
 namespace plankrun::kit_abi {
 inline constexpr char kSceneWords[] = "pn_standalone_scene_words";
 }  // namespace plankrun::kit_abi
+
+// The platform input and window tables. pn_standalone_set_platform: the video
+// library's input table (or null), window table (or null) and real-time flag
+// (bit 0: the game runs on wall time), kept for the rest of the process.
+// pn_standalone_take_screenshot_hotkey: 1 once after the screenshot hotkey
+// fired (the request is then cleared), else 0; the video library polls it.
+extern "C" {
+struct PnHalInput;
+struct PnHalWindow;
+using PnSetPlatformFn = void (*)(const PnHalInput* input, const PnHalWindow* window, std::int32_t realtime);
+using PnTakeScreenshotHotkeyFn = int (*)();
+}
+
+namespace plankrun::kit_abi {
+inline constexpr char kSetPlatform[] = "pn_standalone_set_platform";
+inline constexpr char kTakeScreenshotHotkey[] = "pn_standalone_take_screenshot_hotkey";
+}  // namespace plankrun::kit_abi
