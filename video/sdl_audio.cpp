@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -138,6 +139,10 @@ std::int32_t audio_init() {
   g_lock = sdl_().SDL_CreateMutex();
   const char* driver = sdl_().SDL_GetCurrentAudioDriver();
   std::snprintf(g_driver, sizeof g_driver, "%s", driver != nullptr ? driver : "?");
+  // The device is closed before the process's static objects go: SDL's audio
+  // thread would otherwise mix through destroyed streams while it ends.
+  static const bool closed_at_exit = std::atexit([] { audio_shutdown(); }) == 0;
+  (void)closed_at_exit;
   return g_lock != nullptr ? 1 : 0;
 }
 

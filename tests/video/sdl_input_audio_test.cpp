@@ -202,9 +202,9 @@ TEST_F(SdlTables, EightStreamsAtMostAndNothingWithoutInit) {
   for (std::uint32_t handle = 1; handle <= 8; ++handle) EXPECT_EQ(audio.stream_open(&format), handle);
   EXPECT_EQ(audio.stream_open(&format), 0u);
   const std::int16_t data[8] = {};
+  audio.stream_pause(3, 1);
+  audio.stream_pause(3, 1);
   EXPECT_EQ(audio.stream_write(3, data, sizeof data), sizeof data);
-  audio.stream_pause(3, 1);
-  audio.stream_pause(3, 1);
   EXPECT_EQ(audio.stream_queued(3), sizeof data) << "a paused stream keeps its data";
   audio.stream_close(3);
   EXPECT_EQ(audio.stream_queued(3), 0u);
