@@ -42,7 +42,7 @@ void print_frame_reports(const FrameWindow& w, const SplitWindow& split) {
               w.rate, w.shortest * 1000.0, w.longest * 1000.0, grown(s.draws, g_last.draws) / frames,
               grown(s.gl_draw_calls, g_last.gl_draw_calls) / frames, grown(s.vertices, g_last.vertices) / frames,
               grown(s.draw_time_us, g_last.draw_time_us) * us_ms, grown(s.swap_time_us, g_last.swap_time_us) * us_ms);
-  if (s.ao_passes != g_last.ao_passes) {
+  if (s.ao_passes != 0) {
     std::printf(", %.2f occlusion passes (%.2f late)", grown(s.ao_passes, g_last.ao_passes) / frames,
                 grown(s.ao_late_passes, g_last.ao_late_passes) / frames);
   }

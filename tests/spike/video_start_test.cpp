@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/spike/spike_process.h"
 #include "tests/support/temp_dir.h"
@@ -201,6 +202,42 @@ TEST(VideoStart, PicturesAreDumpedOnlyForTheListedFrames) {
   EXPECT_TRUE(contains(r.out, "unsupported 5 (picture saved)\n")) << r.out;
   // The clear colour fills the corner away from the triangle.
   EXPECT_EQ(picture.substr(48 + (640 * 479 + 639) * 4, 4), std::string("\x30\x20\x10\xff", 4));
+}
+
+TEST(VideoStart, AnEmptyShotListKeepsNoPictures) {
+  VideoRun run(true);
+  const std::string frames = (run.dir / "frames").string();
+  run.env["PN_VIDEO_DIR"] = frames;
+  run.env["PN_VIDEO_SHOTS"] = "";
+  run.env["FAKE_FRAMES"] = "1";
+  const ProgramResult r = run.run();
+  ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_TRUE(std::filesystem::exists(frames + "/frame_00000.pnvh"));
+  EXPECT_FALSE(std::filesystem::exists(frames + "/frame_00000.pntx"));
+}
+
+TEST(VideoStart, AScreenshotIsTakenAtTheAskedPresentAsA24BitPng) {
+  VideoRun run(true);
+  const std::filesystem::path shots = run.dir / "shots";
+  run.env["PN_SCREENSHOTS"] = shots.string() + "//";
+  run.env["PN_SCREENSHOT_AT"] = "2";
+  run.env["PN_ASPECT"] = "16:9";
+  run.env["FAKE_FRAMES"] = "3";
+  const ProgramResult r = run.run();
+  ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+  ASSERT_TRUE(std::filesystem::is_directory(shots)) << r.out;
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(shots)) files.push_back(entry.path());
+  ASSERT_EQ(files.size(), 1u) << r.out;
+  const std::string name = files[0].filename().string();
+  EXPECT_EQ(name.rfind("Tarnby2_", 0), 0u) << name;
+  EXPECT_EQ(name.size(), std::string("Tarnby2_2026-01-02_03-04-05.png").size()) << name;
+  EXPECT_TRUE(contains(r.out, "video: screenshot " + files[0].string() + "\n")) << r.out;
+  const std::string png = read_file(files[0]);
+  ASSERT_GT(png.size(), 33u);
+  // IHDR: the 854 x 480 picture, 8-bit RGB.
+  EXPECT_EQ(png.substr(16, 8), std::string("\0\0\x03\x56\0\0\x01\xe0", 8));
+  EXPECT_EQ(png.substr(24, 2), std::string("\x08\x02", 2));
 }
 
 }  // namespace
