@@ -298,7 +298,14 @@ const PnHalVideo kRecording = {
     rec_draw,          rec_draw_sprite,    rec_present,         rec_read_back,
 };
 
-void recording_configure(const RecordingSettings& settings) { g_settings = settings; }
+void recording_configure(const RecordingSettings& settings) {
+  g_settings = settings;
+  g_split = Split{};
+  g_window = SplitWindow{};
+  g_rate = FrameRate{};
+  g_shot_presents = 0;
+  g_f8_was_down = false;
+}
 const RecordingSettings& recording_settings() { return g_settings; }
 void recording_set_clock(const RecordingClock& clock) { g_clock = clock; }
 const FrameCounters& recording_frame_counters() { return g_frame; }

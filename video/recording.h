@@ -48,6 +48,7 @@ struct RecordingClock {
   std::int64_t frequency = 1000000000;
 };
 
+// Takes the settings and starts the timing and frame-rate measurements afresh.
 void recording_configure(const RecordingSettings& settings);
 const RecordingSettings& recording_settings();
 void recording_set_clock(const RecordingClock& clock);
