@@ -13,6 +13,7 @@
 #include "video/audio_mix.h"
 #include "video/sdl_api.h"
 #include "video/sdl_audio.h"
+#include "video/sdl_window.h"
 
 namespace plankrun::video {
 namespace {
@@ -98,6 +99,18 @@ TEST_F(SdlTables, PadsKeepTheirSlotsAndAThirdPadIsIgnored) {
   EXPECT_EQ(state.pads[0].buttons, 0u);
   EXPECT_EQ(input.rumble(2, 1, 1, 10), 0) << "only pads 0 and 1";
   pn_sdl_api.SDL_CloseJoystick(stick);
+}
+
+TEST_F(SdlTables, APadAttachedWhileReadyArrivesThroughTheEventPump) {
+  pn_hal_sdl_set_pad_handlers(pn_hal_sdl_input_pad_added, pn_hal_sdl_input_pad_removed);
+  input.init();
+  EXPECT_EQ(poll().pads[0].connected, 0);
+  const sdl::JoystickID pad = attach_pad();
+  EXPECT_EQ(poll().pads[0].connected, 1) << "the poll's pump passed the arrival on";
+  pn_sdl_api.SDL_DetachVirtualJoystick(pad);
+  pads.clear();
+  EXPECT_EQ(poll().pads[0].connected, 0) << "and the departure";
+  pn_hal_sdl_set_pad_handlers(nullptr, nullptr);
 }
 
 TEST(InputRounding, HalvesGoAwayFromZero) {
