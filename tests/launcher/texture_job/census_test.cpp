@@ -105,6 +105,31 @@ TEST(CensusThroughTheLauncher, RefusesAnInstallationWithoutTheGameProcessOrPrepa
       << unprepared.out;
 }
 
+TEST(CensusRunner, WithEveryRunDoneItOnlyMergesAndStamps) {
+  CensusInstall install;
+  install.set_modes("* crash\n");
+  for (const upscale_setup::CensusRun& run : upscale_setup::census()) {
+    write_file(install.run_folder(run.name) / "done.txt", "1\n");
+  }
+  LauncherEnvironment::instance().apply({{"STAND_IN_SPIKE_SIDE", install.side().string()}});
+  UpscaleProgress progress;
+  std::vector<std::string> lines;
+  std::string error;
+  const bool ok = run_census(install.layout(), install.game(), upscale_setup::chosen_options(), 3,
+                             [&](const std::string& line) { lines.push_back(line); }, progress, error);
+  LauncherEnvironment::instance().apply({{"STAND_IN_SPIKE_SIDE", ""}});
+  ASSERT_TRUE(ok) << error;
+  const std::filesystem::path dump = install.layout().texture_dump();
+  const std::vector<std::string> expected{"census: 168 runs, 168 done already, 0 to run, 3 at a time, no window",
+                                          "census: 0 textures in " + dump.string()};
+  EXPECT_EQ(lines, expected);
+  EXPECT_EQ(progress.done, 168);
+  // No game process started: the stand-in records every start beside its modes.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(install.side()), {}), 1);
+  EXPECT_EQ(read_file(dump / "census.done"), std::to_string(upscale_setup::census_hash()) + "\n");
+  EXPECT_FALSE(std::filesystem::exists(dump / "runs"));
+}
+
 TEST(CensusRunner, CancelStopsTheRunningGamesAndMergesNothing) {
   CensusInstall install;
   install.set_modes("* hang\n");
