@@ -32,4 +32,13 @@ class Library {
   void* handle_ = nullptr;
 };
 
+// The address of a symbol exported by a library loaded elsewhere, known only
+// by its system handle (null handle or missing symbol: null).
+void* library_symbol(void* native_handle, const char* name);
+
+template <typename Fn>
+Fn library_function(void* native_handle, const char* name) {
+  return reinterpret_cast<Fn>(library_symbol(native_handle, name));
+}
+
 }  // namespace plankrun::platform

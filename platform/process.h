@@ -51,6 +51,11 @@ class FileHandle {
   // Writes every byte; false on an error.
   bool write_all(const char* bytes, std::size_t size);
 
+  enum class Ready { readable, timed_out, failed };
+  // Waits up to `timeout_ms` until a read would not block (data, or the end
+  // of the stream, is there).
+  Ready wait_readable(std::uint32_t timeout_ms);
+
  private:
   int descriptor_ = -1;
 };
@@ -114,6 +119,10 @@ class ChildProcess {
   // ended or the signal could not be sent.
   bool kill();
 
+  // Asks the child to end (it may tidy up first, or refuse). False when it
+  // has already ended or the request could not be sent.
+  bool terminate();
+
   // Leaves the child to run on: it is waited for in the background, so it
   // leaves nothing behind when it ends.
   void detach();
@@ -123,6 +132,8 @@ class ChildProcess {
   void note_wait_status(int status);
 
  private:
+  bool send_signal(int signal_number);
+
   int pid_ = -1;
   int pidfd_ = -1;  // -1 when the system offers no process descriptors
   std::optional<std::uint32_t> exit_code_;

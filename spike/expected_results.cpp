@@ -7,8 +7,12 @@
 namespace plankrun::spike {
 
 std::vector<ExpectedResult> read_expected_results(const std::string& path) {
-  std::vector<ExpectedResult> pairs;
   std::ifstream in(path);
+  return read_expected_results(in);
+}
+
+std::vector<ExpectedResult> read_expected_results(std::istream& in) {
+  std::vector<ExpectedResult> pairs;
   std::string name;
   std::string value;
   while (in >> name >> value) pairs.push_back({name, parse_expected_value(value)});

@@ -3,6 +3,7 @@
 // retail function gave, checked by calling each named entry.
 
 #include <cstdint>
+#include <istream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,8 @@ struct ExpectedResult {
 // The pairs of the list at `path`, up to the first pair that cannot be read
 // whole; none when the file is missing or unreadable.
 std::vector<ExpectedResult> read_expected_results(const std::string& path);
+// The same from a stream.
+std::vector<ExpectedResult> read_expected_results(std::istream& in);
 
 // A hexadecimal value with an optional leading "0x", read up to the first
 // other character; 0 without digits. Only the low 32 bits are kept.

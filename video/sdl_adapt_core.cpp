@@ -1,4 +1,7 @@
 // Start-up, errors, hints, time, memory and mutexes: SDL3's calls over SDL2.
+
+#include <cstring>
+
 #include "video/sdl2_table.h"
 #include "video/sdl_adapters.h"
 
@@ -33,7 +36,17 @@ int adapt_SDL_GetVersion() {
 }
 const char* adapt_SDL_GetRevision() { return s.SDL_GetRevision(); }
 const char* adapt_SDL_GetError() { return s.SDL_GetError(); }
-bool adapt_SDL_SetHint(const char* name, const char* value) { return s.SDL_SetHint(name, value) == SDL_TRUE; }
+// SDL3's hint names that SDL2 spells differently.
+const char* sdl2_hint_name(const char* name) {
+  if (name == nullptr) return name;
+  if (std::strcmp(name, "SDL_AUDIO_DRIVER") == 0) return "SDL_AUDIODRIVER";
+  if (std::strcmp(name, "SDL_VIDEO_DRIVER") == 0) return "SDL_VIDEODRIVER";
+  return name;
+}
+
+bool adapt_SDL_SetHint(const char* name, const char* value) {
+  return s.SDL_SetHint(sdl2_hint_name(name), value) == SDL_TRUE;
+}
 
 std::uint64_t adapt_SDL_GetTicksNS() { return clock_ns(); }
 const char* adapt_SDL_GetScancodeName(sdl::Scancode scancode) {

@@ -22,11 +22,14 @@
 #include "kitdll/fatal/fatal.h"
 #include "kitdll/music/standalone_music.h"
 #include "kitdll/host/service_tables.h"
+#include "kitdll/input/standalone_platform.h"
 #include "kitdll/natives/native_tables.h"
 #include "kitdll/options/connect_options.h"
 #include "kitdll/options/option_hooks.h"
 #include "kitdll/resolver/resolver.h"
+#include "kitdll/session/standalone_session.h"
 #include "kitdll/seams/seam_callback.h"
+#include "kitdll/surfaces/connect_draw_kit.h"
 #include "platform/environment.h"
 
 namespace plankrun::kitdll {
@@ -73,12 +76,16 @@ void set_up_bridge(const PnKitHost& host, std::byte* base, runtime::ServiceHost&
   g_services.host = &services;
   set_seam_call(&call_native_or_seam);
   // The seams reach the frame clock, the boot, the game options and the
-  // soundtrack through the host links.
+  // soundtrack, the platform input and the session through the host links.
   connect_frame_clock();
   connect_boot();
   connect_game_options();
   connect_option_hooks();
   connect_music();
+  connect_platform();
+  connect_session();
+  // The draw kit takes the video library's output and the presentation.
+  surfaces::connect_standalone_draw_kit();
 }
 
 bool create_kits() {

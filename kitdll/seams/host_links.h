@@ -51,6 +51,13 @@ struct HostLinks {
   // and music_each_poll after its hotkeys, before options_each_poll.
   void (*freelook_each_poll)(bool pad_present, const std::int16_t* axes) = nullptr;
   void (*music_each_poll)() = nullptr;
+  // The atmosphere state for the hour and weather hotkeys: atmosphere_read
+  // gives the hour and weather kind and whether the feature is enabled
+  // (absent: not enabled).
+  bool (*atmosphere_read)(float& hour, std::int32_t& weather) = nullptr;
+  void (*atmosphere_step_hour)(float step) = nullptr;
+  void (*atmosphere_set_weather)(std::int32_t kind) = nullptr;
+  const char* (*atmosphere_weather_name)(std::int32_t kind) = nullptr;
   // What the game options hand to parts built on their own (absent: nothing
   // is handed over). The draw kit's presentation (drawkit::set_presentation):
   void (*set_presentation)(std::int32_t screen_width, std::int32_t picture_width, std::uint8_t psx_colour) = nullptr;

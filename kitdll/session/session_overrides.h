@@ -1,6 +1,6 @@
 #pragma once
-// The session trace's answers to calls by retail address, asked by the
-// resolver before the natives. Until session traces are built none is given.
+// The session's answers to calls by retail address, asked by the resolver
+// before the natives: the start-up movies it skips.
 
 #include <cstdint>
 

@@ -14,21 +14,14 @@
 #include <vector>
 
 #include "runtime/bridge/retail_memory.h"
+#include "runtime/drawkit/draw_output.h"
+#include "runtime/drawkit/draw_stream.h"
 #include "shared/hal/pn_hal.h"
 
 namespace plankrun::kitdll::surfaces {
 
-// The draw kit's output record, in its field order.
-struct DrawOutput {
-  const PnHalVideo* video = nullptr;                 // null: nothing is drawn
-  bool record = false;                               // draw-stream recording on
-  PnHalPresentCallback on_present = nullptr;
-  void* context = nullptr;                           // passed back to on_present
-  std::uint32_t (*overlay_texture)() = nullptr;      // the movie frame as a video texture
-  PnHalAtmosphereSink atmosphere_sink = nullptr;
-  PnHalCoverSink cover_sink = nullptr;
-  std::uint32_t (*texture_for)(std::uint32_t surface) = nullptr;  // video texture of a surface
-};
+// The draw kit's output record.
+using DrawOutput = runtime::drawkit::Output;
 
 // One stored surface, as the glue reads it.
 struct SurfaceView {
@@ -65,7 +58,7 @@ class TextureCacheAccess {
 using GuestAllocate = std::uint32_t (*)(std::uint32_t size);
 using GuestRelease = void (*)(std::uint32_t address);
 
-inline constexpr std::size_t kDrawCounterCount = 7;
+inline constexpr std::size_t kDrawCounterCount = runtime::drawkit::kCounterCount;
 
 struct DrawKitLink {
   std::unique_ptr<SurfaceStoreAccess> (*make_store)(runtime::flat_memory::RetailMemory& memory, GuestAllocate allocate,
@@ -75,7 +68,7 @@ struct DrawKitLink {
   std::uint32_t (*hal_format)(const std::array<std::uint8_t, 32>& pixel_format) = nullptr;
   void (*set_output)(const DrawOutput& output) = nullptr;
   std::array<std::uint32_t, kDrawCounterCount> (*counters)() = nullptr;
-  std::vector<std::uint8_t> (*stream_file)(std::uint32_t kind) = nullptr;
+  std::vector<std::uint8_t> (*stream_file)(std::uint32_t frame) = nullptr;
 };
 
 // Connects the draw kit: a store and cache made before are dropped, and the

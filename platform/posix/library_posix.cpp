@@ -30,9 +30,11 @@ Library Library::open(const std::string& path, std::string* error) {
   return lib;
 }
 
-void* Library::symbol(const char* name) const {
-  if (handle_ == nullptr) return nullptr;
-  return dlsym(handle_, name);
+void* Library::symbol(const char* name) const { return library_symbol(handle_, name); }
+
+void* library_symbol(void* native_handle, const char* name) {
+  if (native_handle == nullptr) return nullptr;
+  return dlsym(native_handle, name);
 }
 
 }  // namespace plankrun::platform

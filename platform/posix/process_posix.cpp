@@ -119,6 +119,15 @@ bool FileHandle::write_all(const char* bytes, std::size_t size) {
   return true;
 }
 
+FileHandle::Ready FileHandle::wait_readable(std::uint32_t timeout_ms) {
+  pollfd entry{descriptor_, POLLIN, 0};
+  int ready = 0;
+  do ready = poll(&entry, 1, static_cast<int>(timeout_ms));
+  while (ready < 0 && errno == EINTR);
+  if (ready < 0) return Ready::failed;
+  return ready == 0 ? Ready::timed_out : Ready::readable;
+}
+
 std::optional<Pipe> Pipe::create(int* error) {
   int ends[2];
   if (pipe2(ends, O_CLOEXEC) != 0) {
@@ -238,16 +247,20 @@ void ChildProcess::note_wait_status(int status) {
   if (WIFEXITED(status) || WIFSIGNALED(status)) exit_code_ = code_of_status(status);
 }
 
-bool ChildProcess::kill() {
+bool ChildProcess::send_signal(int signal_number) {
   if (pid_ <= 0 || exit_code_) return false;
   // An ended child that nobody has waited for yet still takes the signal
   // without a complaint: its own end is collected instead.
   int status = 0;
   if (waitpid(pid_, &status, WNOHANG) == pid_) note_wait_status(status);
   if (exit_code_) return false;
-  if (pidfd_ >= 0) return signal_process_descriptor(pidfd_, SIGKILL) == 0;
-  return ::kill(pid_, SIGKILL) == 0;
+  if (pidfd_ >= 0) return signal_process_descriptor(pidfd_, signal_number) == 0;
+  return ::kill(pid_, signal_number) == 0;
 }
+
+bool ChildProcess::kill() { return send_signal(SIGKILL); }
+
+bool ChildProcess::terminate() { return send_signal(SIGTERM); }
 
 void ChildProcess::detach() {
   if (pidfd_ >= 0) ::close(pidfd_);

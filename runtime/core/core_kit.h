@@ -6,6 +6,7 @@
 // other retail code by retail address.
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -212,6 +213,63 @@ class CoreKit {
   void exp_destruct(std::uint32_t object);
   std::uint32_t exp_scalar_delete(std::uint32_t object, std::uint32_t flags);
   void exp_hit_env_item(std::uint32_t item, std::uint32_t face, std::uint32_t whole);
+  // ==== Main program, screens, frame clock, replay set-up, level set-up and
+  // skater objects (natives_main.inc) ====
+
+  // --- Main program (main_program.cpp) ---
+  // main: start-up, intro and logo, the front end, the closing message and
+  // the shut-down, in one straight line; returns 0.
+  std::uint32_t main_entry();
+
+  // --- Intro movies, logo and message screens (intro_screens.cpp) ---
+  // Three intro movies around the startup media; a skip seen after a movie
+  // suppresses the movies that follow it.
+  void intro_movies();
+  // The logo screen, with at most three input polls.
+  void logo_screen();
+  // A one-line message drawn for two frames with the font record `font`.
+  void message_screen(std::uint32_t font, std::uint32_t text);
+  // Clears the three action bytes that the movie skip test reads.
+  void skip_flags_clear();
+  // Under scripted replay, each byte takes the low byte of the next scripted
+  // value of the call of `callee` (kept when none is left); in live play the
+  // callee has written them.
+  void take_scripted_bytes(std::initializer_list<std::uint32_t> addresses, std::uint32_t callee);
+
+  // --- Animation clock, input update and skater stop checks (animation_clock.cpp) ---
+  // Turns the play time into the frame count, frame time, frame speed, the
+  // frames-per-second estimate and the animation clock words.
+  void animation_clock_update();
+  // Primes the frame ring and the sub-tick history at the start of a level.
+  void fps_init();
+  void game_input_update();
+  // After the end of a run, freezes the pads of skaters that have come to rest.
+  void check_skaters_stop();
+
+  // --- Replay set-up (replay_setup.cpp) ---
+  // Applies a replay loaded from a card and arms its playback: 0 when nothing
+  // was loaded or after the set-up, all bits set after a failed load.
+  std::uint32_t replay_apply_loaded_header();
+  void configure_replay_streams();
+  // The goal mask and level values a replay must reproduce.
+  void prepare_video_masks();
+  std::uint32_t prepare_video_masks_wrapper();
+
+  // --- Level initialisation and movie interludes (level_init.cpp) ---
+  void play_away_init();
+  void game_init();
+  // At a frame end: plays a requested movie and restores the level after it.
+  void level_teardown();
+  // The first player's skater object; a level without one stops through the
+  // fatal path with a line naming `routine`.
+  std::uint32_t first_player(std::string_view routine);
+
+  // --- Skater objects and appearance (skater_objects.cpp) ---
+  void create_skater_objects();
+  void setup_appearance(std::uint32_t player, std::uint32_t skater, std::uint32_t model_name);
+  void load_skater_bitmap(std::uint32_t skater, std::uint32_t file_name);
+  // The guest text at `address` up to its NUL, without a length limit.
+  std::string string_at(std::uint32_t address);
 };
 
 }  // namespace plankrun::runtime::core

@@ -63,6 +63,10 @@ IniFile IniFile::parse(std::string_view text) {
     doc.lines.push_back(classify(std::string(piece), current));
     start = next;
   }
+  // A last line read from "...\r\r" without a line feed keeps one carriage
+  // return; written with "\n" after it, it would be read back as a "\r\n" line
+  // without it. The "\r\n" break keeps that line as it is on every save.
+  if (doc.newline == "\n" && !doc.lines.empty() && doc.lines.back().raw.ends_with('\r')) doc.newline = "\r\n";
   return doc;
 }
 

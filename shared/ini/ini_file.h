@@ -30,7 +30,9 @@ class IniFile {
   std::string newline = "\r\n";  // written after every line: "\r\n" or "\n"
 
   // A document from text. The line break is "\r\n" when the text holds one
-  // anywhere, else "\n" when it holds a line feed, else "\r\n".
+  // anywhere, else "\n" when it holds a line feed, else "\r\n"; "\r\n" too
+  // when the last line keeps a carriage return at its end (it ended in
+  // "\r\r"), which "\n" would turn into a line break.
   static IniFile parse(std::string_view text);
 
   // A document from a file read as raw bytes. A missing or unreadable file

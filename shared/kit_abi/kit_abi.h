@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "shared/hal/pn_hal.h"
+
 extern "C" {
 
 // The attach record. The host owns it and keeps it alive for the whole run;
@@ -113,6 +115,36 @@ namespace plankrun::kit_abi {
 inline constexpr char kSetDisplay[] = "pn_standalone_set_display";
 }  // namespace plankrun::kit_abi
 
+// The exports through which the video library installs its tables in the game
+// library and reads the draw kit's outputs, all bound by name while it starts.
+
+extern "C" {
+// pn_standalone_set_video_hal: the video table of the host layer and the draw kit.
+using PnSetVideoHalFn = void (*)(const PnHalVideo* video);
+// pn_standalone_set_draw_output: the record switch, the per-present callback and its context.
+using PnSetDrawOutputFn = void (*)(int record, PnHalPresentCallback on_present, void* context);
+// pn_standalone_draw_stream: the size of the frame's draw stream; its bytes are
+// copied only into a destination that holds them all.
+using PnDrawStreamFn = std::uint32_t (*)(std::uint32_t frame, void* destination, std::uint32_t capacity);
+// pn_standalone_draw_counters: copies the draw kit's seven cumulative counters.
+using PnDrawCountersFn = void (*)(std::uint32_t* destination);
+// pn_standalone_limiter_wait_us: microseconds the frame limiter has waited since start.
+using PnLimiterWaitFn = std::uint64_t (*)();
+// pn_standalone_set_atmosphere_sink / pn_standalone_set_cover_sink.
+using PnSetAtmosphereSinkFn = void (*)(PnHalAtmosphereSink sink);
+using PnSetCoverSinkFn = void (*)(PnHalCoverSink sink);
+}  // extern "C"
+
+namespace plankrun::kit_abi {
+inline constexpr char kSetVideoHal[] = "pn_standalone_set_video_hal";
+inline constexpr char kSetDrawOutput[] = "pn_standalone_set_draw_output";
+inline constexpr char kDrawStream[] = "pn_standalone_draw_stream";
+inline constexpr char kDrawCounters[] = "pn_standalone_draw_counters";
+inline constexpr char kLimiterWait[] = "pn_standalone_limiter_wait_us";
+inline constexpr char kSetAtmosphereSink[] = "pn_standalone_set_atmosphere_sink";
+inline constexpr char kSetCoverSink[] = "pn_standalone_set_cover_sink";
+}  // namespace plankrun::kit_abi
+
 // pn_standalone_set_audio_hal: installs the video library's audio table (the
 // records of shared/hal/pn_hal.h); a null table installs the library's own
 // silent table. Returns the table now in use.
@@ -133,4 +165,29 @@ using PnSceneWordsFn = std::uint32_t (*)(std::uint32_t* words);
 
 namespace plankrun::kit_abi {
 inline constexpr char kSceneWords[] = "pn_standalone_scene_words";
+}  // namespace plankrun::kit_abi
+
+// The platform input and window tables. pn_standalone_set_platform: the video
+// library's input table (or null), window table (or null) and real-time flag
+// (bit 0: the game runs on wall time), kept for the rest of the process.
+// pn_standalone_take_screenshot_hotkey: 1 once after the screenshot hotkey
+// fired (the request is then cleared), else 0; the video library polls it.
+extern "C" {
+struct PnHalInput;
+struct PnHalWindow;
+using PnSetPlatformFn = void (*)(const PnHalInput* input, const PnHalWindow* window, std::int32_t realtime);
+using PnTakeScreenshotHotkeyFn = int (*)();
+}
+
+namespace plankrun::kit_abi {
+inline constexpr char kSetPlatform[] = "pn_standalone_set_platform";
+inline constexpr char kTakeScreenshotHotkey[] = "pn_standalone_take_screenshot_hotkey";
+}  // namespace plankrun::kit_abi
+
+// The movie tables. pn_standalone_set_movie_hal: the movie table and the audio
+// table of movie and music streams; either may be null.
+using PnSetMovieHalFn = void (*)(const PnHalMovie* movie, const PnHalAudio* audio);
+
+namespace plankrun::kit_abi {
+inline constexpr char kSetMovieHal[] = "pn_standalone_set_movie_hal";
 }  // namespace plankrun::kit_abi

@@ -1,5 +1,6 @@
 #include "shared/pkr/pkr_archive.h"
 
+#include <algorithm>
 #include <unordered_set>
 #include <utility>
 
@@ -31,6 +32,31 @@ bool equal_nocase(std::string_view a, std::string_view b) {
 std::string_view without_trailing_slash(std::string_view name) {
   if (!name.empty() && name.back() == '/') name.remove_suffix(1);
   return name;
+}
+
+bool has_dot_component(std::string_view directory) {
+  std::size_t start = 0;
+  while (start <= directory.size()) {
+    const std::size_t slash = std::min(directory.find('/', start), directory.size());
+    if (directory.substr(start, slash - start) == ".") return true;
+    start = slash + 1;
+  }
+  return false;
+}
+
+// The first folder of an archive path (every text before one of its "/")
+// that is also the archive path of a file: unpacked, the two would be one
+// name on disk.
+std::optional<std::string> file_used_as_folder(const std::vector<PkrFileEntry>& files,
+                                               const std::unordered_set<std::string>& file_paths) {
+  for (const PkrFileEntry& file : files) {
+    const std::string path = file.archive_path();
+    for (std::size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+      std::string folder = path.substr(0, slash);
+      if (file_paths.contains(folder)) return folder;
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -75,6 +101,10 @@ std::string PkrArchive::fixed_name(std::uint64_t offset, bool directory) const {
       error("PKR directory contains an empty component: ");
     }
   }
+  // "." names the folder it stands in, so "d/." and "d" would be one folder;
+  // ".." is refused here for a file, and by the unpack anywhere in a path.
+  if (directory && has_dot_component(name)) error("PKR directory contains a \".\" component: ");
+  if (!directory && (name == "." || name == "..")) error("PKR file name is \".\" or \"..\": ");
   return name;
 }
 
@@ -132,6 +162,9 @@ void PkrArchive::read_all() {
     }
   }
   if (files_.size() != file_count) error("PKR file count does not match directory entries: ");
+  if (const std::optional<std::string> both = file_used_as_folder(files_, seen_paths)) {
+    throw PkrFormatError("PKR has a path that is both a file and a folder: " + *both);
+  }
 }
 
 const PkrFileEntry& PkrArchive::entry(std::size_t index) const {

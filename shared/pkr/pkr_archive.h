@@ -6,7 +6,8 @@
 // integers are little-endian; offsets count from the package's first byte.
 //
 // The whole package is validated when it is read, so every entry's payload
-// lies inside it. Every error is a PkrFormatError whose text ends with the
+// lies inside it and no two archive paths name one file on disk (no "."
+// component, no "." or ".." file, no file that is also another's folder). Every error is a PkrFormatError whose text ends with the
 // package's path (or, where said, with the archive path concerned).
 
 #include <cstdint>
@@ -54,7 +55,9 @@ class PkrArchive {
  public:
   // Reads the whole file and parses it.
   static PkrArchive load(const std::filesystem::path& path);
-  // Parses package bytes; `path` ends every error message.
+  // Parses package bytes; `path` ends every error message but the two about
+  // archive paths (a duplicate, one that is both a file and a folder), which
+  // end with the archive path concerned.
   static PkrArchive parse(std::vector<std::uint8_t> bytes, std::string path);
 
   const std::string& path() const { return path_; }

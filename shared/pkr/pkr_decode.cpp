@@ -44,6 +44,44 @@ const char* decode_runs(const RunLengthForm& form, std::span<const std::uint8_t>
   return "";
 }
 
+
+// Deflate gives at most 1032 bytes for one stored byte (a 258-byte match in
+// two bits); the zlib header and check only lower that.
+constexpr std::uint64_t kZlibLargestRatio = 1032;
+constexpr std::size_t kZlibFirstRoom = 64 * 1024;
+
+// A whole zlib stream that inflates to exactly `decoded_size` bytes, as
+// zlib's one-call uncompress takes it; false for anything else. The output
+// grows only as far as the stream goes, so a declared size that the stream
+// does not back allocates nothing near it.
+bool inflate_exactly(std::span<const std::uint8_t> stored, std::uint32_t decoded_size, std::vector<std::uint8_t>& out) {
+  if (decoded_size > stored.size() * kZlibLargestRatio) return false;
+  z_stream stream{};
+  if (inflateInit(&stream) != Z_OK) return false;
+  stream.next_in = const_cast<Bytef*>(stored.data());
+  stream.avail_in = static_cast<uInt>(stored.size());
+  // zlib wants an output buffer to point at even when it has no room.
+  std::uint8_t no_room = 0;
+  stream.next_out = &no_room;
+  int status = Z_OK;
+  while (status == Z_OK) {
+    if (stream.avail_out == 0 && out.size() < decoded_size) {
+      const std::size_t written = out.size();
+      out.resize(std::min<std::size_t>(decoded_size, std::max(kZlibFirstRoom, 2 * written)));
+      stream.next_out = out.data() + written;
+      stream.avail_out = static_cast<uInt>(out.size() - written);
+    }
+    // Z_BUF_ERROR, when no progress is possible: the input ended early or
+    // the stream holds more than the declared size.
+    status = inflate(&stream, Z_NO_FLUSH);
+  }
+  const uLong produced = stream.total_out;
+  inflateEnd(&stream);
+  if (status != Z_STREAM_END || produced != decoded_size) return false;
+  out.resize(produced);
+  return true;
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> PkrArchive::decode(std::size_t index) const {
@@ -60,13 +98,8 @@ std::vector<std::uint8_t> PkrArchive::decode(std::size_t index) const {
       return out;
     }
     case kPkrZlib: {
-      std::vector<std::uint8_t> out(file.decoded_size);
-      // zlib wants a buffer to point at even for an empty output.
-      std::uint8_t empty = 0;
-      uLongf length = file.decoded_size;
-      const int status = uncompress(out.empty() ? &empty : out.data(), &length, stored.data(),
-                                    static_cast<uLong>(stored.size()));
-      if (status != Z_OK || length != file.decoded_size) error("PKR ZLIB decode failed: ");
+      std::vector<std::uint8_t> out;
+      if (!inflate_exactly(stored, file.decoded_size, out)) error("PKR ZLIB decode failed: ");
       return out;
     }
     default:

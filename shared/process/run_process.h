@@ -38,6 +38,15 @@ int run_process(const std::filesystem::path& program, const std::vector<std::str
                 const std::filesystem::path& working_folder, const EnvironmentPairs& environment,
                 const LineCallback& on_line, const StartCallback& on_start, std::string& error);
 
+// The same, except that while the child runs `keep_running` is asked at least
+// every 500 ms; when it answers false the child is asked to end, stopped
+// outright when it has not ended 2 s later, and the result is
+// `kStoppedExitCode`.
+int run_process(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                const std::filesystem::path& working_folder, const EnvironmentPairs& environment,
+                const LineCallback& on_line, const StartCallback& on_start, const KeepRunning& keep_running,
+                std::string& error);
+
 // Runs the program in `working_folder` with a private environment: the
 // launcher's own without any variable whose name begins "PN_" or
 // "PLANKRUN_" in any letter case, plus the given pairs that have a value,

@@ -4,12 +4,14 @@
 // block, then every block's bytes in table order. All integers are unsigned
 // 32-bit little-endian; there is no padding, alignment or checksum.
 
+#include <array>
 #include <cstdint>
-#include <string_view>
 
 namespace plankrun::static_image {
 
-inline constexpr std::string_view kMagic = "PNSD";
+// One array object, so that its first and last byte always belong to the same
+// object (a view over a literal may see a separate copy of it at each use).
+inline constexpr std::array<char, 4> kMagic = {'P', 'N', 'S', 'D'};
 inline constexpr std::uint32_t kVersion = 1;
 inline constexpr std::uint64_t kHeaderSize = 24;
 inline constexpr std::uint64_t kBlockRecordSize = 8;

@@ -44,6 +44,12 @@ bool decode(const std::vector<std::uint8_t>& file, Image& image, std::string& er
 // bytes.
 std::vector<std::uint8_t> encode(const Image& image, bool alpha);
 
+// The PNG file of `height` rows of width * channels bytes each (3: RGB,
+// 4: RGBA), top row first, every row stored with filter type None. The sizes
+// must be positive; throws std::bad_alloc when memory runs out.
+std::vector<std::uint8_t> encode_unfiltered(std::int32_t width, std::int32_t height, int channels,
+                                            const std::uint8_t* rows);
+
 // Reads and decodes a PNG file ("cannot open" when it cannot be opened).
 bool read(const std::filesystem::path& path, Image& image, std::string& error);
 

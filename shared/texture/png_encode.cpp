@@ -17,15 +17,6 @@ using namespace detail;
 
 namespace {
 
-// Appends `value` most significant byte first: every length, size and CRC of
-// a written file goes through here.
-void put_be32(std::vector<std::uint8_t>& out, std::uint32_t value) {
-  out.push_back(static_cast<std::uint8_t>(value >> 24));
-  out.push_back(static_cast<std::uint8_t>(value >> 16));
-  out.push_back(static_cast<std::uint8_t>(value >> 8));
-  out.push_back(static_cast<std::uint8_t>(value));
-}
-
 // A filtered byte's weight in the choice of filter: its distance from zero
 // read as a signed 8-bit value.
 std::uint32_t weight(std::uint8_t value) { return value < 128 ? value : 256u - value; }
@@ -109,15 +100,13 @@ void put_chunk(std::vector<std::uint8_t>& out, const char (&type)[5], const std:
   put_be32(out, static_cast<std::uint32_t>(crc32_z(0, &out[type_at], 4 + data.size())));
 }
 
-}  // namespace
-
-std::vector<std::uint8_t> encode(const Image& image, bool alpha) {
-  const std::vector<std::uint8_t> deflated = deflate_rows(filtered_rows(image, alpha));
-
+// The file around the deflated rows: signature, IHDR, one IDAT, IEND.
+std::vector<std::uint8_t> frame_file(std::int32_t width, std::int32_t height, bool alpha,
+                                     const std::vector<std::uint8_t>& deflated) {
   std::vector<std::uint8_t> header;
   header.reserve(13);
-  put_be32(header, static_cast<std::uint32_t>(image.width));
-  put_be32(header, static_cast<std::uint32_t>(image.height));
+  put_be32(header, static_cast<std::uint32_t>(width));
+  put_be32(header, static_cast<std::uint32_t>(height));
   header.push_back(8);                       // bit depth
   header.push_back(alpha ? kRgba : kRgb);    // colour type
   header.insert(header.end(), {0, 0, 0});    // compression, filter and interlace methods
@@ -129,6 +118,25 @@ std::vector<std::uint8_t> encode(const Image& image, bool alpha) {
   put_chunk(file, "IDAT", deflated);
   put_chunk(file, "IEND", {});
   return file;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> encode(const Image& image, bool alpha) {
+  return frame_file(image.width, image.height, alpha, deflate_rows(filtered_rows(image, alpha)));
+}
+
+std::vector<std::uint8_t> encode_unfiltered(std::int32_t width, std::int32_t height, int channels,
+                                            const std::uint8_t* rows) {
+  const std::size_t row_length = static_cast<std::size_t>(width) * static_cast<std::size_t>(channels);
+  std::vector<std::uint8_t> raw;
+  raw.reserve(static_cast<std::size_t>(height) * (row_length + 1));
+  for (std::int32_t y = 0; y < height; ++y) {
+    raw.push_back(kNone);
+    const std::uint8_t* row = rows + static_cast<std::size_t>(y) * row_length;
+    raw.insert(raw.end(), row, row + row_length);
+  }
+  return frame_file(width, height, channels == 4, deflate_rows(raw));
 }
 
 }  // namespace bowlside2::png

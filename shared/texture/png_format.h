@@ -26,6 +26,16 @@ inline bool fail(std::string& error, const char* text) {
   return false;
 }
 
+// Appends `value` most significant byte first: every length, size and CRC of
+// a written file goes through here.
+template <typename Bytes>
+void put_be32(Bytes& out, std::uint32_t value) {
+  out.push_back(static_cast<std::uint8_t>(value >> 24));
+  out.push_back(static_cast<std::uint8_t>(value >> 16));
+  out.push_back(static_cast<std::uint8_t>(value >> 8));
+  out.push_back(static_cast<std::uint8_t>(value));
+}
+
 // The predictor of the Paeth filter: whichever of left, above and above-left
 // is nearest to left + above - above-left, ties in that order.
 inline std::uint8_t paeth(int a, int b, int c) {

@@ -5,6 +5,7 @@
 // lines.
 
 #include <cstdint>
+#include <string_view>
 
 #include "spike/guest_arena.h"
 
@@ -38,5 +39,10 @@ inline constexpr std::uint32_t kRunFailed = 0xFFFFFFFF;
 // pn_oracle_run over the given arena.
 std::uint32_t run_script(const char* script_path, const char* output_path, const PnOracleBackend& backend,
                          GuestArena& arena);
+
+// The same for a script held in memory; kRunFailed only when the run's memory
+// cannot be allocated.
+std::uint32_t run_script_text(std::string_view script, const char* output_path, const PnOracleBackend& backend,
+                              GuestArena& arena);
 
 }  // namespace plankrun::spike::oracle

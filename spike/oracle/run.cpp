@@ -71,17 +71,26 @@ std::uint32_t run_lines(ScriptState& state, std::string_view script) {
 
 std::uint32_t run_script(const char* script_path, const char* output_path, const PnOracleBackend& backend,
                          GuestArena& arena) {
-  std::unique_ptr<ScriptState> state;
   std::optional<std::string> script;
   try {
-    state = std::make_unique<ScriptState>(backend, arena, output_path);
     script = read_whole(script_path);
   } catch (const std::bad_alloc&) {
     return kRunFailed;
   }
   if (!script) return kRunFailed;
+  return run_script_text(*script, output_path, backend, arena);
+}
 
-  const std::uint32_t result = run_lines(*state, *script);
+std::uint32_t run_script_text(std::string_view script, const char* output_path, const PnOracleBackend& backend,
+                              GuestArena& arena) {
+  std::unique_ptr<ScriptState> state;
+  try {
+    state = std::make_unique<ScriptState>(backend, arena, output_path);
+  } catch (const std::bad_alloc&) {
+    return kRunFailed;
+  }
+
+  const std::uint32_t result = run_lines(*state, script);
   if (result == 0) {
     state->emit("end\n");
   } else {

@@ -237,12 +237,13 @@ TEST_F(Program, UnsafeArchivePathsStopTheUnpack) {
   EXPECT_FALSE(fs::exists("/abs"));
 }
 
-TEST_F(Program, AnEntryThatCannotBeWrittenStopsWithExitCode1) {
-  // "a/b" is a file, so "a/b/c" cannot be made.
+TEST_F(Program, AFileThatIsAlsoAFolderIsRefusedBeforeAnythingIsWritten) {
+  // "a/b" is a file, so "a/b/c" could not be made: the package is malformed.
   install(build_pkr2({{"a", {testing::pkr2_raw("b", "file")}}, {"a/b", {testing::pkr2_raw("c", "x")}}}));
   const ProgramResult result = prepare();
-  EXPECT_EQ(result.exit_code, 1);
-  EXPECT_EQ(result.err, "plankrun: cannot write " + (unpacked() / "data.part" / "a" / "b" / "c").string() + "\n");
+  EXPECT_EQ(result.exit_code, 2);
+  EXPECT_EQ(result.err, "plankrun: " + pkr().string() + ": PKR has a path that is both a file and a folder: a/b\n");
+  EXPECT_FALSE(fs::exists(unpacked() / "data.part"));
   EXPECT_FALSE(fs::exists(data()));
 }
 

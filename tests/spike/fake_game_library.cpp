@@ -3,7 +3,8 @@
 // real library exists.
 //
 // FAKE_EXPORTS selects how many exports it has: 1 the attach and the call,
-// 2 the four required ones, 3 all. At run time, FAKE_DECLINE makes the
+// 2 the four required ones, 3 all; 4 and 5 add the video exports
+// (fake_video_exports.cpp), 5 without the platform export. At run time, FAKE_DECLINE makes the
 // attach decline and FAKE_HEAP_FULL makes every guest allocation fail.
 
 #include <unistd.h>
@@ -41,6 +42,14 @@ std::map<std::string, std::string> g_settings;
 void log(const std::string& line) {
   if (g_host != nullptr && g_host->log != nullptr) g_host->log(line.c_str());
 }
+
+}  // namespace
+
+// The video exports of the video start tests log through the host too.
+void fake_log(const std::string& line) { log(line); }
+void fake_video_frames();
+
+namespace {
 
 unsigned char* guest(std::uint32_t address) { return g_base + address; }
 std::uint32_t word(std::uint32_t address) {
@@ -198,6 +207,9 @@ PN_EXPORT void pn_standalone_set_dump(const char* path, std::uint32_t ticks, std
 
 PN_EXPORT std::uint32_t pn_standalone_boot() {
   log("fake: booting");
+#ifdef FAKE_VIDEO_EXPORTS
+  fake_video_frames();
+#endif
   return 0x600D;
 }
 

@@ -170,6 +170,33 @@ TEST(RealGameLibrary, PcSystemRoutinesWorkOnGuestMemoryThroughTheResolver) {
       << r.out;
 }
 
+TEST(RealGameLibrary, MainCallsItsStepsByRetailAddressAndStopsAtTheFirstMissingOne) {
+  SpikeRun spike;
+  spike.library = real_game_library();
+  spike.env["PN_SPIKE_CALL"] = "46a770";
+  spike.env["PN_RESOLVER_WATCH"] = "4ac0b0,413f70";
+  const ProgramResult r = spike.run();
+  EXPECT_EQ(r.exit_code, 229);
+  EXPECT_TRUE(contains(r.out, "watch: 004ac0b0()")) << r.out;
+  EXPECT_TRUE(contains(r.out, "watch: 00413f70()")) << r.out;
+  EXPECT_TRUE(contains(r.out, "0x00413f70 is neither a native nor a seam with an implementation")) << r.out;
+}
+
+TEST(RealGameLibrary, TheAnimationClockStepsTheFrameNumbersInGuestMemory) {
+  SpikeRun spike;
+  spike.library = real_game_library();
+  // A level's first frame at 30 frames a second, two ticks after FPS_Init,
+  // with a skater at rest.
+  spike.env["PN_SPIKE_CALL"] =
+      "poke:56a858=0x600000,poke:56e320=64,468b00,468b30,peek:56a940,peek:568808,peek:56865c,peek:56a93c,peek:5685f4";
+  const ProgramResult r = spike.run();
+  EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
+  EXPECT_TRUE(contains(r.out,
+                       "peek 0056a940 = 00000001\npeek 00568808 = 0000001e\npeek 0056865c = 00000100\n"
+                       "peek 0056a93c = 00001000\npeek 005685f4 = 00000002\n"))
+      << r.out;
+}
+
 TEST(RealGameLibrary, FileAndSoundSeamsAnswerTheGameProcess) {
   SpikeRun spike;
   spike.library = real_game_library();

@@ -46,6 +46,20 @@ std::vector<MalformedPkr2> malformed_pkr2_packages() {
       {"same path with a trailing slash",
        build_pkr2({{"levels", {pkr2_raw("a", "")}}, {"levels/", {pkr2_raw("a", "")}}}),
        "PKR has a duplicate archive path: ", "levels/a"},
+      // Paths that name one file on disk two ways.
+      {"dot directory", with_dir_name("."), "PKR directory contains a \".\" component: ", ""},
+      {"dot component last", build_pkr2({{"d", {pkr2_raw("x", "1")}}, {"d/.", {pkr2_raw("x", "2")}}}),
+       "PKR directory contains a \".\" component: ", ""},
+      {"dot component first", with_dir_name("./levels"), "PKR directory contains a \".\" component: ", ""},
+      {"dot component inside", with_dir_name("levels/./park"), "PKR directory contains a \".\" component: ", ""},
+      {"dot file name", with_file_name("."), "PKR file name is \".\" or \"..\": ", ""},
+      {"dot-dot file name", with_file_name(".."), "PKR file name is \".\" or \"..\": ", ""},
+      {"a file inside a file",
+       build_pkr2({{"d", {pkr2_raw("a", "file")}}, {"d/a", {pkr2_raw("b", "inside")}}}),
+       "PKR has a path that is both a file and a folder: ", "d/a"},
+      {"a file inside a later file",
+       build_pkr2({{"d/a/", {pkr2_raw("b", "inside")}}, {"d", {pkr2_raw("a", "file")}}}),
+       "PKR has a path that is both a file and a folder: ", "d/a"},
   };
 }
 

@@ -74,6 +74,7 @@ TEST_F(SurfaceRead, TheListFillsAtMostTheCountAndNeedsAllThreeArrays) {
 
 TEST_F(SurfaceRead, AnUnreadableRowAnswersFalseInCheckedMode) {
   testing::attach_library(1);
+  surfaces::connect_draw_kit(FakeDrawKit::link());  // the attach connected the library's own draw kit
   FakeDrawKit::surfaces[7].pixels = 0x6E000000;  // never committed
   std::uint8_t buffer[16];
   std::uint32_t width = 0, height = 0, third = 0;

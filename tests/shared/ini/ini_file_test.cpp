@@ -27,12 +27,25 @@ TEST(IniFile, LineBreaksAreDecidedOnceAndWrittenAfterEveryLine) {
       {"x\ry\n", "\n", 1, "x\ry\n"},        // a carriage return inside a line stays
       {"a\r\r\n", "\r\n", 1, "a\r\r\n"},    // only one trailing carriage return is a line break
       {"a=1\r", "\r\n", 1, "a=1\r\n"},      // no line feed at all
+      {"\nX\r\r", "\r\n", 2, "\r\nX\r\r\n"},  // "\n" would make the kept "\r" a line break
   };
   for (const Case& c : cases) {
     const IniFile doc = IniFile::parse(c.in);
     EXPECT_EQ(doc.newline, c.newline) << testing::PrintToString(c.in);
     EXPECT_EQ(doc.lines.size(), c.lines) << testing::PrintToString(c.in);
     EXPECT_EQ(doc.text(), c.out) << testing::PrintToString(c.in);
+  }
+}
+
+TEST(IniFile, RepeatedSavesKeepEveryLineAsItIs) {
+  for (const std::string in : {"\nX\r\r", "a\nb\r\r", "x\r\r", "a\r\nb\r\r", "a\n\r", "\r\r\r\n\r"}) {
+    const IniFile first = IniFile::parse(in);
+    const IniFile again = IniFile::parse(first.text());
+    EXPECT_EQ(again.text(), first.text()) << testing::PrintToString(in);
+    ASSERT_EQ(again.lines.size(), first.lines.size()) << testing::PrintToString(in);
+    for (std::size_t i = 0; i < first.lines.size(); ++i) {
+      EXPECT_EQ(again.lines[i].raw, first.lines[i].raw) << testing::PrintToString(in) << " line " << i;
+    }
   }
 }
 

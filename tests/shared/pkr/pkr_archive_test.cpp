@@ -106,6 +106,9 @@ TEST(PkrArchive, MalformedPackages) {
   std::string at_end = good;
   put_u32(at_end, record + 36, static_cast<std::uint32_t>(good.size() - 10));
   EXPECT_EQ(parse(at_end).files().size(), 1u);
+  // Dots are refused only as a whole component.
+  const PkrArchive dotted = parse(build_pkr2({{".d/x./...", {pkr2_raw(".a", ""), pkr2_raw("...", "")}}}));
+  EXPECT_EQ(dotted.entry(1).archive_path(), ".d/x./.../...");
 }
 
 TEST(PkrArchive, SameNamesInOtherLetterCaseAreDistinct) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,7 @@ std::string decoded_or_error(const PkrArchive& archive) {
 
 TEST(PkrDecode, RunLengthAndZlibStreams) {
   const std::string zlib_hello = testing::pkr2_zlib("f", "hello, hello, hello").stored;
+  const std::string zlib_zeros = testing::pkr2_zlib("f", std::string(1 << 20, '\0')).stored;
   std::string zlib_damaged = zlib_hello;
   zlib_damaged[zlib_damaged.size() - 1] ^= 0x55;  // the Adler-32 check fails
 
@@ -62,10 +65,42 @@ TEST(PkrDecode, RunLengthAndZlibStreams) {
       {"ZLIB decoded size too large", 2, zlib_hello, 20, "error: PKR ZLIB decode failed: " + p},
       {"ZLIB damaged", 2, zlib_damaged, 19, "error: PKR ZLIB decode failed: " + p},
       {"ZLIB not a stream", 2, "plain", 5, "error: PKR ZLIB decode failed: " + p},
+      // A declared size beyond what deflate can make of the stored bytes is
+      // refused before anything of that size is allocated.
+      {"ZLIB 4 GiB from no bytes", 2, "", 0xFFFFFFFF, "error: PKR ZLIB decode failed: " + p},
+      {"ZLIB 4 GiB from a short stream", 2, zlib_hello, 0xFFFFFFFF, "error: PKR ZLIB decode failed: " + p},
+      {"ZLIB of zeros, near the densest deflate", 2, zlib_zeros, 1 << 20, std::string(1 << 20, '\0')},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(decoded_or_error(one_entry(c.marker, c.stored, c.decoded_size)), c.result) << c.what;
   }
+}
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PKR_TEST_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define PKR_TEST_ASAN 1
+#endif
+
+// True when the decode gives the reader's ZLIB error once the process may
+// hold no more than 1 GiB of address space.
+bool decode_error_within_a_gibibyte(const PkrArchive& archive) {
+  const rlimit limit{rlim_t{1} << 30, rlim_t{1} << 30};
+  setrlimit(RLIMIT_AS, &limit);
+  return decoded_or_error(archive) == std::string("error: PKR ZLIB decode failed: ") + kPath;
+}
+
+// In a child limited to 1 GiB of address space: a decode that reserved the
+// declared 4 GiB would fail with std::bad_alloc instead of the reader's error.
+TEST(PkrDecodeDeathTest, ADeclaredSizeTheStreamCannotBackIsNotAllocated) {
+#ifdef PKR_TEST_ASAN
+  GTEST_SKIP() << "the address sanitizer's shadow memory is larger than the limit";
+#endif
+  const PkrArchive archive = one_entry(2, "", 0xFFFFFFFF);
+  EXPECT_EXIT(std::exit(decode_error_within_a_gibibyte(archive) ? 0 : 1), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(PkrDecode, ByArchivePath) {

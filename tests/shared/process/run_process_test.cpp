@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,40 @@ TEST(RunProcess, MissingProgramIsReportedNotStarted) {
   EXPECT_EQ(code, -1);
   EXPECT_FALSE(started);
   EXPECT_EQ(error, "cannot start /nonexistent/plankrun-nothing (error 2)");
+}
+
+}  // namespace
+}  // namespace bowlside2
+
+namespace bowlside2 {
+namespace {
+
+TEST(RunProcessWatched, ReadsEveryLineWhileTheChildMayRunOn) {
+  int asked = 0;
+  std::vector<std::string> lines;
+  std::string error;
+  const int code = run_process(
+      kShell, {"-c", "printf 'one\\n'; sleep 1; printf 'two\\n'; exit 3"}, {}, {},
+      [&lines](const std::string& line) { lines.push_back(line); }, {},
+      [&asked] {
+        ++asked;
+        return true;
+      },
+      error);
+  EXPECT_EQ(code, 3);
+  EXPECT_EQ(lines, (std::vector<std::string>{"one", "two"}));
+  EXPECT_GE(asked, 1);  // asked while the child slept
+}
+
+TEST(RunProcessWatched, AChildThatShouldStopIsEndedAndThenKilled) {
+  for (const char* script : {"sleep 30", "trap '' TERM; while :; do sleep 1; done"}) {
+    const auto started = std::chrono::steady_clock::now();
+    std::string error;
+    const int code = run_process(kShell, {"-c", script}, {}, {}, {}, {}, [] { return false; }, error);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    EXPECT_EQ(code, kStoppedExitCode) << script;
+    EXPECT_LT(seconds, 5.0) << script;  // asked after half a second, killed 2 s after the request to end
+  }
 }
 
 }  // namespace

@@ -1,0 +1,209 @@
+// Writes the seed corpus of every fuzz target, one folder per target under
+// the folder given, from the fixture builders and the writers of each format.
+// Usage: make_fuzz_seeds OUT
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "launcher/core/binding_conflicts.h"
+#include "launcher/core/presets_file.h"
+#include "launcher/core/retail_tables.h"
+#include "launcher/core/settings_file.h"
+#include "shared/scores/line_format.h"
+#include "shared/stats/line_format.h"
+#include "tests/support/byte_fields.h"
+#include "tests/support/key_tables_builder.h"
+#include "tests/support/pe_builder.h"
+#include "tests/support/pkr2_builder.h"
+#include "tests/support/pkr2_malformed.h"
+#include "tests/support/png_builder.h"
+#include "tests/support/static_image_builder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace plankrun::testing;
+
+using Seeds = std::map<std::string, std::vector<std::string>>;
+
+void add_packages(Seeds& seeds) {
+  const std::string good = build_pkr2({
+      {"levels", {pkr2_raw("a.bin", "raw bytes"), pkr2_bibd("b.bin", "aaaabbbbbbbbc"), pkr2_wibd("c.bin", "ddddddde")}},
+      {"levels/park/", {pkr2_zlib("d.bin", "zlib zlib zlib zlib"), pkr2_raw("e", "")}},
+      {"Sound", {pkr2_zlib("EMPTY", "")}},
+  });
+  std::vector<std::string> packages = {good, build_pkr2({})};
+  for (const MalformedPkr2& bad : malformed_pkr2_packages()) packages.push_back(bad.bytes);
+  seeds["pkr_archive"] = packages;
+  seeds["pkr_unpack"] = {good, build_pkr2({{"d", {pkr2_raw("x", "1")}}, {"d/e", {pkr2_raw("y", "2")}}})};
+}
+
+// A PE file laid out like the 2000 release the pe target's recipe reads:
+// code at 0x401000, data at 0x410000 and 0x420000.
+std::string pe_2000() {
+  PeFile pe;
+  pe.time_stamp = 0x39000000;
+  pe.size_of_image = 0x30000;
+  std::string first(64, '\0');
+  put_u32(first, 4, 0x410000);
+  put_u32(first, 0x10, 0x42FFFF);
+  std::string second(8, '\0');
+  put_u32(second, 0, 0x420000);
+  pe.sections = {{".text", 0x1000, 8, kPeCodeSection, "codecode", {}, {}},
+                 {".data", 0x10000, 64, 0xC0000040, first, {}, {}},
+                 {".rdata", 0x20000, 16, 0xC0000040, second, {}, {}}};
+  return build_pe(pe);
+}
+
+void add_executables(Seeds& seeds) {
+  const std::vector<ImageBlock> keys = key_table_blocks(standard_key_tables());
+  PeFile retail;
+  retail.time_stamp = 0;
+  add_blocks_as_sections(retail, keys);
+  const std::string image = build_static_image(keys);
+  seeds["pe"] = {pe_2000(), build_pe(retail), build_pe(PeFile{})};
+  seeds["static_image"] = {image, build_static_image({}), build_static_image({{0x518000, "abcd"}, {0x524000, ""}})};
+  seeds["retail_tables"] = {image, build_pe(retail)};
+}
+
+void add_settings_files(Seeds& seeds) {
+  bowlside2::IniFile settings;
+  bowlside2::write_settings(settings, bowlside2::default_settings());
+  const std::string image = build_static_image(key_table_blocks(standard_key_tables()));
+  std::string message;
+  const auto tables =
+      bowlside2::read_retail_tables({reinterpret_cast<const std::uint8_t*>(image.data()), image.size()}, message);
+  if (tables) bowlside2::write_bindings(settings, bowlside2::default_bindings(*tables), *tables);
+  bowlside2::CustomPreset preset{"Mine", bowlside2::default_settings()};
+  const std::string presets = bowlside2::write_presets({preset}).text();
+  const std::vector<std::string> ini = {
+      "; settings\r\n\r\n  [ Window ]  \r\nWidth = 640   ; pixels\r\n\tUnknownKey=x=y\r\n[abc=1\r\n[Game]\r\nName=x\r\n",
+      "[A]\na=1\n\n[a]\nb=2\n\n", "\nX\r\r", "\xEF\xBB\xBF[W]\r\nk='quoted'\r\n"};
+  seeds["ini_file"] = ini;
+  seeds["profile_document"] = ini;
+  seeds["launcher_settings"] = {settings.text(), presets, ini[0]};
+}
+
+void add_records(Seeds& seeds) {
+  plankrun::scores::Record run;
+  run.date = "2024-01-02 10:00:00";
+  run.mode = plankrun::scores::Mode::career;
+  run.level = 3;
+  run.level_name = "My Level";
+  run.skater = 4;
+  run.initials = "ABC";
+  run.score = 12000;
+  plankrun::scores::Record speed = run;
+  speed.mode = plankrun::scores::Mode::speedrun;
+  speed.time_ms = 61000;
+  plankrun::scores::Record judged = run;
+  judged.mode = plankrun::scores::Mode::competition;
+  judged.judged = 873;
+  judged.medal = "gold";
+  seeds["scores"] = {plankrun::scores::header_text() + plankrun::scores::format_line(run) +
+                     plankrun::scores::format_line(speed) + plankrun::scores::format_line(judged)};
+
+  plankrun::stats::Visit visit;
+  visit.number = 17000000000001;
+  visit.date = "2024-01-01 00:00:00";
+  visit.mode = "career";
+  visit.level = 13;
+  visit.level_name = "My park";
+  visit.millis = 75500;
+  visit.counters = {{"session", 3}, {"dist", 9000}, {"bails", 2}};
+  visit.tricks = {{"Kickflip", 3, 1}};
+  visit.records = {{"top_speed", 700, ""}, {"gap", 1, "Rail Gap"}};
+  plankrun::stats::Visit later = visit;
+  later.number = 17000000000002;
+  later.date = "2024-01-02 00:00:00";
+  seeds["stats"] = {std::string(plankrun::stats::kCommentLine) + "\n" + plankrun::stats::format_visit(visit) +
+                    plankrun::stats::format_visit(later)};
+}
+
+void add_pictures(Seeds& seeds) {
+  std::vector<std::string> pngs;
+  pngs.push_back(build_png(png_ihdr(2, 2, 6), std::string("\x00\x01\x02\x03\x04\x05\x06\x07\x08", 9) +
+                                                std::string("\x02\x10\x20\x30\x40\x50\x60\x70\x80", 9)));
+  pngs.push_back(build_png(png_ihdr(3, 1, 2), std::string("\x01\x10\x20\x30\x01\x01\x01\x02\x02\x02", 10)));
+  pngs.push_back(build_png(png_ihdr(2, 2, 0), std::string("\x03\x40\x80\x04\x10\x20", 6)));
+  pngs.push_back(build_png(png_ihdr(1, 2, 4), std::string("\x00\x7F\xFF\x00\x10\x20", 6)));
+  pngs.push_back(build_png(png_ihdr(2, 1, 3), std::string("\x00\x00\x01", 3),
+                           png_chunk("PLTE", std::string("\xFF\x00\x00\x00\xFF\x00", 6)) + png_chunk("tRNS", "\x80")));
+  seeds["png"] = pngs;
+}
+
+void add_game_process_inputs(Seeds& seeds) {
+  seeds["test_script"] = {
+      "# setup\nlet base 0x100000\nset32 base 0x12345678\nset16 0x100004 0xabcd\nset8 0x100006 1\n"
+      "or32 0x100004 0x10000000\nval word [base]+4\nmaskval m 0x12345678 0xff\nsame eq [base] 305419896\n"
+      "bytes 0x100010 00112233\nfill 0x100020 16 0xAA\npattern 0x100040 8\nmem 0x100000 32\n"
+      "rec r 0x100000 4 8\ncall 0x401000 c 1 2 3\nsurf 7\ntick\nflush\necho done\n",
+      "alloc block 64\nval v [[0x100000]+(4*2)]\n"};
+  seeds["command_list"] = {"peek:0x100000,poke:0x100000=-5,peekp:0x100000,peekstr:100000,401000(1,0x2,03),restore",
+                           "poke:100004=0x41,peekstr:0x100004,4a90f0("};
+  seeds["expected_results"] = {"Fake_One 1\nFake_Answer 0x12345678\nFake_Zero 0\n", "Name 0XFFFFFFFFF\nhalf"};
+  std::string regions;
+  append_u32(regions, 0x100000);
+  append_u32(regions, 4);
+  regions += "abcd";
+  append_u32(regions, 0x200000);
+  append_u32(regions, 0);
+  append_u32(regions, 0x300000);
+  append_u32(regions, 100);
+  seeds["heap_regions"] = {regions};
+  const auto arguments = [](std::vector<std::string> words) {
+    std::string joined;
+    for (const std::string& word : words) joined += (joined.empty() ? "" : std::string(1, '\0')) + word;
+    return joined;
+  };
+  seeds["text"] = {arguments({"--root", "/opt/game", "--game-dir", "/data", "--prepare", "--force", "--movies"}),
+                   std::string("--help"), std::string("caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80 \xC3 \xED\xA0\x80 \xC0\xAF"),
+                   std::string("--root")};
+}
+
+void add_host_scripts(Seeds& seeds) {
+  seeds["input_log"] = {"# keys\n0 key down 1c\n0 key up 1C # Enter\r\n5 pad down 14\n5 pad up 3\n"
+                        "6 pad axis 4 -32768\n7 mouse 320 240 5\n",
+                        "1 key sideways 10\n", "3\n"};
+  seeds["scenario_file"] = {"# run\nlevel 4\nskater 3\nlook -1\nframes 120\n"
+                            "sha256 00112233445566778899aabbccddeeff00112233445566778899AABBCCDDEEFF\n"
+                            "action 0x10 10 5\naction 010 0x20\n",
+                            "sha256 abc\n", "warp 9\n"};
+  seeds["session_settings"] = {"3:6A0000=0x10,4:6a0004=-1,5:6a0008=010", "10:20:3,11:1c:1", "533ffe:4,600000:10",
+                               "56a858,6A3F1C", "5,9", "66,1,0", "0,0,384,1000"};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: make_fuzz_seeds OUT\n");
+    return 64;
+  }
+  Seeds seeds;
+  add_packages(seeds);
+  add_executables(seeds);
+  add_settings_files(seeds);
+  add_records(seeds);
+  add_pictures(seeds);
+  add_game_process_inputs(seeds);
+  add_host_scripts(seeds);
+  for (const auto& [target, inputs] : seeds) {
+    const fs::path folder = fs::path(argv[1]) / target;
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+      std::ofstream out(folder / ("seed-" + std::to_string(i)), std::ios::binary);
+      out << inputs[i];
+      if (!out) {
+        std::fprintf(stderr, "make_fuzz_seeds: cannot write %s\n", (folder / ("seed-" + std::to_string(i))).c_str());
+        return 1;
+      }
+    }
+  }
+  return 0;
+}

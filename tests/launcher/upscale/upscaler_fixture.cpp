@@ -1,0 +1,24 @@
+#include "tests/launcher/upscale/upscaler_fixture.h"
+
+namespace bowlside2::upscale::testing {
+
+namespace fs = std::filesystem;
+
+StandInUpscaler::StandInUpscaler() {
+  fs::create_directories(models());
+  fs::copy_file(FAKE_UPSCALER_PATH, program());
+  plankrun::testing::write_file(models() / (std::string(kModel) + ".param"), "param");
+  plankrun::testing::write_file(models() / (std::string(kModel) + ".bin"), "bin");
+}
+
+void StandInUpscaler::set_modes(const std::vector<std::string>& modes) const {
+  std::string text;
+  for (const std::string& mode : modes) text += mode + "\n";
+  plankrun::testing::write_file(folder() / "mode.txt", text);
+}
+
+std::string StandInUpscaler::record() const {
+  return fs::exists(folder() / "record.txt") ? plankrun::testing::read_file(folder() / "record.txt") : "";
+}
+
+}  // namespace bowlside2::upscale::testing

@@ -1,0 +1,41 @@
+#include "tests/support/bmp_builder.h"
+
+#include "tests/support/byte_fields.h"
+
+namespace plankrun::testing {
+
+std::string bmp_24(int width, int height, const std::vector<Rgb>& pixels) {
+  const std::size_t stride = (3 * static_cast<std::size_t>(width) + 3) & ~std::size_t{3};
+  std::string rows;
+  for (int stored = 0; stored < height; ++stored) {
+    const std::size_t row = static_cast<std::size_t>(height - 1 - stored);
+    std::string line;
+    for (int x = 0; x < width; ++x) {
+      const Rgb& rgb = pixels[row * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+      line += static_cast<char>(rgb[2]);
+      line += static_cast<char>(rgb[1]);
+      line += static_cast<char>(rgb[0]);
+    }
+    line.resize(stride, '\0');
+    rows += line;
+  }
+  std::string file = "BM";
+  append_u32(file, static_cast<std::uint32_t>(54 + rows.size()));
+  append_u32(file, 0);
+  append_u32(file, 54);
+  append_u32(file, 40);
+  append_u32(file, static_cast<std::uint32_t>(width));
+  append_u32(file, static_cast<std::uint32_t>(height));
+  append_u16(file, 1);
+  append_u16(file, 24);
+  append_u32(file, 0);
+  append_u32(file, static_cast<std::uint32_t>(rows.size()));
+  for (int i = 0; i < 4; ++i) append_u32(file, 0);
+  return file + rows;
+}
+
+std::string bmp_24(int width, int height, Rgb colour) {
+  return bmp_24(width, height, std::vector<Rgb>(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), colour));
+}
+
+}  // namespace plankrun::testing
