@@ -1,7 +1,6 @@
 // The resource file layer: path building, opening (from a file or from a
 // registered archive), the armed read and its end, and the case-blind search.
 
-#include <cstring>
 
 #include "runtime/bridge/faults.h"
 #include "runtime/bridge/guest_scalar.h"

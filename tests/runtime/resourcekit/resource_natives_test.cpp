@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "kitdll/attach/library_state.h"
+#include "kitdll/host/standalone_host.h"
 #include "tests/kitdll/attached_library.h"
 #include "tests/runtime/core/resolver_calls.h"
 #include "tests/support/native_rows.h"
@@ -227,6 +229,24 @@ TEST_F(ResourceNatives, AManagerRegistersFindsAndServesEntries) {
   EXPECT_EQ(call(0x4A9410, {manager, 0x52B120, 0x52B140}), buffer + 40);
   EXPECT_EQ(peek_word(0x52B140), 5u);
   EXPECT_EQ(call(0x4A9480, {buffer, 0x52B120, 0x52B140}), 0u) << "the buffer search keeps the case";
+}
+
+TEST_F(ResourceNatives, TheNamedServicesReachTheirRoutines) {
+  auto& host = kitdll::g_standalone_host;
+  poke_text(0x52B100, "Front.PRE");
+  poke_text(0x52B120, ".pre");
+  EXPECT_EQ(host.call("string_find_nocase", {0x52B100, 0x52B120}, {}), 0x52B105u);
+
+  const std::uint32_t object = 0x20010000;
+  EXPECT_EQ(host.call("font_construct", {object}, {}), object);
+  EXPECT_EQ(peek_word(object), 0x5189F4u);
+  EXPECT_EQ(peek_word(object + 60), 0xFFFFFFFFu);
+
+  poke_word(0x56161C, object);  // font slot 0, named "small.fnt"
+  poke_text(0x56163C, "small.fnt");
+  poke_text(0x52B140, "small.fnt");
+  EXPECT_EQ(host.call("font_find", {0x52B140}, {}), object);
+  poke_word(0x56161C, 0);
 }
 
 }  // namespace
