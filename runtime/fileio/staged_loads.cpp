@@ -78,7 +78,11 @@ void FileLoader::file_continue() {
 }
 
 std::uint32_t FileLoader::open_load(std::uint32_t name, std::uint32_t heap) {
-  if (name == 0) bridge.services.assert_failed(texts::kNoName);
+  if (name == 0) {
+    // There is no name to read: nothing is opened.
+    bridge.services.assert_failed(texts::kNoName);
+    return 0;
+  }
   const std::uint32_t size = bridge.engine_value(routine::kOpenResource, {name});
   const bool size_out_of_range = size - 1 >= kOpenLoadLimit - 1;
   if (size_out_of_range) bridge.services.assert_failed(texts::kBadSize);

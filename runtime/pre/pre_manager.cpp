@@ -38,7 +38,11 @@ void PreManager::destruct(std::uint32_t self) {
 
 void PreManager::register_buffer(std::uint32_t self, std::uint32_t buffer, std::uint32_t name) {
   if (buffer == 0) bridge.services.assert_failed(texts::kNoBuffer);
-  if (name == 0) bridge.services.assert_failed(texts::kNoName);
+  if (name == 0) {
+    // A buffer without a name cannot be found or unloaded again: it is refused.
+    bridge.services.assert_failed(texts::kNoName);
+    return;
+  }
   if (find(self, name) == 1) bridge.services.assert_failed(texts::kAlreadyRegistered);
   const std::uint32_t slot = first_free_slot(bridge.memory, self);
   if (slot == kSlots) {

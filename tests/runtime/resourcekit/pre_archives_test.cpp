@@ -105,6 +105,13 @@ TEST_F(PreArchives, RegisteringANameTwiceReportsAndTakesAnotherSlot) {
   EXPECT_NE(a.word(slot_word(manager, 1)), 0u);
 }
 
+TEST_F(PreArchives, ABufferWithoutANameIsReportedAndRefused) {
+  a.pre.register_buffer(manager, 0, 0);
+  EXPECT_EQ(a.asserts(), (Words{0x5374D8, 0x5269A0}));
+  EXPECT_EQ(a.word(slot_word(manager, 0)), 0u);
+  EXPECT_EQ(name_of(0), "free");
+}
+
 TEST_F(PreArchives, AFullManagerRefusesTheSeventeenthArchive) {
   for (int i = 0; i < 16; ++i) add("a" + std::to_string(i), archive({}));
   a.put<std::uint32_t>(manager + 324, 0x5A5A5A5Au);

@@ -218,6 +218,12 @@ TEST_F(ResourceFiles, OpenLoadOfAMissingFileReportsAndReadsNothing) {
   EXPECT_EQ(a.count("engine_004e7ad0"), 0u);
 }
 
+TEST_F(ResourceFiles, OpenLoadWithoutANameReportsAndOpensNothing) {
+  EXPECT_EQ(a.loader.open_load(0, 0), 0u);
+  EXPECT_EQ(a.asserts(), Words{0x52BAB4});
+  EXPECT_TRUE(a.paths_tried.empty());
+}
+
 TEST_F(ResourceFiles, FinishReadClosesWithoutAStep) {
   a.files["level.trg"] = "0123";
   a.kit.open_resource(a.text("level.trg"));
