@@ -24,4 +24,8 @@ void clear_guest(std::uint32_t address, std::uint32_t size) {
   memory_of(*g_kits).write(address, zeros.data(), zeros.size());
 }
 
+void store_guest_word(std::uint32_t address, std::uint32_t value) {
+  memory_of(*g_kits).write(address, &value, sizeof value);
+}
+
 }  // namespace plankrun::kitdll::builtin
