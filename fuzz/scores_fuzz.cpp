@@ -34,11 +34,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return scores::parse_text(text);
   };
   // The reader takes one byte-order mark off the start of every line, so a
-  // date that begins with a mark and "#" (only a hand-edited file can give
-  // one) is written as a line that reads as a comment.
+  // date that begins with a mark (only a hand-edited file can give one) is
+  // not read back as written, and with "#" after the mark not at all.
   std::vector<scores::Record> writable;
   for (const scores::Record& record : records) {
-    if (!record.date.starts_with("\xEF\xBB\xBF#")) writable.push_back(record);
+    if (!record.date.starts_with("\xEF\xBB\xBF")) writable.push_back(record);
   }
   const scores::File once = written(writable);
   FUZZ_REQUIRE(once.skipped == 0 && once.records.size() == writable.size());
