@@ -11,6 +11,9 @@ class ResourceKit {
  public:
   ResourceKit(flat_memory::RetailMemory& memory, RetailServices& services) : bridge(memory, services) {}
 
+  // A zeroed 44-byte texture record at the end of the texture list.
+  std::uint32_t alloc_record();  // 0x4D9880 D3DTex_AllocRecord
+
   pcplatform::PcKit bridge;
 };
 
