@@ -107,5 +107,20 @@ TEST(SurfaceStoreAttach, TheExportsReadRealSurfacesAndDrawsGetTextures) {
   pn_standalone_set_video_hal(nullptr);
 }
 
+TEST(SurfaceStoreAttach, TextureRecordsComeFromTheGuestHeapThroughTheResolver) {
+  testing::attach_library();
+  testing::commit_guest(0x6A0000, 0x1000);
+  testing::poke_word(0x6A051C, 0);
+  testing::poke_word(0x6A0520, 0);
+  testing::poke_word(0x6A04D4, 0);
+  const std::uint32_t record = pn_standalone_call(0x4D9880, nullptr, 0);
+  ASSERT_NE(record, 0u);
+  EXPECT_EQ(testing::peek_word(0x6A051C), record);
+  EXPECT_EQ(testing::peek_word(0x6A04D4), 1u);
+  testing::poke_word(record + 32, 0xABCD);
+  EXPECT_EQ(pn_standalone_call(0x4D9F40, &record, 1), 0xABCDu);
+  testing::poke_word(record + 32, 0);
+}
+
 }  // namespace
 }  // namespace plankrun::kitdll
