@@ -150,12 +150,14 @@ TEST_F(TextureRecords, TrueColourFilesNeverWriteOutsideTheStaging) {
     put_u32(record + 32, 1);
     a.put<std::uint8_t>(0x549F24, 1);
     file = c.has_file ? bmp_24(c.file_w, c.file_h, Rgb{255, 255, 255}) : std::string();
-    const std::uint32_t guard = heap_next;
-    a.put<std::uint32_t>(guard, 0xA5A5A5A5);
+    const std::uint32_t staging_pixels = heap_next;  // the upload's first block
     call(0x4D8F10, record, 7, 1, 0);
     const std::uint32_t id = u32(record);
     ASSERT_NE(store.find(id), nullptr) << c.what;
     EXPECT_EQ(texel(id, 1, 1), c.has_file ? 0xFFFF : 0) << c.what;
+    // The staging rows are 2 texels in a pitch of 8 bytes: the padding stays 0.
+    EXPECT_EQ(a.get<std::uint32_t>(staging_pixels + 4), 0u) << c.what;
+    EXPECT_EQ(a.get<std::uint32_t>(staging_pixels + 12), 0u) << c.what;
   }
 }
 
