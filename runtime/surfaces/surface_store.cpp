@@ -46,7 +46,7 @@ SurfaceStore::SurfaceStore(RetailMemory& memory, Allocate allocate, Release rele
 }
 
 std::uint32_t SurfaceStore::create_surface(std::uint32_t description, std::uint32_t out) {
-  if (out == 0 || read_scalar<std::uint32_t>(memory_, description + kDescSize) != kSurfaceDescBytes) {
+  if (description == 0 || out == 0 || read_scalar<std::uint32_t>(memory_, description + kDescSize) != kSurfaceDescBytes) {
     return kSurfaceInvalidArg;
   }
   const auto height = read_scalar<std::uint32_t>(memory_, description + kDescHeight);

@@ -21,7 +21,7 @@ std::uint32_t TextureKit::ensure_source_pixels(std::uint32_t record, std::uint32
   }
   const std::int32_t width = half(record + kRecSurfaceWidth);
   const std::int32_t height = half(record + kRecSurfaceHeight);
-  const std::uint32_t copy = allocate(static_cast<std::uint32_t>(width * height * 2));
+  const std::uint32_t copy = allocate(static_cast<std::uint32_t>(std::int64_t{width} * height * 2));
   set_word(record + kRecPixels, copy);
   const std::uint32_t surface = word(record + kRecSurface);
   const Locked in = lock(surface, kLockRead, 1278);

@@ -35,6 +35,7 @@ TEST_F(SurfaceStoreTest, CreateRefusesBadDescriptions) {
     EXPECT_EQ(store.create_surface(kDesc, c.out), c.expected) << c.what;
     EXPECT_EQ(a.get<std::uint32_t>(kOut), 0xDEADu) << c.what;
   }
+  EXPECT_EQ(store.create_surface(0, kOut), kSurfaceInvalidArg);
   EXPECT_TRUE(store.surfaces().empty());
 
   PixelHeap::full = true;
