@@ -107,6 +107,10 @@ std::uint32_t TextureKit::load_indexed_bitmap(std::uint32_t bitmap, std::uint32_
     }
     std::uint32_t colours = word(bitmap + kBmpColoursUsed);
     if (colours == 0 || colours > kPaletteColours) colours = kPaletteColours;  // the tables hold 256
+    // Only the colours that lie inside the bitmap are read.
+    const std::uint64_t table_start = std::uint64_t{bitmap} + kBmpColours;
+    const std::uint64_t inside = bitmap_end > table_start ? (bitmap_end - table_start) / 4 : 0;
+    colours = static_cast<std::uint32_t>(std::min<std::uint64_t>(colours, inside));
     const std::uint32_t texture_table = allocate(kPaletteColours * 2);
     const std::uint32_t console_table = allocate(kPaletteColours * 2);
     ColourLayout layout;

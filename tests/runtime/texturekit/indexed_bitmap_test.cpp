@@ -19,7 +19,7 @@ class IndexedBitmaps : public TextureArena {
 TEST_F(IndexedBitmaps, RowsArePaddedAndTurnedTopFirst) {
   std::vector<std::uint8_t> indices(20);
   for (std::uint8_t i = 0; i < 20; ++i) indices[i] = static_cast<std::uint8_t>(i + 1);
-  const std::uint32_t bitmap = place(bmp_8(10, 2, {{1, 2, 3}}, 0, indices));
+  const std::uint32_t bitmap = place(bmp_8(10, 2, std::vector<Rgb>(256, Rgb{1, 2, 3}), 0, indices));
   const std::uint32_t record = call(0x4D9950, bitmap, 0, 1, 0);
   EXPECT_EQ(a.i16s(record + 20, 2), (std::vector<int>{12, 2}));
   EXPECT_EQ(u32(record + 16) & 0x31, 0x31u);
@@ -97,6 +97,16 @@ TEST_F(IndexedBitmaps, ABitmapCutShortReadsOnlyItsOwnBytes) {
   const std::uint32_t buffer = u32(record + 8);
   EXPECT_EQ(a.get<std::uint8_t>(buffer), 0);        // the top rows lay past the end
   EXPECT_EQ(a.get<std::uint8_t>(buffer + 12), 1);   // the bottom row was inside
+
+  // A bitmap that ends inside its colour table reads only the colours before its end.
+  std::string cut = bmp_8(4, 1, {{255, 255, 255}, {255, 255, 255}}, 2, {1, 1, 1, 1});
+  cut.resize(54 + 4);
+  const std::uint32_t cut_size = static_cast<std::uint32_t>(cut.size());
+  std::memcpy(cut.data() + 2, &cut_size, 4);
+  cut += std::string(8, '\x7F');  // guest bytes past the bitmap's end
+  const std::uint32_t short_record = call(0x4D9950, place(cut), 0, 1, 0);
+  EXPECT_EQ(table_entry(short_record, 12, 0), 0xFFFF);
+  EXPECT_NE(table_entry(short_record, 12, 1), 0xBDEF);  // the bytes past the end are not a colour
 }
 
 TEST_F(IndexedBitmaps, CountsTheEntriesTheTexelsUse) {
