@@ -73,6 +73,10 @@ class ResourceKit {
   // The first slot 0..7 with that name, or 8.
   std::uint32_t font_slot_of(std::uint32_t name);
 
+  // --- texture records
+  // A zeroed 44-byte texture record at the end of the texture list.
+  std::uint32_t alloc_record();  // 0x4D9880 D3DTex_AllocRecord
+
   pcplatform::PcKit bridge;
 
  private:
