@@ -73,14 +73,14 @@ TEST(ChildProcess, ProgramThatCannotRunIsNotStarted) {
 }
 
 TEST(ProcessSnapshot, AThreadThatCannotBeHeldInTimeRunsOnAfterwards) {
-  // The holder's thread waits in vfork for 11 s; the snapshot gives up on it
-  // after 10 s, and it must not stop for good when its wait is over.
+  // The holder's thread waits in vfork for 1.3 s; the snapshot gives up on it
+  // after 0.3 s, and it must not stop for good when its wait is over.
   int error = 0;
   std::optional<Pipe> pipe = Pipe::create(&error);
   ASSERT_TRUE(pipe) << error;
   SpawnOptions options;
   options.program = VFORK_HOLDER_PATH;
-  options.arguments = {"11000"};
+  options.arguments = {"1300"};
   options.output = &pipe->write_end;
   ChildProcess child = ChildProcess::spawn(options, &error);
   pipe->write_end.close();
@@ -88,7 +88,7 @@ TEST(ProcessSnapshot, AThreadThatCannotBeHeldInTimeRunsOnAfterwards) {
   char ready[6] = {};
   ASSERT_EQ(pipe->read_end.read(ready, sizeof ready), 6);
 
-  const ProcessSnapshot snapshot = snapshot_process(child);
+  const ProcessSnapshot snapshot = snapshot_process(child, std::chrono::milliseconds(300));
   ASSERT_EQ(snapshot.threads.size(), 1u);
   EXPECT_EQ(snapshot.threads[0].id, child.id());
   EXPECT_EQ(child.wait_for(10000), ChildProcess::Wait::exited) << "the holder was left stopped";
