@@ -12,11 +12,13 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace plankrun::assets {
@@ -53,6 +55,13 @@ struct PkrFileEntry {
 
 class PkrArchive {
  public:
+  // Names to entry indexes, looked up by std::string_view without a copy.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
+  using NameIndex = std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>>;
+
   // Reads the whole file and parses it.
   static PkrArchive load(const std::filesystem::path& path);
   // Parses package bytes; `path` ends every error message but the two about
@@ -69,7 +78,8 @@ class PkrArchive {
   const PkrFileEntry& entry(std::size_t index) const;
 
   // The index of the first entry whose archive path equals `archive_path`
-  // byte for byte, or none.
+  // byte for byte, or none. Like find_resource, a lookup in an index built
+  // when the package is read.
   std::optional<std::size_t> find(std::string_view archive_path) const;
 
   // The index of a file found without regard to ASCII letter case: only the
@@ -89,6 +99,9 @@ class PkrArchive {
   PkrArchive(std::vector<std::uint8_t> bytes, std::string path);
 
   void read_all();
+  void index_resources();
+  static std::string folded_directory(std::string_view name);
+  static std::string resource_key(std::uint32_t directory, std::string_view name);
   std::uint32_t u32(std::uint64_t offset) const;
   std::string fixed_name(std::uint64_t offset, bool directory) const;
   [[noreturn]] void error(std::string_view message) const;
@@ -98,6 +111,9 @@ class PkrArchive {
   std::uint32_t header_word_ = 0;
   std::vector<PkrDirectory> directories_;
   std::vector<PkrFileEntry> files_;
+  NameIndex path_index_;       // archive path -> its entry (paths are unique)
+  NameIndex directory_index_;  // folded directory name -> its first directory
+  NameIndex resource_index_;   // resource_key -> the first such file of the directory
 };
 
 }  // namespace plankrun::assets

@@ -121,6 +121,16 @@ TEST(PkrArchive, SameNamesInOtherLetterCaseAreDistinct) {
   EXPECT_EQ(archive.find("levels/a.bin"), 1u);
 }
 
+TEST(PkrArchive, ResourceLookupTakesTheFirstFileOfTheFirstDirectory) {
+  const PkrArchive archive = parse(build_pkr2({
+      {"levels", {pkr2_raw("B.BIN", "first"), pkr2_raw("b.bin", "second")}},
+      {"LEVELS/", {pkr2_raw("c.bin", "only here"), pkr2_raw("B.bin", "third")}},
+  }));
+  EXPECT_EQ(archive.find_resource("Levels/", "b.BIN"), 0u);
+  EXPECT_FALSE(archive.find_resource("levels", "c.bin").has_value()) << "only the first directory is searched";
+  EXPECT_EQ(archive.find("LEVELS/c.bin"), 2u);
+}
+
 TEST(PkrArchive, IndexAndLoadErrors) {
   const PkrArchive archive = parse(build_pkr2({{"d", {pkr2_raw("f", "x")}}}));
   EXPECT_THROW(
