@@ -1,6 +1,7 @@
 #include "shared/pkr/pkr_archive.h"
 
 #include <algorithm>
+#include <fstream>
 #include <utility>
 
 #include "shared/whole_file/whole_file.h"
@@ -57,15 +58,58 @@ std::string PkrFileEntry::archive_path() const {
   return directory + "/" + name;
 }
 
-PkrArchive::PkrArchive(std::vector<std::uint8_t> bytes, std::string path)
-    : bytes_(std::move(bytes)), path_(std::move(path)) {}
+PkrArchive::PkrArchive(std::vector<std::uint8_t> bytes, std::string path, std::uint64_t size)
+    : bytes_(std::move(bytes)), path_(std::move(path)), size_(size) {}
 
 PkrArchive PkrArchive::load(const std::filesystem::path& path) {
   return parse(files::read_format_file<PkrFormatError>(path, "PKR"), path.string());
 }
 
 PkrArchive PkrArchive::parse(std::vector<std::uint8_t> bytes, std::string path) {
-  PkrArchive archive(std::move(bytes), std::move(path));
+  const std::uint64_t size = bytes.size();
+  PkrArchive archive(std::move(bytes), std::move(path), size);
+  archive.read_all();
+  return archive;
+}
+
+PkrArchive PkrArchive::load_tables(const std::filesystem::path& path) {
+  std::ifstream in;
+  std::error_code ignored;
+  // A folder opens as a stream here but has no size to read.
+  if (!std::filesystem::is_directory(path, ignored)) in.open(path, std::ios::binary | std::ios::ate);
+  if (!in.is_open()) throw PkrFormatError(files::read_fault_message(files::ReadFault::kOpen, "PKR", path));
+  const std::streamoff end = in.tellg();
+  if (end < 0) throw PkrFormatError(files::read_fault_message(files::ReadFault::kSize, "PKR", path));
+  const std::uint64_t size = static_cast<std::uint64_t>(end);
+
+  // The first `length` bytes of the file (all of it when it is shorter).
+  const auto prefix = [&](std::uint64_t length) {
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::min(length, size)));
+    in.seekg(0, std::ios::beg);
+    if (!bytes.empty() && !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
+      throw PkrFormatError(files::read_fault_message(files::ReadFault::kRead, "PKR", path));
+    }
+    return bytes;
+  };
+  const auto le32 = [](const std::vector<std::uint8_t>& bytes, std::uint64_t at) {
+    return static_cast<std::uint32_t>(bytes[at]) | (static_cast<std::uint32_t>(bytes[at + 1]) << 8) |
+           (static_cast<std::uint32_t>(bytes[at + 2]) << 16) | (static_cast<std::uint32_t>(bytes[at + 3]) << 24);
+  };
+
+  // The tables end where the last file table ends; what read_all would refuse
+  // is left out of the reckoning, and read_all then refuses it.
+  std::vector<std::uint8_t> bytes = prefix(kHeaderSize);
+  if (bytes.size() == kHeaderSize) {
+    const std::uint64_t directories_end = kHeaderSize + kDirectoryRecordSize * le32(bytes, 8);
+    bytes = prefix(directories_end);
+    std::uint64_t tables_end = bytes.size();
+    for (std::uint64_t record = kHeaderSize; record + kDirectoryRecordSize <= bytes.size(); record += kDirectoryRecordSize) {
+      const std::uint64_t table_end = le32(bytes, record + 32) + kFileRecordSize * le32(bytes, record + 36);
+      if (table_end <= size) tables_end = std::max(tables_end, table_end);
+    }
+    bytes = prefix(tables_end);
+  }
+  PkrArchive archive(std::move(bytes), path.string(), size);
   archive.read_all();
   return archive;
 }
@@ -100,7 +144,7 @@ std::string PkrArchive::fixed_name(std::uint64_t offset, bool directory) const {
 }
 
 void PkrArchive::read_all() {
-  const std::uint64_t size = bytes_.size();
+  const std::uint64_t size = size_;
   if (size < kHeaderSize || bytes_[0] != 'P' || bytes_[1] != 'K' || bytes_[2] != 'R' || bytes_[3] != '2') {
     error("PKR header is not PKR2: ");
   }
@@ -212,6 +256,9 @@ std::optional<std::size_t> PkrArchive::find_resource(std::string_view directory,
 
 std::span<const std::uint8_t> PkrArchive::stored_payload(std::size_t index) const {
   const PkrFileEntry& file = entry(index);
+  if (file.offset > bytes_.size() || file.stored_size > bytes_.size() - file.offset) {
+    error("PKR payload was not read (only the tables were): ");
+  }
   return {bytes_.data() + file.offset, file.stored_size};
 }
 

@@ -64,12 +64,19 @@ class PkrArchive {
 
   // Reads the whole file and parses it.
   static PkrArchive load(const std::filesystem::path& path);
+  // Reads and validates, as load does, only the header and the tables: the
+  // payloads stay in the file, at each entry's offset, so the memory taken
+  // does not grow with them. stored_payload and decode refuse this archive's
+  // entries.
+  static PkrArchive load_tables(const std::filesystem::path& path);
   // Parses package bytes; `path` ends every error message but the two about
   // archive paths (a duplicate, one that is both a file and a folder), which
   // end with the archive path concerned.
   static PkrArchive parse(std::vector<std::uint8_t> bytes, std::string path);
 
   const std::string& path() const { return path_; }
+  // The size of the whole package in bytes.
+  std::uint64_t size() const { return size_; }
   std::uint32_t header_word() const { return header_word_; }
   const std::vector<PkrDirectory>& directories() const { return directories_; }
   // The files of the first directory in record order, then of the second...
@@ -96,7 +103,7 @@ class PkrArchive {
   std::vector<std::uint8_t> decode(std::string_view archive_path) const;
 
  private:
-  PkrArchive(std::vector<std::uint8_t> bytes, std::string path);
+  PkrArchive(std::vector<std::uint8_t> bytes, std::string path, std::uint64_t size);
 
   void read_all();
   void index_resources();
@@ -106,8 +113,9 @@ class PkrArchive {
   std::string fixed_name(std::uint64_t offset, bool directory) const;
   [[noreturn]] void error(std::string_view message) const;
 
-  std::vector<std::uint8_t> bytes_;
+  std::vector<std::uint8_t> bytes_;  // the whole package, or for load_tables its tables
   std::string path_;
+  std::uint64_t size_ = 0;
   std::uint32_t header_word_ = 0;
   std::vector<PkrDirectory> directories_;
   std::vector<PkrFileEntry> files_;
