@@ -20,6 +20,6 @@ std::int64_t file_size(const FileHandle& file);
 // the kernel (copy_file_range) where the two files allow it, else through a
 // buffer of bounded size. The count copied, which is less than `size` when
 // `from` ends first; -1 on a read or write error.
-std::int64_t copy_file_part(const FileHandle& from, std::uint64_t offset, std::uint64_t size, const FileHandle& to);
+std::int64_t copy_file_part(const FileHandle& from, std::uint64_t offset, std::uint64_t size, FileHandle& to);
 
 }  // namespace plankrun::platform

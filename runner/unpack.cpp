@@ -58,7 +58,7 @@ class Folders {
 void copy_payload(const platform::FileHandle& package_file, const fs::path& package,
                   const assets::PkrFileEntry& entry, const fs::path& target) {
   const RunnerFailure cannot_write("cannot write " + target.string(), kExitInputOutput);
-  const platform::FileHandle out = platform::FileHandle::create_for_writing(target);
+  platform::FileHandle out = platform::FileHandle::create_for_writing(target);
   if (!out.valid()) throw cannot_write;
   const std::int64_t copied = platform::copy_file_part(package_file, entry.offset, entry.stored_size, out);
   if (copied < 0) throw cannot_write;

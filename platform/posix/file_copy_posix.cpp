@@ -20,18 +20,7 @@ bool kernel_copy_refused(int error) {
   return error == EXDEV || error == ENOSYS || error == EINVAL || error == EOPNOTSUPP || error == EBADF;
 }
 
-bool write_every_byte(int fd, const char* bytes, std::size_t count) {
-  while (count > 0) {
-    const ssize_t written = ::write(fd, bytes, count);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    bytes += written;
-    count -= static_cast<std::size_t>(written);
-  }
-  return true;
-}
-
-std::int64_t copy_through_buffer(int from, std::uint64_t offset, std::uint64_t size, int to, std::uint64_t done) {
+std::int64_t copy_through_buffer(int from, std::uint64_t offset, std::uint64_t size, FileHandle& to, std::uint64_t done) {
   const std::unique_ptr<char[]> buffer(new char[kCopyBufferBytes]);
   while (done < size) {
     const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(size - done, kCopyBufferBytes));
@@ -39,7 +28,7 @@ std::int64_t copy_through_buffer(int from, std::uint64_t offset, std::uint64_t s
     if (count < 0 && errno == EINTR) continue;
     if (count < 0) return -1;
     if (count == 0) break;  // the file ends here
-    if (!write_every_byte(to, buffer.get(), static_cast<std::size_t>(count))) return -1;
+    if (!to.write_all(buffer.get(), static_cast<std::size_t>(count))) return -1;
     done += static_cast<std::uint64_t>(count);
   }
   return static_cast<std::int64_t>(done);
@@ -68,14 +57,14 @@ std::int64_t file_size(const FileHandle& file) {
   return static_cast<std::int64_t>(status.st_size);
 }
 
-std::int64_t copy_file_part(const FileHandle& from, std::uint64_t offset, std::uint64_t size, const FileHandle& to) {
+std::int64_t copy_file_part(const FileHandle& from, std::uint64_t offset, std::uint64_t size, FileHandle& to) {
   std::uint64_t done = 0;
   while (done < size) {
     loff_t at = static_cast<loff_t>(offset + done);
     const ssize_t count = ::copy_file_range(from.descriptor(), &at, to.descriptor(), nullptr,
                                             static_cast<std::size_t>(size - done), 0);
     if (count < 0 && errno == EINTR) continue;
-    if (count < 0 && kernel_copy_refused(errno)) return copy_through_buffer(from.descriptor(), offset, size, to.descriptor(), done);
+    if (count < 0 && kernel_copy_refused(errno)) return copy_through_buffer(from.descriptor(), offset, size, to, done);
     if (count < 0) return -1;
     if (count == 0) break;  // the file ends here
     done += static_cast<std::uint64_t>(count);

@@ -105,7 +105,7 @@ TEST(FileCopy, CopiesAPartToTheEndOfAnotherFileAndSaysWhereTheSourceEnded) {
   ASSERT_TRUE(from.valid());
   EXPECT_EQ(file_size(from), 10);
   {
-    const FileHandle to = FileHandle::create_for_writing(dir / "to.bin");
+    FileHandle to = FileHandle::create_for_writing(dir / "to.bin");
     EXPECT_EQ(copy_file_part(from, 2, 3, to), 3);
     EXPECT_EQ(copy_file_part(from, 0, 0, to), 0);
     EXPECT_EQ(copy_file_part(from, 7, 10, to), 3) << "the source ends after 3 bytes";
