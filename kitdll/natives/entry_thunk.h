@@ -55,7 +55,7 @@ struct EntryThunk {
     const std::uint16_t saved_caller = t_caller_x87;
     const char* const saved_native = t_native;
     t_caller_x87 = caller;
-    load_x87_control(kNativeControlWord);
+    if (caller != kNativeControlWord) load_x87_control(kNativeControlWord);
     t_native = Target::kName;
 
     const int flag = precision_flag(caller);
@@ -74,7 +74,7 @@ struct EntryThunk {
 
     t_native = saved_native;
     t_caller_x87 = saved_caller;
-    load_x87_control(caller);
+    if (read_x87_control() != caller) load_x87_control(caller);
     return result;
   }
 };
