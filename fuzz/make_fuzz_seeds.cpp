@@ -15,7 +15,9 @@
 #include "launcher/core/settings_file.h"
 #include "shared/scores/line_format.h"
 #include "shared/stats/line_format.h"
+#include "tests/support/bmp_builder.h"
 #include "tests/support/byte_fields.h"
+#include "tests/support/iso_builder.h"
 #include "tests/support/key_tables_builder.h"
 #include "tests/support/pe_builder.h"
 #include "tests/support/pkr2_builder.h"
@@ -23,6 +25,7 @@
 #include "tests/support/png_builder.h"
 #include "tests/support/pre_builder.h"
 #include "tests/support/static_image_builder.h"
+#include "tests/support/wav_builder.h"
 
 namespace {
 
@@ -184,6 +187,70 @@ void add_game_archives(Seeds& seeds) {
                           pre_archive_with_count(-1, entries), pre_archive(entries).substr(0, 21)};
 }
 
+void add_sounds_and_discs(Seeds& seeds) {
+  seeds["wav"] = {pcm_wav(2, 22050, 16, "abcdefgh"), pcm_wav(1, 11025, 8, "odd"),
+                  riff_wave({{"LIST", "info!"}, wav_format_chunk(1, 1, 8000, 8, 18), {"data", "xyz", false}}),
+                  riff_wave({wav_format_chunk(2, 1, 8000, 4, 20), {"data", ""}})};
+  const std::vector<iso::File> files = {{"README.TXT", "read me"},
+                                        {"DATA/LEVELS/PARK.BIN", std::string(3000, 'p')},
+                                        {"Data/sound.wav", "RIFF"},
+                                        {"EMPTY/", ""}};
+  const std::string image = iso::build(files);
+  iso::Options both;
+  both.joliet = true;
+  both.joliet_first = true;
+  both.boot_record = true;
+  iso::Options joliet;
+  joliet.primary = false;
+  joliet.joliet = true;
+  iso::Options bare;
+  bare.version = "";
+  seeds["disc_image"] = {image, iso::build(files, both), iso::build({{"caf\xC3\xA9.txt", "x"}}, joliet),
+                         iso::build({{"A.", ""}}, bare), iso::raw(image, 16), iso::raw(iso::build({{"B", "b"}}), 24)};
+}
+
+void add_release_texts(Seeds& seeds) {
+  seeds["release"] = {
+      "{\"tag_name\": \"v2.1.0\", \"name\": \"Bowlside2 2.1\", \"draft\": false, \"id\": 12345,\n"
+      " \"body\": \"## What's new\\r\\n\\r\\n* **Faster** import \\u2014 see [notes](https://example.invalid)\\n"
+      "> quoted `code`\\n\\n\\n\\ud83d\\ude00 done\",\n"
+      " \"assets\": [{\"name\": \"bowlside2-win64.zip\", \"size\": 1048576},"
+      " {\"name\": \"bowlside2-win64.zip.sha256\", \"size\": 90}, null, [1e5, -0.5]]}",
+      "0123456789abcdef0123456789ABCDEF0123456789abcdef0123456789abcdef *bowlside2-win64.zip\r\n",
+      "[\"\\ud800\", \"\\udc00\", {\"a\": {\"b\": [true, null]}}]", "# Notes\n\n- one\n+ two\n![pic](x.png) ~~old~~\n"};
+}
+
+void add_texture_tables(Seeds& seeds) {
+  std::vector<Rgb> pixels = {{255, 0, 255}, {10, 20, 30}, {248, 0, 250}, {0, 0, 0}, {255, 255, 255}, {1, 2, 3}};
+  seeds["true_colour"] = {bmp_24(3, 2, pixels), bmp_24(1, 1, Rgb{255, 0, 255}), bmp_24(5, 1, Rgb{7, 8, 9})};
+  seeds["upscale_tables"] = {
+      "# key\twidth\theight\tformat\talpha\tuses\twrap\tfile\tvolatile\r\n"
+      "0123456789abcdef\t64\t32\targb1555\tcutout\t3\tclamp\tx.png\t0\r\n"
+      "fedcba9876543210\t256\t256\targb4444\tsmooth\t1\tboth\ty.png\t1\n"
+      "0123456789ABCDEF\t1\t1\tx\tx\tx\tx\tx\tx\n",
+      "# key\tname\tuses\tclass\n0123456789abcdef\twall\t4\tworld\nfedcba9876543210\tfont\t1\t2d\n"
+      "1111111111111111\tx\t1\tother\n",
+      "00000000000000aa\t-5\t99999999999\t\t\t\twrap\t\t1\t\n"};
+}
+
+void add_game_texts(Seeds& seeds) {
+  seeds["pack_ini"] = {"\xEF\xBB\xBF[PackInfo]\r\nName = My Songs \r\n\r\n[01 Track]\r\nBand=The Band\r\n"
+                       "Track_Title = Song = One\r\n; comment\r\n# comment\r\n",
+                       "key=before any section\n[]\nx=y\n[ Two ]\nband=\n[a]b]\n=v\n", "\xEF\xBB\xBF"};
+  seeds["game_options"] = {
+      "PN_FOG_DISTANCE=250\nPN_DETAIL_DISTANCE=max\nPN_POLY_BUFFER=8\nPN_ATMOSPHERE=dusk\nPN_UNLOCK=levels,decks\n"
+      "PN_QUICK_START=4,2\nPN_QUICK_MODE=speedrun\nPN_QUICK_LOOK=2\nPN_INITIALS=AB \nPN_CAMERA=2\n"
+      "PN_MUSIC_LEVEL=7\nPN_SFX_LEVEL=12\nPN_HUD_SCALE=150.5\nPN_HUD_MARGIN=nan\nPN_FRAME_RATE=60\nPN_SUB_TICK=1\n"
+      "PN_CARRY=0\nPN_FREELOOK=spring\nPN_FREELOOK_STICK=left\nPN_FREELOOK_SENS=9\nPN_FREELOOK_INVERT=xy\n"
+      "PN_FREELOOK_FIXED=0x10,-20,300\nPN_AUTOKICK=0\nPN_VIBRATION=1\nPN_TRICK_TIPS=\nPN_PSX_TEXTURES=1\n"
+      "PN_PSX_COLOR=00\nPN_MAX_STATS=1\nPN_SPEED_RUN_CASH=1\nPN_RETAIL_FIXES=1\nPN_FOV=fixed\nPN_HIDE_HUD=1\n"
+      "PN_GRIND_METER=1\nPN_HUD_ANCHOR=1\nPN_DISABLE_CONTROLS_MENU=1\n"
+      "PN_QUICK_TRICKS=" + std::string(86, '0') + std::string(10, 'f') + std::string(10, 'f') + "\n",
+      "PN_FOG_DISTANCE=off\nPN_DETAIL_DISTANCE=99999999999999999999\nPN_QUICK_START=12\nPN_QUICK_MODE=speedrun\n"
+      "PN_UNLOCK=all\nPN_FRAME_RATE=45\nPN_HUD_SCALE=-1e999\n",
+      "PN_QUICK_START= -3,x\nPN_INITIALS=abc\nPN_POLY_BUFFER=99999999999\n"};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -200,6 +267,10 @@ int main(int argc, char** argv) {
   add_game_process_inputs(seeds);
   add_host_scripts(seeds);
   add_game_archives(seeds);
+  add_sounds_and_discs(seeds);
+  add_release_texts(seeds);
+  add_texture_tables(seeds);
+  add_game_texts(seeds);
   for (const auto& [target, inputs] : seeds) {
     const fs::path folder = fs::path(argv[1]) / target;
     fs::remove_all(folder);

@@ -3,8 +3,6 @@
 // leave exactly one file per entry, holding its stored bytes, and nothing may
 // be written beside the work folder's three names.
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,6 +10,7 @@
 #include <string>
 
 #include "fuzz/fuzz_check.h"
+#include "fuzz/work_folder.h"
 #include "runner/runner_failure.h"
 #include "runner/unpack.h"
 #include "shared/pkr/pkr_archive.h"
@@ -19,12 +18,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// A folder of this process's own, made for each input and removed after it,
-// so that only an input that ends the run leaves it behind.
-fs::path work_folder() {
-  return fs::temp_directory_path() / ("plankrun_unpack_fuzz." + std::to_string(getpid()));
-}
 
 std::string file_text(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -45,14 +38,9 @@ void check_unpacked(const plankrun::assets::PkrArchive& archive, const fs::path&
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const fs::path work = work_folder();
-  fs::create_directories(work);
-  const fs::path package = work / "ALL.PKR";
+  const fs::path& work = plankrun::fuzz::work_folder();
+  const fs::path package = plankrun::fuzz::input_file("ALL.PKR", data, size);
   const fs::path unpacked = work / "data";
-  {
-    std::ofstream out(package, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  }
   try {
     plankrun::runner::unpack_package(package, unpacked);
     check_unpacked(plankrun::assets::PkrArchive::load(package), unpacked);
@@ -66,6 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_REQUIRE(name == "ALL.PKR" || name == "data" || name == "data.part");
   }
   std::error_code ignored;
-  fs::remove_all(work, ignored);
+  fs::remove_all(unpacked, ignored);
+  fs::remove_all(work / "data.part", ignored);
   return 0;
 }

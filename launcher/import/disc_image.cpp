@@ -143,6 +143,7 @@ bool DiscImage::take_volume(std::string& error, const std::string& file_name) {
     if (!joliet && !(type == 1 && !taken)) continue;
     const std::span<const std::uint8_t> record(descriptor.data() + kRootRecordOffset, kRecordMinimum);
     root_ = fields_of(record);  // the root's own identifier is never read: its name is empty
+    root_.is_dir = true;        // whatever its flags say, or nothing below it could be found
     joliet_ = joliet;
     taken = true;
   }

@@ -20,6 +20,15 @@ struct Json {
   std::vector<Json> elements;
   std::vector<std::pair<std::string, Json>> members;
 
+  // Defined where Json is complete: a pair holding Json inside Json's own
+  // definition is not, and some standard libraries check that.
+  Json();
+  Json(const Json&);
+  Json(Json&&) noexcept;
+  Json& operator=(const Json&);
+  Json& operator=(Json&&) noexcept;
+  ~Json();
+
   // The value of the first member with that key, or nothing.
   const Json* find(std::string_view key) const;
 };

@@ -30,8 +30,11 @@ std::size_t sequence_length(unsigned char lead) {
   return 1;
 }
 
+bool is_continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
 // Carriage returns dropped, typographic punctuation made ASCII, other
-// sequences of three or four bytes dropped.
+// sequences of three or four bytes dropped. A sequence ends early at a byte
+// that cannot continue it, so a broken one never swallows the text after it.
 std::string normalised(std::string_view text) {
   std::string out;
   out.reserve(text.size());
@@ -42,7 +45,8 @@ std::string normalised(std::string_view text) {
       ++i;
       continue;
     }
-    const std::size_t length = std::min(sequence_length(lead), text.size() - i);
+    std::size_t length = 1;
+    while (length < sequence_length(lead) && i + length < text.size() && is_continuation(text[i + length])) ++length;
     const std::string_view sequence = text.substr(i, length);
     i += length;
     if (sequence_length(lead) < 3) {
@@ -109,9 +113,11 @@ class PlainText {
     while (indent < line.size() && line[indent] == ' ') ++indent;
     std::string content(line.substr(indent));
 
-    while (!content.empty() && content.front() == '>') {
-      content.erase(0, content.size() > 1 && content[1] == ' ' ? 2 : 1);
+    std::size_t quote = 0;  // the quote markers, each with one blank after it
+    while (quote < content.size() && content[quote] == '>') {
+      quote += quote + 1 < content.size() && content[quote + 1] == ' ' ? 2 : 1;
     }
+    content.erase(0, quote);
     if (!content.empty() && content.front() == '#') {
       content.erase(0, content.find_first_not_of('#'));
       content.erase(0, std::min(content.find_first_not_of(' '), content.size()));

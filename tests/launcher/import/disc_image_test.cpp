@@ -238,6 +238,27 @@ TEST(DiscImage, MalformedRecordsAndTruncatedImagesStayInsideTheFile) {
   EXPECT_TRUE(image->read_sector(19, buffer));  // one failed read does not spoil the next
 }
 
+// The volume's root record names a folder even with its folder flag clear:
+// what its listing shows can be found.
+TEST(DiscImage, TheRootIsAFolderWhateverItsFlagsSay) {
+  std::string primary = iso::volume_descriptor(1, 18, 2048);
+  primary[156 + 25] = 0;  // the root record's flags
+  iso::Sectors sectors;
+  sectors.put(16, primary);
+  sectors.put(17, iso::volume_descriptor(255, 0, 0));
+  sectors.put(18, iso::directory_record(std::string(1, '\0'), 18, 2048, true) + iso::directory_record("GOOD;1", 19, 3, false));
+  sectors.put(19, "abc");
+  TempDir dir;
+  std::string error;
+  const auto image = open_bytes(dir, sectors.bytes(), error);
+  ASSERT_TRUE(image) << error;
+  EXPECT_TRUE(image->root().is_dir);
+  EXPECT_EQ(names_of(image->list(image->root())), (std::vector<std::string>{"GOOD"}));
+  const std::optional<DiscImage::Entry> good = image->find("good");
+  ASSERT_TRUE(good);
+  EXPECT_EQ(good->extent, 19u);
+}
+
 TEST(DiscImage, ReadsAnImageMadeByTheSystemsArchiver) {
   TempDir dir;
   write_file(dir / "tree/SETUP/data/ALL.PKR", "from bsdtar");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 namespace bowlside2::update {
@@ -34,6 +35,30 @@ TEST(PlainNotes, MarkdownBecomesPlainText) {
       {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(plain_notes(c.markdown, 6000), c.plain) << c.markdown;
+}
+
+// A lead byte without its continuation bytes stands alone: it keeps neither
+// the character after it nor the line break, and a dropped lead takes
+// nothing with it.
+TEST(PlainNotes, BrokenSequencesEndAtTheFirstByteThatCannotContinueThem) {
+  struct Case {
+    std::string markdown;
+    std::string plain;
+  } cases[] = {
+      {"a\xD9\xF0\x9F\x98\x80" "b", "a\xD9" "b"},
+      {"x\xC3\nnext line", "x\xC3\nnext line"},
+      {"\xE2 tail", " tail"},
+      {"a\xF0\x9F\x98" "b", "ab"},
+      {"\xE2\x80\x94\x80 dash", "-\x80 dash"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(plain_notes(c.markdown, 6000), c.plain) << c.markdown;
+}
+
+// Quote markers go in one pass: a description's worth of them is read at once.
+TEST(PlainNotes, ALongRunOfQuoteMarkersIsReadInLinearTime) {
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(plain_notes(std::string(1 << 20, '>') + "> text", 6000), "text");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 }
 
 TEST(PlainNotes, LongNotesAreCutAtALineEnd) {
