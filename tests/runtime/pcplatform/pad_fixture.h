@@ -41,6 +41,10 @@ class PadFixture : public ::testing::Test {
   void bind(std::uint32_t slot, std::uint32_t codes) { a.put(kPlaySet + 4 * slot, codes); }
   std::uint16_t action(std::uint32_t pad) const { return a.get<std::uint16_t>(kActionWords + 2 * pad); }
 
+  std::string text(std::uint32_t address) const {
+    const std::string bytes = a.bytes(address, 512);
+    return bytes.substr(0, bytes.find('\0'));
+  }
   std::vector<std::string> call_names() const {
     std::vector<std::string> names;
     for (const SeenCall& call : a.host.seen) names.push_back(call.name);

@@ -1,0 +1,255 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "launcher/core/actions.h"
+#include "launcher/core/key_bindings.h"
+#include "launcher/core/retail_tables.h"
+#include "shared/ini/ini_file.h"
+#include "tests/runtime/pcplatform/pad_fixture.h"
+
+namespace plankrun::testing {
+namespace {
+
+constexpr std::uint32_t kDefaultPlaySet = 0x54ACE8;
+constexpr std::uint32_t kKeyboardTable = 0x54AE28;
+constexpr std::uint32_t kNames = 0x700000;  // 64 bytes a key name
+constexpr std::uint32_t kKeyTexts = 0x710000;
+
+// The joystick binding words in the launcher's action order (JUMP .. CAMERA).
+constexpr std::array<std::uint32_t, 10> kJoystickWords = {0x54AE04, 0x54AE08, 0x54AE0C, 0x6A6984, 0x54AE10,
+                                                          0x54AE18, 0x54AE14, 0x54AE1C, 0x54AE20, 0x54AE24};
+constexpr std::array<std::uint32_t, 10> kJoystickKeyTexts = {0x54AED0, 0x531370, 0x54AEC8, 0x54AEC0, 0x54AEB4,
+                                                             0x5330D4, 0x54AEA8, 0x54AEA0, 0x531310, 0x531308};
+constexpr std::array<std::int32_t, 10> kPadDefaults = {1, 4, 2, 0, 3, 6, 5, 7, -1, -1};
+// The key-set slot of each launcher action (JUMP is Cross, slot 1, ...).
+constexpr std::array<std::uint32_t, 14> kActionSlots = {1, 0, 3, 2, 8, 9, 10, 11, 12, 13, 4, 5, 6, 7};
+// Default keys of each action, up to three.
+constexpr std::array<std::array<std::uint8_t, 3>, 14> kDefaultKeys = {{{0x2D, 0x39, 0},
+                                                                      {0x2E, 0, 0},
+                                                                      {0x2F, 0, 0},
+                                                                      {0x30, 0, 0},
+                                                                      {0x10, 0, 0},
+                                                                      {0x11, 0, 0},
+                                                                      {0x12, 0, 0},
+                                                                      {0x13, 0, 0},
+                                                                      {0x1C, 0, 0},
+                                                                      {0x14, 0, 0},
+                                                                      {0xC8, 0, 0},
+                                                                      {0xD0, 0, 0},
+                                                                      {0xCB, 0, 0},
+                                                                      {0xCD, 0, 0}}};
+
+std::string key_name(unsigned code) {
+  switch (code) {
+    case 0: return "NONE";
+    case 0x10: return "Q";
+    case 0x11: return "W";
+    case 0x12: return "E";
+    case 0x13: return "R";
+    case 0x14: return "T";
+    case 0x1C: return "RETURN";
+    case 0x1E: return "A";
+    case 0x2D: return "X";
+    case 0x2E: return "C";
+    case 0x2F: return "V";
+    case 0x30: return "B";
+    case 0x39: return "SPACE";
+    case 0x1A: return "\xC3\x84";  // a letter outside A..Z
+    case 0xC8: return "UP";
+    case 0xD0: return "DOWN";
+    case 0xCB: return "LEFT";
+    case 0xCD: return "RIGHT";
+    default: {
+      char text[16];
+      std::snprintf(text, sizeof text, "KEY%02X", code);
+      return text;
+    }
+  }
+}
+
+std::uint32_t word_of(const std::array<std::uint8_t, 3>& keys) {
+  return keys[0] | keys[1] << 8 | keys[2] << 16;
+}
+
+// The retail tables, the settings file the host's seams keep, and the
+// launcher's view of the same tables.
+struct KeyBindings : PadFixture {
+  KeyBindings() {
+    a.put_text(0x531138, "KEYBOARD");
+    a.put_text(0x54B08C, "JOYPAD");
+    for (std::uint32_t c = 0; c < 256; ++c) {
+      a.put_text(kNames + 64 * c, key_name(c));
+      a.put(0x52EFF0 + 4 * c, kNames + 64 * c);
+      tables.key_names[c] = key_name(c);
+    }
+    for (std::size_t q = 0; q < kJoystickWords.size(); ++q) {
+      a.put_text(kJoystickKeyTexts[q], std::string(bowlside2::kActions[q].key));
+      a.put(kJoystickWords[q], 99);  // what the image holds before the first reset
+      tables.defaults.pad[q] = kPadDefaults[q];
+    }
+    for (std::size_t action = 0; action < 14; ++action) {
+      const std::uint32_t key_text = kKeyTexts + 16 * static_cast<std::uint32_t>(action);
+      a.put_text(key_text, std::string(bowlside2::kActions[action].key));
+      a.put(kKeyboardTable + 8 * static_cast<std::uint32_t>(action), key_text);
+      a.put(kKeyboardTable + 8 * static_cast<std::uint32_t>(action) + 4, kPlaySet + 4 * kActionSlots[action]);
+      a.put(kDefaultPlaySet + 4 * kActionSlots[action], word_of(kDefaultKeys[action]));
+      tables.defaults.keys[action] = kDefaultKeys[action];
+      tables.read_order[action] = action;
+    }
+    a.put(kKeyboardTable + 8 * 14, 0u);
+    a.host.during = [this](const SeenCall& call) {
+      if (call.name == "engine_004f6ca0") {
+        const auto stored = ini.get(text(call.args.at(0)), text(call.args.at(1)));
+        const std::string value = stored ? *stored : text(call.args.at(2));
+        // The seam fills the window, with a terminator only when it fits.
+        const std::uint32_t size = text(call.args.at(0)) == "JOYPAD" ? 16 : 256;
+        const std::string bytes = value.size() < size ? value + '\0' : value.substr(0, size);
+        for (std::size_t i = 0; i < bytes.size(); ++i) a.put<char>(call.args.at(3) + i, bytes[i]);
+      } else if (call.name == "engine_004f6cd0") {
+        ini.set(text(call.args.at(0)), text(call.args.at(1)), text(call.args.at(2)));
+        ++saves;
+      }
+    };
+    pads.reset_bindings();
+  }
+
+  void load(const std::string& text) {
+    ini = bowlside2::IniFile::parse(text);
+    saves = 0;
+    pads.load_bindings();
+  }
+  // The bindings the game now holds, in the launcher's form.
+  bowlside2::Bindings held() const {
+    bowlside2::Bindings b;
+    for (std::size_t action = 0; action < 14; ++action) {
+      const std::uint32_t w = a.get<std::uint32_t>(kPlaySet + 4 * kActionSlots[action]);
+      b.keys[action] = {static_cast<std::uint8_t>(w), static_cast<std::uint8_t>(w >> 8),
+                        static_cast<std::uint8_t>(w >> 16)};
+    }
+    for (std::size_t q = 0; q < 10; ++q) b.pad[q] = a.get<std::int32_t>(kJoystickWords[q]);
+    return b;
+  }
+  std::uint32_t play_word(std::size_t action) const { return a.get<std::uint32_t>(kPlaySet + 4 * kActionSlots[action]); }
+  // The game and the launcher read the same file into the same bindings.
+  void expect_both_read(const std::string& text, bool reset) {
+    SCOPED_TRACE(text);
+    pads.reset_bindings();
+    load(text);
+    EXPECT_EQ(saves != 0, reset);
+    const bowlside2::IniFile document = bowlside2::IniFile::parse(text);
+    EXPECT_EQ(held(), bowlside2::read_bindings(document, tables));
+    if (reset) {
+      EXPECT_EQ(held(), tables.defaults);
+    }
+  }
+
+  bowlside2::IniFile ini;
+  bowlside2::RetailTables tables;
+  int saves = 0;
+};
+
+TEST_F(KeyBindings, ResetAndALoadWithoutSectionsWriteNothing) {
+  EXPECT_EQ(held(), tables.defaults);
+  load("");
+  EXPECT_EQ(saves, 0);
+  EXPECT_EQ(held(), tables.defaults);
+  EXPECT_EQ(calls("printf_log").at(0).args.at(0), 0x54B094u);
+}
+
+TEST_F(KeyBindings, JoypadValues) {
+  struct Case {
+    const char* text;
+    std::int32_t jump;
+    bool reset;
+  };
+  const Case cases[] = {
+      {" 9", 9, false},  {"+9", 9, false}, {"9x", 9, false}, {"-1", -1, false}, {"32", 32, false},
+      {"\t8", 8, false}, {"33", 1, true},  {"-2", 1, true},  {"4", 1, true},  // GRIND holds 4
+      // No number: the word stays, but the text counts as 0, which KICK holds.
+      {"x9", 1, true},   {"", 1, true},
+  };
+  for (const Case& c : cases) {
+    expect_both_read(std::string("[JOYPAD]\nJUMP=") + c.text + "\n", c.reset);
+    EXPECT_EQ(a.get<std::int32_t>(kJoystickWords[0]), c.jump) << c.text;
+  }
+  expect_both_read("[JOYPAD]\nPAUSE=-1\nCAMERA=-1\n", false);
+  expect_both_read("[JOYPAD]\nJUMP=x9\nKICK=8\n", false);
+  EXPECT_EQ(a.get<std::int32_t>(kJoystickWords[0]), 1) << "a word without a number stays";
+}
+
+TEST_F(KeyBindings, AJoypadValueThatFillsTheWindowCountsAsAbsent) {
+  load("[JOYPAD]\nJUMP=0000000000000009\n");
+  EXPECT_EQ(a.get<std::int32_t>(kJoystickWords[0]), 1);
+  EXPECT_EQ(saves, 0);
+  load("[JOYPAD]\nJUMP=000000000000009\n");
+  EXPECT_EQ(a.get<std::int32_t>(kJoystickWords[0]), 9);
+}
+
+TEST_F(KeyBindings, KeyboardValues) {
+  struct Case {
+    const char* text;
+    std::uint32_t jump;
+    bool reset;
+  };
+  const Case cases[] = {
+      {"A", 0x391E, false},         // one key: byte 1 keeps the second default key
+      {"x,a", 0x1E2D, false},       // lower case folds to the upper-case names
+      {"X, A", 0x392D, true},       // " A" names no key
+      {"X,,A", 0x1E2D, false},      // empty fields yield nothing
+      {"A,X,SPACE,Q", 0x392D1E, false},
+      {"", 0x392D, false},          // no token: the codes stay
+      {"NOPE", 0x392D, true},
+      {"\xC3\xA4", 0x392D, true},   // letters outside A..Z match only the same bytes
+      {"\xC3\x84", 0x391A, false},
+  };
+  for (const Case& c : cases) {
+    expect_both_read(std::string("[KEYBOARD]\nJUMP=") + c.text + "\n", c.reset);
+    if (!c.reset) {
+      EXPECT_EQ(play_word(0), c.jump) << c.text;
+    }
+  }
+}
+
+TEST_F(KeyBindings, KeyboardConflictsAtOtherSlotPositions) {
+  // GRIND's C at slot 0 and JUMP's C at slot 0: the same position is accepted.
+  expect_both_read("[KEYBOARD]\nJUMP=C\n", false);
+  EXPECT_EQ(play_word(0), 0x392Eu);
+  // JUMP's SPACE (slot 1) given to GRIND at slot 0: a conflict resets everything.
+  expect_both_read("[KEYBOARD]\nGRIND=SPACE\n", true);
+  expect_both_read("[KEYBOARD]\nGRIND=C,SPACE\n", false);
+}
+
+TEST_F(KeyBindings, ByteThreeIsClearedAndAWordWithoutTextIsNotSaved) {
+  a.put(kPlaySet + 4, 0x0100392Du);
+  std::string text;
+  EXPECT_TRUE(pads.chord_text_into(kPlaySet + 4, text));
+  EXPECT_EQ(text, "X,SPACE");
+  load("[KEYBOARD]\nJUMP=X\n");
+  EXPECT_EQ(play_word(0), 0x392Du);
+
+  a.put(kPlaySet + 4, 0x1E1E392Du);
+  text = "kept";
+  EXPECT_FALSE(pads.chord_text_into(kPlaySet + 4, text));
+  EXPECT_EQ(text, "kept");
+  ini = bowlside2::IniFile::parse("[KEYBOARD]\nJUMP=old\n");
+  pads.save_bindings();
+  EXPECT_EQ(ini.get("KEYBOARD", "JUMP"), "old");
+  EXPECT_EQ(ini.get("KEYBOARD", "GRIND"), "C");
+  EXPECT_EQ(ini.get("JOYPAD", "PAUSE"), "-1");
+  EXPECT_EQ(ini.get("JOYPAD", "GRIND"), "4");
+}
+
+TEST_F(KeyBindings, AnyErrorRewritesBothSections) {
+  load("[JOYPAD]\nJUMP=2\n[KEYBOARD]\nJUMP=A\n");
+  EXPECT_EQ(ini.get("JOYPAD", "JUMP"), "1");
+  EXPECT_EQ(ini.get("KEYBOARD", "JUMP"), "X,SPACE") << "the keyboard part is not read, but saved";
+  EXPECT_EQ(saves, 24);
+}
+
+}  // namespace
+}  // namespace plankrun::testing
