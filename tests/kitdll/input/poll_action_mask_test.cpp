@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "kitdll/attach/library_state.h"
 #include "kitdll/input/standalone_platform.h"
 #include "kitdll/resolver/resolver.h"
 #include "tests/kitdll/attached_library.h"
@@ -48,6 +49,14 @@ TEST_F(PlatformTest, APollEndsInTheActionMaskBuiltFromThePlatformsKeys) {
   poll();
   EXPECT_EQ(action_word(0), 0);
   EXPECT_EQ(kitdll::call_native_or_seam(0x4E41B0, {0xC8}), 0u) << "PCInput_KeyDown";
+}
+
+TEST_F(PlatformTest, TheHostAnswersTheCursorServiceWithThePlatformsCursor) {
+  attach_library();
+  kitdll::platform_set_cursor(100, 50);
+  kitdll::g_services.note("win32_GetCursorPos", {0x6A7000}, {});
+  EXPECT_EQ(peek_word(0x6A7000), 100u);
+  EXPECT_EQ(peek_word(0x6A7004), 50u);
 }
 
 }  // namespace
