@@ -64,6 +64,15 @@ std::vector<KeyboardRecord> keyboard_records(const RetailMemory& memory, std::st
   return records;
 }
 
+// The text in a settings result window: up to its first NUL, or nothing when
+// the window holds none.
+std::optional<std::string> window_text(const RetailMemory& memory, std::uint32_t address, std::uint32_t size) {
+  const std::vector<std::uint8_t> window = memory.bytes(address, size);
+  const auto end = std::find(window.begin(), window.end(), 0);
+  if (end == window.end()) return std::nullopt;
+  return std::string(window.begin(), end);
+}
+
 bool is_space(char c) { return c == ' ' || (c >= 9 && c <= 13); }
 
 // The number a JOYPAD text starts with: blanks, one optional sign, digits
@@ -151,9 +160,7 @@ bool PadInput::load_joypad() {
     bridge.set_string(kScratchText, current);
     bridge.load_setting(kJoypadSection, entry.key, kScratchText, kScratchAnswer, kJoypadAnswerSize);
     // A value that fills the window without a terminator counts as absent.
-    const std::vector<std::uint8_t> window = memory.bytes(kScratchAnswer, kJoypadAnswerSize);
-    const auto end = std::find(window.begin(), window.end(), 0);
-    texts[i] = end != window.end() ? std::string(window.begin(), end) : current;
+    texts[i] = window_text(memory, kScratchAnswer, kJoypadAnswerSize).value_or(current);
   }
   for (std::size_t i = 0; i < texts.size(); ++i) {
     if (const auto number = joypad_number(texts[i])) {
@@ -186,7 +193,9 @@ void PadInput::load_keyboard() {
     std::string current;
     if (chord_text_into(record.binding, current)) bridge.set_string(kScratchText, current);
     bridge.load_setting(kKeyboardSection, record.key, kScratchText, kScratchAnswer, kKeyboardAnswerSize);
-    crt::Strtok split(memory.cstring(kScratchAnswer, kKeyboardAnswerSize), ",");
+    // A value that fills the whole window has no end: it counts as absent, so
+    // no token replaces the key codes.
+    crt::Strtok split(window_text(memory, kScratchAnswer, kKeyboardAnswerSize).value_or(""), ",");
     for (std::string& token : tokens) {
       if (!split.next(token)) break;
     }

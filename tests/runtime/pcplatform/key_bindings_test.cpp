@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -11,110 +10,25 @@
 #include "launcher/core/retail_tables.h"
 #include "shared/ini/ini_file.h"
 #include "tests/runtime/pcplatform/pad_fixture.h"
+#include "tests/support/binding_arena.h"
 
 namespace plankrun::testing {
 namespace {
 
-constexpr std::uint32_t kDefaultPlaySet = 0x54ACE8;
-constexpr std::uint32_t kKeyboardTable = 0x54AE28;
-constexpr std::uint32_t kNames = 0x700000;  // 64 bytes a key name
-constexpr std::uint32_t kKeyTexts = 0x710000;
-
-// The joystick binding words in the launcher's action order (JUMP .. CAMERA).
-constexpr std::array<std::uint32_t, 10> kJoystickWords = {0x54AE04, 0x54AE08, 0x54AE0C, 0x6A6984, 0x54AE10,
-                                                          0x54AE18, 0x54AE14, 0x54AE1C, 0x54AE20, 0x54AE24};
-constexpr std::array<std::uint32_t, 10> kJoystickKeyTexts = {0x54AED0, 0x531370, 0x54AEC8, 0x54AEC0, 0x54AEB4,
-                                                             0x5330D4, 0x54AEA8, 0x54AEA0, 0x531310, 0x531308};
-constexpr std::array<std::int32_t, 10> kPadDefaults = {1, 4, 2, 0, 3, 6, 5, 7, -1, -1};
-// The key-set slot of each launcher action (JUMP is Cross, slot 1, ...).
-constexpr std::array<std::uint32_t, 14> kActionSlots = {1, 0, 3, 2, 8, 9, 10, 11, 12, 13, 4, 5, 6, 7};
-// Default keys of each action, up to three.
-constexpr std::array<std::array<std::uint8_t, 3>, 14> kDefaultKeys = {{{0x2D, 0x39, 0},
-                                                                      {0x2E, 0, 0},
-                                                                      {0x2F, 0, 0},
-                                                                      {0x30, 0, 0},
-                                                                      {0x10, 0, 0},
-                                                                      {0x11, 0, 0},
-                                                                      {0x12, 0, 0},
-                                                                      {0x13, 0, 0},
-                                                                      {0x1C, 0, 0},
-                                                                      {0x14, 0, 0},
-                                                                      {0xC8, 0, 0},
-                                                                      {0xD0, 0, 0},
-                                                                      {0xCB, 0, 0},
-                                                                      {0xCD, 0, 0}}};
-
-std::string key_name(unsigned code) {
-  switch (code) {
-    case 0: return "NONE";
-    case 0x10: return "Q";
-    case 0x11: return "W";
-    case 0x12: return "E";
-    case 0x13: return "R";
-    case 0x14: return "T";
-    case 0x1C: return "RETURN";
-    case 0x1E: return "A";
-    case 0x2D: return "X";
-    case 0x2E: return "C";
-    case 0x2F: return "V";
-    case 0x30: return "B";
-    case 0x39: return "SPACE";
-    case 0x1A: return "\xC3\x84";  // a letter outside A..Z
-    case 0xC8: return "UP";
-    case 0xD0: return "DOWN";
-    case 0xCB: return "LEFT";
-    case 0xCD: return "RIGHT";
-    default: {
-      char text[16];
-      std::snprintf(text, sizeof text, "KEY%02X", code);
-      return text;
-    }
-  }
-}
-
-std::uint32_t word_of(const std::array<std::uint8_t, 3>& keys) {
-  return keys[0] | keys[1] << 8 | keys[2] << 16;
-}
+using namespace bindings;
 
 // The retail tables, the settings file the host's seams keep, and the
 // launcher's view of the same tables.
 struct KeyBindings : PadFixture {
   KeyBindings() {
-    a.put_text(0x531138, "KEYBOARD");
-    a.put_text(0x54B08C, "JOYPAD");
-    for (std::uint32_t c = 0; c < 256; ++c) {
-      a.put_text(kNames + 64 * c, key_name(c));
-      a.put(0x52EFF0 + 4 * c, kNames + 64 * c);
-      tables.key_names[c] = key_name(c);
-    }
-    for (std::size_t q = 0; q < kJoystickWords.size(); ++q) {
-      a.put_text(kJoystickKeyTexts[q], std::string(bowlside2::kActions[q].key));
-      a.put(kJoystickWords[q], 99);  // what the image holds before the first reset
-      tables.defaults.pad[q] = kPadDefaults[q];
-    }
-    for (std::size_t action = 0; action < 14; ++action) {
-      const std::uint32_t key_text = kKeyTexts + 16 * static_cast<std::uint32_t>(action);
-      a.put_text(key_text, std::string(bowlside2::kActions[action].key));
-      a.put(kKeyboardTable + 8 * static_cast<std::uint32_t>(action), key_text);
-      a.put(kKeyboardTable + 8 * static_cast<std::uint32_t>(action) + 4, kPlaySet + 4 * kActionSlots[action]);
-      a.put(kDefaultPlaySet + 4 * kActionSlots[action], word_of(kDefaultKeys[action]));
+    lay_tables(a);
+    answer_settings(a, ini, saves);
+    for (std::uint32_t c = 0; c < 256; ++c) tables.key_names[c] = key_name(c);
+    for (std::size_t q = 0; q < kPadDefaults.size(); ++q) tables.defaults.pad[q] = kPadDefaults[q];
+    for (std::size_t action = 0; action < kActionKeys.size(); ++action) {
       tables.defaults.keys[action] = kDefaultKeys[action];
       tables.read_order[action] = action;
     }
-    a.put(kKeyboardTable + 8 * 14, 0u);
-    a.host.during = [this](const SeenCall& call) {
-      if (call.name == "engine_004f6ca0") {
-        const auto stored = ini.get(text(call.args.at(0)), text(call.args.at(1)));
-        const std::string value = stored ? *stored : text(call.args.at(2));
-        // The seam fills the window, with a terminator only when it fits.
-        const std::uint32_t size = text(call.args.at(0)) == "JOYPAD" ? 16 : 256;
-        const std::string bytes = value.size() < size ? value + '\0' : value.substr(0, size);
-        for (std::size_t i = 0; i < bytes.size(); ++i) a.put<char>(call.args.at(3) + i, bytes[i]);
-      } else if (call.name == "engine_004f6cd0") {
-        ini.set(text(call.args.at(0)), text(call.args.at(1)), text(call.args.at(2)));
-        ++saves;
-      }
-    };
     pads.reset_bindings();
   }
 
