@@ -94,6 +94,11 @@ TEST_F(KeyBindings, JoypadValues) {
   expect_both_read("[JOYPAD]\nPAUSE=-1\nCAMERA=-1\n", false);
   expect_both_read("[JOYPAD]\nJUMP=x9\nKICK=8\n", false);
   EXPECT_EQ(a.get<std::int32_t>(kJoystickWords[0]), 1) << "a word without a number stays";
+  // Kept as the game reads it: GRIND keeps 4 but counts as 0, so KICK may take 4 too.
+  load("[JOYPAD]\nGRIND=x\nKICK=4\n");
+  EXPECT_EQ(saves, 0);
+  EXPECT_EQ(a.get<std::int32_t>(kJoystickWords[1]), 4);
+  EXPECT_EQ(a.get<std::int32_t>(kJoystickWords[3]), 4);
 }
 
 TEST_F(KeyBindings, AJoypadValueThatFillsTheWindowCountsAsAbsent) {
