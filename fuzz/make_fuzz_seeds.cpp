@@ -179,6 +179,10 @@ void add_host_scripts(Seeds& seeds) {
                             "sha256 abc\n", "warp 9\n"};
   seeds["session_settings"] = {"3:6A0000=0x10,4:6a0004=-1,5:6a0008=010", "10:20:3,11:1c:1", "533ffe:4,600000:10",
                                "56a858,6A3F1C", "5,9", "66,1,0", "0,0,384,1000"};
+  seeds["key_bindings"] = {"[JOYPAD]\nJUMP= 9\nGRIND=+8\nKICK=x\nPAUSE=-1\nCAMERA=32\n"
+                           "[KEYBOARD]\nJUMP=a,x,SPACE,Q\nGRIND=\nUP=up,,down\n",
+                           "[JOYPAD]\nJUMP=0000000000000009\n[KEYBOARD]\nLEFT=X, A\n",
+                           "[KEYBOARD]\nGRIND=SPACE\n", "[JOYPAD]\nJUMP=33\n"};
 }
 
 void add_game_archives(Seeds& seeds) {

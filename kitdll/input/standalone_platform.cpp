@@ -398,6 +398,7 @@ void connect_platform() {
   HostLinks links = host_links();
   links.poll_controllers = &platform_poll_controllers;
   links.set_cursor = &platform_set_cursor;
+  links.cursor = &platform_cursor;
   links.key_is_down = &platform_key_is_down;
   links.realtime = &platform_realtime;
   links.pump_window = &platform_pump_window;

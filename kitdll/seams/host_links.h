@@ -21,6 +21,7 @@ struct HostLinks {
   bool (*booting)() = nullptr;                                        // standalone_booting
   std::uint32_t (*poll_controllers)() = nullptr;                      // platform_poll_controllers
   void (*set_cursor)(std::int32_t x, std::int32_t y) = nullptr;       // platform_set_cursor
+  void (*cursor)(std::uint32_t address) = nullptr;                    // platform_cursor
   std::uint32_t (*key_is_down)(std::uint32_t table, std::uint32_t list) = nullptr;  // platform_key_is_down
   void (*scores_shutdown)() = nullptr;
   void (*stats_shutdown)() = nullptr;

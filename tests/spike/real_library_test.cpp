@@ -170,6 +170,22 @@ TEST(RealGameLibrary, PcSystemRoutinesWorkOnGuestMemoryThroughTheResolver) {
       << r.out;
 }
 
+TEST(RealGameLibrary, PadInputRoutinesWorkOnGuestMemoryThroughTheResolver) {
+  SpikeRun spike;
+  spike.library = real_game_library();
+  // Pad_Analog just past the dead zone, the two action words and pad types
+  // through PCInput_GetActionMask, and one pressed step of pad 0's Cross.
+  spike.env["PN_SPIKE_CALL"] =
+      "489990(95,0,255,128),poke:6a3f1c=0x00400010,poke:54ace4=0x7353,4e4650,peek:56b144,peek:56b2b0,"
+      "489930(0x56b028,1),peek:56b028,peek:56b02c";
+  const ProgramResult r = spike.run();
+  EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
+  EXPECT_TRUE(contains(r.out, "calling 00489990 through the resolver\nreturned ffffffff\n")) << r.out;
+  EXPECT_TRUE(contains(r.out, "calling 004e4650 through the resolver\nreturned 00400010\n")) << r.out;
+  EXPECT_TRUE(contains(r.out, "peek 0056b144 = 00000053\npeek 0056b2b0 = 00000073\n")) << r.out;
+  EXPECT_TRUE(contains(r.out, "peek 0056b028 = 00000101\npeek 0056b02c = 00000001\n")) << r.out;
+}
+
 TEST(RealGameLibrary, MainCallsItsStepsByRetailAddressAndStopsAtTheFirstMissingOne) {
   SpikeRun spike;
   spike.library = real_game_library();
