@@ -270,6 +270,24 @@ class CoreKit {
   void load_skater_bitmap(std::uint32_t skater, std::uint32_t file_name);
   // The guest text at `address` up to its NUL, without a length limit.
   std::string string_at(std::uint32_t address);
+
+  // ==== Level loop, display driver and primitives, skater animation objects
+  // and the gameplay update (natives_loop.inc) ====
+
+  // --- Display primitives (display_primitives.cpp) ---
+  // The primitive-buffer end of the current display buffer.
+  void calc_poly_buffer_end();
+  // A flat opaque quad from corners given top-left, top-right, bottom-right,
+  // bottom-left in console units, linked into the ordering-table start.
+  void add_quad(std::uint32_t x0, std::uint32_t y0, std::uint32_t x1, std::uint32_t y1, std::uint32_t x2,
+                std::uint32_t y2, std::uint32_t x3, std::uint32_t y3, std::uint32_t colour);
+  // A black quad covering x .. x + width and y .. y + height.
+  void add_rect(std::uint32_t x, std::uint32_t y, std::uint32_t width, std::uint32_t height);
+  // The pause overlay: the dim level steps towards 40 at every frame rate,
+  // and a subtractive grey quad darkens the frame when it fits.
+  void draw_dim_overlay();
+  // Mirrors every packet of the ordering table left to right.
+  void flip_primitives();
 };
 
 }  // namespace plankrun::runtime::core
