@@ -288,6 +288,14 @@ class CoreKit {
   void draw_dim_overlay();
   // Mirrors every packet of the ordering table left to right.
   void flip_primitives();
+
+  // --- Display driver (display_driver.cpp) ---
+  // Game_Display: the frame clock, the frame display, the box, the demo
+  // line, the movie and music updates; clears the movie request.
+  void game_display();
+  // MainLoop_End: reports primitives more than 100 bytes past the buffer's
+  // end (the game goes on), renders, and keeps the frame's simulation tick.
+  void main_loop_end();
 };
 
 }  // namespace plankrun::runtime::core
