@@ -296,6 +296,17 @@ class CoreKit {
   // MainLoop_End: reports primitives more than 100 bytes past the buffer's
   // end (the game goes on), renders, and keeps the frame's simulation tick.
   void main_loop_end();
+
+  // --- Level loop (level_loop.cpp) ---
+  // Game_LevelLoop: one level from its set-up through the frame loop, until
+  // the level-exit flag is set, to the wind-down.
+  void game_level_loop();
+
+  // --- End-of-run countdown (run_countdown.cpp) ---
+  // Skater_UpdateAnimationObjects: once every skater rests, the resting
+  // animations, the countdown by the frame count, the landed-score hold and
+  // commit, and at its end the voice stops and the end-level screen.
+  void skater_update_animation_objects();
 };
 
 }  // namespace plankrun::runtime::core
