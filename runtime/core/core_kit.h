@@ -307,6 +307,14 @@ class CoreKit {
   // animations, the countdown by the frame count, the landed-score hold and
   // commit, and at its end the voice stops and the end-level screen.
   void skater_update_animation_objects();
+
+  // --- Gameplay update (gameplay_update.cpp, motion smoothing in motion_smoothing.cpp) ---
+  // Game_GameplayUpdate: one frame of the world: end-of-run handling, crowd,
+  // replay stepping, the object AI (at 60 and 120 frames a second only on
+  // frames with a retail frame, the moving objects drawn in between), the
+  // end-of-run camera, tips, messages, spooler, file loads, menus, and the
+  // level exit when the player's object dies.
+  void game_gameplay_update();
 };
 
 }  // namespace plankrun::runtime::core
