@@ -21,6 +21,7 @@
 #include "tests/support/pkr2_builder.h"
 #include "tests/support/pkr2_malformed.h"
 #include "tests/support/png_builder.h"
+#include "tests/support/pre_builder.h"
 #include "tests/support/static_image_builder.h"
 
 namespace {
@@ -177,6 +178,12 @@ void add_host_scripts(Seeds& seeds) {
                                "56a858,6A3F1C", "5,9", "66,1,0", "0,0,384,1000"};
 }
 
+void add_game_archives(Seeds& seeds) {
+  const std::vector<PreEntry> entries = {{"board.bmp", "bitmap"}, {"", "zero"}, {"abcd", ""}, {"a", "x"}};
+  seeds["pre_archive"] = {pre_archive(entries), pre_archive({}), pre_archive_with_count(1000, entries),
+                          pre_archive_with_count(-1, entries), pre_archive(entries).substr(0, 21)};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -192,6 +199,7 @@ int main(int argc, char** argv) {
   add_pictures(seeds);
   add_game_process_inputs(seeds);
   add_host_scripts(seeds);
+  add_game_archives(seeds);
   for (const auto& [target, inputs] : seeds) {
     const fs::path folder = fs::path(argv[1]) / target;
     fs::remove_all(folder);

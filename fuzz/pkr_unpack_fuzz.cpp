@@ -5,7 +5,6 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -21,18 +20,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Made on first use and removed when the run ends.
-const fs::path& work_folder() {
-  static const fs::path folder = [] {
-    const fs::path made = fs::temp_directory_path() / ("plankrun_unpack_fuzz." + std::to_string(getpid()));
-    fs::create_directories(made);
-    std::atexit([] {
-      std::error_code ignored;
-      fs::remove_all(work_folder(), ignored);
-    });
-    return made;
-  }();
-  return folder;
+// A folder of this process's own, made for each input and removed after it,
+// so that only an input that ends the run leaves it behind.
+fs::path work_folder() {
+  return fs::temp_directory_path() / ("plankrun_unpack_fuzz." + std::to_string(getpid()));
 }
 
 std::string file_text(const fs::path& path) {
@@ -54,7 +45,8 @@ void check_unpacked(const plankrun::assets::PkrArchive& archive, const fs::path&
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const fs::path& work = work_folder();
+  const fs::path work = work_folder();
+  fs::create_directories(work);
   const fs::path package = work / "ALL.PKR";
   const fs::path unpacked = work / "data";
   {
@@ -74,7 +66,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_REQUIRE(name == "ALL.PKR" || name == "data" || name == "data.part");
   }
   std::error_code ignored;
-  fs::remove_all(unpacked, ignored);
-  fs::remove_all(work / "data.part", ignored);
+  fs::remove_all(work, ignored);
   return 0;
 }

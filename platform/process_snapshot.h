@@ -4,6 +4,7 @@
 // threads are held for the moment of the copy and then let go; the child is
 // neither stopped for longer nor signalled otherwise.
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -38,9 +39,13 @@ struct ProcessSnapshot {
 // pointer.
 inline constexpr std::size_t kSnapshotStackBytes = 64 * 1024;
 
+// How long each thread of the child is waited for until it is held; one that
+// does not stop in time is left unread and runs on.
+inline constexpr std::chrono::milliseconds kSnapshotStopWait{10'000};
+
 // Takes the snapshot of a started child. What the system does not allow to
 // be read is left empty. Should the child end meanwhile, its exit is recorded
 // in `child`.
-ProcessSnapshot snapshot_process(ChildProcess& child);
+ProcessSnapshot snapshot_process(ChildProcess& child, std::chrono::milliseconds stop_wait = kSnapshotStopWait);
 
 }  // namespace plankrun::platform

@@ -3,6 +3,7 @@
 # into build-fuzz/ (or $PLANKRUN_FUZZ_BUILD_DIR). Builds nothing else.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/scripts/ccache_env.sh"
 build=${PLANKRUN_FUZZ_BUILD_DIR:-$root/build-fuzz}
 extra=()
 if [[ "${CI:-}" == "true" ]]; then extra+=(-DPLANKRUN_WERROR=ON); fi

@@ -62,6 +62,33 @@ struct ClearGuest {
   }
 };
 
+// Writes a 32-bit word at the guest address, in the library's guest memory.
+void store_guest_word(std::uint32_t address, std::uint32_t value);
+
+// Stores the first word at the guest address `Address`; 0.
+template <std::uint32_t Address>
+struct StoreFirstWord {
+  static constexpr bool accepts(std::size_t m) { return m >= 1; }
+  template <std::size_t M>
+  static std::uint32_t answer(const std::array<std::uint32_t, M>& words, int) {
+    store_guest_word(Address, words[0]);
+    return 0;
+  }
+};
+
+// The 32-bit word at the guest address, in the library's guest memory.
+std::uint32_t guest_word(std::uint32_t address);
+
+// The 32-bit word `Offset` bytes into the record that the first word points to.
+template <std::uint32_t Offset>
+struct RecordWord {
+  static constexpr bool accepts(std::size_t words) { return words >= 1; }
+  template <std::size_t M>
+  static std::uint32_t answer(const std::array<std::uint32_t, M>& words, int) {
+    return guest_word(words[0] + Offset);
+  }
+};
+
 // The sound flag byte; the two network player words (one row argument each,
 // as the list rows take no commas).
 using ClearSoundFlag = ClearGuest<1, 0x56C4E8>;

@@ -51,11 +51,12 @@ struct EntryThunk {
 
   template <std::size_t N>
   static std::uint32_t run(const std::array<std::uint32_t, N>& words) {
-    const std::uint16_t caller = read_x87_control();
+    const std::uint16_t in_unit = read_x87_control();
+    const std::uint16_t caller = take_caller_control_word(in_unit);
     const std::uint16_t saved_caller = t_caller_x87;
     const char* const saved_native = t_native;
     t_caller_x87 = caller;
-    load_x87_control(kNativeControlWord);
+    if (in_unit != kNativeControlWord) load_x87_control(kNativeControlWord);
     t_native = Target::kName;
 
     const int flag = precision_flag(caller);
@@ -74,7 +75,7 @@ struct EntryThunk {
 
     t_native = saved_native;
     t_caller_x87 = saved_caller;
-    load_x87_control(caller);
+    if (read_x87_control() != in_unit) load_x87_control(in_unit);
     return result;
   }
 };

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <iterator>
 #include <string_view>
@@ -190,6 +191,29 @@ constexpr std::array<KitEntry, kEntryRows> kEntryArray = [] {
   return entries;
 }();
 
+// The natives by retail address in constant time: an open-addressing hash of
+// the rows' indexes, made while compiling, at most half full so that a probe
+// ends after a step or two.
+constexpr std::uint16_t kNoRow = 0xFFFF;
+static_assert(kByAddress.size() < kNoRow, "row indexes fit the address index");
+constexpr std::size_t kAddressSlots = std::bit_ceil(std::max<std::size_t>(kByAddress.size() * 2, 2));
+constexpr int kAddressSlotBits = std::countr_zero(kAddressSlots);
+
+constexpr std::size_t address_slot(std::uint32_t address) {
+  return static_cast<std::uint32_t>(address * 0x9E3779B1u) >> (32 - kAddressSlotBits);
+}
+
+constexpr std::array<std::uint16_t, kAddressSlots> kAddressIndex = [] {
+  std::array<std::uint16_t, kAddressSlots> slots{};
+  slots.fill(kNoRow);
+  for (std::size_t row = 0; row < kByAddress.size(); ++row) {
+    std::size_t slot = address_slot(kByAddress[row].address);
+    while (slots[slot] != kNoRow) slot = (slot + 1) & (kAddressSlots - 1);
+    slots[slot] = static_cast<std::uint16_t>(row);
+  }
+  return slots;
+}();
+
 }  // namespace
 
 const Native* const kNatives = kByAddress.data();
@@ -200,10 +224,11 @@ const KitEntry* const kEntries = kEntryArray.data();
 const std::size_t kEntryCount = kEntryArray.size();
 
 const Native* find_native(std::uint32_t address) {
-  const Native* const end = kNatives + kNativeCount;
-  const Native* found =
-      std::lower_bound(kNatives, end, address, [](const Native& row, std::uint32_t key) { return row.address < key; });
-  return found != end && found->address == address ? found : nullptr;
+  for (std::size_t slot = address_slot(address);; slot = (slot + 1) & (kAddressSlots - 1)) {
+    const std::uint16_t row = kAddressIndex[slot];
+    if (row == kNoRow) return nullptr;
+    if (kByAddress[row].address == address) return &kByAddress[row];
+  }
 }
 
 }  // namespace plankrun::kitdll

@@ -170,7 +170,7 @@ inline constexpr std::array<JumpThunk, 3> kThunks{{
     {0x4AD9E0, 0x4F38D0},  // to the native Audio_StopAll
 }};
 
-// The natives row at a retail address, or null (binary search).
+// The natives row at a retail address, or null (constant time).
 const Native* find_native(std::uint32_t address);
 
 }  // namespace plankrun::kitdll

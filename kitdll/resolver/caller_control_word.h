@@ -1,7 +1,7 @@
 #pragma once
-// Runs a call under the x87 control word of the running native's caller, so
-// that a chain of natives computes at the precision of the code that started
-// it; the resolver's own word comes back when the scope ends.
+// Runs a call as if under the x87 control word of the running native's
+// caller, so that a chain of natives computes at the precision of the code
+// that started it; the resolver's own word is the unit's again afterwards.
 
 #include <cstdint>
 
@@ -10,6 +10,8 @@
 
 namespace plankrun::kitdll {
 
+// For code that reads the unit itself (retail machine code): the word is
+// loaded, and the scope's own loaded again when it ends.
 class CallerControlWord {
  public:
   CallerControlWord() : own_(read_x87_control()) { load_x87_control(t_caller_x87); }
@@ -19,6 +21,18 @@ class CallerControlWord {
 
  private:
   std::uint16_t own_;
+};
+
+// For a call into an entry thunk: the word is handed to the thunk called next
+// (t_handed_x87), which takes it as its caller's and leaves the unit as it
+// found it, so the unit is not loaded twice for nothing. A word not taken
+// (the call failed before its thunk) is withdrawn when the scope ends.
+class HandedControlWord {
+ public:
+  HandedControlWord() { t_handed_x87 = t_caller_x87; }
+  ~HandedControlWord() { t_handed_x87 = -1; }
+  HandedControlWord(const HandedControlWord&) = delete;
+  HandedControlWord& operator=(const HandedControlWord&) = delete;
 };
 
 }  // namespace plankrun::kitdll

@@ -41,7 +41,7 @@ std::uint32_t call_native(const NativeMatch& native, std::uint32_t address, Word
   const bool method = target.code == 2;
   const std::uint32_t object = method ? words[0] : 0;
   const std::uint32_t* stack = words.data() + (method ? 1 : 0);
-  CallerControlWord control;
+  HandedControlWord control;
   return call_target(target, object, stack);
 }
 

@@ -2,6 +2,7 @@
 
 #include "kitdll/seams/host_links.h"
 #include "kitdll/surfaces/draw_kit_link.h"
+#include "kitdll/surfaces/surface_access.h"
 #include "runtime/drawkit/draw_output.h"
 #include "runtime/drawkit/draw_stream.h"
 
@@ -11,6 +12,9 @@ namespace drawkit = runtime::drawkit;
 
 void connect_standalone_draw_kit() {
   DrawKitLink link;
+  link.make_store = &make_surface_store;
+  link.make_cache = &make_texture_cache;
+  link.hal_format = &surface_hal_format;
   link.set_output = &drawkit::set_output;
   link.counters = [] { return drawkit::counters(); };
   link.stream_file = &drawkit::stream_file;

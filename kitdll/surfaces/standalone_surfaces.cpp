@@ -32,6 +32,7 @@ std::uint32_t hal_texture_for(RetailMemory& memory, std::uint32_t id) {
     SurfaceStoreAccess* store = surface_store(memory);
     if (store == nullptr || g_link.make_cache == nullptr) return 0;
     g_textures = g_link.make_cache(memory, *store, g_video);
+    if (!g_textures) return 0;
   }
   return g_textures->texture_for(id);
 }

@@ -21,7 +21,7 @@ namespace plankrun::platform {
 namespace {
 
 constexpr std::uint64_t kRedZoneBytes = 128;  // below the stack pointer, still in use on x86-64
-constexpr int kStopWaitSteps = 2000;          // 2000 x 5 ms for a thread to stop
+constexpr std::chrono::milliseconds kStopWaitStep{5};  // between two looks at a thread that should stop
 
 struct Mapping {
   std::uint64_t start = 0, end = 0, offset = 0;
@@ -99,8 +99,9 @@ void copy_stack(std::uint32_t pid, std::uint64_t sp, const std::vector<Mapping>&
 
 // Waits, for a short while only, until the held thread has stopped. The
 // signal to pass on when it is let go is set when it stopped for one.
-bool wait_until_stopped(ChildProcess& child, std::uint32_t tid, int& pending_signal) {
-  for (int step = 0; step < kStopWaitSteps; ++step) {
+bool wait_until_stopped(ChildProcess& child, std::uint32_t tid, int& pending_signal, std::chrono::milliseconds bound) {
+  const auto steps = std::max<std::chrono::milliseconds::rep>(1, bound / kStopWaitStep);
+  for (std::chrono::milliseconds::rep step = 0; step < steps; ++step) {
     int status = 0;
     const pid_t done = waitpid(static_cast<pid_t>(tid), &status, WNOHANG | __WALL);
     if (done == static_cast<pid_t>(tid)) {
@@ -113,7 +114,7 @@ bool wait_until_stopped(ChildProcess& child, std::uint32_t tid, int& pending_sig
       return false;  // the thread has ended
     }
     if (done < 0) return false;
-    const timespec pause{0, 5'000'000};
+    const timespec pause{0, std::chrono::nanoseconds(kStopWaitStep).count()};
     nanosleep(&pause, nullptr);
   }
   return false;
@@ -123,7 +124,8 @@ bool wait_until_stopped(ChildProcess& child, std::uint32_t tid, int& pending_sig
 // thread that did not stop in time cannot be let go (only a stopped one can),
 // so this runs on a thread of its own: when that thread ends, the system lets
 // go of every thread it still holds, which then runs on.
-void capture_threads(ChildProcess& child, const std::vector<Mapping>& mappings, std::vector<ThreadSnapshot>& threads) {
+void capture_threads(ChildProcess& child, const std::vector<Mapping>& mappings, std::chrono::milliseconds stop_wait,
+                     std::vector<ThreadSnapshot>& threads) {
   const std::uint32_t pid = child.id();
   struct Held {
     std::uint32_t tid;
@@ -141,7 +143,7 @@ void capture_threads(ChildProcess& child, const std::vector<Mapping>& mappings, 
     ThreadSnapshot thread;
     thread.id = h.tid;
     thread.name = thread_name(pid, h.tid);
-    if (h.attached) h.stopped = wait_until_stopped(child, h.tid, h.pending_signal);
+    if (h.attached) h.stopped = wait_until_stopped(child, h.tid, h.pending_signal, stop_wait);
     user_regs_struct regs{};
     if (h.stopped && ptrace(PTRACE_GETREGS, h.tid, nullptr, &regs) == 0) {
       thread.registers = named_registers(regs);
@@ -155,14 +157,14 @@ void capture_threads(ChildProcess& child, const std::vector<Mapping>& mappings, 
 
 }  // namespace
 
-ProcessSnapshot snapshot_process(ChildProcess& child) {
+ProcessSnapshot snapshot_process(ChildProcess& child, std::chrono::milliseconds stop_wait) {
   ProcessSnapshot snapshot;
   snapshot.process_id = child.id();
   if (!child.started() || child.exit_code()) return snapshot;
   const std::vector<Mapping> mappings = read_mappings(child.id());
 
   try {
-    std::thread holder = start_thread([&] { capture_threads(child, mappings, snapshot.threads); });
+    std::thread holder = start_thread([&] { capture_threads(child, mappings, stop_wait, snapshot.threads); });
     holder.join();
   } catch (const std::system_error&) {
     // No thread to hold them from: the threads stay unread.

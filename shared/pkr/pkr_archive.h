@@ -12,11 +12,13 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace plankrun::assets {
@@ -53,14 +55,28 @@ struct PkrFileEntry {
 
 class PkrArchive {
  public:
+  // Names to entry indexes, looked up by std::string_view without a copy.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
+  using NameIndex = std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>>;
+
   // Reads the whole file and parses it.
   static PkrArchive load(const std::filesystem::path& path);
+  // Reads and validates, as load does, only the header and the tables: the
+  // payloads stay in the file, at each entry's offset, so the memory taken
+  // does not grow with them. stored_payload and decode refuse this archive's
+  // entries.
+  static PkrArchive load_tables(const std::filesystem::path& path);
   // Parses package bytes; `path` ends every error message but the two about
   // archive paths (a duplicate, one that is both a file and a folder), which
   // end with the archive path concerned.
   static PkrArchive parse(std::vector<std::uint8_t> bytes, std::string path);
 
   const std::string& path() const { return path_; }
+  // The size of the whole package in bytes.
+  std::uint64_t size() const { return size_; }
   std::uint32_t header_word() const { return header_word_; }
   const std::vector<PkrDirectory>& directories() const { return directories_; }
   // The files of the first directory in record order, then of the second...
@@ -69,7 +85,8 @@ class PkrArchive {
   const PkrFileEntry& entry(std::size_t index) const;
 
   // The index of the first entry whose archive path equals `archive_path`
-  // byte for byte, or none.
+  // byte for byte, or none. Like find_resource, a lookup in an index built
+  // when the package is read.
   std::optional<std::size_t> find(std::string_view archive_path) const;
 
   // The index of a file found without regard to ASCII letter case: only the
@@ -86,18 +103,25 @@ class PkrArchive {
   std::vector<std::uint8_t> decode(std::string_view archive_path) const;
 
  private:
-  PkrArchive(std::vector<std::uint8_t> bytes, std::string path);
+  PkrArchive(std::vector<std::uint8_t> bytes, std::string path, std::uint64_t size);
 
   void read_all();
+  void index_resources();
+  static std::string folded_directory(std::string_view name);
+  static std::string resource_key(std::uint32_t directory, std::string_view name);
   std::uint32_t u32(std::uint64_t offset) const;
   std::string fixed_name(std::uint64_t offset, bool directory) const;
   [[noreturn]] void error(std::string_view message) const;
 
-  std::vector<std::uint8_t> bytes_;
+  std::vector<std::uint8_t> bytes_;  // the whole package, or for load_tables its tables
   std::string path_;
+  std::uint64_t size_ = 0;
   std::uint32_t header_word_ = 0;
   std::vector<PkrDirectory> directories_;
   std::vector<PkrFileEntry> files_;
+  NameIndex path_index_;       // archive path -> its entry (paths are unique)
+  NameIndex directory_index_;  // folded directory name -> its first directory
+  NameIndex resource_index_;   // resource_key -> the first such file of the directory
 };
 
 }  // namespace plankrun::assets

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "platform/process.h"
+#include "platform/file_copy.h"
 #include "platform/process_snapshot.h"
 #include "platform/shared_memory.h"
 #include "tests/support/temp_dir.h"
@@ -73,14 +74,14 @@ TEST(ChildProcess, ProgramThatCannotRunIsNotStarted) {
 }
 
 TEST(ProcessSnapshot, AThreadThatCannotBeHeldInTimeRunsOnAfterwards) {
-  // The holder's thread waits in vfork for 11 s; the snapshot gives up on it
-  // after 10 s, and it must not stop for good when its wait is over.
+  // The holder's thread waits in vfork for 1.3 s; the snapshot gives up on it
+  // after 0.3 s, and it must not stop for good when its wait is over.
   int error = 0;
   std::optional<Pipe> pipe = Pipe::create(&error);
   ASSERT_TRUE(pipe) << error;
   SpawnOptions options;
   options.program = VFORK_HOLDER_PATH;
-  options.arguments = {"11000"};
+  options.arguments = {"1300"};
   options.output = &pipe->write_end;
   ChildProcess child = ChildProcess::spawn(options, &error);
   pipe->write_end.close();
@@ -88,11 +89,39 @@ TEST(ProcessSnapshot, AThreadThatCannotBeHeldInTimeRunsOnAfterwards) {
   char ready[6] = {};
   ASSERT_EQ(pipe->read_end.read(ready, sizeof ready), 6);
 
-  const ProcessSnapshot snapshot = snapshot_process(child);
+  const ProcessSnapshot snapshot = snapshot_process(child, std::chrono::milliseconds(300));
   ASSERT_EQ(snapshot.threads.size(), 1u);
   EXPECT_EQ(snapshot.threads[0].id, child.id());
   EXPECT_EQ(child.wait_for(10000), ChildProcess::Wait::exited) << "the holder was left stopped";
   EXPECT_EQ(child.exit_code(), 7u);
+}
+
+TEST(FileCopy, CopiesAPartToTheEndOfAnotherFileAndSaysWhereTheSourceEnded) {
+  testing::TempDir dir;
+  testing::write_file(dir / "from.bin", "0123456789");
+  EXPECT_FALSE(open_for_reading(dir / "missing.bin").valid());
+  EXPECT_FALSE(open_for_reading(dir.path()).valid()) << "a folder is not a file to read";
+  const FileHandle from = open_for_reading(dir / "from.bin");
+  ASSERT_TRUE(from.valid());
+  EXPECT_EQ(file_size(from), 10);
+  {
+    FileHandle to = FileHandle::create_for_writing(dir / "to.bin");
+    EXPECT_EQ(copy_file_part(from, 2, 3, to), 3);
+    EXPECT_EQ(copy_file_part(from, 0, 0, to), 0);
+    EXPECT_EQ(copy_file_part(from, 7, 10, to), 3) << "the source ends after 3 bytes";
+    EXPECT_EQ(copy_file_part(from, 12, 1, to), 0);
+  }
+  EXPECT_EQ(testing::read_file(dir / "to.bin"), "234789");
+
+  // A pipe takes no copy in the kernel: the bytes go through the buffer.
+  int error = 0;
+  std::optional<Pipe> pipe = Pipe::create(&error);
+  ASSERT_TRUE(pipe) << error;
+  EXPECT_EQ(copy_file_part(from, 4, 4, pipe->write_end), 4);
+  pipe->write_end.close();
+  char read[8] = {};
+  EXPECT_EQ(pipe->read_end.read(read, sizeof read), 4);
+  EXPECT_EQ(std::string(read), "4567");
 }
 
 TEST(SharedMemory, CreatorAndOpenerShareBytesAndTheNameGoesWithTheCreator) {

@@ -238,5 +238,67 @@ TEST(RealGameLibrary, AnUnansweredAddressEndsThroughTheFatalPath) {
       << r.out;
 }
 
+TEST(RealGameLibrary, TheResourceFileLayerBuildsPathsAndSearchesWithoutCase) {
+  SpikeRun spike;
+  // The path template "C:\\Z2\\?" and the sub-folder "Data\\"; the path of
+  // a name, then a case-blind search in it.
+  const std::string lines = run_script(spike,
+             "alloc t 64\n"
+             "bytes t 433a5c5a325c3f00\n"
+             "set32 0x52b9e8 t\n"
+             "call 0x448f50 c\n"
+             "val prefix [0x56151c]\n"
+             "val flag [0x52b9ec]\n"
+             "bytes t+16 446174615c00\n"
+             "call 0x449700 c t+16\n"
+             "bytes t+32 534b415445522e50535800\n"
+             "call 0x448d30 c t+32\n"
+             "mem path 0x561590 24\n"
+             "bytes t+48 2e70737800\n"
+             "call f=0x4b82b0 c 0x561590 t+48\n"
+             "val at f-0x561590\n");
+  EXPECT_EQ(lines,
+            "val prefix 00000006\nval flag 00000004\n"
+            "mem path 433a5c5a325c446174615c534b415445522e505358000000\n"
+            "val at 00000011\nend\n");
+}
+
+TEST(RealGameLibrary, TheFadeAndThePreEntrySearchWorkOnGuestMemory) {
+  SpikeRun spike;
+  // A red fade of 10 frames, one step, drawn into a primitive area on an
+  // ordering table of one entry; then an archive of two entries searched.
+  const std::string lines = run_script(spike,
+             "alloc b 256\n"
+             "set16 0x527d50 512\n"
+             "set16 0x527d54 240\n"
+             "set32 0x29da394 512\n"
+             "set32 0x29da398 240\n"
+             "set32 0x560fd4 b\n"
+             "set32 b+132 b+200\n"
+             "set32 b+200 0xffffff\n"
+             "set32 0x560fd0 b+140\n"
+             "set32 0x568628 b+184\n"
+             "call 0x4497e0 c\n"
+             "call 0x449810 c 255 0 0 10 5 0\n"
+             "call 0x4498f0 c\n"
+             "val red [0x561604]\n"
+             "call 0x4499b0 c\n"
+             "same head [b+200] b+168\n"
+             "same link [b+168] b+140\n"
+             "mem fade b+140 28\n"
+             "mem mode b+172 12\n"
+             "alloc a 64\n"
+             "bytes a 02000000616263000100000078000000646563610000000002000000797a0000\n"
+             "bytes a+48 6465636100\n"
+             "call d=0x4a9480 c a a+48 a+56\n"
+             "same data d a+28\n"
+             "val size [a+56]\n");
+  EXPECT_EQ(lines,
+            "val red 00e58000\nsame head 1\nsame link 1\n"
+            "mem fade ffffff00e500002a00000000000200000000f0000002f000000080bf\n"
+            "mem mode 200600e1000080bf00000000\n"
+            "same data 1\nval size 00000002\nend\n");
+}
+
 }  // namespace
 }  // namespace plankrun::testing

@@ -38,4 +38,41 @@ std::string bmp_24(int width, int height, Rgb colour) {
   return bmp_24(width, height, std::vector<Rgb>(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), colour));
 }
 
+std::string bmp_8(int width, int height, const std::vector<Rgb>& colours, std::uint32_t colours_used,
+                  const std::vector<std::uint8_t>& indices) {
+  const std::size_t stride = (static_cast<std::size_t>(width) + 3) & ~std::size_t{3};
+  std::string rows;
+  for (int stored = 0; stored < height; ++stored) {
+    const std::size_t row = static_cast<std::size_t>(height - 1 - stored);
+    std::string line(indices.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(width)),
+                     indices.begin() + static_cast<std::ptrdiff_t>((row + 1) * static_cast<std::size_t>(width)));
+    line.resize(stride, '\0');
+    rows += line;
+  }
+  std::string table;
+  for (const Rgb& rgb : colours) {
+    table += static_cast<char>(rgb[2]);
+    table += static_cast<char>(rgb[1]);
+    table += static_cast<char>(rgb[0]);
+    table += '\0';
+  }
+  const auto offset = static_cast<std::uint32_t>(54 + table.size());
+  std::string file = "BM";
+  append_u32(file, static_cast<std::uint32_t>(offset + rows.size()));
+  append_u32(file, 0);
+  append_u32(file, offset);
+  append_u32(file, 40);
+  append_u32(file, static_cast<std::uint32_t>(width));
+  append_u32(file, static_cast<std::uint32_t>(height));
+  append_u16(file, 1);
+  append_u16(file, 8);
+  append_u32(file, 0);
+  append_u32(file, static_cast<std::uint32_t>(rows.size()));
+  append_u32(file, 0);
+  append_u32(file, 0);
+  append_u32(file, colours_used);
+  append_u32(file, 0);
+  return file + table + rows;
+}
+
 }  // namespace plankrun::testing

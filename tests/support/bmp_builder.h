@@ -27,4 +27,9 @@ std::string bmp_24(int width, int height, const std::vector<Rgb>& pixels);
 // The same with every pixel `colour`.
 std::string bmp_24(int width, int height, Rgb colour);
 
+// An 8-bit palettised bitmap: `colours` as R, G, B (the colours-used word is
+// `colours_used`), `indices` one byte per pixel, rows top to bottom.
+std::string bmp_8(int width, int height, const std::vector<Rgb>& colours, std::uint32_t colours_used,
+                  const std::vector<std::uint8_t>& indices);
+
 }  // namespace plankrun::testing

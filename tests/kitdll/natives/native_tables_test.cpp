@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -17,18 +18,20 @@ using kitdll::kEntryCount;
 using kitdll::kNativeCount;
 using kitdll::kNatives;
 
-// The published Kit hook names, in order.
-const std::vector<std::string> kHookNames = {
+// The published Kit hook names, in order. A plain array of C strings: as an
+// initializer list of std::string it was the slowest unit of the build.
+constexpr const char* kHookNameList[] = {
 #define PN_KIT_HOOK(Name) #Name,
 #include "kitdll/natives/kit_hook_names.inc"
 #undef PN_KIT_HOOK
 };
+constexpr std::span<const char* const> kHookNames{kHookNameList};
 
 TEST(NativeTables, KitHookNamesArePublishedInFull) {
   ASSERT_EQ(kHookNames.size(), 1236u);
-  EXPECT_EQ(kHookNames.front(), "CBrolk__FRUVectorsFromRotMatrix");
-  EXPECT_EQ(kHookNames[13], "Math_SqrtTruncated");
-  EXPECT_EQ(kHookNames.back(), "WINMAIN_Nothing");
+  EXPECT_STREQ(kHookNames.front(), "CBrolk__FRUVectorsFromRotMatrix");
+  EXPECT_STREQ(kHookNames[13], "Math_SqrtTruncated");
+  EXPECT_STREQ(kHookNames.back(), "WINMAIN_Nothing");
   EXPECT_EQ(std::set<std::string>(kHookNames.begin(), kHookNames.end()).size(), kHookNames.size());
 }
 

@@ -8,6 +8,7 @@
 
 #include "kitdll/attach/library_state.h"
 #include "kitdll/music/music_level.h"
+#include "kitdll/natives/native_tables.h"
 #include "kitdll/natives/thread_state.h"
 #include "kitdll/natives/x87_control.h"
 #include "kitdll/resolver/music_level_scope.h"
@@ -115,6 +116,21 @@ TEST_F(Resolver, NativesRunUnderTheCallersControlWord) {
   call(kEmptyHook, {});
   EXPECT_EQ(g_kits->math_kit.precision, 1);
   EXPECT_EQ(read_x87_control(), own);
+}
+
+TEST_F(Resolver, AThunkCalledAfterTheResolverTakesTheUnitsControlWord) {
+  // The resolver's caller word goes to the thunk it calls and to no other.
+  t_caller_x87 = 0x007F;
+  call(kEmptyHook, {});
+  EXPECT_EQ(g_kits->math_kit.precision, 0);
+  const Native* empty_hook = find_native(kEmptyHook);
+  ASSERT_NE(empty_hook, nullptr);
+  const std::uint16_t own = read_x87_control();
+  load_x87_control(0x027F);  // double precision in the unit
+  empty_hook->thunk.as<0>()();
+  load_x87_control(own);
+  t_caller_x87 = kInitialCallerControlWord;
+  EXPECT_EQ(g_kits->math_kit.precision, 1);
 }
 
 TEST_F(Resolver, TheJumpThunkToAnotherAddressIsFollowed) {

@@ -121,6 +121,16 @@ TEST(PkrArchive, SameNamesInOtherLetterCaseAreDistinct) {
   EXPECT_EQ(archive.find("levels/a.bin"), 1u);
 }
 
+TEST(PkrArchive, ResourceLookupTakesTheFirstFileOfTheFirstDirectory) {
+  const PkrArchive archive = parse(build_pkr2({
+      {"levels", {pkr2_raw("B.BIN", "first"), pkr2_raw("b.bin", "second")}},
+      {"LEVELS/", {pkr2_raw("c.bin", "only here"), pkr2_raw("B.bin", "third")}},
+  }));
+  EXPECT_EQ(archive.find_resource("Levels/", "b.BIN"), 0u);
+  EXPECT_FALSE(archive.find_resource("levels", "c.bin").has_value()) << "only the first directory is searched";
+  EXPECT_EQ(archive.find("LEVELS/c.bin"), 2u);
+}
+
 TEST(PkrArchive, IndexAndLoadErrors) {
   const PkrArchive archive = parse(build_pkr2({{"d", {pkr2_raw("f", "x")}}}));
   EXPECT_THROW(
@@ -153,6 +163,46 @@ TEST(PkrArchive, IndexAndLoadErrors) {
   const PkrArchive loaded = PkrArchive::load(dir / "ALL.PKR");
   EXPECT_EQ(loaded.path(), missing);
   EXPECT_EQ(loaded.decode("d/f"), to_bytes("xyz"));
+}
+
+// The unpack reads only the tables: every package it accepts or refuses is
+// accepted or refused the same way as by the whole-file load.
+TEST(PkrArchive, TablesOnlyLoadAgreesWithTheWholeLoad) {
+  testing::TempDir dir;
+  const std::filesystem::path file = dir / "ALL.PKR";
+  const auto load_error = [](auto load, const std::filesystem::path& path) -> std::string {
+    try {
+      load(path);
+    } catch (const PkrFormatError& e) {
+      return e.what();
+    }
+    return "";
+  };
+  for (const testing::MalformedPkr2& bad : testing::malformed_pkr2_packages()) {
+    testing::write_file(file, bad.bytes);
+    EXPECT_EQ(load_error(&PkrArchive::load_tables, file), testing::expected_message(bad, file.string())) << bad.what;
+  }
+  EXPECT_EQ(load_error(&PkrArchive::load_tables, dir.path()), "cannot open PKR file: " + dir.path().string());
+
+  const std::vector<Pkr2Directory> dirs = {
+      {"levels", {pkr2_raw("a.bin", "raw bytes"), pkr2_zlib("b.bin", "zlib zlib")}},
+      {"music", {pkr2_bibd("c.bin", std::string(300, 'c'))}},
+  };
+  const std::string bytes = build_pkr2(dirs, 7);
+  testing::write_file(file, bytes);
+  const PkrArchive whole = PkrArchive::load(file);
+  const PkrArchive tables = PkrArchive::load_tables(file);
+  EXPECT_EQ(tables.size(), bytes.size());
+  EXPECT_EQ(tables.header_word(), 7u);
+  ASSERT_EQ(tables.files().size(), whole.files().size());
+  for (std::size_t i = 0; i < whole.files().size(); ++i) {
+    EXPECT_EQ(tables.entry(i).archive_path(), whole.entry(i).archive_path());
+    EXPECT_EQ(tables.entry(i).offset, whole.entry(i).offset);
+    EXPECT_EQ(tables.entry(i).stored_size, whole.entry(i).stored_size);
+  }
+  EXPECT_EQ(tables.find_resource("LEVELS", "B.BIN"), 1u);
+  EXPECT_EQ(load_error([&](const auto&) { tables.decode("levels/a.bin"); }, file),
+            "PKR payload was not read (only the tables were): " + file.string());
 }
 
 }  // namespace

@@ -1,0 +1,168 @@
+// Merging the census runs' texture dumps. A row met again keeps what the
+// first run saw and widens its use, wrap and mod2x words to "both" where the
+// runs disagree; a texture drawn volatile once stays volatile.
+
+#include "launcher/texture/setup/dump_merge.h"
+
+#include <array>
+#include <fstream>
+#include <string_view>
+#include <system_error>
+#include <unordered_map>
+
+#include "shared/process/text_paths.h"
+
+namespace bowlside2::upscale_setup {
+
+const char* const kIndexHeader = "# key\twidth\theight\tformat\talpha\tuse\twrap\tmod2x\tvolatile\ttag";
+
+namespace {
+
+constexpr std::size_t kFields = 10;
+constexpr std::size_t kKeyLength = 16;
+enum Column : std::size_t { kUse = 5, kWrap = 6, kMod2x = 7, kVolatile = 8 };
+
+using IndexRow = std::vector<std::string>;
+
+// Reads the index lines of at least ten fields whose key field has sixteen
+// characters; false when the file cannot be opened.
+bool read_index_rows(const std::filesystem::path& path, std::vector<IndexRow>& rows) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line.front() == '#') continue;
+    IndexRow row;
+    std::size_t start = 0;
+    while (true) {
+      const std::size_t tab = line.find('\t', start);
+      row.emplace_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+      if (tab == std::string::npos) break;
+      start = tab + 1;
+    }
+    if (row.size() >= kFields && row[0].size() == kKeyLength) rows.push_back(std::move(row));
+  }
+  return true;
+}
+
+// A key names the files the merge renames: only 16 lower-case hexadecimal
+// digits are taken, so that no key can lead out of the folders.
+bool is_key(std::string_view key) {
+  if (key.size() != kKeyLength) return false;
+  for (char c : key) {
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  }
+  return true;
+}
+
+int bits_of(const std::string& text, const char* first, const char* second) {
+  if (text == first) return 1;
+  if (text == second) return 2;
+  if (text == "both") return 3;
+  return 0;
+}
+
+std::string combine(const std::string& a, const std::string& b, const char* first, const char* second) {
+  const std::array<std::string, 4> words{"unknown", first, second, "both"};
+  return words[static_cast<std::size_t>(bits_of(a, first, second) | bits_of(b, first, second))];
+}
+
+class Merged {
+ public:
+  explicit Merged(std::filesystem::path output) : output_(std::move(output)) {}
+
+  // Adds or combines one row; `source` empty for rows of the existing merged
+  // index, whose pictures are there already.
+  void merge(IndexRow row, const std::filesystem::path& source) {
+    if (!is_key(row[0])) return;
+    const auto found = position_.find(row[0]);
+    if (found != position_.end()) {
+      IndexRow& kept = rows_[found->second];
+      kept[kUse] = combine(kept[kUse], row[kUse], "world", "2d");
+      kept[kWrap] = combine(kept[kWrap], row[kWrap], "wrap", "clamp");
+      kept[kMod2x] = combine(kept[kMod2x], row[kMod2x], "yes", "no");
+      if (row[kVolatile] == "1") kept[kVolatile] = "1";
+      return;
+    }
+    if (!source.empty() && !bring_picture(row[0], source)) return;
+    position_.emplace(row[0], rows_.size());
+    rows_.push_back(std::move(row));
+  }
+
+  std::string text() const {
+    std::string text = std::string(kIndexHeader) + "\n";
+    for (const IndexRow& row : rows_) {
+      for (std::size_t i = 0; i < kFields; ++i) {
+        if (i > 0) text += '\t';
+        text += row[i];
+      }
+      text += '\n';
+    }
+    return text;
+  }
+
+  std::int32_t count() const { return static_cast<std::int32_t>(rows_.size()); }
+
+ private:
+  // Moves the key's picture from `source` unless the output has one; copies
+  // it when it cannot be moved. False when the output has none afterwards.
+  bool bring_picture(const std::string& key, const std::filesystem::path& source) {
+    const std::filesystem::path target = output_ / (key + ".png");
+    std::error_code error;
+    if (std::filesystem::symlink_status(target, error).type() != std::filesystem::file_type::not_found &&
+        !error) {
+      return true;
+    }
+    const std::filesystem::path from = source / (key + ".png");
+    std::filesystem::rename(from, target, error);
+    if (error) {
+      std::filesystem::copy_file(from, target, error);
+      if (error) return false;
+    }
+    return std::filesystem::exists(target, error);
+  }
+
+  std::filesystem::path output_;
+  std::vector<IndexRow> rows_;
+  std::unordered_map<std::string, std::size_t> position_;
+};
+
+}  // namespace
+
+std::int32_t merge_dumps(const std::vector<std::filesystem::path>& runs, const std::filesystem::path& output,
+                         std::string& error) {
+  std::error_code ignored;
+  std::filesystem::create_directories(output, ignored);
+  Merged merged(output);
+  const std::filesystem::path index = output / "index.tsv";
+  std::vector<IndexRow> rows;
+  read_index_rows(index, rows);
+  for (IndexRow& row : rows) merged.merge(std::move(row), {});
+  for (const std::filesystem::path& run : runs) {
+    rows.clear();
+    if (!read_index_rows(run / "index.tsv", rows)) continue;
+    for (IndexRow& row : rows) merged.merge(std::move(row), run);
+  }
+
+  const std::filesystem::path temporary = output / "index.tsv.tmp";
+  const std::string text = merged.text();
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.close();
+    if (!out) {
+      error = "cannot write " + utf8_of(temporary);
+      return -1;
+    }
+  }
+  std::error_code replaced;
+  std::filesystem::rename(temporary, index, replaced);
+  if (replaced) {
+    error = "cannot replace " + utf8_of(index) + ": " + replaced.message();
+    return -1;
+  }
+  return merged.count();
+}
+
+}  // namespace bowlside2::upscale_setup

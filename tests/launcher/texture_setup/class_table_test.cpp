@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include "launcher/texture/setup/class_table.h"
+#include "tests/support/temp_dir.h"
+
+namespace bowlside2::upscale_setup {
+namespace {
+
+using plankrun::testing::read_file;
+using plankrun::testing::TempDir;
+using plankrun::testing::write_file;
+
+TEST(ClassTable, BuiltInTextIsItsCommentsAndHeader) {
+  const std::string& text = class_table_text();
+  EXPECT_TRUE(text.starts_with("# ")) << text;
+  EXPECT_TRUE(text.ends_with("\n# key\twidth\theight\tclass\tevidence\tcensus\n")) << text;
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 4);
+}
+
+TEST(ClassTable, WritingLeavesAnEqualFileAloneAndReplacesAnyOther) {
+  TempDir dir;
+  const std::filesystem::path path = dir.path() / "Upscaler" / "texture_classes.tsv";
+  std::string error;
+  ASSERT_TRUE(write_class_table(path, error)) << error;
+  EXPECT_EQ(read_file(path), class_table_text());
+
+  const auto old_time = std::filesystem::last_write_time(path) - std::chrono::hours(1);
+  std::filesystem::last_write_time(path, old_time);
+  ASSERT_TRUE(write_class_table(path, error));
+  EXPECT_EQ(std::filesystem::last_write_time(path), old_time);
+
+  std::string edited = class_table_text();
+  edited[2] = 'X';  // same size, other bytes
+  write_file(path, edited);
+  ASSERT_TRUE(write_class_table(path, error));
+  EXPECT_EQ(read_file(path), class_table_text());
+
+  write_file(dir / "file", "x");
+  EXPECT_FALSE(write_class_table(dir.path() / "file" / "t.tsv", error));
+  EXPECT_EQ(error, "cannot write " + (dir.path() / "file" / "t.tsv").string());
+}
+
+TEST(ChosenOptions, AreTheLaunchersDefaults) {
+  const upscale::Options options = chosen_options();
+  EXPECT_EQ(options.scale, 4);
+  EXPECT_EQ(options.model_3d, "ultrasharp-4x");
+  EXPECT_EQ(options.model_2d, "nearest");
+  EXPECT_FALSE(options.alpha_bicubic);
+  EXPECT_EQ(options.border, 16);
+  EXPECT_EQ(options.min_world, 16);
+  EXPECT_EQ(options.batch, 400);
+  EXPECT_TRUE(options.keys.empty());
+  EXPECT_TRUE(options.true_colour_dir.empty());
+}
+
+}  // namespace
+}  // namespace bowlside2::upscale_setup

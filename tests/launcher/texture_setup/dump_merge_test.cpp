@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "launcher/texture/setup/dump_merge.h"
+#include "tests/support/temp_dir.h"
+
+namespace bowlside2::upscale_setup {
+namespace {
+
+using plankrun::testing::read_file;
+using plankrun::testing::TempDir;
+using plankrun::testing::write_file;
+
+const std::string kHeader = std::string(kIndexHeader) + "\n";
+const std::string kKey = "00000000000000aa";
+const std::string kOther = "00000000000000bb";
+
+std::string row(const std::string& key, const std::string& use, const std::string& wrap, const std::string& mod2x,
+                const std::string& is_volatile, const std::string& tag, const std::string& size = "16") {
+  return key + "\t" + size + "\t" + size + "\t1555\tcutout\t" + use + "\t" + wrap + "\t" + mod2x + "\t" +
+         is_volatile + "\t" + tag;
+}
+
+class DumpMerge : public ::testing::Test {
+ protected:
+  std::filesystem::path run(const std::string& name, const std::string& index, const std::vector<std::string>& pngs) {
+    const std::filesystem::path folder = dir_ / name;
+    std::filesystem::create_directories(folder);
+    write_file(folder / "index.tsv", index);
+    for (const std::string& key : pngs) write_file(folder / (key + ".png"), "picture of " + name);
+    return folder;
+  }
+  std::filesystem::path out() const { return dir_ / "TextureDump"; }
+  std::string merged() const { return read_file(out() / "index.tsv"); }
+
+  TempDir dir_;
+};
+
+TEST_F(DumpMerge, CombinesRowsOfOneKeyKeepingTheFirstRunsFieldsAndPicture) {
+  const auto a = run("a", kHeader + row(kKey, "world", "wrap", "no", "0", "a") + "\n" +
+                              row(kOther, "unknown", "clamp", "yes", "1", "a") + "\n",
+                     {kKey, kOther});
+  const auto b = run("b", row(kKey, "2d", "wrap", "yes", "1", "b", "32") + "\r\n" +
+                              row(kOther, "2d", "odd", "odd", "0", "b") + "\t\n",
+                     {kKey, kOther});
+  std::string error;
+  ASSERT_EQ(merge_dumps({a, b}, out(), error), 2) << error;
+  EXPECT_EQ(merged(), kHeader + row(kKey, "both", "wrap", "both", "1", "a") + "\n" +
+                          row(kOther, "2d", "clamp", "yes", "1", "a") + "\n");
+  EXPECT_EQ(read_file(out() / (kKey + ".png")), "picture of a");
+  EXPECT_FALSE(std::filesystem::exists(a / (kKey + ".png")));
+  EXPECT_TRUE(std::filesystem::exists(b / (kKey + ".png")));
+
+  // Again over the same folders: the same rows, nothing moved.
+  ASSERT_EQ(merge_dumps({a, b}, out(), error), 2) << error;
+  EXPECT_EQ(merged(), kHeader + row(kKey, "both", "wrap", "both", "1", "a") + "\n" +
+                          row(kOther, "2d", "clamp", "yes", "1", "a") + "\n");
+  EXPECT_TRUE(std::filesystem::exists(b / (kKey + ".png")));
+}
+
+TEST_F(DumpMerge, DropsMalformedRowsUnsafeKeysAndRowsWithoutAPicture) {
+  const std::string nine = kKey + "\t16\t16\t1555\tcutout\tworld\twrap\tno\t0";
+  const std::string short_key = row("0000000000000aa", "world", "wrap", "no", "0", "a");
+  const std::string climbing = row("../../../escape", "world", "wrap", "no", "0", "a");
+  const std::string upper = row("00000000000000AA", "world", "wrap", "no", "0", "a");
+  const std::string no_picture = row("00000000000000cc", "world", "wrap", "no", "0", "a");
+  const auto a = run("a", nine + "\n" + short_key + "\n" + climbing + "\n" + upper + "\n" + no_picture + "\n# c\n\n",
+                     {});
+  write_file(dir_ / "escape.png", "outside");
+  const auto b = run("b", row("00000000000000cc", "2d", "clamp", "no", "0", "b") + "\n", {"00000000000000cc"});
+  std::string error;
+  ASSERT_EQ(merge_dumps({a, dir_ / "no-such-run", b}, out(), error), 1) << error;
+  EXPECT_EQ(merged(), kHeader + row("00000000000000cc", "2d", "clamp", "no", "0", "b") + "\n");
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "escape.png"));
+}
+
+TEST_F(DumpMerge, VolatileStaysSetWhicheverRunSawIt) {
+  const auto first = run("a", row(kKey, "world", "wrap", "no", "1", "a") + "\n", {kKey});
+  const auto second = run("b", row(kKey, "world", "wrap", "no", "0", "b") + "\n", {kKey});
+  std::string error;
+  ASSERT_EQ(merge_dumps({first, second}, out(), error), 1);
+  EXPECT_EQ(merged(), kHeader + row(kKey, "world", "wrap", "no", "1", "a") + "\n");
+}
+
+TEST_F(DumpMerge, KeepsEarlierMergesAndReportsAFolderItCannotWriteIn) {
+  std::filesystem::create_directories(out());
+  write_file(out() / "index.tsv", kHeader + row(kOther, "world", "wrap", "no", "0", "old") + "\n");
+  const auto a = run("a", row(kKey, "2d", "clamp", "no", "0", "a") + "\n" +
+                              row(kOther, "2d", "wrap", "no", "0", "a") + "\n",
+                     {kKey, kOther});
+  std::string error;
+  ASSERT_EQ(merge_dumps({a}, out(), error), 2);
+  EXPECT_EQ(merged(), kHeader + row(kOther, "both", "wrap", "no", "0", "old") + "\n" +
+                          row(kKey, "2d", "clamp", "no", "0", "a") + "\n");
+
+  std::filesystem::create_directories(out() / "index.tsv.tmp");
+  EXPECT_EQ(merge_dumps({a}, out(), error), -1);
+  EXPECT_EQ(error, "cannot write " + (out() / "index.tsv.tmp").string());
+
+  write_file(dir_ / "file", "x");
+  EXPECT_EQ(merge_dumps({a}, dir_ / "file", error), -1);
+  EXPECT_EQ(error, "cannot write " + (dir_ / "file" / "index.tsv.tmp").string());
+}
+
+}  // namespace
+}  // namespace bowlside2::upscale_setup
