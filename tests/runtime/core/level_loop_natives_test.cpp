@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "runtime/bridge/retail_checks.h"
+#include "tests/kitdll/attached_library.h"
+#include "tests/runtime/core/resolver_calls.h"
 #include "tests/support/fault_text.h"
 #include "tests/support/kits_arena.h"
 
@@ -155,6 +157,16 @@ TEST_F(LevelLoop, ALevelWithoutAFirstPlayerStopsNamingTheLoop) {
   EXPECT_EQ(fault_text<runtime::RetailFailure>([&] { kits->core_kit.game_level_loop(); }),
             "Game_LevelLoop: the level has no first player's skater object");
   EXPECT_TRUE(call_names().empty());
+}
+
+// By retail address in the attached library, as the launch calls it: the
+// missing first player ends the game through the fatal path (its line is the
+// one the direct call above throws).
+TEST(LevelLoopByAddress, ALevelWithoutAFirstPlayerEndsThroughTheFatalPath) {
+  attach_library();
+  commit_guest(0x56A000, 0x1000);
+  poke_word(0x56A858, 0);
+  EXPECT_EXIT(call(kLevelLoop, {}), ::testing::ExitedWithCode(229), "");
 }
 
 }  // namespace
