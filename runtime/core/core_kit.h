@@ -270,6 +270,51 @@ class CoreKit {
   void load_skater_bitmap(std::uint32_t skater, std::uint32_t file_name);
   // The guest text at `address` up to its NUL, without a length limit.
   std::string string_at(std::uint32_t address);
+
+  // ==== Level loop, display driver and primitives, skater animation objects
+  // and the gameplay update (natives_loop.inc) ====
+
+  // --- Display primitives (display_primitives.cpp) ---
+  // The primitive-buffer end of the current display buffer.
+  void calc_poly_buffer_end();
+  // A flat opaque quad from corners given top-left, top-right, bottom-right,
+  // bottom-left in console units, linked into the ordering-table start.
+  void add_quad(std::uint32_t x0, std::uint32_t y0, std::uint32_t x1, std::uint32_t y1, std::uint32_t x2,
+                std::uint32_t y2, std::uint32_t x3, std::uint32_t y3, std::uint32_t colour);
+  // A black quad covering x .. x + width and y .. y + height.
+  void add_rect(std::uint32_t x, std::uint32_t y, std::uint32_t width, std::uint32_t height);
+  // The pause overlay: the dim level steps towards 40 at every frame rate,
+  // and a subtractive grey quad darkens the frame when it fits.
+  void draw_dim_overlay();
+  // Mirrors every packet of the ordering table left to right.
+  void flip_primitives();
+
+  // --- Display driver (display_driver.cpp) ---
+  // Game_Display: the frame clock, the frame display, the box, the demo
+  // line, the movie and music updates; clears the movie request.
+  void game_display();
+  // MainLoop_End: reports primitives more than 100 bytes past the buffer's
+  // end (the game goes on), renders, and keeps the frame's simulation tick.
+  void main_loop_end();
+
+  // --- Level loop (level_loop.cpp) ---
+  // Game_LevelLoop: one level from its set-up through the frame loop, until
+  // the level-exit flag is set, to the wind-down.
+  void game_level_loop();
+
+  // --- End-of-run countdown (run_countdown.cpp) ---
+  // Skater_UpdateAnimationObjects: once every skater rests, the resting
+  // animations, the countdown by the frame count, the landed-score hold and
+  // commit, and at its end the voice stops and the end-level screen.
+  void skater_update_animation_objects();
+
+  // --- Gameplay update (gameplay_update.cpp, motion smoothing in motion_smoothing.cpp) ---
+  // Game_GameplayUpdate: one frame of the world: end-of-run handling, crowd,
+  // replay stepping, the object AI (at 60 and 120 frames a second only on
+  // frames with a retail frame, the moving objects drawn in between), the
+  // end-of-run camera, tips, messages, spooler, file loads, menus, and the
+  // level exit when the player's object dies.
+  void game_gameplay_update();
 };
 
 }  // namespace plankrun::runtime::core

@@ -24,11 +24,9 @@ constexpr std::uint32_t kObjectAi = 0x480FF0;
 constexpr std::uint32_t kFindLoadedRegion = 0x4B3230;
 constexpr std::uint32_t kApplyTextureWib = 0x461CF0;
 constexpr std::uint32_t kDrawMouseCursor = 0x4DBEA0;
-constexpr std::uint32_t kAddRect = 0x4684F0;
 constexpr std::uint32_t kPanelDisplay = 0x48D090;
 constexpr std::uint32_t kBalanceUpDown = 0x48AC60;
 constexpr std::uint32_t kBalanceLeftRight = 0x48ABF0;
-constexpr std::uint32_t kDrawDimOverlay = 0x466DE0;
 constexpr std::uint32_t kFadeDraw = 0x4499B0;
 // The in-level shell, in order: Pad_Restore, Front_Update, Pad_Remap, Front_Display, Mess_Display.
 constexpr std::array<std::uint32_t, 5> kShell = {0x489CD0, 0x44EAC0, 0x489E70, 0x44CA60, 0x4737C0};
@@ -106,7 +104,7 @@ void render_views(CoreKit& core, GuestWords& g) {
     g.set_u32(kFraming + 8, word_of(c));
   };
   const auto rect = [&core](std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) {
-    core.bridge.engine(calls::kAddRect, {word_of(x), word_of(y), word_of(width), word_of(height)});
+    core.add_rect(word_of(x), word_of(y), word_of(width), word_of(height));
   };
   const auto record = [](std::uint32_t k) { return globals::kViewRecords + globals::kViewRecordSize * k; };
   const auto two_views = [&](std::uint32_t first) {
@@ -224,7 +222,7 @@ void CoreKit::display() {
   grind_meters(*this, g);
 
   if (g.u32(globals::kGamePause) != 0 && g.u32(globals::kFrontEndStatus) != kStatusNoOverlay) {
-    bridge.engine(calls::kDrawDimOverlay);
+    draw_dim_overlay();
   } else {
     g.set_u32(kDimOverlay, 0);
   }

@@ -26,7 +26,6 @@ constexpr std::uint32_t kRestoreSavedPose = 0x48F590;
 constexpr std::uint32_t kBitDisplay = 0x407310;
 constexpr std::uint32_t kRenderBackground = 0x460CA0;
 constexpr std::uint32_t kRenderCleanup = 0x45F3F0;
-constexpr std::uint32_t kFlipPrimitives = 0x467610;
 }  // namespace calls
 
 constexpr std::uint32_t kRenderFlag = 0x56437C;
@@ -133,7 +132,7 @@ void CoreKit::render_stage(std::uint32_t view, std::uint32_t player) {
     versus_pointer();
   }
   bridge.engine(calls::kRenderCleanup);
-  if (g.u32(globals::kPadRemap) != 0 && one_player()) bridge.engine(calls::kFlipPrimitives);
+  if (g.u32(globals::kPadRemap) != 0 && one_player()) flip_primitives();
   g.set_u32(kRenderFlag, 0);
 }
 

@@ -22,7 +22,7 @@ using Calls = std::vector<Words>;
 
 constexpr std::uint32_t kDisplay = 0x468520, kRenderStage = 0x467C90;
 constexpr std::uint32_t kSkater1 = 0x40000000, kSkater2 = 0x40010000;
-constexpr std::uint32_t kBuffer = 0x45000000;
+constexpr std::uint32_t kBuffer = 0x45000000, kPrimitives = 0x47100000;
 constexpr std::uint32_t kListSkater = 0x46000000, kListNext = 0x46000100;
 
 class Frame : public KitsArena {
@@ -38,6 +38,25 @@ class Frame : public KitsArena {
     put_u32(kListSkater + 32, kListNext);
     put_u32(0x527D50, 640);
     put_u32(0x527D54, 481);
+    // Rectangles and the dim overlay land in a primitive buffer at screen
+    // scale 1, linked into the ordering-table start.
+    put_u32(kBuffer + 0x84, 0x47000000);
+    put_u32(0x29DA394, 512);
+    put_u32(0x29DA398, 240);
+    put_u32(0x560FD0, kPrimitives);
+    put_u32(0x568628, kPrimitives + 0x10000);
+  }
+  // The rectangles drawn since the primitive buffer's start, as (x, y, width, height).
+  Calls rects_drawn() const {
+    Calls rects;
+    const auto at = [this](std::uint32_t address) {
+      return static_cast<std::uint32_t>(static_cast<std::int16_t>(a.get<std::uint16_t>(address)));
+    };
+    for (std::uint32_t p = kPrimitives; p < u32(0x560FD0); p += 28) {
+      EXPECT_EQ(u32(p + 4), 0x28000000u);
+      rects.push_back({at(p + 8), at(p + 10), at(p + 12) - 1 - at(p + 8), at(p + 18) - 1 - at(p + 10)});
+    }
+    return rects;
   }
   ~Frame() override {
     runtime::HostOptions& options = runtime::host_options();
@@ -99,13 +118,14 @@ TEST_F(Frame, TheLayoutChoosesFramingRectanglesAndViews) {
   replay();
   for (const Case& c : cases) {
     forget_calls();
+    put_u32(0x560FD0, kPrimitives);
     for (std::uint32_t i = 0; i < 3; ++i) put_u32(0x524A40 + 4 * i, i + 1);
     put_u32(0x56A860, c.alternate);
     put_u32(0x6A3D14, 0);
     a.services.scripted["engine_004dbea0"] = {static_cast<int>(c.layout)};
     call(kDisplay);
     EXPECT_EQ(framing(), c.framing) << c.layout;
-    EXPECT_EQ(args_of("engine_004684f0"), c.rects) << c.layout;
+    EXPECT_EQ(rects_drawn(), c.rects) << c.layout;
     Words records;
     for (const Words& begun : views_begun()) records.push_back(begun.at(1));
     EXPECT_EQ(records, c.records) << c.layout;
@@ -217,9 +237,11 @@ TEST_F(Frame, PauseOverlayFadeAndBufferUse) {
     put_u32(0x561C04, c.pause);
     put_u32(0x561BFC, c.status);
     put_u32(0x56A924, 5);
+    put_u32(0x560FD0, kPrimitives);
     call(kDisplay);
-    EXPECT_EQ(count("engine_00466de0"), c.dimmed);
-    EXPECT_EQ(u32(0x56A924), c.dimmed ? 5u : 0u);
+    // The overlay steps the dim level and adds its two packets.
+    EXPECT_EQ(u32(0x560FD0), kPrimitives + (c.dimmed ? 44u : 0u));
+    EXPECT_EQ(u32(0x56A924), c.dimmed ? 9u : 0u);
     EXPECT_EQ(count("engine_004499b0"), 1);
   }
   put_u32(0x560FD0, 0x80001000);
@@ -344,7 +366,7 @@ TEST_F(Stage, BackgroundVersusPointerAndMirrorPassHaveTheirConditions) {
     call(kRenderStage, 0x533FA8, c.player);
     EXPECT_EQ(args_of("engine_00460ca0"), c.background ? Calls{{0x48000000}} : Calls{});
     EXPECT_EQ(count("engine_00456580"), c.pointer);
-    EXPECT_EQ(count("engine_00467610"), c.mirror);
+    EXPECT_EQ(count("engine_0042fc60"), c.mirror);  // the mirror pass asks the table size
     EXPECT_EQ(count("engine_0045f3f0"), 1);
   }
 }
