@@ -18,6 +18,14 @@ class SkaterKit {
       : bridge(memory, services), math(memory, services), second_bridge(memory, services),
         second_math(memory, services) {}
 
+  // The button-history trick input (the skater's this word first).
+  std::uint32_t derive_trick_pattern(std::uint32_t skater);
+  void record_trick_state(std::uint32_t skater, std::uint32_t code, std::uint32_t state);
+  void refresh_trick_history(std::uint32_t skater);
+  std::uint32_t match_trick_history(std::uint32_t skater, std::uint32_t start, std::uint32_t back,
+                                    std::uint32_t window, std::uint32_t stop, std::uint32_t skip_diagonals);
+  void consume_trick_record(std::uint32_t skater, std::uint32_t code, std::uint32_t state);
+
   pcplatform::PcKit bridge;
   mathkit::MathKit math;  // its precision follows every native's caller
   pcplatform::PcKit second_bridge;

@@ -1,0 +1,170 @@
+// The button-history trick input, called by retail address with the skater
+// in the this register.
+
+#include <gtest/gtest.h>
+
+#include "tests/support/kits_arena.h"
+
+namespace plankrun::testing {
+namespace {
+
+constexpr std::uint32_t kSkater = 0x300000;
+constexpr std::uint32_t kBank = 0x310000;
+constexpr std::uint32_t kFrame = 0x5685F4;
+constexpr std::uint32_t kDirectionTable = 0x5369C8;
+constexpr std::uint32_t kRing = kSkater + 0x2A14;
+constexpr std::uint32_t kWriteIndex = kSkater + 0x2B14;
+
+constexpr std::uint32_t kRecordState = 0x491C90;
+constexpr std::uint32_t kConsume = 0x492030;
+constexpr std::uint32_t kDerive = 0x492120;
+constexpr std::uint32_t kRefresh = 0x492190;
+constexpr std::uint32_t kMatch = 0x492560;
+constexpr std::uint32_t kNone = 0xFFFFFFFF;
+
+struct Record {
+  std::uint8_t code;
+  std::uint8_t state;
+  std::uint32_t frame;
+  bool operator==(const Record&) const = default;
+};
+
+class TrickInputTest : public KitsArena {
+ protected:
+  TrickInputTest() {
+    put_u32(kSkater + 0x2CCC, kBank);
+    // Direction code of each 4-bit mask: 1 left, 2 right, 4 up, 8 down in
+    // this fixture's own table, the mask itself otherwise.
+    for (std::uint32_t mask = 0; mask < 16; ++mask) put_u32(kDirectionTable + 4 * mask, mask);
+    put_u32(kDirectionTable + 4 * 1, 3);
+    put_u32(kDirectionTable + 4 * 2, 4);
+  }
+
+  // A native of convention 2: the skater, the unused second register slot,
+  // then the stack words.
+  template <typename... Words>
+  std::uint32_t call_this(std::uint32_t address, Words... words) {
+    const kitdll::Native* row = kitdll::find_native(address);
+    if (row == nullptr) {
+      ADD_FAILURE() << "no native at 0x" << std::hex << address;
+      return 0;
+    }
+    EXPECT_EQ(row->stack_words, sizeof...(Words)) << row->name;
+    return row->thunk.as<sizeof...(Words) + 2>()(kSkater, 0u, static_cast<std::uint32_t>(words)...);
+  }
+
+  void frame(std::uint32_t n) { put_u32(kFrame, n); }
+  void hold(std::uint32_t offset, std::uint8_t held) { a.put(kBank + offset, held); }
+  void stick(std::int8_t horizontal, std::int8_t vertical) {
+    a.put(kSkater + 0x31A2, horizontal);
+    a.put(kSkater + 0x31A1, vertical);
+  }
+  Record record(std::uint32_t slot) const {
+    return {a.get<std::uint8_t>(kRing + 8 * slot), a.get<std::uint8_t>(kRing + 8 * slot + 1), u32(kRing + 8 * slot + 4)};
+  }
+  void put_record(std::uint32_t slot, Record r) {
+    a.put(kRing + 8 * slot, r.code);
+    a.put(kRing + 8 * slot + 1, r.state);
+    put_u32(kRing + 8 * slot + 4, r.frame);
+  }
+};
+
+TEST_F(TrickInputTest, TheDirectionComesFromThePadAndTheStickPastForty) {
+  struct Case {
+    std::int8_t h, v;
+    std::uint32_t mask;
+  };
+  const Case cases[] = {{-40, 40, 0}, {-41, 0, 1}, {41, 0, 2}, {0, -41, 4}, {0, 41, 8}, {40, -40, 0}, {41, 41, 10}};
+  for (const Case& c : cases) {
+    stick(c.h, c.v);
+    const std::uint32_t expected = c.mask == 1 ? 3 : c.mask == 2 ? 4 : c.mask;
+    EXPECT_EQ(call_this(kDerive), expected) << int(c.h) << " " << int(c.v);
+  }
+  stick(0, 0);
+  hold(0x90, 1);  // d-pad bit 8
+  hold(0xA0, 1);  // d-pad bit 1
+  EXPECT_EQ(call_this(kDerive), 9u);
+}
+
+TEST_F(TrickInputTest, HeldCodesWriteOnePressAndOneRelease) {
+  frame(5);
+  hold(0x20, 1);  // code 9
+  for (std::uint32_t f = 5; f < 9; ++f) {
+    frame(f);
+    call_this(kRefresh);
+  }
+  hold(0x20, 0);
+  stick(-41, 0);  // direction 3
+  frame(9);
+  call_this(kRefresh);
+  stick(41, 0);  // direction 4: 3's release first
+  frame(10);
+  call_this(kRefresh);
+  EXPECT_EQ(u32(kWriteIndex), 5u);
+  EXPECT_EQ(record(0), (Record{9, 1, 5}));
+  EXPECT_EQ(record(1), (Record{3, 1, 9}));
+  EXPECT_EQ(record(2), (Record{9, 0, 9}));
+  EXPECT_EQ(record(3), (Record{3, 0, 10}));
+  EXPECT_EQ(record(4), (Record{4, 1, 10}));
+  EXPECT_TRUE(assertions().empty());
+}
+
+TEST_F(TrickInputTest, TheRingWrapsAndBadStatesAreReportedButKept) {
+  for (std::uint32_t i = 0; i < 33; ++i) {
+    frame(i);
+    call_this(kRecordState, 9, i % 2 == 0 ? 1 : 0);
+  }
+  EXPECT_EQ(u32(kWriteIndex), 1u);
+  EXPECT_EQ(record(0), (Record{9, 1, 32}));
+  EXPECT_EQ(record(31), (Record{9, 0, 31}));
+  call_this(kRecordState, 0x110, 0x102);  // code 16, state 2: only the low bytes count
+  EXPECT_EQ(record(1), (Record{16, 2, 32}));
+  EXPECT_EQ(assertions(), std::vector<std::uint32_t>{0x536BFC});
+  EXPECT_EQ(u32(0x568638), 3404u);
+  EXPECT_EQ(a.memory.cstring(0x56881C, 64), "physics.cpp");
+  call_this(kRecordState, 17, 1);
+  EXPECT_EQ(assertions(), (std::vector<std::uint32_t>{0x536BFC, 0x536BE0}));
+}
+
+TEST_F(TrickInputTest, MatchingSearchesBackwardsInsideTheWindow) {
+  put_u32(kWriteIndex, 4);
+  frame(100);
+  put_record(0, {9, 1, 90});
+  put_record(1, {6, 1, 50});   // a diagonal, too old
+  put_record(2, {10, 0, 100});  // a release within the window: passed over
+  put_record(3, {0, 1, 100});   // erased
+  struct Case {
+    std::uint32_t start, back, window, stop, skip;
+    std::uint32_t expected;
+  };
+  const Case cases[] = {
+      {3, 0, 0, 3, 0, kNone},   // window 0: record 1 is older and ends the search
+      {3, 0, 20, 3, 0, kNone},  // the diagonal at 1 is too old
+      {3, 0, 20, 3, 1, 0},      // skipped as if erased
+      {3, 0, 60, 3, 0, 1},
+      {1, 1, 20, 3, 0, 0},      // start - back
+      {0, 1, 20, 0, 0, kNone},  // slot 31: empty, then stop
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(call_this(kMatch, c.start, c.back, c.window, c.stop, c.skip), c.expected) << c.start << " " << c.window;
+}
+
+TEST_F(TrickInputTest, ConsumingErasesTheNewestMatchButNeverTheOldestSlot) {
+  put_u32(kWriteIndex, 3);
+  put_record(3, {9, 1, 1});  // the oldest slot
+  put_record(0, {9, 1, 2});
+  put_record(1, {9, 1, 3});
+  put_record(2, {10, 1, 4});
+  call_this(kConsume, 9, 1);
+  EXPECT_EQ(record(1).code, 0);
+  EXPECT_EQ(record(0).code, 9);
+  call_this(kConsume, 9, 1);
+  call_this(kConsume, 9, 1);
+  EXPECT_EQ(record(0).code, 0);
+  EXPECT_EQ(record(3).code, 9);
+  EXPECT_EQ(record(2).code, 10);
+  EXPECT_EQ(u32(0x568638), 3507u);
+}
+
+}  // namespace
+}  // namespace plankrun::testing
