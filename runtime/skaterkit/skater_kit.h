@@ -26,6 +26,11 @@ class SkaterKit {
                                     std::uint32_t window, std::uint32_t stop, std::uint32_t skip_diagonals);
   void consume_trick_record(std::uint32_t skater, std::uint32_t code, std::uint32_t state);
 
+  // The trick selection and the trick start queue.
+  void select_trick_sequence(std::uint32_t skater);
+  void queue_trick_start(std::uint32_t skater, std::uint32_t script, std::uint32_t code, std::uint32_t frame,
+                         std::uint32_t extended, std::uint32_t immediate, std::uint32_t special);
+
   pcplatform::PcKit bridge;
   mathkit::MathKit math;  // its precision follows every native's caller
   pcplatform::PcKit second_bridge;

@@ -21,6 +21,12 @@ constexpr std::uint32_t kDerive = 0x492120;
 constexpr std::uint32_t kRefresh = 0x492190;
 constexpr std::uint32_t kMatch = 0x492560;
 constexpr std::uint32_t kNone = 0xFFFFFFFF;
+constexpr std::uint32_t kQueueStart = 0x492290;
+constexpr std::uint32_t kSelect = 0x4925E0;
+constexpr std::uint32_t kQueueCount = kSkater + 0x2BD8;
+constexpr std::uint32_t kQueue = kSkater + 0x2B38;
+constexpr std::uint32_t kTable = 0x320000;
+constexpr std::uint32_t kTrickData = 0x330000;
 
 struct Record {
   std::uint8_t code;
@@ -164,6 +170,117 @@ TEST_F(TrickInputTest, ConsumingErasesTheNewestMatchButNeverTheOldestSlot) {
   EXPECT_EQ(record(3).code, 9);
   EXPECT_EQ(record(2).code, 10);
   EXPECT_EQ(u32(0x568638), 3507u);
+}
+
+TEST_F(TrickInputTest, AFullQueueIgnoresEveryRequest) {
+  frame(500);
+  for (std::uint32_t i = 0; i < 10; ++i) call_this(kQueueStart, 0x1000 + i, 9, 400 + i, 0, 0, 0);
+  EXPECT_EQ(u32(kQueueCount), 10u);
+  EXPECT_EQ(u32(kQueue + 16 * 9), 0x1009u);
+  EXPECT_EQ(u32(kQueue + 16 * 9 + 4), 500u);
+  call_this(kQueueStart, 0x2000, 12, 450, 0, 0, 0);       // a grind request
+  call_this(kQueueStart, 0x2000, 9, 450, 0, 0x2000, 0);   // an immediate start
+  EXPECT_EQ(u32(kSkater + 0x29DC), 0u);
+  EXPECT_EQ(u32(kSkater + 0x29E0), 0u);
+  EXPECT_EQ(u32(kQueueCount), 10u);
+}
+
+TEST_F(TrickInputTest, CodeTwelveBecomesTheGrindRequest) {
+  struct Case {
+    std::uint32_t history_frame, extended, expected;
+  };
+  const Case cases[] = {{450, 0, 450}, {400, 0x4000, 460}, {450, 0x4000, 499}};
+  frame(500);
+  for (const Case& c : cases) {
+    call_this(kQueueStart, 0x2222, 12, c.history_frame, c.extended, 0, 0);
+    EXPECT_EQ(u32(kSkater + 0x2BE0), c.expected) << c.history_frame << " " << c.extended;
+    EXPECT_EQ(u32(kSkater + 0x29E4), c.extended);
+  }
+  EXPECT_EQ(u32(kSkater + 0x29DC), 0x2222u);
+  EXPECT_EQ(u32(kQueueCount), 0u);
+}
+
+TEST_F(TrickInputTest, ImmediateStartsByPhysicsState) {
+  frame(500);
+  put_u32(kSkater + 0x30B8, 2);
+  call_this(kQueueStart, 0x3000, 9, 480, 0, 0x2000, 0);
+  EXPECT_EQ(u32(kSkater + 0x29E0), 0u);  // nothing in state 2
+  put_u32(kSkater + 0x30B8, 7);
+  call_this(kQueueStart, 0x3000, 9, 480, 0, 0x2000, 0);
+  EXPECT_EQ(u32(kSkater + 0x29E0), 0x3000u);
+  EXPECT_EQ(args_of("engine_00497bb0"), (std::vector<std::vector<std::uint32_t>>{{kSkater, 0, 1}}));
+  put_u32(0x568658, 1);  // the run has ended: no manual
+  put_record(0, {9, 1, 470});
+  put_u32(kSkater + 0x2DD4, 1);  // a holding ground trick, interrupted by a special
+  call_this(kQueueStart, 0x3100, 9, 490, 0, 0x2000, 0x8000);
+  EXPECT_EQ(args_of("engine_00497bb0").size(), 1u);
+  EXPECT_EQ(u32(kSkater + 0x29E0), 0x3100u);
+  EXPECT_EQ(u32(kSkater + 0x2DD4), 0u);
+  EXPECT_EQ(record(0).code, 0);
+  EXPECT_EQ(u32(kQueueCount), 0u);
+}
+
+class TrickSelectionTest : public TrickInputTest {
+ protected:
+  TrickSelectionTest() {
+    put_u32(0x56A858, kSkater);
+    put_u32(0x568A50, kTable);
+    put_u32(0x56A894, kTrickData);
+    put_u32(kSkater + 0x30B8, 1);  // in the air
+    frame(200);
+  }
+  void table(const std::vector<std::uint16_t>& words) {
+    for (std::size_t i = 0; i < words.size(); ++i) a.put(kTable + 2 * static_cast<std::uint32_t>(i), words[i]);
+  }
+  void press(std::uint32_t code, std::uint32_t at) {
+    frame(at);
+    call_this(kRecordState, code, 1);
+  }
+};
+
+TEST_F(TrickSelectionTest, TwoDirectionAndButtonEntriesInOneFrame) {
+  // Direction 3 then button 9: the first entry takes both records, so the
+  // second, on the same direction, finds nothing left.
+  table({2, 3, 9, 0x10, 30, 2, 3, 9, 0x20, 30, 0});
+  press(3, 190);
+  frame(191);
+  call_this(kRecordState, 3, 0);
+  press(9, 195);
+  frame(200);
+  call_this(kSelect);
+  ASSERT_EQ(u32(kQueueCount), 1u);
+  EXPECT_EQ(u32(kQueue), kTrickData + 0x10);
+  EXPECT_EQ(u32(kQueue + 8), 9u);
+  EXPECT_EQ(u32(kQueue + 12), 195u);
+
+  // With the direction held now, an immediate first entry leaves the press
+  // of 10 for the second.
+  put_u32(kQueueCount, 0);
+  table({2, 3, 10, 0x30, 0x2000 | 30, 2, 3, 10, 0x40, 30, 0});
+  stick(-41, 0);
+  press(10, 202);
+  frame(203);
+  call_this(kSelect);
+  EXPECT_EQ(u32(kSkater + 0x2BE4), 202u);  // the immediate start (its script is cleared by the queued one)
+  EXPECT_EQ(u32(kSkater + 0x29E0), 0u);
+  ASSERT_EQ(u32(kQueueCount), 1u);
+  EXPECT_EQ(u32(kQueue), kTrickData + 0x40);
+  EXPECT_EQ(u32(kQueue + 12), 202u);
+}
+
+TEST_F(TrickSelectionTest, TwoButtonsPressedInReverseOrderDoNotMatch) {
+  table({2, 9, 10, 0x10, 30, 0});
+  press(10, 195);
+  press(9, 196);
+  frame(200);
+  call_this(kSelect);
+  EXPECT_EQ(u32(kQueueCount), 0u);
+  call_this(kRecordState, 10, 0);
+  press(10, 201);
+  frame(202);
+  call_this(kSelect);
+  EXPECT_EQ(u32(kQueueCount), 1u);
+  EXPECT_EQ(u32(kQueue + 12), 201u);
 }
 
 }  // namespace
