@@ -5,6 +5,7 @@
 #include "runtime/bridge/scalar_views.h"
 #include "runtime/skaterkit/assertion_points.h"
 #include "runtime/skaterkit/skater_kit.h"
+#include "runtime/skaterkit/trick_history.h"
 
 namespace plankrun::runtime::skaterkit {
 
@@ -12,17 +13,12 @@ namespace views = core::views;
 
 namespace {
 
-constexpr std::uint32_t kHistoryRing = 0x2A14;        // 32 records of 8 bytes: code, state, -, -, u32 frame
-constexpr std::uint32_t kHistoryWriteIndex = 0x2B14;  // u32 0..31: the oldest slot, written next
 constexpr std::uint32_t kInputState = 0x2B18;         // 17 bytes: the last recorded state of each code
 constexpr std::uint32_t kActionRecordBank = 0x2CCC;   // guest address of the button-state records
 constexpr std::uint32_t kStickVertical = 0x31A1;      // s8
 constexpr std::uint32_t kStickHorizontal = 0x31A2;    // s8
-constexpr std::uint32_t kHistorySlots = 32;
-constexpr std::uint32_t kHistoryRecordSize = 8;
 constexpr std::uint32_t kHighestCode = 16;
 
-constexpr std::uint32_t kFrameCounter = 0x5685F4;
 constexpr std::uint32_t kDirectionTable = 0x5369C8;  // 16 u32: direction code of each 4-bit mask
 constexpr std::uint32_t kBadStateText = 0x536BFC;
 constexpr std::uint32_t kBadCodeText = 0x536BE0;
@@ -36,13 +32,13 @@ struct ButtonSource {
 };
 constexpr ButtonSource kButtons[] = {{9, 0x20}, {10, 0x10}, {11, 0x30}, {12, 0x00}, {14, 0x50}, {16, 0x70}};
 
-std::uint32_t slot_address(std::uint32_t skater, std::uint32_t slot) {
-  return skater + kHistoryRing + kHistoryRecordSize * slot;
-}
-
-std::uint32_t previous_slot(std::uint32_t slot) { return slot == 0 ? kHistorySlots - 1 : slot - 1; }
-
 }  // namespace
+
+using history::kFrameCounter;
+using history::kSlots;
+using history::kWriteIndex;
+using history::previous_slot;
+using history::record_address;
 
 // 0x492120 TrickInput_DerivePattern
 std::uint32_t SkaterKit::derive_trick_pattern(std::uint32_t skater) {
@@ -70,12 +66,12 @@ void SkaterKit::record_trick_state(std::uint32_t skater, std::uint32_t code_word
   if (code > kHighestCode) return;  // the input state holds codes 0..16 only
   if (views::byte_at(memory, skater + kInputState + code) == state) return;
   views::set_byte_at(memory, skater + kInputState + code, state);
-  const std::uint32_t slot = views::word_at(memory, skater + kHistoryWriteIndex) % kHistorySlots;
-  const std::uint32_t record = slot_address(skater, slot);
+  const std::uint32_t slot = views::word_at(memory, skater + kWriteIndex) % kSlots;
+  const std::uint32_t record = record_address(skater, slot);
   views::set_byte_at(memory, record, code);
   views::set_byte_at(memory, record + 1, state);
   views::set_word_at(memory, record + 4, views::global_word(memory, kFrameCounter));
-  views::set_word_at(memory, skater + kHistoryWriteIndex, slot + 1 == kHistorySlots ? 0 : slot + 1);
+  views::set_word_at(memory, skater + kWriteIndex, slot + 1 == kSlots ? 0 : slot + 1);
 }
 
 // 0x492190 TrickInput_RefreshHistory
@@ -93,12 +89,12 @@ std::uint32_t SkaterKit::match_trick_history(std::uint32_t skater, std::uint32_t
                                              std::uint32_t window, std::uint32_t stop, std::uint32_t skip_diagonals) {
   auto& memory = bridge.memory;
   std::int32_t first = static_cast<std::int32_t>(start) - static_cast<std::int32_t>(back);
-  if (first < 0) first += kHistorySlots;
+  if (first < 0) first += kSlots;
   // Reduced into the ring: the retail code never passes a start outside it.
-  std::uint32_t slot = static_cast<std::uint32_t>(first) % kHistorySlots;
+  std::uint32_t slot = static_cast<std::uint32_t>(first) % kSlots;
   const std::uint32_t now = views::global_word(memory, kFrameCounter);
-  for (std::uint32_t examined = 0; examined < kHistorySlots; ++examined) {
-    const std::uint32_t record = slot_address(skater, slot);
+  for (std::uint32_t examined = 0; examined < kSlots; ++examined) {
+    const std::uint32_t record = record_address(skater, slot);
     const std::uint32_t code = views::byte_at(memory, record);
     const bool skipped = code == 0 || (skip_diagonals != 0 && code >= 5 && code <= 8);
     if (!skipped) {
@@ -118,9 +114,9 @@ void SkaterKit::consume_trick_record(std::uint32_t skater, std::uint32_t code_wo
   const auto state = static_cast<std::uint8_t>(state_word);
   assertion_point(bridge, 3506, kPhysicsFile, (state & ~1u) == 0, kBadStateText);
   assertion_point(bridge, 3507, kPhysicsFile, code <= kHighestCode, kBadCodeText);
-  const std::uint32_t oldest = views::word_at(memory, skater + kHistoryWriteIndex) % kHistorySlots;
+  const std::uint32_t oldest = views::word_at(memory, skater + kWriteIndex) % kSlots;
   for (std::uint32_t slot = previous_slot(oldest); slot != oldest; slot = previous_slot(slot)) {
-    const std::uint32_t record = slot_address(skater, slot);
+    const std::uint32_t record = record_address(skater, slot);
     if (views::byte_at(memory, record) == code && views::byte_at(memory, record + 1) == state) {
       views::set_byte_at(memory, record, 0);
       return;

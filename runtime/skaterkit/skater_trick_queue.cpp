@@ -4,6 +4,7 @@
 
 #include "runtime/bridge/scalar_views.h"
 #include "runtime/skaterkit/skater_kit.h"
+#include "runtime/skaterkit/trick_history.h"
 
 namespace plankrun::runtime::skaterkit {
 
@@ -11,9 +12,11 @@ namespace views = core::views;
 
 namespace {
 
-constexpr std::uint32_t kHistoryRing = 0x2A14;
-constexpr std::uint32_t kHistoryWriteIndex = 0x2B14;
-constexpr std::uint32_t kHistorySlots = 32;
+using history::kFrameCounter;
+using history::kSlots;
+using history::kWriteIndex;
+using history::record_address;
+
 constexpr std::uint32_t kTrickQueue = 0x2B38;  // 10 entries: script, queue frame, code, history frame
 constexpr std::uint32_t kQueueCount = 0x2BD8;
 constexpr std::uint32_t kQueueHead = 0x2BDC;
@@ -30,7 +33,6 @@ constexpr std::uint32_t kGroundTrickHold = 0x2DD4;
 constexpr std::uint32_t kGroundTrickBalance = 0x2F24;
 constexpr std::uint32_t kPhysicsState = 0x30B8;
 
-constexpr std::uint32_t kFrameCounter = 0x5685F4;
 constexpr std::uint32_t kFirstPlayerSkater = 0x56A858;
 constexpr std::uint32_t kFirstPlayerTable = 0x568A50;
 constexpr std::uint32_t kSecondPlayerTable = 0x568A4C;
@@ -54,14 +56,14 @@ bool is_direction(std::uint32_t code) { return code >= 1 && code <= 8; }
 bool queues_in(std::uint32_t state) { return state >= 1 && state <= 3; }
 
 std::uint32_t history_code(const flat_memory::RetailMemory& memory, std::uint32_t skater, std::uint32_t slot) {
-  return views::byte_at(memory, skater + kHistoryRing + 8 * (slot % kHistorySlots));
+  return views::byte_at(memory, record_address(skater, slot));
 }
 std::uint32_t history_frame(const flat_memory::RetailMemory& memory, std::uint32_t skater, std::uint32_t slot) {
-  return views::word_at(memory, skater + kHistoryRing + 8 * (slot % kHistorySlots) + 4);
+  return views::word_at(memory, record_address(skater, slot) + 4);
 }
 
 void erase_history(flat_memory::RetailMemory& memory, std::uint32_t skater) {
-  for (std::uint32_t slot = 0; slot < kHistorySlots; ++slot) views::set_byte_at(memory, skater + kHistoryRing + 8 * slot, 0);
+  for (std::uint32_t slot = 0; slot < kSlots; ++slot) views::set_byte_at(memory, record_address(skater, slot), 0);
 }
 
 // One entry of the player trick table, as the selection reads it.
@@ -109,8 +111,8 @@ void SkaterKit::select_trick_sequence(std::uint32_t skater) {
     const bool immediate = (entry.word & kImmediate) != 0;
     if (!immediate && !queues_in(state)) continue;
     if ((entry.word & kSpecial) && views::word_at(memory, skater + kSpecialMeter) < kSpecialMeterNeeded) continue;
-    const std::uint32_t index = views::word_at(memory, skater + kHistoryWriteIndex);
-    const std::uint32_t newest = index == 0 ? kHistorySlots - 1 : index - 1;
+    const std::uint32_t index = views::word_at(memory, skater + kWriteIndex);
+    const std::uint32_t newest = index == 0 ? kSlots - 1 : index - 1;
     const auto erase = [&](std::uint32_t code) {
       if (!immediate) consume_trick_record(skater, code, 1);
     };
