@@ -26,6 +26,10 @@ class SkaterKit {
                                     std::uint32_t window, std::uint32_t stop, std::uint32_t skip_diagonals);
   void consume_trick_record(std::uint32_t skater, std::uint32_t code, std::uint32_t state);
 
+  // Trick scripts in guest memory.
+  std::uint32_t trick_script_read_word(std::uint32_t position_word);
+  std::uint32_t trick_script_command_size(std::uint32_t command);
+
   // The trick selection and the trick start queue.
   void select_trick_sequence(std::uint32_t skater);
   void queue_trick_start(std::uint32_t skater, std::uint32_t script, std::uint32_t code, std::uint32_t frame,

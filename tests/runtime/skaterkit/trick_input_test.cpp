@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "shared/tricks/trick_database.h"
+#include "tests/support/fault_text.h"
 #include "tests/support/kits_arena.h"
 
 namespace plankrun::testing {
@@ -170,6 +172,25 @@ TEST_F(TrickInputTest, ConsumingErasesTheNewestMatchButNeverTheOldestSlot) {
   EXPECT_EQ(record(3).code, 9);
   EXPECT_EQ(record(2).code, 10);
   EXPECT_EQ(u32(0x568638), 3507u);
+}
+
+TEST_F(TrickInputTest, ScriptWordsAndCommandSizesInGuestMemory) {
+  put_u32(0x340000, 0x340010);
+  a.put(std::uint32_t{0x340010}, std::uint16_t{0xC144});
+  EXPECT_EQ(call(0x4BE3C0, 0x340000), 0xC144u);
+  EXPECT_EQ(u32(0x340000), 0x340012u);
+
+  const std::uint8_t commands[] = {57, 2, 0, 1, 0, 2, 0, 11, 'a', 0, 0xFD};
+  for (std::uint32_t i = 0; i < sizeof commands; ++i) a.put(0x340020 + i, commands[i]);
+  EXPECT_EQ(call(0x4BF6C0, 0x340020), 0x340027u);
+  EXPECT_EQ(call(0x4BF6C0, 0x340027), 0x34002Au);
+  EXPECT_EQ(fault_text<runtime::TrickDatabaseFault>([&] { kits->skater_kit.trick_script_command_size(0x34002A); }),
+            "TrickScript_CommandSize: Script Error -3");
+  // A text that runs to the end of the address space leaves its window.
+  a.put(std::uint32_t{0xFFFFFFFE}, std::uint8_t{80});
+  a.put(std::uint32_t{0xFFFFFFFF}, std::uint8_t{'x'});
+  EXPECT_EQ(fault_text<runtime::TrickDatabaseFault>([&] { kits->skater_kit.trick_script_command_size(0xFFFFFFFE); }),
+            "TRICKS.BIN read at 0x2 leaves the image");
 }
 
 TEST_F(TrickInputTest, AFullQueueIgnoresEveryRequest) {
