@@ -26,6 +26,11 @@ class SkaterKit {
                                     std::uint32_t window, std::uint32_t stop, std::uint32_t skip_diagonals);
   void consume_trick_record(std::uint32_t skater, std::uint32_t code, std::uint32_t state);
 
+  // The extra animations (extra_animations.cpp).
+  void reset_extra_animations();
+  void register_animation(std::uint32_t id);
+  std::uint32_t animation_in_lists(std::uint32_t id);
+
   // Trick scripts in guest memory.
   std::uint32_t trick_script_read_word(std::uint32_t position_word);
   std::uint32_t trick_script_command_size(std::uint32_t command);

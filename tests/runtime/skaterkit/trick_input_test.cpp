@@ -193,6 +193,33 @@ TEST_F(TrickInputTest, ScriptWordsAndCommandSizesInGuestMemory) {
             "TRICKS.BIN read at 0x2 leaves the image");
 }
 
+TEST_F(TrickInputTest, ExtraAnimationsAfterTheBuiltInList) {
+  const std::uint16_t built_in[] = {3, 7, 0xFFFF};
+  for (std::uint32_t i = 0; i < 3; ++i) a.put(0x5365AC + 2 * i, built_in[i]);
+  call(0x492B60);
+  call(0x492BA0, 0x10000 + 42);  // the low 16 bits
+  EXPECT_EQ(call(0x492C70, 42), 1u);
+  EXPECT_EQ(call(0x492C70, 7), 1u);
+  call(0x492B60);
+  EXPECT_EQ(u32(0x56B7F8), 0x5365B2u);
+  EXPECT_EQ(call(0x492C70, 42), 0u);
+  EXPECT_EQ(call(0x492C70, 3), 1u);
+  EXPECT_TRUE(assertions().empty());
+
+  for (std::uint32_t i = 0; i < 299; ++i) call(0x492BA0, 100);
+  EXPECT_TRUE(assertions().empty());
+  const std::uint32_t marker = u32(0x56B7F8);
+  a.put(marker + 2, std::uint16_t{0x5A5A});  // whatever follows the storage
+  call(0x492BA0, 200);
+  EXPECT_EQ(assertions(), std::vector<std::uint32_t>{0x536C80});
+  EXPECT_EQ(u32(0x56B7BC), 300u);
+  EXPECT_EQ(u32(0x56B7F8), marker);
+  EXPECT_EQ(a.get<std::uint16_t>(marker), 0xFFFF);
+  EXPECT_EQ(a.get<std::uint16_t>(marker + 2), 0x5A5A);
+  EXPECT_EQ(call(0x492C70, 501), 0u);
+  EXPECT_EQ(assertions(), (std::vector<std::uint32_t>{0x536C80, 0x536C98}));
+}
+
 TEST_F(TrickInputTest, AFullQueueIgnoresEveryRequest) {
   frame(500);
   for (std::uint32_t i = 0; i < 10; ++i) call_this(kQueueStart, 0x1000 + i, 9, 400 + i, 0, 0, 0);
