@@ -26,6 +26,10 @@ class SkaterKit {
                                     std::uint32_t window, std::uint32_t stop, std::uint32_t skip_diagonals);
   void consume_trick_record(std::uint32_t skater, std::uint32_t code, std::uint32_t state);
 
+  // The trick file in guest memory (trick_file.cpp).
+  std::uint32_t tricks_load_binary();
+  void unload_gtricks();
+
   // The extra animations (extra_animations.cpp).
   void reset_extra_animations();
   void register_animation(std::uint32_t id);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "runtime/bridge/retail_checks.h"
 #include "shared/tricks/trick_database.h"
 #include "tests/support/fault_text.h"
 #include "tests/support/kits_arena.h"
@@ -191,6 +192,35 @@ TEST_F(TrickInputTest, ScriptWordsAndCommandSizesInGuestMemory) {
   a.put(std::uint32_t{0xFFFFFFFF}, std::uint8_t{'x'});
   EXPECT_EQ(fault_text<runtime::TrickDatabaseFault>([&] { kits->skater_kit.trick_script_command_size(0xFFFFFFFE); }),
             "TRICKS.BIN read at 0x2 leaves the image");
+}
+
+TEST_F(TrickInputTest, TheTrickFileLoadsOnceAndNamesItsSections) {
+  replay();
+  constexpr std::uint32_t kBase = 0x350000;
+  const std::int16_t offsets[] = {14, 20, -2, 100, 1124, 2148, 2200};
+  for (std::uint32_t i = 0; i < 7; ++i) a.put(kBase + 2 * i, offsets[i]);
+  a.services.scripted["engine_00448dd0"] = {static_cast<int>(kBase)};
+  EXPECT_EQ(call(0x492A90), 1u);
+  EXPECT_EQ(call(0x492A90), 0u);
+  EXPECT_EQ(args_of("engine_00448dd0"), (std::vector<std::vector<std::uint32_t>>{{0x536C4C, 1}}));
+  EXPECT_EQ(u32(0x56A894), kBase);
+  const std::uint32_t globals[] = {0x568688, 0x56A840, 0x5685F0, 0x568A50, 0x568A4C, 0x56A844, 0x56A850};
+  for (std::uint32_t i = 0; i < 7; ++i)
+    EXPECT_EQ(u32(globals[i]), kBase + static_cast<std::uint32_t>(offsets[i])) << i;
+
+  call(0x492B20);
+  EXPECT_EQ(args_of("engine_0046f4d0"), (std::vector<std::vector<std::uint32_t>>{{kBase}}));
+  EXPECT_EQ(u32(0x56A894), 0u);
+  EXPECT_EQ(u32(0x56A844), 0u);
+  EXPECT_EQ(u32(0x56A850), kBase + 2200);  // stale
+  forget_calls();
+  call(0x492B20);
+  EXPECT_TRUE(call_names().empty());
+
+  a.services.scripted["engine_00448dd0"] = {0};
+  EXPECT_EQ(fault_text<runtime::RetailFailure>([&] { kits->skater_kit.tricks_load_binary(); }),
+            "Tricks_LoadBinary: TRICKS.BIN could not be loaded");
+  EXPECT_EQ(u32(0x56A894), 0u);
 }
 
 TEST_F(TrickInputTest, ExtraAnimationsAfterTheBuiltInList) {
