@@ -35,6 +35,11 @@ class SkaterKit {
   void register_animation(std::uint32_t id);
   std::uint32_t animation_in_lists(std::uint32_t id);
 
+  // The level start's scan of the trick scripts (trick_script_scan.cpp).
+  void parse_stream(std::uint32_t script);
+  void parse_table(std::uint32_t table);
+  void trick_script_initialize();
+
   // Trick scripts in guest memory.
   std::uint32_t trick_script_read_word(std::uint32_t position_word);
   std::uint32_t trick_script_command_size(std::uint32_t command);

@@ -223,6 +223,29 @@ TEST_F(TrickInputTest, TheTrickFileLoadsOnceAndNamesItsSections) {
   EXPECT_EQ(u32(0x56A894), 0u);
 }
 
+TEST_F(TrickInputTest, TheLevelStartRegistersTheAnimationsOfThePlayersTricks) {
+  replay();
+  a.put(std::uint32_t{0x5365AC}, std::uint16_t{0xFFFF});
+  put_u32(0x56A894, 0x360000);  // loaded already
+  put_u32(0x568A50, 0x361000);
+  const std::uint16_t table[] = {2, 1, 12, 0x40, 0, 5, 1, 2, 3, 4, 5, 0x80, 0, 0};
+  for (std::uint32_t i = 0; i < 14; ++i) a.put(0x361000 + 2 * i, table[i]);
+  const std::uint8_t first[] = {1, 9, 0, 1, 8, 0, 7};  // two animations
+  for (std::uint32_t i = 0; i < 7; ++i) a.put(0x360040 + i, first[i]);
+  a.put(std::uint32_t{0x360080}, std::uint8_t{7});  // none
+  a.services.scripted["engine_004b18a0"] = {3, 20, 0};
+  a.services.scripted["engine_004bf6c0"] = {0x360043, 0x360046};
+  a.services.scripted["engine_004be3c0"] = {9, 8};
+  call(0x492DE0);
+  EXPECT_EQ(args_of("engine_004be3c0"), (std::vector<std::vector<std::uint32_t>>{{0x360041}, {0x360044}}));
+  EXPECT_EQ(u32(0x56B7BC), 2u);
+  EXPECT_EQ(a.get<std::uint16_t>(0x5365AE), 9);
+  EXPECT_EQ(a.get<std::uint16_t>(0x5365B0), 8);
+  EXPECT_EQ(assertions(), std::vector<std::uint32_t>{0x536CAC});  // the five-button entry
+  EXPECT_EQ(args_of("engine_004bd1e0").size(), 1u);
+  EXPECT_EQ(u32(0x56A894), 0x360000u);  // left loaded
+}
+
 TEST_F(TrickInputTest, ExtraAnimationsAfterTheBuiltInList) {
   const std::uint16_t built_in[] = {3, 7, 0xFFFF};
   for (std::uint32_t i = 0; i < 3; ++i) a.put(0x5365AC + 2 * i, built_in[i]);
