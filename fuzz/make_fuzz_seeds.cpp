@@ -26,6 +26,7 @@
 #include "tests/support/pre_builder.h"
 #include "tests/support/static_image_builder.h"
 #include "tests/support/wav_builder.h"
+#include "tests/support/tricks_bin_builder.h"
 
 namespace {
 
@@ -255,6 +256,24 @@ void add_game_texts(Seeds& seeds) {
       "PN_QUICK_START= -3,x\nPN_INITIALS=abc\nPN_POLY_BUFFER=99999999999\n"};
 }
 
+// TRICKS.BIN images: characters with ordinary and special tricks, a
+// duplicate key, a script of every length class, an empty list.
+void add_trick_data(Seeds& seeds) {
+  const auto text_of = [](const std::vector<std::uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); };
+  TricksBinBuilder builder;
+  const std::uint16_t grab = builder.add_trick({1, 12}, "{FS} Grab", 50, 0x800);
+  const std::uint16_t slide = builder.add_trick({2, 2, 9}, "Slide", 60);
+  const std::uint16_t spin = builder.add_trick({1, 4, 12}, "Spin", 70, 0x8000);
+  const std::uint16_t odd = builder.add_script({57, 1, 0, 9, 9, 79, 1, 2, 3, 4, 5, 6, 7, 8, 9, 'x', 0, 88, 0, 0x10,
+                                                11, 'O', 'd', 'd', 0, 81, 5, 0, 81, 6, 0, 0xFD, 76, 0, 0, 0});
+  builder.add_all_tricks_entry({{3, 3, 3, 11}, odd, 0x1000});
+  builder.add_all_tricks_entry({{2, 9}, grab, 0x8000});
+  builder.add_character({{{1, 12}, grab, 0}, {{2, 2, 9}, slide, 0}, {{1, 4, 12}, spin, 0x8000}});
+  builder.add_character({{{5, 12}, grab, 0}, {{3, 3, 3, 11}, odd, 0}, {{1, 10}, 0x123, 0}});
+  builder.set_section6({{{4, 12}, slide, 0}});
+  seeds["tricks_bin"] = {text_of(builder.build()), text_of(TricksBinBuilder().build())};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -275,6 +294,7 @@ int main(int argc, char** argv) {
   add_release_texts(seeds);
   add_texture_tables(seeds);
   add_game_texts(seeds);
+  add_trick_data(seeds);
   for (const auto& [target, inputs] : seeds) {
     const fs::path folder = fs::path(argv[1]) / target;
     fs::remove_all(folder);

@@ -2,6 +2,7 @@
 
 #include "kitdll/options/display_record.h"
 #include "kitdll/options/free_look_options.h"
+#include "kitdll/options/trick_data.h"
 #include "kitdll/seams/host_links.h"
 
 namespace plankrun::kitdll {
@@ -14,6 +15,7 @@ void connect_game_options() {
   };
   links.freelook_each_poll = &freelook_each_poll;
   connect_host_links(links);
+  connect_trick_data(&trick_data_of);
 }
 
 }  // namespace plankrun::kitdll

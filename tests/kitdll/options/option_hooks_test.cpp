@@ -10,9 +10,13 @@
 #include <vector>
 
 #include "kitdll/options/option_hooks.h"
+#include "kitdll/options/trick_data.h"
 #include "kitdll/seams/host_links.h"
+#include "shared/tricks/trick_bindings.h"
+#include "shared/tricks/trick_table.h"
 #include "tests/kitdll/environment_table.h"
 #include "tests/kitdll/retail_globals_fixture.h"
+#include "tests/support/tricks_bin_builder.h"
 
 namespace plankrun::testing {
 namespace {
@@ -343,6 +347,46 @@ TEST_F(OptionHooksTest, TheTrickSetCheckReadsTheGamesTablesAndSaysWhyItCannotChe
   EXPECT_EQ(outside.rfind("options: quick start: the trick set: the trick table cannot be checked (guest arena: ", 0),
             0u)
       << outside;
+}
+
+TEST_F(OptionHooksTest, TheTrickSetCheckUsesTheTrickDatabase) {
+  TricksBinBuilder builder;
+  const std::uint16_t grab = builder.add_trick({1, 12}, "Grab", 50);
+  const std::uint16_t slide = builder.add_trick({2, 2, 9}, "Slide", 60);
+  const std::uint16_t spin = builder.add_trick({1, 4, 12}, "Spin", 70, 0x8000);
+  builder.add_character({{{1, 12}, grab, 0}, {{2, 2, 9}, slide, 0}, {{1, 4, 12}, spin, 0x8000}});
+  std::vector<std::uint8_t> image = builder.build();
+  image.resize(kitdll::kTrickFileBytes);
+  options.quick_tricks.fill(255);
+  options.quick_tricks[0] = 0;   // grab on (1, 12)
+  options.quick_tricks[26] = 1;  // slide on (1, 1, 9): not where the game's table has it
+  options.quick_tricks[43] = 2;  // spin on special combination 0 (1, 4, 12)
+  options.quick_tricks[48] = 0;
+  std::vector<std::uint8_t> game_block(runtime::kTrickBindingBlockSize, 255);
+  game_block[0] = 0;
+  game_block[28] = 1;
+  game_block[43] = 2;
+  game_block[48] = 0;
+  std::vector<std::uint8_t> copy = image;
+  const runtime::TrickDatabase database = runtime::TrickDatabase::build(copy);
+  const std::vector<std::uint16_t> table =
+      runtime::trick_table_build_for_player(database, image, builder.character_stream_offset(0), game_block);
+  poke(0x5E0000, image.data(), image.size());
+  poke(0x5D0000, table.data(), table.size() * 2);
+  poke_word(0x56A894, 0x5E0000);
+  poke_word(0x568A50, 0x5D0000);
+  kitdll::connect_trick_data(&kitdll::trick_data_of);
+  const auto check = [this] {
+    CaptureStdout();
+    kitdll::check_trick_set(options);
+    return GetCapturedStdout();
+  };
+  EXPECT_EQ(check(), "options: quick start: the trick set: 2 of its 3 tricks in player one's trick table\n");
+  poke_u16(0x5E0000 + 10, 0);  // no list of all tricks
+  EXPECT_EQ(check(),
+            "options: quick start: the trick set: the trick table cannot be checked (TRICKS.BIN has no GAllTricks "
+            "section)\n");
+  kitdll::connect_trick_data(nullptr);
 }
 
 TEST(TrickSetCheck, CountsTheSetsTricksFoundWithTheirButtonsAndSourceKeys) {
