@@ -184,6 +184,16 @@ void add_game_archives(Seeds& seeds) {
                           pre_archive_with_count(-1, entries), pre_archive(entries).substr(0, 21)};
 }
 
+// The atmosphere option string: understood strings and refused ones.
+void add_atmosphere_options(Seeds& seeds) {
+  seeds["atmosphere_options"] = {"hour=19.75,weather=rain,intensity=2,wind=-3",
+                                 "weather=snow,cover=0.5,wet=0,sound=1e9,moon=full,rare=off,crickets=on",
+                                 "hour=now,weather=fog,weather=clear",
+                                 "hour= 7pm",
+                                 ",,Hour=5,weather =rain,hour=inf,hour=nan,moon=Full,=,",
+                                 ""};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -200,6 +210,7 @@ int main(int argc, char** argv) {
   add_game_process_inputs(seeds);
   add_host_scripts(seeds);
   add_game_archives(seeds);
+  add_atmosphere_options(seeds);
   for (const auto& [target, inputs] : seeds) {
     const fs::path folder = fs::path(argv[1]) / target;
     fs::remove_all(folder);
