@@ -272,6 +272,14 @@ void add_trick_data(Seeds& seeds) {
   builder.add_character({{{5, 12}, grab, 0}, {{3, 3, 3, 11}, odd, 0}, {{1, 10}, 0x123, 0}});
   builder.set_section6({{{4, 12}, slide, 0}});
   seeds["tricks_bin"] = {text_of(builder.build()), text_of(TricksBinBuilder().build())};
+// The atmosphere option string: understood strings and refused ones.
+void add_atmosphere_options(Seeds& seeds) {
+  seeds["atmosphere_options"] = {"hour=19.75,weather=rain,intensity=2,wind=-3",
+                                 "weather=snow,cover=0.5,wet=0,sound=1e9,moon=full,rare=off,crickets=on",
+                                 "hour=now,weather=fog,weather=clear",
+                                 "hour= 7pm",
+                                 ",,Hour=5,weather =rain,hour=inf,hour=nan,moon=Full,=,",
+                                 ""};
 }
 
 }  // namespace
@@ -295,6 +303,7 @@ int main(int argc, char** argv) {
   add_texture_tables(seeds);
   add_game_texts(seeds);
   add_trick_data(seeds);
+  add_atmosphere_options(seeds);
   for (const auto& [target, inputs] : seeds) {
     const fs::path folder = fs::path(argv[1]) / target;
     fs::remove_all(folder);

@@ -17,6 +17,7 @@
 #include "kitdll/attach/scratch_area.h"
 #include "kitdll/attach/seams_report.h"
 #include "kitdll/boot/standalone_boot.h"
+#include "kitdll/atmosphere/connect_atmosphere.h"
 #include "kitdll/clock/frame_clock.h"
 #include "kitdll/export.h"
 #include "kitdll/fatal/fatal.h"
@@ -75,10 +76,12 @@ void set_up_bridge(const PnKitHost& host, std::byte* base, runtime::ServiceHost&
   g_memory.direct = host.check == 0 && g_memory.scratch_size == 0;
   g_services.host = &services;
   set_seam_call(&call_native_or_seam);
-  // The seams reach the frame clock, the boot, the game options and the
-  // soundtrack, the platform input and the session through the host links.
+  // The seams reach the frame clock, the boot, the atmosphere, the game
+  // options and the soundtrack, the platform input and the session through
+  // the host links.
   connect_frame_clock();
   connect_boot();
+  connect_atmosphere();
   connect_game_options();
   connect_option_hooks();
   connect_music();
