@@ -272,6 +272,8 @@ void add_trick_data(Seeds& seeds) {
   builder.add_character({{{5, 12}, grab, 0}, {{3, 3, 3, 11}, odd, 0}, {{1, 10}, 0x123, 0}});
   builder.set_section6({{{4, 12}, slide, 0}});
   seeds["tricks_bin"] = {text_of(builder.build()), text_of(TricksBinBuilder().build())};
+}
+
 // The atmosphere option string: understood strings and refused ones.
 void add_atmosphere_options(Seeds& seeds) {
   seeds["atmosphere_options"] = {"hour=19.75,weather=rain,intensity=2,wind=-3",
