@@ -76,6 +76,21 @@ struct StoreFirstWord {
   }
 };
 
+// Stores the fixed word `Value` at the guest address `Address`; 0.
+template <std::uint32_t Address, std::uint32_t Value>
+struct StoreWord {
+  static constexpr bool accepts(std::size_t) { return true; }
+  template <std::size_t M>
+  static std::uint32_t answer(const std::array<std::uint32_t, M>&, int) {
+    store_guest_word(Address, Value);
+    return 0;
+  }
+};
+
+// The crowd voice word emptied (-1: no voice; one row argument, as the list
+// rows take no commas).
+using ClearCrowdVoice = StoreWord<0x560FA8, 0xFFFFFFFF>;
+
 // The 32-bit word at the guest address, in the library's guest memory.
 std::uint32_t guest_word(std::uint32_t address);
 

@@ -18,6 +18,18 @@ class AudioGame {
  public:
   AudioGame(flat_memory::RetailMemory& memory, RetailServices& services) : bridge(memory, services) {}
 
+  // The crowd of levels that have one.
+  void crowd_start();  // 0x42F300 Crowd_Start
+  void crowd_stop();   // 0x42F370 Crowd_Stop
+  // 1 when the guest word was moved a step towards the target, else 0.
+  std::uint32_t crowd_move_towards(std::uint32_t address, std::int32_t target,
+                                   std::int32_t step);  // 0x42F3E0 Crowd_MoveTowards
+  void crowd_update();                                  // 0x42F430 Crowd_Update
+  void crowd_react_to_score(std::int32_t score);        // 0x42F540 Crowd_ReactToScore
+  void crowd_react_to_bail(std::int32_t value);         // 0x42F680 Crowd_ReactToBail
+  void crowd_react_to_trick(std::int32_t score);        // 0x42F700 Crowd_ReactToTrick
+  void crowd_boo(std::int32_t volume);                  // 0x42F800 Crowd_Boo
+
   // Sound effects and voices. A voice handle of -1 stands for no voice and
   // is ignored wherever a voice is taken.
   std::int32_t sfx_play(std::int32_t sound, std::uint32_t volume, std::uint32_t extra);  // 0x4AD620 SFX_PlayX
@@ -61,6 +73,12 @@ class AudioGame {
   std::uint32_t playable_record(std::int32_t sound);
   // The id a flagged character plays in a two-player game; -2 drops the sound.
   std::int32_t two_player_sound(std::int32_t sound) const;
+  // The current level's record; whether its level has a crowd, and whether
+  // the crowd acts (a crowd and game mode 1).
+  std::uint32_t level_record() const;
+  bool crowd_present() const;
+  bool crowd_mode() const;
+  void competition_cheer(std::int32_t sound, std::int32_t score);
   // Frees the bank whose number the guest word holds, if one is open.
   void close_bank(std::uint32_t bank_word);
   // Audio_PlaySound with the two channel levels; its voice handle.
