@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "runtime/pcplatform/pc_kit.h"
 
@@ -57,6 +58,36 @@ class AudioGame {
   void close_level_vab();                      // 0x4AD5B0 Audio_CloseLevelVab
   void stop_all_and_close();                   // 0x4ADA10 SFX_StopAllAndCloseVab
 
+  // The media stream's stop and pause protocol with the host's stream thread.
+  // 0x4E7140 PCMOVIE_StopFMV; its row waits for the movie close seam, which
+  // it calls even when nothing plays.
+  void stop_fmv();
+  void xa_stop();                        // 0x4E7370 PCMOVIE_XAStop
+  void movie_pause(std::uint32_t pause);  // 0x4E6E70 PCMOVIE_Pause
+
+  // Streamed music and the CD-music state.
+  std::uint32_t start_music(std::uint32_t name);  // 0x4E7260 PCMOVIE_StartMusic
+  // The music stream of the file named by `text`; `address` is passed to the
+  // open seam as the name's guest address. The stream-active byte after the start.
+  std::uint32_t start_music_text(const std::string& text, std::uint32_t address);
+  void xa_play(std::int32_t group, std::int32_t index);       // 0x4E7310 PCMOVIE_XAPlay
+  void set_xa_volume(std::int32_t left, std::int32_t right);  // 0x4E72D0 PCMOVIE_SetXAVolume
+  void redbook_reset();                                       // 0x4ABA90 Redbook_Reset
+  void redbook_reset_volume();                                // 0x4AB9C0 Redbook_ResetVolume
+  void redbook_update_volume();                               // 0x4AB9E0 Redbook_UpdateVolume
+  std::uint32_t redbook_play(std::int32_t group, std::int32_t index);  // 0x4ABB00 Redbook_Play
+  void redbook_stop();                                        // 0x4ABC80 Redbook_Stop
+  void redbook_next(std::int32_t step);                       // 0x4ABCB0 Redbook_Next
+  void redbook_set_paused(std::uint32_t paused);              // 0x4ABE20 Redbook_SetPaused
+  void redbook_update();                                      // 0x4ABE50 Redbook_Update
+  std::uint32_t redbook_can_continue();                       // 0x4ABED0 Redbook_CanContinue
+  void redbook_save_position(std::uint32_t record);           // 0x4ABF10 Redbook_SavePosition
+  void redbook_restore_position(std::uint32_t record);        // 0x4ABF80 Redbook_RestorePosition
+  std::int32_t redbook_track_number();                        // 0x4AC010 Redbook_TrackNumber
+
+  // The service "win32_" + name with the words; its value.
+  std::uint32_t win32(const std::string& name, std::vector<std::uint32_t> words);
+
   // The pitch factor of the sound record times the pitch scale, truncated,
   // into the last pitch word.
   void store_pitch(std::uint32_t record);
@@ -79,10 +110,26 @@ class AudioGame {
   bool crowd_present() const;
   bool crowd_mode() const;
   void competition_cheer(std::int32_t sound, std::int32_t score);
+  // Ends a running or paused stream; with `close_movie`, closes an open movie
+  // when no stream runs.
+  void stop_movie_or_music(bool close_movie);
+  // Clears the stop flag and starts the stream thread, then a frame tick.
+  void start_stream_thread();
+  // Polls until the stream thread has cleared the stream-active byte; false
+  // (the stream closed and cleared) when it did not within the poll limit.
+  bool wait_for_stream_thread();
+  // The track table's length entry of the track, -1 for no track.
+  std::int32_t track_entry(std::int32_t track) const;
+  // Whether the file layer, the spooler or a movie keeps a music start waiting.
+  bool file_layer_busy() const;
   // Frees the bank whose number the guest word holds, if one is open.
   void close_bank(std::uint32_t bank_word);
   // Audio_PlaySound with the two channel levels; its voice handle.
   std::int32_t play(std::int32_t sound, std::int32_t left, std::int32_t right, std::uint32_t extra);
+
+  // The music fade's game tick at its previous step and its half-step carry.
+  std::uint32_t fade_ticks_ = 0;
+  std::uint32_t fade_carry_ = 0;
 };
 
 }  // namespace plankrun::runtime::pcplatform

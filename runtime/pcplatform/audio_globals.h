@@ -51,9 +51,27 @@ inline constexpr std::uint32_t kResumeLooping = 0x4F3940;
 // Other retail routines.
 inline constexpr std::uint32_t kSpatialAttenuation = 0x4CA690;
 inline constexpr std::uint32_t kRecordSoundStart = 0x4CB3F0;
-inline constexpr std::uint32_t kRedbookSetPaused = 0x4ABE20;
 inline constexpr std::uint32_t kReverbAttributes = 0x4E8C30;
 inline constexpr std::uint32_t kReverbEnable = 0x4E8C10;
 inline constexpr std::uint32_t kReverbSwitch = 0x4E8C20;
+
+}  // namespace plankrun::runtime::pcplatform::audio
+
+namespace plankrun::runtime::pcplatform::audio {
+
+// The media stream shared with the host's stream thread.
+inline constexpr std::uint32_t kStreamActive = 0x6A6CE0;  // byte: a music stream is open
+inline constexpr std::uint32_t kStreamPaused = 0x6A6CE2;  // byte: paused, its thread ended
+inline constexpr std::uint32_t kMediaHandle = 0x6A6CE4;
+inline constexpr std::uint32_t kStreamWord = 0x6A6D08;
+inline constexpr std::uint32_t kStreamStop = 0x54B0A8;    // byte: asks the stream thread to end
+
+// Movie seams and the stream thread.
+inline constexpr std::uint32_t kStartMovie = 0x4E6590;
+inline constexpr std::uint32_t kCreateSurface = 0x4E6020;
+inline constexpr std::uint32_t kCloseMovie = 0x4E6DA0;
+inline constexpr std::uint32_t kBeginThread = 0x501E57;
+inline constexpr std::uint32_t kStreamThread = 0x4E71D0;
+inline constexpr std::uint32_t kFrameTick = 0x4F7CE0;
 
 }  // namespace plankrun::runtime::pcplatform::audio

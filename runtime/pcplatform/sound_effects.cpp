@@ -181,13 +181,13 @@ void AudioGame::update_positional_sound(std::int32_t voice, std::int32_t left, s
 // 0x4AD9C0 SFX_Pause
 void AudioGame::sfx_pause() {
   bridge.engine(kPauseLooping);
-  bridge.engine(kRedbookSetPaused, {1});
+  redbook_set_paused(1);
 }
 
 // 0x4AD9D0 SFX_Resume
 void AudioGame::sfx_resume() {
   bridge.engine(kResumeLooping);
-  bridge.engine(kRedbookSetPaused, {0});
+  redbook_set_paused(0);
 }
 
 // 0x4AD9F0 SFX_StopVoice

@@ -216,11 +216,14 @@ TEST_F(SoundEffects, VoiceFrequencyStopAndPauseReachTheirSeams) {
   call(0x4AD9F0, 9);
   EXPECT_EQ(args_of(kStop), (std::vector<Words>{{9}}));
   forget_calls();
+  put_u32(0x6A6CE4, 0x51);  // an open stream: the music pauses with the loops
   call(0x4AD9C0);
+  EXPECT_EQ(u32(0x56B880), 1u);
   call(0x4AD9D0);
-  EXPECT_EQ(call_names(), (std::vector<std::string>{"engine_004f3900", "engine_004abe20", "engine_004f3940",
-                                                    "engine_004abe20"}));
-  EXPECT_EQ(args_of("engine_004abe20"), (std::vector<Words>{{1}, {0}}));
+  EXPECT_EQ(u32(0x56B880), 0u);
+  EXPECT_EQ(call_names(), (std::vector<std::string>{"engine_004f3900", "win32_BinkPause", "engine_004f3940",
+                                                    "win32_BinkPause"}));
+  EXPECT_EQ(args_of("win32_BinkPause"), (std::vector<Words>{{0x51, 1}, {0x51, 0}}));
 }
 
 TEST_F(SoundEffects, StopAllStopsEveryBusySlotOnlyOnceTheAudioIsReady) {
