@@ -104,6 +104,16 @@ struct ByteIsZero {
   }
 };
 
+// The first word of movie record n (the first word) of the movie table: the
+// guest address of the movie's file name.
+struct MovieName {
+  static constexpr bool accepts(std::size_t m) { return m >= 1; }
+  template <std::size_t M>
+  static std::uint32_t answer(const std::array<std::uint32_t, M>& words, int) {
+    return guest_word(guest_word(0x52D4A8) + 36 * words[0]);
+  }
+};
+
 // Whether the music stream has ended: the stream-active byte is 0.
 using StreamEnded = ByteIsZero<0x6A6CE0>;
 

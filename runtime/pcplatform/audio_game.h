@@ -65,6 +65,8 @@ class AudioGame {
   void xa_stop();                        // 0x4E7370 PCMOVIE_XAStop
   void movie_pause(std::uint32_t pause);  // 0x4E6E70 PCMOVIE_Pause
 
+  void change_fmv_track(std::int32_t selector);  // 0x454D30 GameFmv_ChangeTrack
+
   // Streamed music and the CD-music state.
   std::uint32_t start_music(std::uint32_t name);  // 0x4E7260 PCMOVIE_StartMusic
   // The music stream of the file named by `text`; `address` is passed to the
