@@ -66,6 +66,7 @@ class AudioGame {
   void movie_pause(std::uint32_t pause);  // 0x4E6E70 PCMOVIE_Pause
 
   void change_fmv_track(std::int32_t selector);  // 0x454D30 GameFmv_ChangeTrack
+  void draw_movie_window(std::uint32_t corners);  // 0x4E6F00 PCMOVIE_DrawWindow
 
   // Streamed music and the CD-music state.
   std::uint32_t start_music(std::uint32_t name);  // 0x4E7260 PCMOVIE_StartMusic
