@@ -67,6 +67,8 @@ class AudioGame {
 
   void change_fmv_track(std::int32_t selector);  // 0x454D30 GameFmv_ChangeTrack
   void draw_movie_window(std::uint32_t corners);  // 0x4E6F00 PCMOVIE_DrawWindow
+  void start_fmv();     // 0x454E50 GameFmv_Start, 0x4E70E0 PCMOVIE_StartFMV
+  void movie_update();  // 0x454E70 GameFmv_Update, 0x4E71C0 PCMOVIE_Update
 
   // Streamed music and the CD-music state.
   std::uint32_t start_music(std::uint32_t name);  // 0x4E7260 PCMOVIE_StartMusic

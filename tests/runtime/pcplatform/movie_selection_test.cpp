@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "tests/support/kits_arena.h"
@@ -72,6 +73,43 @@ TEST_F(MovieSelection, GetMovieNameGivesTheNameAddressOfTheMovieRecord) {
   put_u32(0x52D4A8, 0x500000);
   put_u32(0x500000 + 36 * 4, 0x510000);
   EXPECT_EQ(call(0x4E7070, 4), 0x510000u);
+}
+
+}  // namespace
+}  // namespace plankrun::testing
+
+namespace plankrun::testing {
+namespace {
+
+TEST_F(MovieSelection, TheWindowMovieOpensTheCurrentMovieAndStepsWhileNoStreamPlays) {
+  put_u32(0x52D4A8, 0x500000);
+  put_u32(0x500000 + 36 * 6, 0x510000);
+  a.put_text(0x510000, "window.mv");
+  a.put<std::uint8_t>(kCurrent, 6);
+  a.host.answers["engine_004e6590"] = 1;
+  a.host.answers["engine_004e6020"] = 1;
+  for (const std::uint32_t address : {0x454E50u, 0x4E70E0u}) {
+    forget_calls();
+    call(address);
+    EXPECT_EQ(call_names(), (std::vector<std::string>{"printf_log", "engine_004e6590", "engine_004e6020",
+                                                      "engine_004f7ce0"}));
+    EXPECT_EQ(args_of("engine_004e6590"), (std::vector<std::vector<std::uint32_t>>{{0x510000, 0, 0}}));
+    EXPECT_EQ(a.host.seen[1].text, "window.mv");
+  }
+  forget_calls();
+  a.host.answers["engine_004e6020"] = 0;
+  call(0x454E50);
+  EXPECT_EQ(call_names().back(), "engine_004e6da0");
+  forget_calls();
+  a.host.answers["engine_004e6590"] = 0x100;
+  call(0x454E50);
+  EXPECT_EQ(call_names(), (std::vector<std::string>{"printf_log", "engine_004e6590"}));
+
+  forget_calls();
+  call(0x454E70);
+  a.put<std::uint8_t>(0x6A6CE0, 1);
+  call(0x4E71C0);
+  EXPECT_EQ(call_names(), (std::vector<std::string>{"engine_004e6e50"}));
 }
 
 }  // namespace
