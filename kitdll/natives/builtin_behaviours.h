@@ -76,8 +76,46 @@ struct StoreFirstWord {
   }
 };
 
+// Stores the fixed word `Value` at the guest address `Address`; 0.
+template <std::uint32_t Address, std::uint32_t Value>
+struct StoreWord {
+  static constexpr bool accepts(std::size_t) { return true; }
+  template <std::size_t M>
+  static std::uint32_t answer(const std::array<std::uint32_t, M>&, int) {
+    store_guest_word(Address, Value);
+    return 0;
+  }
+};
+
+// The crowd voice word emptied (-1: no voice; one row argument, as the list
+// rows take no commas).
+using ClearCrowdVoice = StoreWord<0x560FA8, 0xFFFFFFFF>;
+
 // The 32-bit word at the guest address, in the library's guest memory.
 std::uint32_t guest_word(std::uint32_t address);
+
+// 1 when the byte at the guest address is 0, else 0.
+template <std::uint32_t Address>
+struct ByteIsZero {
+  static constexpr bool accepts(std::size_t) { return true; }
+  template <std::size_t M>
+  static std::uint32_t answer(const std::array<std::uint32_t, M>&, int) {
+    return (guest_word(Address) & 0xFF) == 0 ? 1 : 0;
+  }
+};
+
+// The first word of movie record n (the first word) of the movie table: the
+// guest address of the movie's file name.
+struct MovieName {
+  static constexpr bool accepts(std::size_t m) { return m >= 1; }
+  template <std::size_t M>
+  static std::uint32_t answer(const std::array<std::uint32_t, M>& words, int) {
+    return guest_word(guest_word(0x52D4A8) + 36 * words[0]);
+  }
+};
+
+// Whether the music stream has ended: the stream-active byte is 0.
+using StreamEnded = ByteIsZero<0x6A6CE0>;
 
 // The 32-bit word `Offset` bytes into the record that the first word points to.
 template <std::uint32_t Offset>
