@@ -19,6 +19,26 @@ class RenderKit {
   RenderKit(flat_memory::RetailMemory& memory, RetailServices& services)
       : bridge(memory, services), core(memory, services, true), geometry(memory, services) {}
 
+  // --- Geometry submission (geometry_submission.cpp) ---
+  // Every submission ORs the object render flags into its model-state flags;
+  // all but the super-fast one reload the packet mode word afterwards.
+  void submit_with_flags(std::uint32_t model, std::uint32_t extra, bool packet_mode);
+  void submit_state_geometry(std::uint32_t model);
+  void submit_background_model(std::uint32_t model);
+  void set_geometry_state(std::uint32_t model, std::uint32_t flags);
+  void render_model_super_fast(std::uint32_t model, std::uint32_t flags);
+
+  // --- Object transforms and the runtime grid (object_transforms.cpp) ---
+  void build_transform(std::uint32_t object);
+  void matrix_angles(std::uint32_t angles, std::uint32_t matrix);
+  void blockmap_clear_grid(std::uint32_t row);
+  void blockmap_clear_grid0() { blockmap_clear_grid(0); }
+
+  // --- M3D start-up, window ratio and fog range (m3d_start.cpp) ---
+  void m3d_init_at_start();
+  void window_ratio(std::uint32_t unused_a, std::uint32_t unused_b);
+  void set_fog_range(std::uint32_t unused, std::uint32_t start, std::uint32_t range);
+
   // --- Texture wibble (texture_wibble.cpp) ---
   // The wibble displacement (1/256 texel) of the vertex entry's byte at
   // `selector` (2: U, 3: V).
