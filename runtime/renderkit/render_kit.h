@@ -6,6 +6,7 @@
 // the bridge and reach other retail code by retail address.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "runtime/core/core_kit.h"
@@ -18,6 +19,19 @@ class RenderKit {
  public:
   RenderKit(flat_memory::RetailMemory& memory, RetailServices& services)
       : bridge(memory, services), core(memory, services, true), geometry(memory, services) {}
+
+  // --- Render views (render_view.cpp) ---
+  void begin_render_view(std::uint32_t camera, std::uint32_t view, std::uint32_t table_entry);
+  void setup_camera(std::uint32_t camera);
+  // The ten view-space clipping planes of the view record.
+  void view_planes(std::uint32_t view);
+  // The world normals of planes 0 to 5, the projection registers, the
+  // camera's transposed orientation and its view matrix.
+  void view_matrices(std::uint32_t camera, std::uint32_t view);
+  void scale_view_matrix(std::uint32_t camera);
+
+  // `count` guest bytes from `address`, as the text of a call taking a guest record.
+  std::string bytes_text(std::uint32_t address, std::uint32_t count) const;
 
   // --- Geometry submission (geometry_submission.cpp) ---
   // Every submission ORs the object render flags into its model-state flags;
