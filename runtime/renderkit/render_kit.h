@@ -20,6 +20,19 @@ class RenderKit {
   RenderKit(flat_memory::RetailMemory& memory, RetailServices& services)
       : bridge(memory, services), core(memory, services, true), geometry(memory, services) {}
 
+  // --- Display buffers (display_buffers.cpp) ---
+  std::uint32_t db_ot_size();
+  // The extra flag is the low byte of `extra`; the entry's result is 0.
+  std::uint32_t db_init(std::uint32_t unused_a, std::uint32_t unused_b, std::uint32_t extra);
+  void db_reset();
+  void db_flip_clear();
+  void db_flip();
+  // The fog colour word with red and blue swapped: 0xXXRRGGBB.
+  std::uint32_t display_colour();
+  // A new retail-heap block ("alloc" {size, heap, 1, 0}); 0 when the heap is full.
+  std::uint32_t alloc(std::uint32_t size, std::uint32_t heap);
+  void mem_free(std::uint32_t block);
+
   // --- Render views (render_view.cpp) ---
   void begin_render_view(std::uint32_t camera, std::uint32_t view, std::uint32_t table_entry);
   void setup_camera(std::uint32_t camera);
