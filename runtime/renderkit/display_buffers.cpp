@@ -7,28 +7,20 @@
 #include "runtime/bridge/retail_checks.h"
 #include "runtime/mathkit/guest_fields.h"
 #include "runtime/options/host_options.h"
+#include "runtime/renderkit/display_buffer_record.h"
 #include "runtime/renderkit/render_kit.h"
 
 namespace plankrun::runtime::renderkit {
 
 namespace fields = mathkit::fields;
+using namespace display;
 
 namespace {
 
 constexpr char kDbInit[] = "Db_Init";
 
-constexpr std::uint32_t kFirstBuffer = 0x560FE0, kSecondBuffer = 0x561094;
-constexpr std::uint32_t kNextPrimitive = 0x560FD0;
-constexpr std::uint32_t kCurrentBuffer = 0x560FD4, kPreviousBuffer = 0x560FD8;
 constexpr std::uint32_t kPrimitiveSize = 0x561150;  // per buffer, bytes
-constexpr std::uint32_t kTableSize = 0x561154;      // entries
 constexpr std::uint32_t kFogColour = 0x563A60;
-
-// Display buffer record fields.
-constexpr std::uint32_t kTableAllocation = 132;
-constexpr std::uint32_t kTableStart = 136;
-constexpr std::uint32_t kPrimitiveBase = 176;
-constexpr std::uint32_t kDisplayEnvironment = 92;
 
 constexpr std::uint32_t kLevel = 0x56A898, kPlayers = 0x533F3C;
 constexpr std::uint32_t kLevelExtraSizes = 0x53C27C;  // + 428 x level + 4 x players
@@ -43,8 +35,6 @@ constexpr std::uint32_t kCalcPolyBufferEnd = 0x466BE0;
 constexpr std::uint32_t kDrawMouseCursor = 0x4DBEA0;
 constexpr std::uint32_t kReturnZero8740 = 0x4E8740;
 constexpr std::uint32_t kReturnArg86f0 = 0x4E86F0;
-
-std::uint32_t other(std::uint32_t buffer) { return buffer == kFirstBuffer ? kSecondBuffer : kFirstBuffer; }
 
 }  // namespace
 
@@ -73,7 +63,7 @@ std::uint32_t RenderKit::db_init(std::uint32_t, std::uint32_t, std::uint32_t ext
   const std::uint32_t level_extra = fields::u32_at(memory, kLevelExtraSizes + kLevelRecordSize * level + 4 * players);
   guest::write_scalar(memory, kTableSize, (players << 12) | 2);
 
-  const std::uint32_t first_base = fields::u32_at(memory, kFirstBuffer + kPrimitiveBase);
+  const std::uint32_t first_base = fields::u32_at(memory, kFirst + kPrimitiveBase);
   const auto factor =
       static_cast<std::uint32_t>(first_base != 0 ? options.poly_buffer_in_use : options.poly_buffer_factor);
   const std::uint32_t size = level_extra + kBasePrimitiveSize;
@@ -91,10 +81,10 @@ std::uint32_t RenderKit::db_init(std::uint32_t, std::uint32_t, std::uint32_t ext
     if (storage != 0) options.poly_buffer_in_use = static_cast<std::int32_t>(factor);
   }
   if (storage == 0) throw RetailFailure(std::string("no storage for the primitive buffers in ") + kDbInit);
-  guest::write_scalar(memory, kFirstBuffer + kPrimitiveBase, storage);
-  guest::write_scalar(memory, kSecondBuffer + kPrimitiveBase, storage + fields::u32_at(memory, kPrimitiveSize));
+  guest::write_scalar(memory, kFirst + kPrimitiveBase, storage);
+  guest::write_scalar(memory, kSecond + kPrimitiveBase, storage + fields::u32_at(memory, kPrimitiveSize));
 
-  for (std::uint32_t buffer : {kFirstBuffer, kSecondBuffer}) {
+  for (std::uint32_t buffer : {kFirst, kSecond}) {
     const std::uint32_t table = alloc(8 * db_ot_size() + 2, kTableHeap);
     if (table == 0) throw RetailFailure(std::string("no storage for an ordering table in ") + kDbInit);
     guest::write_scalar(memory, buffer + kTableAllocation, table);
@@ -107,7 +97,7 @@ std::uint32_t RenderKit::db_init(std::uint32_t, std::uint32_t, std::uint32_t ext
 void RenderKit::db_reset() {
   auto& memory = bridge.memory;
   bridge.engine_value(kReturnZero8740, {0});
-  const std::uint32_t first_base = fields::u32_at(memory, kFirstBuffer + kPrimitiveBase);
+  const std::uint32_t first_base = fields::u32_at(memory, kFirst + kPrimitiveBase);
   if (first_base == 0) return;
   HostOptions& options = host_options();
   if (options.poly_buffer_in_use < 2) {
@@ -116,18 +106,18 @@ void RenderKit::db_reset() {
     bridge.services.note("crt_delete", {first_base}, {});
     options.poly_buffer_in_use = 0;
   }
-  mem_free(fields::u32_at(memory, kFirstBuffer + kTableAllocation));
-  mem_free(fields::u32_at(memory, kSecondBuffer + kTableAllocation));
-  guest::write_scalar(memory, kFirstBuffer + kPrimitiveBase, std::uint32_t{0});
+  mem_free(fields::u32_at(memory, kFirst + kTableAllocation));
+  mem_free(fields::u32_at(memory, kSecond + kTableAllocation));
+  guest::write_scalar(memory, kFirst + kPrimitiveBase, std::uint32_t{0});
 }
 
 // 0x4304B0 Db_FlipClear
 void RenderKit::db_flip_clear() {
   auto& memory = bridge.memory;
-  const std::uint32_t previous = fields::u32_at(memory, kCurrentBuffer);
+  const std::uint32_t previous = fields::u32_at(memory, kCurrent);
   const std::uint32_t current = other(previous);
-  guest::write_scalar(memory, kCurrentBuffer, current);
-  guest::write_scalar(memory, kPreviousBuffer, previous);
+  guest::write_scalar(memory, kCurrent, current);
+  guest::write_scalar(memory, kPrevious, previous);
   bridge.engine(kClearOrderingTable, {fields::u32_at(memory, current + kTableAllocation), db_ot_size()});
   guest::write_scalar(memory, kNextPrimitive, fields::u32_at(memory, current + kPrimitiveBase));
   bridge.engine(kCalcPolyBufferEnd);
@@ -137,10 +127,10 @@ void RenderKit::db_flip_clear() {
 // 0x4305B0 Db_Flip
 void RenderKit::db_flip() {
   auto& memory = bridge.memory;
-  const std::uint32_t previous = fields::u32_at(memory, kCurrentBuffer);
+  const std::uint32_t previous = fields::u32_at(memory, kCurrent);
   const std::uint32_t current = other(previous);
-  guest::write_scalar(memory, kPreviousBuffer, previous);
-  guest::write_scalar(memory, kCurrentBuffer, current);
+  guest::write_scalar(memory, kPrevious, previous);
+  guest::write_scalar(memory, kCurrent, current);
   bridge.engine(kReturnArg86f0, {current + kDisplayEnvironment});
 }
 

@@ -27,6 +27,15 @@ class RenderKit {
   void db_reset();
   void db_flip_clear();
   void db_flip();
+  // --- Display buffer states (display_flow.cpp) ---
+  void db_update_sky();
+  void db_callback();
+  void db_vblank();
+  void db_wait_render();
+  void db_render();
+  void db_install_callback();
+  void db_display_draw();
+
   // The fog colour word with red and blue swapped: 0xXXRRGGBB.
   std::uint32_t display_colour();
   // A new retail-heap block ("alloc" {size, heap, 1, 0}); 0 when the heap is full.
