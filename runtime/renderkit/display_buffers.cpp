@@ -35,6 +35,19 @@ constexpr std::uint32_t kCalcPolyBufferEnd = 0x466BE0;
 constexpr std::uint32_t kDrawMouseCursor = 0x4DBEA0;
 constexpr std::uint32_t kReturnZero8740 = 0x4E8740;
 constexpr std::uint32_t kReturnArg86f0 = 0x4E86F0;
+constexpr std::uint32_t kSetDraw = 0x4E8700;                // PsxStub_ReturnArg_004e8700
+constexpr std::uint32_t kSetDisplayEnvironment = 0x4E8710;  // PsxStub_ReturnArg_004e8710
+constexpr std::uint32_t kSetDrawEnvironment = 0x4E8720;     // PsxStub_ReturnArg_004e8720
+constexpr std::uint32_t kClearImage = 0x4E8840;             // PsxStub_ReturnZero_004e8840
+constexpr std::uint32_t kDisplayOn = 0x4E8850;              // PsxStub_Nothing_004e8850
+constexpr std::uint32_t kNothing89f0 = 0x4E89F0;            // PsxStub_Nothing_004e89f0
+constexpr std::uint32_t kResetGraph = 0x4E8A00;             // PsxStub_ReturnZero_004e8a00
+
+constexpr std::uint32_t kScreenWidth = 0x527D50, kScreenHeight = 0x527D54;
+constexpr std::uint32_t kMotorBlock = 0x56A89C;  // video memory is cleared only while it is 0
+constexpr std::uint32_t kScratchRectangle = 0x7FF01600;
+constexpr std::uint32_t kDrawRow = 144;
+constexpr std::uint32_t kScreenX = 100;  // the display environment's screen x, then y
 
 }  // namespace
 
@@ -109,6 +122,58 @@ void RenderKit::db_reset() {
   mem_free(fields::u32_at(memory, kFirst + kTableAllocation));
   mem_free(fields::u32_at(memory, kSecond + kTableAllocation));
   guest::write_scalar(memory, kFirst + kPrimitiveBase, std::uint32_t{0});
+}
+
+// 0x4302C0 HiRes_ClearOTag
+void RenderKit::hires_clear_otag(std::uint32_t, std::uint32_t, std::uint32_t display_flag, std::uint32_t extra) {
+  auto& memory = bridge.memory;
+  const bool display = (display_flag & 0xFF) != 0;
+  bridge.engine(kResetGraph);
+  if (display) bridge.engine(kDisplayOn, {0});
+  bridge.engine_value(kReturnZero8740, {0});
+  guest::write_scalar(memory, kSkyColour, std::uint32_t{0});
+  db_init(0, 0, extra);
+
+  const std::uint32_t w = fields::u32_at(memory, kScreenWidth), h = fields::u32_at(memory, kScreenHeight);
+  guest::write_scalar(memory, kFirst + kDrawRow, std::uint32_t{0});
+  guest::write_scalar(memory, kSecond + kDrawRow, std::uint32_t{256});
+  bridge.engine(kSetDrawEnvironment, {kFirst, 0, 0, w, h});
+  bridge.engine(kSetDrawEnvironment, {kSecond, 0, 256, w, h});
+  // Each display environment shows the other buffer's draw row.
+  bridge.engine(kSetDisplayEnvironment, {kFirst + kDisplayEnvironment, 0, 256, w, h});
+  bridge.engine(kSetDisplayEnvironment, {kSecond + kDisplayEnvironment, 0, 0, w, h});
+  for (std::uint32_t at : {kSecond + kScreenX, kFirst + kScreenX, kSecond + kScreenX + 2, kFirst + kScreenX + 2}) {
+    guest::write_scalar(memory, at, std::uint16_t{0});
+  }
+  db_update_sky();
+  bridge.engine(kSetDraw, {kFirst});
+  bridge.engine(kReturnArg86f0, {kFirst + kDisplayEnvironment});
+
+  for (std::uint32_t buffer : {kFirst, kSecond}) {
+    for (std::uint32_t field : {kOnDisplay, kDrawing, kDrawn, kBusy}) {
+      guest::write_scalar(memory, buffer + field, std::uint32_t{0});
+    }
+    const std::uint16_t rectangle[4] = {0, static_cast<std::uint16_t>(fields::u32_at(memory, buffer + kDrawRow)), 512,
+                                        static_cast<std::uint16_t>(h)};
+    memory.write(buffer + kClosingRectangle, rectangle, sizeof rectangle);
+    bridge.engine(kClearOrderingTable, {fields::u32_at(memory, buffer + kTableAllocation), db_ot_size()});
+  }
+  guest::write_scalar(memory, kCurrent, kSecond);
+  guest::write_scalar(memory, kPrevious, kFirst);
+
+  if (display && fields::u32_at(memory, kMotorBlock) == 0) {
+    // Clear the video memory: the whole width, then the last row.
+    const auto width = static_cast<std::uint16_t>(w);
+    const std::uint16_t rows[2][4] = {{0, 0, width, 511}, {0, 511, width, 1}};
+    for (const auto& rectangle : rows) {
+      memory.write(kScratchRectangle, rectangle, sizeof rectangle);
+      bridge.engine(kClearImage, {kScratchRectangle, 0, 0, 0}, bytes_text(kScratchRectangle, 8));
+      bridge.engine_value(kReturnZero8740, {0});
+    }
+  }
+  if (display) bridge.engine(kDisplayOn, {1});
+  window_ratio(w, h);
+  bridge.engine(kNothing89f0);
 }
 
 // 0x4304B0 Db_FlipClear

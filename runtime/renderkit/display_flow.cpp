@@ -149,14 +149,14 @@ void RenderKit::db_render() {
 
 // 0x4301A0 Db_InstallCallback: nothing is installed; Db_Render and
 // Db_WaitRender run the callback themselves.
-void RenderKit::db_install_callback() { bridge.engine_value(kSetCallback, {kDbCallBack}); }
+void RenderKit::db_install_callback() { bridge.engine(kSetCallback, {kDbCallBack}); }
 
 // 0x430510 Db_DisplayDraw
 void RenderKit::db_display_draw() {
   auto& memory = bridge.memory;
   bridge.engine(kBeginScene, {display_colour(), fields::u32_at(memory, kSkyColour)});
   const std::uint32_t current = fields::u32_at(memory, kCurrent);
-  bridge.engine_value(kSetDisplayMask, {1});
+  bridge.engine(kSetDisplayMask, {1});
   bridge.engine(kSetDisplay, {current + kDisplayEnvironment});
   bridge.engine(kSetDraw, {current});
   const std::uint32_t table = fields::u32_at(memory, current + kTableAllocation);

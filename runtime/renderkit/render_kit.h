@@ -25,6 +25,8 @@ class RenderKit {
   // The extra flag is the low byte of `extra`; the entry's result is 0.
   std::uint32_t db_init(std::uint32_t unused_a, std::uint32_t unused_b, std::uint32_t extra);
   void db_reset();
+  // Re-initialises both buffers for the screen size; the flags are low bytes.
+  void hires_clear_otag(std::uint32_t unused_a, std::uint32_t unused_b, std::uint32_t display, std::uint32_t extra);
   void db_flip_clear();
   void db_flip();
   // --- Display buffer states (display_flow.cpp) ---

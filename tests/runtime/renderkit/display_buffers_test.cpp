@@ -108,6 +108,52 @@ TEST_F(DisplayBuffers, FlipsSwapTheBufferBeingFilled) {
   EXPECT_EQ(a.host.seen, (std::vector<SeenCall>{{"engine_004e86f0", {0x5610F0}, ""}}));
 }
 
+TEST_F(DisplayBuffers, ClearOTagReinitialisesBothBuffersForTheScreen) {
+  a.put(0x527D50, std::uint32_t{640});
+  a.put(0x527D54, std::uint32_t{480});
+  a.put(0x56114C, std::uint32_t{0x123456});
+  a.host.during = [this](const SeenCall& call) {
+    if (call.name != "engine_004f6d00") return;
+    a.put(call.args.at(0), std::uint32_t{640});
+    a.put(call.args.at(1), std::uint32_t{480});
+  };
+  for (std::uint32_t buffer : {kFirst, kSecond}) {
+    for (std::uint32_t field : {112u, 116u, 120u, 124u}) a.put(buffer + field, std::uint32_t{1});
+  }
+  native(0x4302C0).thunk.words4(0, 0, 0x101, 0);
+
+  std::vector<std::string> names;
+  for (const SeenCall& call : a.host.seen) names.push_back(call.name);
+  EXPECT_EQ(names, (std::vector<std::string>{
+                       "engine_004e8a00", "engine_004e8850", "engine_004e8740", "alloc", "alloc", "alloc",
+                       "engine_004e8720", "engine_004e8720", "engine_004e8710", "engine_004e8710",
+                       "engine_004e8700", "engine_004e86f0", "engine_004d3b00", "engine_004d3b00",
+                       "engine_004e8840", "engine_004e8740", "engine_004e8840", "engine_004e8740",
+                       "engine_004e8850", "engine_004f6d00", "engine_004e89f0"}));
+  EXPECT_EQ(a.host.seen.at(7).args, (std::vector<std::uint32_t>{kSecond, 0, 256, 640, 480}));
+  EXPECT_EQ(a.host.seen.at(8).args, (std::vector<std::uint32_t>{kFirst + 92, 0, 256, 640, 480}));
+  EXPECT_EQ(a.host.seen.at(16).text, std::string("\x00\x00\xFF\x01\x80\x02\x01\x00", 8));
+  EXPECT_EQ(a.host.seen.at(18).args, (std::vector<std::uint32_t>{1}));
+  EXPECT_EQ(u32(0x56114C), 0u);
+  EXPECT_EQ(u32(0x560FD4), kSecond);
+  EXPECT_EQ(u32(0x560FD8), kFirst);
+  for (std::uint32_t buffer : {kFirst, kSecond}) {
+    EXPECT_EQ(u32(buffer + 112) | u32(buffer + 116) | u32(buffer + 120) | u32(buffer + 124), 0u);
+    EXPECT_EQ(u8(buffer + 24), 1) << "the sky of colour 0 clears the background";
+  }
+  EXPECT_EQ(a.i16s(kSecond + 148, 4), (std::vector<int>{0, 256, 512, 480}));
+  EXPECT_EQ(u32(0x563A70), 4096u);
+
+  // Without the display flag: no video-memory clear and no display calls.
+  a.host.seen.clear();
+  native(0x4302C0).thunk.words4(40000, 1, 0, 0);
+  for (const SeenCall& call : a.host.seen) {
+    EXPECT_NE(call.name, "engine_004e8840");
+    EXPECT_NE(call.name, "engine_004e8850");
+  }
+  EXPECT_EQ(a.host.seen.back().name, "engine_004e89f0");
+}
+
 TEST_F(DisplayBuffers, TheDisplayColourSwapsRedAndBlue) {
   a.put(0x563A60, std::uint32_t{0x80112233});
   EXPECT_EQ(kits->render_kit.display_colour(), 0x80332211u);
