@@ -10,6 +10,7 @@
 #include "runtime/mathkit/gte_register_file_view.h"
 #include "runtime/mathkit/guest_fields.h"
 #include "runtime/mathkit/q12_float.h"
+#include "runtime/renderkit/display_buffer_record.h"
 #include "runtime/renderkit/region_records.h"
 #include "runtime/renderkit/render_kit.h"
 
@@ -51,10 +52,7 @@ constexpr std::uint32_t kEnvironmentRegions = 0x537C80;  // two words
 constexpr std::uint32_t kExtraRegion = 0x56DCB4, kLevelRegion = 0x56DCAC;  // bytes
 constexpr std::uint32_t kScratchRectangle = 0x7FF01600;
 
-constexpr std::uint32_t kNextPrimitive = 0x560FD0;
 constexpr std::uint32_t kPrimitiveEnd = 0x568628;
-constexpr std::uint32_t kCurrentBuffer = 0x560FD4;
-constexpr std::uint32_t kTableAllocation = 132;  // of a display buffer record
 constexpr std::uint32_t kRectPacketSize = 20;
 constexpr std::uint32_t kMinusOne = 0xBF800000;  // f32 -1.0
 
@@ -141,12 +139,12 @@ void RenderKit::begin_render_view(std::uint32_t camera, std::uint32_t view, std:
 
   // The packet is written only while the next-primitive pointer is inside the
   // primitive storage; the room behind its end takes one packet.
-  const std::uint32_t packet = fields::u32_at(memory, kNextPrimitive);
+  const std::uint32_t packet = fields::u32_at(memory, display::kNextPrimitive);
   if (packet <= fields::u32_at(memory, kPrimitiveEnd)) {
     bridge.engine(kInitRectPrimitive, {packet, kScratchRectangle}, bytes_text(kScratchRectangle, 8));
-    guest::write_scalar(memory, kNextPrimitive, packet + kRectPacketSize);
-    const std::uint32_t buffer = fields::u32_at(memory, kCurrentBuffer);
-    const bool first_entry = table_entry == fields::u32_at(memory, buffer + kTableAllocation);
+    guest::write_scalar(memory, display::kNextPrimitive, packet + kRectPacketSize);
+    const std::uint32_t buffer = fields::u32_at(memory, display::kCurrent);
+    const bool first_entry = table_entry == fields::u32_at(memory, buffer + display::kTableAllocation);
     const float near = static_cast<float>(u16(memory, view + kNear));
     guest::write_scalar(memory, packet + 16, first_entry ? kMinusOne : std::bit_cast<std::uint32_t>(near));
     guest::write_scalar(memory, packet, fields::u32_at(memory, table_entry));
