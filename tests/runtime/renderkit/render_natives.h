@@ -1,0 +1,40 @@
+#pragma once
+// The kits over a whole maths arena, installed for the test's duration, so
+// the render kit's natives run by retail address on records at their retail
+// addresses.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "kitdll/kits/kits_instance.h"
+#include "kitdll/natives/native_tables.h"
+#include "tests/support/math_arena.h"
+
+namespace plankrun::testing {
+
+struct RenderNatives : ::testing::Test {
+  RenderNatives() : kits(std::make_unique<kitdll::Kits>(a.memory, a.services)) { kitdll::g_kits = kits.get(); }
+  ~RenderNatives() override { kitdll::g_kits = nullptr; }
+
+  static const kitdll::Native& native(std::uint32_t address) {
+    const kitdll::Native* row = kitdll::find_native(address);
+    if (row == nullptr) throw std::runtime_error("no native at the address");
+    return *row;
+  }
+  std::uint32_t call(std::uint32_t address, std::uint32_t word) { return native(address).thunk.words1(word); }
+
+  void put_u8(std::uint32_t address, int value) { a.put(address, static_cast<std::uint8_t>(value)); }
+  int u8(std::uint32_t address) const { return a.get<std::uint8_t>(address); }
+  std::uint32_t u32(std::uint32_t address) const { return a.get<std::uint32_t>(address); }
+
+  static constexpr std::uint32_t region_record(std::uint32_t region) { return 0x56D428 + 68 * region; }
+  static constexpr std::uint32_t kViewFrame = 0x563AF0;
+  static constexpr std::uint32_t kPreviousViewFrame = 0x564374;
+
+  MathArena a;
+  std::unique_ptr<kitdll::Kits> kits;
+};
+
+}  // namespace plankrun::testing
