@@ -78,6 +78,8 @@ class RenderKit {
   void set_fog_range(std::uint32_t unused, std::uint32_t start, std::uint32_t range);
 
   // --- Model depth offsets and fog tables (model_depth_offsets.cpp, fog_tables.cpp) ---
+  // Clears the depth-offset table and stores the models' default offsets.
+  void d3dmodel_startup();
   // The fog blend tables of `colour`, rebuilt only for a colour other than the last one.
   void d3d_setup_fog(std::uint32_t colour);
 
