@@ -77,6 +77,12 @@ class RenderKit {
   void window_ratio(std::uint32_t unused_a, std::uint32_t unused_b);
   void set_fog_range(std::uint32_t unused, std::uint32_t start, std::uint32_t range);
 
+  // --- Model depth offsets and fog tables (model_depth_offsets.cpp, fog_tables.cpp) ---
+  // Clears the depth-offset table and stores the models' default offsets.
+  void d3dmodel_startup();
+  // The fog blend tables of `colour`, rebuilt only for a colour other than the last one.
+  void d3d_setup_fog(std::uint32_t colour);
+
   // --- Texture wibble (texture_wibble.cpp) ---
   // The wibble displacement (1/256 texel) of the vertex entry's byte at
   // `selector` (2: U, 3: V).
