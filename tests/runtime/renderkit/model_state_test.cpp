@@ -82,6 +82,19 @@ TEST_F(ModelState, TheObjectPathKeepsTheSavePointerWithoutFlag2) {
   }
 }
 
+TEST_F(ModelState, TheObjectTranslationAddsTheIntegerInDoubleForRows0And2AndAsAFloatForRow1) {
+  a.put_i16s(0x563B10, {4096, 0, 0, 0, 4096, 0, 0, 0, 4096});
+  a.put_i16s(0x564340, {0, 0, 0, 0, 0, 0, 0, 0, 0});
+  a.put_i16s(0x564352, {8, 8, 8});  // 0.5 each
+  for (std::uint32_t row = 0; row < 3; ++row) a.put(0x563B24 + 4 * row, std::int32_t{16777217});
+  native(kSubmit).thunk.words2(kModel, 0x03);
+  // 16777217.5 rounds up to 16777218; 16777216 + 0.5 rounds back to 16777216.
+  EXPECT_EQ(f(0x58F318), 16777218.0f);
+  EXPECT_EQ(f(0x58F31C), 16777216.0f);
+  EXPECT_EQ(f(0x58F320), 16777218.0f);
+  EXPECT_EQ(f(0x56E84C), 0.0f);
+}
+
 TEST_F(ModelState, ABackgroundModelUnderTheSoftwareRendererStopsAfterTheViewConstants) {
   struct Case {
     std::int32_t renderer;
