@@ -77,7 +77,10 @@ class RenderKit {
   void window_ratio(std::uint32_t unused_a, std::uint32_t unused_b);
   void set_fog_range(std::uint32_t unused, std::uint32_t start, std::uint32_t range);
 
-  // --- Model depth offsets and fog tables (model_depth_offsets.cpp, fog_tables.cpp) ---
+  // --- Model depth offsets and fog tables (model_state.cpp, model_depth_offsets.cpp, fog_tables.cpp) ---
+  // The view constants, the model transform and the model's array addresses,
+  // then the vertex transform and (unless flag 0x04) the face submission.
+  void model_submit_state(std::uint32_t model, std::uint32_t flags);
   // Clears the depth-offset table and stores the models' default offsets.
   void d3dmodel_startup();
   // The fog blend tables of `colour`, rebuilt only for a colour other than the last one.
