@@ -11,6 +11,7 @@
 #include "runtime/core/guest_words.h"
 #include "runtime/mathkit/x87.h"
 #include "runtime/options/frame_pacing.h"
+#include "runtime/pcplatform/screen_words.h"
 
 namespace plankrun::runtime::core {
 
@@ -19,11 +20,11 @@ namespace {
 constexpr std::uint32_t kPrimitiveNext = 0x560FD0;
 constexpr std::uint32_t kPrimitiveEnd = 0x568628;
 constexpr std::uint32_t kPrimitiveAreaSize = 0x561150;
-constexpr std::uint32_t kScreenWidth = 0x29DA394;
-constexpr std::uint32_t kScreenHeight = 0x29DA398;
+using pcplatform::screen::kScreenWidth;
+using pcplatform::screen::kScreenHeight;
 constexpr std::uint32_t kConsoleWidth = 0x527D50;   // u16
 constexpr std::uint32_t kConsoleHeight = 0x527D54;  // u16
-constexpr std::uint32_t kSoftwareRenderer = 0x29DA3A0;
+using pcplatform::screen::kSoftwareRenderer;
 constexpr std::uint32_t kDimLevel = 0x56A924;
 constexpr std::uint32_t kOtSize = 0x42FC60;
 

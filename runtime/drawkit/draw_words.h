@@ -5,6 +5,7 @@
 // them; the cached render states are written only when they change.
 
 #include <cstdint>
+#include "runtime/pcplatform/screen_words.h"
 
 namespace plankrun::runtime::drawkit::words {
 
@@ -60,9 +61,9 @@ inline constexpr std::uint32_t kViewportDivisor = 10;    // u16
 inline constexpr std::uint32_t kViewportNumerator = 14;  // u16
 
 // The screen.
-inline constexpr std::uint32_t kScreenWidth = 0x29DA394;
-inline constexpr std::uint32_t kScreenHeight = 0x29DA398;
-inline constexpr std::uint32_t kSoftwareRenderer = 0x29DA3A0;  // D3DSoftwareRenderer
+using pcplatform::screen::kScreenWidth;
+using pcplatform::screen::kScreenHeight;
+using pcplatform::screen::kSoftwareRenderer;
 
 // The movie texture record.
 inline constexpr std::uint32_t kMovieTextureRecord = 0x6A69F8;

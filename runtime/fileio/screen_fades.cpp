@@ -8,6 +8,7 @@
 #include "runtime/bridge/guest_scalar.h"
 #include "runtime/fileio/file_layer.h"
 #include "runtime/fileio/file_loader.h"
+#include "runtime/pcplatform/screen_words.h"
 
 namespace plankrun::runtime::fileio {
 
@@ -34,8 +35,8 @@ constexpr std::uint32_t kDisplayBuffer = 0x560FD4;
 constexpr std::uint32_t kOrderingTableField = 132;
 constexpr std::uint32_t kRetailWidth = 0x527D50;   // i16
 constexpr std::uint32_t kRetailHeight = 0x527D54;  // i16
-constexpr std::uint32_t kScreenWidth = 0x29DA394;
-constexpr std::uint32_t kScreenHeight = 0x29DA398;
+using pcplatform::screen::kScreenWidth;
+using pcplatform::screen::kScreenHeight;
 
 constexpr std::uint32_t kPacketBytes = 44;
 constexpr std::uint8_t kFlatQuadTransparent = 0x2A;

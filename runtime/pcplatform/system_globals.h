@@ -7,15 +7,16 @@
 
 #include "runtime/bridge/retail_memory.h"
 #include "runtime/bridge/scalar_views.h"
+#include "runtime/pcplatform/screen_words.h"
 
 namespace plankrun::runtime::pcplatform::system {
 
 using flat_memory::RetailMemory;
 
 // The screen.
-inline constexpr std::uint32_t kScreenWidth = 0x29DA394;
-inline constexpr std::uint32_t kScreenHeight = 0x29DA398;
-inline constexpr std::uint32_t kSoftwareRenderer = 0x29DA3A0;  // D3DSoftwareRenderer
+using pcplatform::screen::kScreenWidth;
+using pcplatform::screen::kScreenHeight;
+using pcplatform::screen::kSoftwareRenderer;
 
 // The video option words (rows of the video options window, 12 bytes apart).
 inline constexpr std::uint32_t kRendererSwitch = 0x56E7C0;

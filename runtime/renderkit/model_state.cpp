@@ -9,6 +9,7 @@
 #include "runtime/mathkit/guest_fields.h"
 #include "runtime/mathkit/x87.h"
 #include "runtime/renderkit/render_kit.h"
+#include "runtime/pcplatform/screen_words.h"
 
 namespace plankrun::runtime::renderkit {
 
@@ -25,7 +26,7 @@ constexpr std::uint32_t kRotation = 0x56E84C, kTranslation = 0x58F318, kHeightAx
 constexpr std::uint32_t kSavePointer = 0x59D330, kSaveArea = 0x58F328;
 constexpr std::uint32_t kModel = 0x56E870, kVertices = 0x59D334, kNormals = 0x59D328, kFaces = 0x58F310;
 constexpr std::uint32_t kFlatColourWord = 0x59D32C, kFlatLevel = 0x563A5C;
-constexpr std::uint32_t kSoftwareRenderer = 0x29DA3A0;
+using pcplatform::screen::kSoftwareRenderer;
 constexpr std::uint32_t kStateMatrix = 0x563A18, kStateTranslation = 0x563AF8;
 constexpr std::uint32_t kObjectMatrix = 0x563B10, kObjectTranslation = 0x563B24;
 constexpr std::uint32_t kPartMatrix = 0x564340, kPartTranslation = 0x564352;

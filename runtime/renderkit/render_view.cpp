@@ -13,6 +13,7 @@
 #include "runtime/renderkit/display_buffer_record.h"
 #include "runtime/renderkit/region_records.h"
 #include "runtime/renderkit/render_kit.h"
+#include "runtime/pcplatform/screen_words.h"
 
 namespace plankrun::runtime::renderkit {
 
@@ -41,7 +42,7 @@ constexpr std::uint32_t kFogEnd = 0x563A3C;
 constexpr std::uint32_t kVerticalRatio = 0x563A6C, kHorizontalRatio = 0x563A70;
 constexpr std::uint32_t kRatioScreenWidth = 0x5620A0, kRatioScreenHeight = 0x5620B8;
 constexpr std::uint32_t kScreenWidth = 0x29DA394, kScreenHeight = 0x29DA398;
-constexpr std::uint32_t kSoftwareRenderer = 0x29DA3A0;
+using pcplatform::screen::kSoftwareRenderer;
 constexpr std::uint32_t kPlanes = 0x563A90;  // ten {x, y, z, d}
 constexpr std::uint32_t kNearNormals = 0x5620E8, kSideNormals = 0x5620C0;
 constexpr std::uint32_t kWaterPlane = 0x5620B0;

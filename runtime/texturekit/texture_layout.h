@@ -5,6 +5,7 @@
 // rebuilds before each use.
 
 #include <cstdint>
+#include "runtime/pcplatform/screen_words.h"
 
 namespace plankrun::runtime::texturekit {
 
@@ -60,9 +61,9 @@ inline constexpr std::uint32_t kSmallestHeight = 0x6A0540;
 inline constexpr std::uint32_t kDumpSwitch = 0x6A0544;
 inline constexpr std::uint32_t kImageFolder = 0x6A0548;
 inline constexpr std::uint32_t kFullScreenSprite = 0x6A04C8;
-inline constexpr std::uint32_t kScreenWidth = 0x29DA394;
-inline constexpr std::uint32_t kScreenHeight = 0x29DA398;
-inline constexpr std::uint32_t kSoftwareRenderer = 0x29DA3A0;
+using pcplatform::screen::kScreenWidth;
+using pcplatform::screen::kScreenHeight;
+using pcplatform::screen::kSoftwareRenderer;
 inline constexpr std::uint32_t kMaterialSwitch = 0x29DA3A5;  // byte
 
 // Scratch words.
