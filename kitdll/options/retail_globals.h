@@ -3,13 +3,14 @@
 // recorder and the stats collector read and write, by guest address.
 
 #include <cstdint>
+#include "runtime/core/game_globals.h"
 
 namespace plankrun::kitdll::globals {
 
 // Game state.
 inline constexpr std::uint32_t kGameMode = 0x533F38;         // i32: 1 career, 2 free skate, 3 single session
 inline constexpr std::uint32_t kPlayerCount = 0x533F3C;      // i32
-inline constexpr std::uint32_t kFirstSkater = 0x56A858;      // u32: player one's gameplay skater record
+inline constexpr std::uint32_t kFirstSkater = runtime::core::globals::kFirstPlayer;     // u32: player one's gameplay skater record
 inline constexpr std::uint32_t kSecondSkater = 0x56A85C;     // u32: 0 without a second player
 inline constexpr std::uint32_t kLevel = 0x56A898;            // i32: current level index
 inline constexpr std::uint32_t kCustomPark = 0x5614C4;       // byte: non-zero when the custom park is the level

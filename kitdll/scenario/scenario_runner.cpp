@@ -22,6 +22,7 @@
 #include "platform/process.h"
 #include "runtime/bridge/faults.h"
 #include "shared/whole_file/whole_file.h"
+#include "runtime/core/game_globals.h"
 
 namespace plankrun::kitdll {
 
@@ -44,7 +45,7 @@ constexpr std::uint32_t kConfirmKey = 0x6A43F4;
 constexpr std::uint32_t kEnterKey = 0x6A4400;
 constexpr std::uint32_t kActionMasks = 0x6A3F1C;
 constexpr std::uint32_t kControlMode = 0x6A6964;
-constexpr std::uint32_t kPlayerSkater = 0x56A858;
+constexpr std::uint32_t kPlayerSkater = runtime::core::globals::kFirstPlayer;
 constexpr std::uint32_t kFlagSource = 0x56B7F0;
 constexpr std::uint32_t kSelectedSkater = 0x56C584;
 constexpr std::uint32_t kTimerRecord = 0x6A05A0;

@@ -5,6 +5,7 @@
 #include "runtime/bridge/scalar_views.h"
 #include "runtime/skaterkit/skater_kit.h"
 #include "runtime/skaterkit/trick_history.h"
+#include "runtime/core/game_globals.h"
 
 namespace plankrun::runtime::skaterkit {
 
@@ -33,7 +34,7 @@ constexpr std::uint32_t kGroundTrickHold = 0x2DD4;
 constexpr std::uint32_t kGroundTrickBalance = 0x2F24;
 constexpr std::uint32_t kPhysicsState = 0x30B8;
 
-constexpr std::uint32_t kFirstPlayerSkater = 0x56A858;
+constexpr std::uint32_t kFirstPlayerSkater = core::globals::kFirstPlayer;
 constexpr std::uint32_t kFirstPlayerTable = 0x568A50;
 constexpr std::uint32_t kSecondPlayerTable = 0x568A4C;
 constexpr std::uint32_t kTrickDataBase = 0x56A894;
