@@ -45,6 +45,16 @@ std::uint32_t PcKit::engine_answer(std::uint32_t address, std::vector<std::uint3
   return services.value(name, fallback);
 }
 
+void PcKit::thiscall(std::uint32_t address, std::uint32_t object, std::vector<std::uint32_t> words) {
+  words.insert(words.begin(), object);
+  engine(address, std::move(words), {});
+}
+
+std::uint32_t PcKit::thiscall_value(std::uint32_t address, std::uint32_t object, std::vector<std::uint32_t> words) {
+  words.insert(words.begin(), object);
+  return engine_value(address, std::move(words), {});
+}
+
 std::uint32_t PcKit::virtual_call(std::uint32_t object, std::uint32_t slot, std::vector<std::uint32_t> words,
                                   std::string text) {
   const auto table = guest::read_scalar<std::uint32_t>(memory, object);

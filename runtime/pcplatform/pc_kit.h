@@ -45,6 +45,13 @@ class PcKit {
   // Live mode throws ServiceFault: there is no live form yet.
   std::uint32_t engine_answer(std::uint32_t address, std::vector<std::uint32_t> words, int fallback);
 
+  // A retail method call: `engine` (empty text) with the object word put in
+  // front of the argument words. A trailing source-line word that the callee
+  // expects is the caller's last argument word.
+  void thiscall(std::uint32_t address, std::uint32_t object, std::vector<std::uint32_t> words = {});
+  // `thiscall`, then the callee's 32-bit result (default 0).
+  std::uint32_t thiscall_value(std::uint32_t address, std::uint32_t object, std::vector<std::uint32_t> words = {});
+
   // Calls slot `slot` of the guest object's virtual table with the object as
   // the first word; its 32-bit result.
   std::uint32_t virtual_call(std::uint32_t object, std::uint32_t slot, std::vector<std::uint32_t> words = {},

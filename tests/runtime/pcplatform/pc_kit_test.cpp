@@ -49,6 +49,15 @@ TEST_F(KitFixture, EngineNamesAndValue) {
   EXPECT_EQ(host.seen, (std::vector<SeenCall>{{"engine_004e4190", {3, 4}, "t"}, {"engine_ffffffff", {}, ""}}));
 }
 
+TEST_F(KitFixture, MethodCallsPutTheObjectFirst) {
+  go_live();
+  host.answers["engine_004900b0"] = 7;
+  kit.thiscall(0x4900B0, 0x5000, {0, 11297});
+  EXPECT_EQ(kit.thiscall_value(0x4900B0, 0x5004), 7u);
+  EXPECT_EQ(host.seen, (std::vector<SeenCall>{{"engine_004900b0", {0x5000, 0, 11297}, ""},
+                                              {"engine_004900b0", {0x5004}, ""}}));
+}
+
 TEST_F(KitFixture, VirtualCallLive) {
   go_live();
   views::set_word_at(t.memory, 0x100, 0x200);         // object 0x100: table at 0x200
