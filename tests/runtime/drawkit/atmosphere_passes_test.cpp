@@ -7,12 +7,20 @@
 #include <string>
 #include <vector>
 
+#include "kitdll/surfaces/connect_draw_kit.h"
+#include "kitdll/surfaces/standalone_surfaces.h"
 #include "runtime/atmosphere/atmosphere_state.h"
 #include "runtime/core/game_globals.h"
 #include "runtime/weather_sound/ambience_mix.h"
 #include "tests/runtime/drawkit/draw_fixture.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/world_fixture.h"
+
+extern "C" {
+void pn_standalone_set_video_hal(const PnHalVideo* video);
+void pn_standalone_set_atmosphere_sink(PnHalAtmosphereSink sink);
+void pn_standalone_set_cover_sink(PnHalCoverSink sink);
+}
 
 namespace plankrun::testing {
 namespace {
@@ -49,6 +57,7 @@ class AtmospherePasses : public DrawFixture {
     atmosphere::state() = {};
     atmosphere::state().enabled = true;
     dk::set_ambience(&take_mix);
+    kitdll::surfaces::connect_standalone_draw_kit();
 
     put_u32(globals::kSkaterList, 0x01300000);  // a level runs
     level(kOutdoorLevel);
@@ -62,6 +71,7 @@ class AtmospherePasses : public DrawFixture {
     for (int i = 0; i < 3; ++i) put_i16(kCamera + 0x74 + 8 * i, 4096);  // identity rotation
   }
   ~AtmospherePasses() override {
+    kitdll::surfaces::connect_draw_kit({});
     atmosphere::state() = {};
     dk::set_ambience(nullptr);
   }
@@ -72,12 +82,11 @@ class AtmospherePasses : public DrawFixture {
     a.put(kCamera + 8, y);
     a.put(kCamera + 12, z);
   }
+  // The recording video table and sinks, set as the video library sets them.
   static void with_sinks() {
-    dk::Output out;
-    out.video = RecordingVideo::table();
-    out.atmosphere_sink = &take_record;
-    out.cover_sink = &take_map;
-    dk::set_output(out);
+    pn_standalone_set_video_hal(RecordingVideo::table());
+    pn_standalone_set_atmosphere_sink(&take_record);
+    pn_standalone_set_cover_sink(&take_map);
   }
   void start_scene() {
     a.put<std::uint8_t>(kSceneStarted, 0);
