@@ -24,7 +24,9 @@ void register_ambience() {
 }
 
 AmbienceLoops& ambience_loops() {
-  static AmbienceLoops loops;
+  // Never destroyed: a builder still running when the process ends must not
+  // write freed memory.
+  static AmbienceLoops& loops = *new AmbienceLoops;
   return loops;
 }
 

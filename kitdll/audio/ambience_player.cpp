@@ -225,7 +225,7 @@ void AmbiencePlayback::take(const weather_sound::Mix* mix, const PnHalAudio* aud
 }
 
 void take_ambience(const weather_sound::Mix* mix) {
-  static AmbiencePlayback player(&weather_sound::make_loop);
+  static AmbiencePlayback& player = *new AmbiencePlayback(&weather_sound::make_loop);
   player.take(mix, standalone_audio_backend(), platform::monotonic_ns() / 1000);
 }
 

@@ -13,9 +13,13 @@
 #include <filesystem>
 #include <thread>
 
+#include "runtime/drawkit/draw_output.h"
 #include "runtime/weather_sound/ambience_mix.h"
+#include "runtime/weather_sound/loop_synthesis.h"
 #include "tests/support/recording_audio.h"
 #include "tests/support/temp_dir.h"
+
+extern "C" const PnHalAudio* pn_standalone_set_audio_hal(const PnHalAudio* table);
 
 namespace plankrun::kitdll {
 namespace {
@@ -255,6 +259,38 @@ TEST_F(AmbiencePlayer, TheDumpWritesEachLoopAsAWaveFile) {
     ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(RecordingAudio::calls.size(), 5u);  // still played
   }
+}
+
+TEST_F(AmbiencePlayer, TheInstalledTablesPlayerMakesTheRealLoopsAndDumpsThem) {
+  reset_loops();
+  testing::TempDir dir;
+  setenv("PN_AMBIENCE_DUMP", dir.path().c_str(), 1);
+  pn_standalone_set_audio_hal(&RecordingAudio::table());
+  const runtime::drawkit::Ambience player = runtime::drawkit::ambience();
+  ASSERT_NE(player, nullptr);
+
+  const Mix mix = in_level(0);
+  player(&mix);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (ambience_loops().build.load() != kLoopsReady && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_EQ(ambience_loops().build.load(), kLoopsReady);
+  ::testing::internal::CaptureStderr();
+  player(&mix);
+  ::testing::internal::GetCapturedStderr();
+
+  std::uint64_t total = 0;
+  for (int loop = 0; loop < 5; ++loop) {
+    std::string name = runtime::weather_sound::loop_name(loop);
+    std::replace(name.begin(), name.end(), ' ', '_');
+    const auto size = std::filesystem::file_size(dir / (name + ".wav"));
+    EXPECT_EQ(size, 44 + static_cast<std::uint64_t>(runtime::weather_sound::loop_seconds(loop) * 32000 + 0.5) * 4)
+        << name;
+    total += size - 44;
+  }
+  EXPECT_EQ(total, 8627200u);
+  EXPECT_EQ(RecordingAudio::calls.size(), 5u);
 }
 
 }  // namespace

@@ -7,10 +7,20 @@
 #include <string>
 #include <vector>
 
+#include "kitdll/surfaces/connect_draw_kit.h"
+#include "kitdll/surfaces/standalone_surfaces.h"
 #include "runtime/atmosphere/atmosphere_state.h"
 #include "runtime/core/game_globals.h"
 #include "runtime/weather_sound/ambience_mix.h"
 #include "tests/runtime/drawkit/draw_fixture.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/world_fixture.h"
+
+extern "C" {
+void pn_standalone_set_video_hal(const PnHalVideo* video);
+void pn_standalone_set_atmosphere_sink(PnHalAtmosphereSink sink);
+void pn_standalone_set_cover_sink(PnHalCoverSink sink);
+}
 
 namespace plankrun::testing {
 namespace {
@@ -47,6 +57,7 @@ class AtmospherePasses : public DrawFixture {
     atmosphere::state() = {};
     atmosphere::state().enabled = true;
     dk::set_ambience(&take_mix);
+    kitdll::surfaces::connect_standalone_draw_kit();
 
     put_u32(globals::kSkaterList, 0x01300000);  // a level runs
     level(kOutdoorLevel);
@@ -60,6 +71,7 @@ class AtmospherePasses : public DrawFixture {
     for (int i = 0; i < 3; ++i) put_i16(kCamera + 0x74 + 8 * i, 4096);  // identity rotation
   }
   ~AtmospherePasses() override {
+    kitdll::surfaces::connect_draw_kit({});
     atmosphere::state() = {};
     dk::set_ambience(nullptr);
   }
@@ -70,12 +82,11 @@ class AtmospherePasses : public DrawFixture {
     a.put(kCamera + 8, y);
     a.put(kCamera + 12, z);
   }
+  // The recording video table and sinks, set as the video library sets them.
   static void with_sinks() {
-    dk::Output out;
-    out.video = RecordingVideo::table();
-    out.atmosphere_sink = &take_record;
-    out.cover_sink = &take_map;
-    dk::set_output(out);
+    pn_standalone_set_video_hal(RecordingVideo::table());
+    pn_standalone_set_atmosphere_sink(&take_record);
+    pn_standalone_set_cover_sink(&take_map);
   }
   void start_scene() {
     a.put<std::uint8_t>(kSceneStarted, 0);
@@ -250,6 +261,36 @@ TEST_F(AtmospherePasses, TheCoverMapIsSentOnceALevel) {
   level(2);
   start_scene();
   EXPECT_EQ(g_maps.size(), 1u);
+}
+
+TEST_F(AtmospherePasses, ACollectedCoverIsDumpedOnceUnderTheLevelsName) {
+  // One environment object: a 512-unit square roof at height -100.
+  PsxModelSpec roof;
+  roof.vertices = {{0, -100, 0}, {512, -100, 0}, {0, -100, 512}, {512, -100, 512}};
+  roof.faces = {{.flags = 0, .corners = {0, 1, 2, 3}}};
+  put_psx_model(a, 0x01400000, roof);
+  register_model(a, 1, 0x01410000, 2, 0x01400000);
+  put_world_object(a, 0x01420000, {.position = {0, 0, 0}, .model_index = 2, .slot = 1});
+  put_u32(runtime::weather::kEnvironmentHead, 0x01420000);
+
+  TempDir dir;
+  const std::string prefix = (dir / "cover").string();
+  setenv("PN_COVER_DUMP", prefix.c_str(), 1);
+  atmosphere::state().weather = atmosphere::kSnow;
+  level(3);
+  with_sinks();
+  ::testing::internal::CaptureStderr();
+  start_scene();
+  start_scene();
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  unsetenv("PN_COVER_DUMP");
+
+  EXPECT_EQ(log.rfind("weather: cover map of level 3: 2 faces, ", 0), 0u) << log;
+  EXPECT_NE(log.find(" with something under (written)\n"), std::string::npos) << log;
+  EXPECT_EQ(log.find("cover map", 10), std::string::npos) << "collected and dumped once";
+  EXPECT_EQ(read_file(dir / "cover_L3.ppm").substr(0, 2), "P6");
+  ASSERT_EQ(g_maps.size(), 1u);
+  EXPECT_EQ(g_maps[0].level, 3);
 }
 
 TEST_F(AtmospherePasses, TheMixHearsHowOpenTheSkyIsAboveTheCamera) {
