@@ -197,7 +197,8 @@ TEST_F(AnimatedObjects, HooksRunAfterTheStepUnlessAReplayDrivesTheFrames) {
     std::uint32_t playing;
     bool asks, advances;
   };
-  const Case cases[] = {{0x02, 0, true, true}, {0x02, 1, true, false}, {0x02, 0x100, true, true}, {0x04, 0, false, false}};
+  const Case cases[] = {
+      {0x02, 0, true, true}, {0x02, 1, true, false}, {0x02, 0x100, true, true}, {0x04, 0, false, false}};
   for (const Case& c : cases) {
     forget_calls();
     a.put<std::uint16_t>(kObject + 4, static_cast<std::uint16_t>(c.flags));

@@ -137,7 +137,8 @@ TEST_F(ObjectLists, DestructionDeletesTheSpriteAndEndsInTheRecordDestructor) {
     call_this(address, kA);
     EXPECT_EQ(u32(kA), 0x51938Cu);
     EXPECT_EQ(u32(kA + 0xA4), sprite);
-    const std::vector<SeenCall> expected = {{slot_call(0), {sprite, 1}, ""}, {engine_call(kDestroyObjectRecord), {kA}, ""}};
+    const std::vector<SeenCall> expected = {{slot_call(0), {sprite, 1}, ""},
+                                            {engine_call(kDestroyObjectRecord), {kA}, ""}};
     EXPECT_EQ(a.host.seen, expected);
   }
   forget_calls();
