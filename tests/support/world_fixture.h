@@ -105,3 +105,30 @@ inline void register_model(MathArena& a, std::uint32_t slot, std::uint32_t table
 constexpr int q12(int units) { return units * 4096; }
 
 }  // namespace plankrun::testing
+
+// --- World object lists and animation tables (the object record's passes) ---
+namespace plankrun::testing {
+
+// Chains the objects into the list whose head word is `head`, in the order
+// given: next at +0x20, previous at +0x34.
+inline void link_objects(MathArena& a, std::uint32_t head, const std::vector<std::uint32_t>& objects) {
+  a.put<std::uint32_t>(head, objects.empty() ? 0 : objects.front());
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    a.put<std::uint32_t>(objects[i] + 0x20, i + 1 < objects.size() ? objects[i + 1] : 0);
+    a.put<std::uint32_t>(objects[i] + 0x34, i > 0 ? objects[i - 1] : 0);
+  }
+}
+
+// Points the animation table of model slot `slot` (the word at
+// 0x56D444 + 68 x slot) at `table` and lays it: u32 count, then 8-byte
+// entries whose first byte is the animation's frame count.
+inline void put_animation_table(MathArena& a, std::uint32_t slot, std::uint32_t table,
+                                const std::vector<int>& frame_counts) {
+  a.put<std::uint32_t>(0x56D434 + 68 * slot + 0x10, table);
+  a.put<std::uint32_t>(table, static_cast<std::uint32_t>(frame_counts.size()));
+  for (std::size_t i = 0; i < frame_counts.size(); ++i) {
+    a.put<std::uint8_t>(table + 8 + 8 * static_cast<std::uint32_t>(i), static_cast<std::uint8_t>(frame_counts[i]));
+  }
+}
+
+}  // namespace plankrun::testing
