@@ -24,6 +24,20 @@ class MouseFixture : public KitsArena {
  protected:
   runtime::pcplatform::NetGame& net() { return kits->net_game; }
 
+  // The retail method at the address (convention 2) on the object, through
+  // its thunk: the object word, the second register slot, then the words.
+  template <typename... Words>
+  std::uint32_t method(std::uint32_t address, std::uint32_t object, Words... words) {
+    const kitdll::Native* row = kitdll::find_native(address);
+    if (row == nullptr) {
+      ADD_FAILURE() << "no native at 0x" << std::hex << address;
+      return 0;
+    }
+    EXPECT_EQ(row->convention, 2) << row->name;
+    EXPECT_EQ(row->stack_words, sizeof...(Words)) << row->name;
+    return row->thunk.as<sizeof...(Words) + 2>()(object, 0, static_cast<std::uint32_t>(words)...);
+  }
+
   // The pointer in menu space, the button word and the click and move bytes.
   void pointer(std::int32_t x, std::int32_t y) {
     a.put(mm::kPointerX, x);
