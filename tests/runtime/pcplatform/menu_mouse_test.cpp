@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,51 @@ class MenuMouse : public MouseFixture {
     return lines;
   }
 };
+
+TEST_F(MenuMouse, EveryRoutineAnswersAtItsRetailAddress) {
+  struct Row {
+    std::uint32_t address;
+    const char* name;
+    int convention, stack_words;
+  };
+  const Row rows[] = {
+      {0x4DBD90, "Mouse_LoadCursors", 0, 0},           {0x4DBE60, "Mouse_FreeCursors", 0, 0},
+      {0x4DBEA0, "MENUPC_DrawMouseCursor", 0, 0},      {0x4DBEE0, "Mouse_Track", 0, 3},
+      {0x4DBF90, "NetMouse_HitRect", 0, 4},            {0x4DBFD0, "NetMouse_HitCircle", 0, 3},
+      {0x4DC020, "Mouse_EnableCursors", 0, 1},         {0x4DC050, "NetKeys_TranslateName", 0, 1},
+      {0x4DC090, "Text_DotsToSpaces", 0, 1},           {0x4DC0C0, "NetMenu_BannerStyle", 0, 0},
+      {0x4DC100, "TextEdit_Construct", 2, 4},          {0x4DC160, "TextEdit_DeletingDestructor", 2, 1},
+      {0x4DC180, "TextEdit_Destruct", 2, 0},           {0x4DC190, "TextEdit_Update", 2, 0},
+      {0x4DC370, "TextEdit_SetBuffer", 2, 3},          {0x4DC3A0, "NetMenu_ParkListLoad", 0, 3},
+      {0x4DC480, "MenuList_PickByMouse", 2, 0},        {0x4DC530, "MenuGrid_PickByMouse", 2, 0},
+      {0x4DC5C0, "Button_PickByMouse", 2, 0},          {0x4DC630, "Button_PickByMouseJump", 2, 0},
+      {0x4DC640, "ColumnList_PickByMouse", 2, 0},      {0x4DC7B0, "Slider_PickByMouse", 2, 0},
+      {0x4DC8A0, "RightButton_PickByMouse", 2, 0},     {0x4DC8D0, "ArrowBar_PickByMouse", 2, 0},
+      {0x4DC9F0, "ScreenElement_PickByMouse", 2, 0},   {0x4DCA60, "TextScreenElement_PickByMouse", 2, 0},
+      {0x4DCB00, "MenuWidget_SetColour", 2, 3},        {0x4DCB30, "SpriteScreenElement_PickByMouse", 2, 0},
+      {0x4DCB70, "SlicedImage2_PickByMouse", 2, 0},    {0x4DCBC0, "NetKeys_CodeByName", 2, 1},
+      {0x4DCC20, "PromptWindow_PickByMouse", 2, 0},    {0x4DCEC0, "LevelGlobe_PickByMouse", 2, 0},
+      {0x4DCF80, "MainMenuWheel_PickByMouse", 2, 0},   {0x4DD140, "MainMenuWindow_PickByMouse", 2, 0},
+      {0x4DD180, "ArrowChildren_PickByMouse", 2, 0},   {0x4DD390, "Mouse_PointerFrame", 0, 0},
+      {0x4DD520, "MenuRows_PickByMouse", 2, 0},        {0x4DD6D0, "MenuWidget_SetTint", 2, 3},
+  };
+  static_assert(std::size(rows) == 38);
+  for (const Row& row : rows) {
+    const kitdll::Native* found = kitdll::find_native(row.address);
+    ASSERT_NE(found, nullptr) << row.name;
+    EXPECT_EQ(std::string(found->name), row.name);
+    EXPECT_EQ(found->convention, row.convention) << row.name;
+    EXPECT_EQ(found->stack_words, row.stack_words) << row.name;
+  }
+  // The second button entry runs the same picker.
+  constexpr std::uint32_t kItem = 0x830000;
+  put_i32(kItem + 20, 10);
+  put_i32(kItem + 24, 10);
+  put_u32(kItem + 8, 3);
+  pointer(5, 5);
+  EXPECT_EQ(method(0x4DC630, kItem), 1u);
+  EXPECT_EQ(u32(mm::kHoveredItem), 3u);
+}
 
 TEST_F(MenuMouse, TrackingScalesDisplayPixelsIntoMenuSpace) {
   struct Case {
