@@ -16,8 +16,6 @@ using namespace menumouse;
 
 constexpr std::uint32_t kImageWidth = 0x457820;   // SlicedImage2__screenWidth
 constexpr std::uint32_t kImageHeight = 0x457830;  // SlicedImage2__screenHeight
-constexpr std::uint32_t kWidthSlot = 3;
-constexpr std::uint32_t kImagePointerSlot = 4;
 
 // A screen element.
 constexpr std::uint32_t kClickButtons = 4;  // u16
@@ -73,8 +71,6 @@ constexpr std::int32_t kWheelX = 255;
 constexpr std::int32_t kWheelY = 128;
 constexpr std::int32_t kWheelRadius = 150;
 constexpr std::int32_t kWheelStepFrames = 4;  // a queued step goes out once the timer passes this
-
-bool clicked(const RetailMemory& memory) { return byte(memory, kClick) != 0; }
 
 }  // namespace
 

@@ -19,8 +19,6 @@ using namespace menumouse;
 
 constexpr std::uint32_t kSetLine = 0x44B770;        // CMenu__SetLine
 constexpr std::uint32_t kListHighlight = 0x470B20;  // MenuList_Highlight
-constexpr std::uint32_t kElementHookSlot = 7;
-constexpr std::uint32_t kImagePointerSlot = 4;
 
 // A menu item.
 constexpr std::uint32_t kItemClickButtons = 4;  // u16
@@ -70,8 +68,6 @@ constexpr std::uint32_t kSliderText = 24;  // the text part, a menu item
 constexpr std::uint32_t kSliderLeftArrow = 108;
 constexpr std::uint32_t kSliderRightArrow = 112;
 constexpr std::uint32_t kArrowX = 68;
-
-bool clicked(const RetailMemory& memory) { return byte(memory, kClick) != 0; }
 
 }  // namespace
 

@@ -61,6 +61,13 @@ inline constexpr std::uint32_t kPadUp = 0x1000;
 inline constexpr std::uint32_t kPadDown = 0x4000;
 inline constexpr std::uint32_t kPadConfirm = 0x40;
 
+// The virtual slots of front-end objects that the pickers call: the element
+// hook (yes in the low byte when the pointer is on it), a screen element's
+// width and an image's pointer test.
+inline constexpr std::uint32_t kElementHookSlot = 7;
+inline constexpr std::uint32_t kWidthSlot = 3;
+inline constexpr std::uint32_t kImagePointerSlot = 4;
+
 // Retail routines the pickers and fields reach by address.
 inline constexpr std::uint32_t kSetPendingButtons = 0x4E4190;  // PCInput_SetPendingButtons
 inline constexpr std::uint32_t kSetColour = 0x4DCB00;          // MenuWidget_SetColour
@@ -75,6 +82,9 @@ inline std::int32_t wrap_sub(std::int32_t a, std::int32_t b) {
 inline std::int32_t wrap_mul(std::int32_t a, std::int32_t b) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
 }
+
+// The button was released in this frame: the click every picker acts on.
+inline bool clicked(const RetailMemory& memory) { return core::views::byte_at(memory, kClick) != 0; }
 
 inline std::uint32_t half(const RetailMemory& memory, std::uint32_t address) {
   return core::views::half_at(memory, address);
