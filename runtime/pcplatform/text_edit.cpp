@@ -121,7 +121,7 @@ std::uint32_t NetGame::text_edit_update(std::uint32_t field) {
     if (key != 0 && key != word(memory, kLastKey)) {
       const auto c = static_cast<std::int32_t>(bridge.engine_value(kKeyChar, {key}));
       if (key == kLeftArrowKey || c == kBackspace) {
-        set_byte(memory, at(std::max(end - 1, 0)), 0);
+        set_byte(memory, at(std::max(wrap_sub(end, 1), 0)), 0);
       } else if (c != 0) {
         bool accepted = ctype_flags(c, kLetterOrDigit, true) != 0 || c == '.' || c == ' ';
         if (accepted && byte(memory, field + kNoSpaces) != 0) accepted = ctype_flags(c, kSpaceClass, false) == 0;
@@ -131,7 +131,7 @@ std::uint32_t NetGame::text_edit_update(std::uint32_t field) {
         if (accepted) {
           // At the limit the terminator overwrites the new character at once.
           set_byte(memory, at(end), static_cast<std::uint32_t>(c));
-          end = std::min(end + 1, limit);
+          end = std::min(wrap_add(end, 1), limit);
           set_byte(memory, at(end), 0);
         }
       }

@@ -85,6 +85,11 @@ TEST_F(MenuMouse, EveryRoutineAnswersAtItsRetailAddress) {
   EXPECT_EQ(u32(mm::kHoveredItem), 3u);
 }
 
+TEST_F(MenuMouse, AnInjectionHandsOnTheLow16Bits) {
+  net().set_pending_buttons(0x12345);
+  EXPECT_EQ(injected(), (Words{0x2345}));
+}
+
 TEST_F(MenuMouse, TrackingScalesDisplayPixelsIntoMenuSpace) {
   struct Case {
     std::uint32_t width, height, x, y;
