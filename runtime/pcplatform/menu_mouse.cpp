@@ -25,6 +25,7 @@ constexpr std::uint32_t kFileExists = 0x449460;       // FileIO_Exists
 constexpr std::uint32_t kClassNew = 0x466B70;         // CClass_OpNew
 constexpr std::uint32_t kBmpImageConstruct = 0x457420;  // BmpImage_Construct
 constexpr std::uint32_t kSetCursorPos = 0x4E4C10;     // PCInput_SetCursorPos, the host's seam
+constexpr std::uint32_t kHitRect = 0x4DBF90;          // NetMouse_HitRect
 constexpr std::uint32_t kImageSize = 92;
 
 // Retail texts: the cursor files and the log lines.
@@ -161,7 +162,11 @@ std::uint32_t NetGame::hit_circle(std::int32_t x, std::int32_t y, std::int32_t r
 // 0x4DD390 Mouse_PointerFrame
 std::uint32_t NetGame::pointer_frame() {
   auto& memory = bridge.memory;
-  const auto hit = [this](const Rect& r) { return hit_rect(r.x, r.y, r.width, r.height) != 0; };
+  // The rectangles go to NetMouse_HitRect by retail address.
+  const auto hit = [this](const Rect& r) {
+    const auto w = [](std::int32_t value) { return static_cast<std::uint32_t>(value); };
+    return bridge.engine_value(kHitRect, {w(r.x), w(r.y), w(r.width), w(r.height)}) != 0;
+  };
 
   if (byte(memory, kDragging) != 0) {
     if (word(memory, kButtons) != 0 && byte(memory, kClick) == 0) {

@@ -29,6 +29,14 @@ constexpr std::uint32_t kHitCircle = 0x4DBFD0;
 
 class MenuMouse : public MouseFixture {
  protected:
+  // The recording host answers the hit test by retail address with the native.
+  MenuMouse() {
+    a.host.during = [this](const SeenCall& call) {
+      if (call.name != "engine_004dbf90") return;
+      const auto w = [&call](std::size_t i) { return static_cast<std::int32_t>(call.args.at(i)); };
+      a.host.answers[call.name] = net().hit_rect(w(0), w(1), w(2), w(3));
+    };
+  }
   void display(std::uint32_t width, std::uint32_t height) {
     put_u32(0x29DA394, width);
     put_u32(0x29DA398, height);
@@ -299,6 +307,16 @@ TEST_F(MenuMouse, ShoulderZonesInjectOnAClick) {
     EXPECT_EQ(u8(mm::kOverControl), c.over) << c.x << "," << c.y;
     EXPECT_EQ(last_injected(), c.injected) << c.x << "," << c.y;
   }
+  // The right zone is asked only when the pointer is not in the left one.
+  forget_calls();
+  pointer(100, 30);
+  mouse(0, false, true);
+  call(kPointerFrame);
+  EXPECT_EQ(args_of("engine_004dbf90"), (std::vector<Words>{{15, 16, 225, 30}}));
+  forget_calls();
+  pointer(300, 30);
+  call(kPointerFrame);
+  EXPECT_EQ(args_of("engine_004dbf90"), (std::vector<Words>{{15, 16, 225, 30}, {272, 16, 225, 30}}));
 }
 
 TEST_F(MenuMouse, AHeldButtonInTheDragAreaStartsDragModeAndMovesBecomeDirections) {
