@@ -9,6 +9,7 @@
 #include "runtime/m3d/line_query_view.h"
 #include "runtime/m3d/psx_model_view.h"
 #include "runtime/m3d/register_loads.h"
+#include "runtime/mathkit/q12_matrix_view.h"
 
 namespace plankrun::runtime::collision {
 
@@ -22,7 +23,15 @@ std::uint32_t CollisionKit::commit_collision_surface(std::uint32_t line_address)
   const std::uint32_t body = line.hit_body();
   if (body == 0) return 0;
 
-  math.rotation_from_angles(body + guest::RuntimeCollisionObjectView::kAngles, globals::kYawMatrix);
+  // Zero angles (every blockmap object) give the identity: the angle
+  // functions, the dearest part of a query, are skipped for them.
+  const guest::RuntimeCollisionObjectView object(memory, body);
+  if (object.angle(0) == 0 && object.angle(1) == 0 && object.angle(2) == 0) {
+    const guest::RuntimeQ12MatrixView scratch(memory, globals::kYawMatrix);
+    for (std::uint32_t i = 0; i < 9; ++i) scratch.set_element(i, i % 4 == 0 ? 4096 : 0);
+  } else {
+    math.rotation_from_angles(body + guest::RuntimeCollisionObjectView::kAngles, globals::kYawMatrix);
+  }
   m3d::detail::load_matrix_register(memory, Gte::kRotation, globals::kYawMatrix);
   const Gte registers(memory);
   m3d::detail::set_triple(registers, Gte::kVec0, core::views::global_int(memory, globals::kHitNormal),
