@@ -27,16 +27,24 @@ std::uint32_t cached_slot(flat_memory::RetailMemory& memory, std::uint32_t objec
   return 0;
 }
 
+// The start of both walks: nothing to walk for an empty list or a line of no
+// length; otherwise the line matrix goes into the rotation registers and the
+// cull stamps the objects the line's box cannot touch.
+bool cull_for_walk(pcplatform::PcKit& bridge, const guest::SLineInfoView& line, std::uint32_t cull,
+                   std::uint32_t list) {
+  if (list == 0 || line.line_length() == 0) return false;
+  m3d::detail::load_matrix_register(bridge.memory, guest::RuntimeGteRegisterFileView::kRotation, line.query_matrix());
+  bridge.engine(cull, {list, 0, line.address, line.generation_word()});
+  return true;
+}
+
 }  // namespace
 
 // 0x4638D0 M3D_CollisionCell
 void CollisionKit::collision_cell(std::uint32_t cell, std::uint32_t line_address) {
   auto& memory = bridge.memory;
   const guest::SLineInfoView line(memory, line_address);
-  if (cell == 0 || line.line_length() == 0) return;
-
-  m3d::detail::load_matrix_register(memory, guest::RuntimeGteRegisterFileView::kRotation, line.query_matrix());
-  bridge.engine(address::kCullObjectsAgainstBox, {cell, 0, line_address, line.generation_word()});
+  if (!cull_for_walk(bridge, line, address::kCullObjectsAgainstBox, cell)) return;
 
   const std::uint32_t generation = line.generation();
   BoundedLoop loop(kCollisionCell, "the cell's object list", kObjectListLimit);
@@ -59,10 +67,7 @@ void CollisionKit::collision_cell(std::uint32_t cell, std::uint32_t line_address
 void CollisionKit::prepare_collision_objects(std::uint32_t list, std::uint32_t line_address) {
   auto& memory = bridge.memory;
   const guest::SLineInfoView line(memory, line_address);
-  if (list == 0 || line.line_length() == 0) return;
-
-  m3d::detail::load_matrix_register(memory, guest::RuntimeGteRegisterFileView::kRotation, line.query_matrix());
-  bridge.engine(address::kCullLinkedObjects, {list, 0, line_address, line.generation_word()});
+  if (!cull_for_walk(bridge, line, address::kCullLinkedObjects, list)) return;
 
   const std::uint32_t generation = line.generation();
   BoundedLoop loop(kPrepareObjects, "the linked object list", kObjectListLimit);

@@ -83,7 +83,8 @@ class SLineInfoView {
   // The word the culls take as their mark: the generation in the low half,
   // the upper half of the line-length word above it.
   std::uint32_t generation_word() const {
-    return generation() | (read_scalar<std::uint16_t>(*memory, address + kLineLength + 2) << 16);
+    const std::uint32_t length_high = read_scalar<std::uint16_t>(*memory, address + kLineLength + 2);
+    return generation() | (length_high << 16);
   }
   std::int32_t hit_parameter() const { return i32(kHitParameter); }
   void set_hit_parameter(std::int32_t value) const { write_scalar(*memory, address + kHitParameter, value); }

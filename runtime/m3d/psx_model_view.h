@@ -82,21 +82,22 @@ class CollisionFacePrefixView {
 };
 
 // One vertex record of a model (i16 x, y, z in whole units, two spare bytes)
-// and one normal record (i16 x, y, z, Q12, two spare bytes).
-class CollisionVertexRecordView {
+// and one normal record (i16 x, y, z, Q12, two spare bytes): the same shape.
+class ShortTripleRecordView {
  public:
-  CollisionVertexRecordView(flat_memory::RetailMemory& memory, std::uint32_t address)
-      : memory(&memory), address(address) {}
+  ShortTripleRecordView(flat_memory::RetailMemory& memory, std::uint32_t address) : memory(&memory), address(address) {}
   flat_memory::RetailMemory* memory;
   std::uint32_t address;
 };
 
-class CollisionNormalRecordView {
+class CollisionVertexRecordView : public ShortTripleRecordView {
  public:
-  CollisionNormalRecordView(flat_memory::RetailMemory& memory, std::uint32_t address)
-      : memory(&memory), address(address) {}
-  flat_memory::RetailMemory* memory;
-  std::uint32_t address;
+  using ShortTripleRecordView::ShortTripleRecordView;
+};
+
+class CollisionNormalRecordView : public ShortTripleRecordView {
+ public:
+  using ShortTripleRecordView::ShortTripleRecordView;
 };
 
 }  // namespace plankrun::runtime::guest

@@ -46,6 +46,8 @@ TEST_F(FaceTests, TheNearestCrossingOfAQuadIsTheHit) {
   // Committed through the object's (zero) rotation.
   EXPECT_EQ(hit_normal(), (V{0, 4096, 0}));
   EXPECT_EQ(calls_to(kFaceTest), (Words{{kObject, kLine, 0x567A70}}));
+  // The cull's mark: the generation, with the high half of the length word.
+  EXPECT_EQ(calls_to(0x4F4940), (Words{{OneCellWorld::kCellList, 0, kLine, a.get<std::uint16_t>(kLine + 138)}}));
 }
 
 TEST_F(FaceTests, TheStartMustLieInFrontAndTheEndClearlyBehind) {
