@@ -107,6 +107,35 @@ TEST_F(FaceTests, SurfaceKindsThatNeverCountAndCommandPointFaces) {
   EXPECT_EQ(u32(0x56DB2C), 0u);
 }
 
+TEST_F(FaceTests, TheFaceMasksDecideWhichSurfacesCount) {
+  struct Case {
+    int kind;
+    std::uint32_t option, value;  // one option word set before the query
+    bool hit;
+  };
+  const Case cases[] = {
+      {0x20, 0x567C78, 0, false}, {0x20, 0x567C78, 1, true},   // surface bit 0x20 needs its option word
+      {0x40, 0x567C84, 1, false}, {0x40, 0x567C84, 0, true},   // a line of sight passes surface bit 0x40
+      {0x00, 0x567C74, 1, false}, {0x10, 0x567C74, 1, true},   // only surface bit 0x10
+  };
+  for (const Case& c : cases) {
+    lay_one_cell_world(a, quad_model(10, 0, {0, 4096, 0}, c.kind));
+    for (std::uint32_t word : {0x567C74u, 0x567C78u, 0x567C84u}) put_u32(word, word == 0x567C78 ? 1 : 0);
+    put_u32(c.option, c.value);
+    query(at(20), at(-20));
+    EXPECT_EQ(hit_body(), c.hit ? kObject : 0u) << std::hex << c.kind << " " << c.option << " " << c.value;
+  }
+}
+
+TEST_F(FaceTests, ARotatedBlockmapObjectIsReportedAndTestedAnyway) {
+  lay_one_cell_world(a);
+  a.put_i16s(kObject + 20, {0, 0, 1024});
+  query(at(20), at(-20));
+  EXPECT_EQ(assertions(), (std::vector<std::uint32_t>{0x533B70}));
+  EXPECT_EQ(hit_body(), kObject);
+  EXPECT_EQ(hit_normal(), (V{-4095, 0, 0}));
+}
+
 TEST_F(FaceTests, AnObjectFiresOneCommandPointAfterItsFacesAndKeepsItsSolidHit) {
   PsxModelSpec model = quad_model(10, 5, {0, 4096, 0}, 0x2);
   const PsxModelSpec solid = quad_model(10, 0);
