@@ -8,7 +8,7 @@
 
 namespace plankrun::runtime {
 
-thread_local detail::PendingServiceCall RetailServices::pending_;
+thread_local detail::PendingServiceCall RetailServices::pending_ __attribute__((tls_model("initial-exec")));
 
 namespace {
 

@@ -60,7 +60,9 @@ class RetailServices {
   void assert_failed(std::uint32_t text_address);
 
  private:
-  static thread_local detail::PendingServiceCall pending_;
+  // Reached on every service call: the initial-exec model (one load from the
+  // thread pointer) in the game library too, which is loaded at start-up.
+  static thread_local detail::PendingServiceCall pending_ __attribute__((tls_model("initial-exec")));
 };
 
 }  // namespace plankrun::runtime
