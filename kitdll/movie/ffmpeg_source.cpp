@@ -156,7 +156,9 @@ bool FfmpegSource::open(const std::string& path, bool want_video, bool want_audi
   read_info(want_video);
   packet_ = api_.packet_alloc();
   frame_ = api_.frame_alloc();
-  return packet_ != nullptr && frame_ != nullptr;
+  if (packet_ != nullptr && frame_ != nullptr) return true;
+  error = "cannot allocate the decoder's packet and frame";
+  return false;
 }
 
 void FfmpegSource::keep_picture() {

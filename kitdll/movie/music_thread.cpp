@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdio>
 #include <exception>
+#include <system_error>
 
 #include "kitdll/arena/guest_access.h"
 #include "kitdll/arena/guest_arena.h"
@@ -70,14 +71,20 @@ std::uint32_t seam_begin_thread(const SeamWords& words, const std::string&) {
     log("begin thread: the music thread is still running, none started");
     return 0;
   }
-  platform::start_thread([] {
-    try {
-      music_thread_body();
-    } catch (const std::exception& error) {
-      g_thread_running.exchange(false);
-      std::fprintf(stderr, "movie: the music thread stopped: %s\n", error.what());
-    }
-  }).detach();
+  try {
+    platform::start_thread([] {
+      try {
+        music_thread_body();
+      } catch (const std::exception& error) {
+        g_thread_running.exchange(false);
+        std::fprintf(stderr, "movie: the music thread stopped: %s\n", error.what());
+      }
+    }).detach();
+  } catch (const std::system_error& error) {
+    g_thread_running.exchange(false);
+    std::fprintf(stderr, "movie: the music thread cannot start: %s\n", error.what());
+    return 0;
+  }
   return 1;
 }
 
