@@ -1,8 +1,9 @@
 // The environment of the movie test program, read once by the player, so set
-// before main: the movie log on and the media folders.
+// before main: the movie log on, the media folders and a custom soundtrack.
 
 #include "tests/kitdll/movie/movie_environment.h"
 
+#include <fstream>
 #include <string>
 
 #include "platform/environment.h"
@@ -20,6 +21,12 @@ struct MediaRoot {
     std::filesystem::create_directories(path / "Music");
     platform::set_env("PLANKRUN_MEDIA_DIR", path.string());
     platform::set_env("PN_MOVIE_LOG", "1");
+    // A custom soundtrack of one song that is no movie file.
+    std::filesystem::create_directories(path / "Songs" / "Pack");
+    std::ofstream(path / "Songs" / "Pack" / "broken.bik") << "not a movie";
+    platform::set_env("PN_CUSTOM_MUSIC", "1");
+    platform::set_env("PN_MUSIC_DIR", (path / "Songs").string());
+    platform::set_env("PN_MUSIC_NOW_PLAYING", "0");
   }
   ~MediaRoot() {
     std::error_code ignored;
@@ -34,5 +41,6 @@ const MediaRoot g_root;
 const std::filesystem::path& media_root() { return g_root.path; }
 std::filesystem::path movie_folder() { return g_root.path / "MED" / "movies"; }
 std::filesystem::path music_folder() { return g_root.path / "Music"; }
+std::filesystem::path broken_song() { return g_root.path / "Songs" / "Pack" / "broken.bik"; }
 
 }  // namespace plankrun::testing

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "kitdll/movie/media_folders.h"
+#include "kitdll/music/music_level.h"
 #include "platform/environment.h"
 #include "platform/process_path.h"
 #include "tests/kitdll/movie/player_fixture.h"
@@ -54,6 +55,22 @@ TEST(MediaFolders, StreamNamesBecomeTheirDataFiles) {
       {"data/Music/T.bik", "data/Music/T.bik"},
   };
   for (const auto& [name, file] : cases) EXPECT_EQ(media_file_name(name), file) << name;
+}
+
+// During a level the custom soundtrack picks the song; one that cannot be
+// opened is reported to it and skipped from then on.
+TEST_F(MoviePlayer, ACustomSongThatCannotBeOpenedIsReportedToTheSoundtrack) {
+  commit_guest(0x537000, 0x1000);  // the game's music track table
+  kitdll::music_level_running(true);
+  ::testing::internal::CaptureStderr();
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(start("MUSIC\\LTIX16.STR", 1), 0u);
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  kitdll::music_level_running(false);
+  const std::string song = broken_song().string();
+  EXPECT_NE(err.find("game: StartBinkMovie(MUSIC\\LTIX16.STR): cannot open " + song + "\n"), std::string::npos) << err;
+  EXPECT_NE(out.find("music: " + song + " cannot be played; skipped from now on\n"), std::string::npos) << out;
 }
 
 class MusicThread : public MoviePlayer {
