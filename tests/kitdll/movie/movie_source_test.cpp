@@ -204,8 +204,12 @@ TEST(FfmpegSource, RefusesFilesItCannotUseWithAText) {
     EXPECT_EQ(MovieSource::open(d + c.file, c.video, c.audio, error), nullptr) << c.file;
     EXPECT_EQ(error, c.error);
   }
-  // Without sound wanted, a movie of refused pictures and no sound has nothing.
+  // A name is always a file name, never another of FFmpeg's protocols.
   std::string error;
+  EXPECT_NE(MovieSource::open(d + "silent.avi", true, false, error), nullptr) << error;
+  EXPECT_EQ(MovieSource::open("concat:" + d + "silent.avi", true, false, error), nullptr);
+  EXPECT_EQ(error, "cannot open concat:" + d + "silent.avi");
+  // Without video or sound wanted there is nothing to open.
   EXPECT_EQ(MovieSource::open(d + "silent.avi", false, false, error), nullptr);
   EXPECT_EQ(error, d + "silent.avi has no  stream");
 }
