@@ -284,6 +284,22 @@ void add_atmosphere_options(Seeds& seeds) {
                                  ""};
 }
 
+// Decoded pictures and sound for the movie source: {0, width, height,
+// format choice, missing planes, four line sizes} and {1, format choice,
+// channels, samples, planes, missing planes}, then plane bytes.
+void add_decoded_media(Seeds& seeds) {
+  using namespace std::string_literals;
+  seeds["decoded_media"] = {
+      "\x00\x05\x03\x00\x00\x05\x03\x03\x05"s + std::string(40, 'y'),   // yuv420p 5 x 3
+      "\x00\x04\x02\x02\x00\x04\x02\x02\x04"s + std::string(20, 'a'),   // yuva420p
+      "\x00\x06\x04\x00\x00\xFA\xFD\xFD\x06"s + std::string(30, 'b'),   // bottom up
+      "\x00\x06\x02\x00\x00\x03\x03\x03\x00"s,                          // rows narrower than the width
+      "\x01\x01\x02\x10\x01\x00"s + std::string(64, '\x7F'),               // s16, two channels
+      "\x01\x08\x02\x08\x02\x00"s + std::string(64, '\xFF'),               // planar float
+      "\x01\x09\x03\x04\x02\x00"s,                                         // planar double, too few planes
+  };
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -306,6 +322,7 @@ int main(int argc, char** argv) {
   add_game_texts(seeds);
   add_trick_data(seeds);
   add_atmosphere_options(seeds);
+  add_decoded_media(seeds);
   for (const auto& [target, inputs] : seeds) {
     const fs::path folder = fs::path(argv[1]) / target;
     fs::remove_all(folder);

@@ -21,6 +21,7 @@
 #include "kitdll/clock/frame_clock.h"
 #include "kitdll/export.h"
 #include "kitdll/fatal/fatal.h"
+#include "kitdll/movie/standalone_movie.h"
 #include "kitdll/music/standalone_music.h"
 #include "kitdll/host/service_tables.h"
 #include "kitdll/input/standalone_platform.h"
@@ -77,14 +78,15 @@ void set_up_bridge(const PnKitHost& host, std::byte* base, runtime::ServiceHost&
   g_services.host = &services;
   set_seam_call(&call_native_or_seam);
   // The seams reach the frame clock, the boot, the atmosphere, the game
-  // options and the soundtrack, the platform input and the session through
-  // the host links.
+  // options and the soundtrack, the movie player, the platform input and the
+  // session through the host links.
   connect_frame_clock();
   connect_boot();
   connect_atmosphere();
   connect_game_options();
   connect_option_hooks();
   connect_music();
+  connect_movie();
   connect_platform();
   connect_session();
   // The draw kit takes the video library's output and the presentation.

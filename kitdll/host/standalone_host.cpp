@@ -12,7 +12,6 @@
 #include "kitdll/natives/thread_state.h"
 #include "kitdll/resolver/live_address.h"
 #include "kitdll/resolver/resolver.h"
-#include "kitdll/seams/host_links.h"
 #include "kitdll/surfaces/standalone_surfaces.h"
 #include "platform/environment.h"
 #include "runtime/bridge/faults.h"
@@ -81,11 +80,6 @@ std::uint32_t StandaloneHost::resolve(const std::string& name, Words words, cons
     Words live = words;
     for (std::uint32_t& word : live) word = scenario_live_address(word);
     if (call_movie_service(name, live, result)) return result;
-    // The menu mouse's cursor: two words, x then y, at the one address.
-    if (name == "win32_GetCursorPos" && !words.empty()) {
-      linked(host_links().cursor, "win32_GetCursorPos", "platform input")(words[0]);
-      return 1;
-    }
   }
   if (surfaces::call_surface_service(g_memory, name, words, result)) return result;
   // The rename of the retail C runtime has no retail address: the host answers it by name.

@@ -1,7 +1,7 @@
 #pragma once
-// The movie player's named services ("win32_" names) that the standalone
-// service host offers a call to. Until the movie player is built it takes
-// no name.
+// The movie player's named services, the "win32_" names the retail movie
+// layer calls: the frame wait, pause, volume, pan and service calls of the
+// movie library, and the sleep, cursor and message-pump calls around them.
 
 #include <cstdint>
 #include <string>

@@ -2,6 +2,7 @@
 
 #include "kitdll/audio/standalone_audio.h"
 #include "kitdll/files/file_seams.h"
+#include "kitdll/movie/standalone_movie.h"
 #include "kitdll/seams/fixed_seams.h"
 #include "kitdll/seams/host_seams.h"
 
@@ -15,9 +16,10 @@ struct SeamFamily {
 };
 
 // In the order they are asked: the movie, file and audio families come
-// before the host seams as they are built, so an address claimed twice goes
-// to the family asked first.
+// before the host seams, so an address claimed twice goes to the family
+// asked first.
 constexpr SeamFamily kFamilies[] = {
+    {has_movie_seam, call_movie_seam},
     {has_file_seam, call_file_seam},
     {has_audio_seam, call_audio_seam},
     {has_host_seam, call_host_seam},

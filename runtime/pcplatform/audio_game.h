@@ -58,9 +58,13 @@ class AudioGame {
   void close_level_vab();                      // 0x4AD5B0 Audio_CloseLevelVab
   void stop_all_and_close();                   // 0x4ADA10 SFX_StopAllAndCloseVab
 
+  // Movies played to their end (or a fresh key or pad press) in a loop of
+  // their own; 1 after playing, 0 when the movie does not open.
+  std::uint32_t play_startup_media(std::uint32_t name);  // 0x4E5EC0 PCMovie_PlayStartupMedia
+  std::uint32_t play_game_fmv();                         // 0x4E7090 PCMovie_PlayGameFMV
+
   // The media stream's stop and pause protocol with the host's stream thread.
-  // 0x4E7140 PCMOVIE_StopFMV; its row waits for the movie close seam, which
-  // it calls even when nothing plays.
+  // 0x4E7140 PCMOVIE_StopFMV calls the movie close seam even when nothing plays.
   void stop_fmv();
   void xa_stop();                        // 0x4E7370 PCMOVIE_XAStop
   void movie_pause(std::uint32_t pause);  // 0x4E6E70 PCMOVIE_Pause
@@ -118,6 +122,9 @@ class AudioGame {
   // Ends a running or paused stream; with `close_movie`, closes an open movie
   // when no stream runs.
   void stop_movie_or_music(bool close_movie);
+  // One step of the movie loop's message pump: whether a message arrived,
+  // with `ends` set for a quit or key-down message.
+  bool pump_message(bool& ends);
   // Clears the stop flag and starts the stream thread, then a frame tick.
   void start_stream_thread();
   // Polls until the stream thread has cleared the stream-active byte; false

@@ -73,5 +73,14 @@ inline constexpr std::uint32_t kCloseMovie = 0x4E6DA0;
 inline constexpr std::uint32_t kBeginThread = 0x501E57;
 inline constexpr std::uint32_t kStreamThread = 0x4E71D0;
 inline constexpr std::uint32_t kFrameTick = 0x4F7CE0;
+inline constexpr std::uint32_t kSetupFullScreen = 0x4E5720;
+inline constexpr std::uint32_t kDrawFullScreen = 0x4E5A80;
+inline constexpr std::uint32_t kNextFrame = 0x4E6890;
+
+// The game movies: the movie table (records whose first word is the name's
+// guest address) and the number of the current movie.
+inline constexpr std::uint32_t kMovieTable = 0x52D4A8;    // pointer
+inline constexpr std::uint32_t kMovieRecordSize = 36;
+inline constexpr std::uint32_t kCurrentMovie = 0x561D36;  // byte
 
 }  // namespace plankrun::runtime::pcplatform::audio

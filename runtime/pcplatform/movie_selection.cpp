@@ -18,14 +18,12 @@ using system::int_word;
 using system::set_byte;
 using system::set_word;
 using system::word;
+using namespace audio;
 
 constexpr std::uint32_t kMovieRecords = 0x52CFA2;  // the parameter records
-constexpr std::uint32_t kMovieRecordSize = 36;
-constexpr std::uint32_t kCurrentMovie = 0x561D36;  // byte
 constexpr std::uint32_t kNextMovie = 0x52D4DC;
 constexpr std::uint32_t kMovieCount = 0x561DDC;
 constexpr std::uint32_t kMovieLock = 0x561DC8;
-constexpr std::uint32_t kMovieTable = 0x52D4A8;    // pointer: records whose first word is the name
 constexpr std::uint32_t kStartLine = 0x54B278;
 constexpr std::uint32_t kMovieUpdate = 0x4E6E50;  // BinkMovieUpdate
 constexpr std::int32_t kRotationMark = 96;

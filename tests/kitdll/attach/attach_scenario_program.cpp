@@ -79,6 +79,8 @@ int main(int argc, char** argv) {
     service("element_update", {0x20000000});
   } else if (scenario == "watch") {
     call(0x4E86F0, {0x20000000});
+    // The jump thunk's target, PCMOVIE_StopFMV, reads the media words and closes through the movie seam.
+    commit_guest(0x6A6000, 0x1000);
     call(0x454E60, {});
     service("assert", {0x20000010});
   } else if (scenario == "unknown") {

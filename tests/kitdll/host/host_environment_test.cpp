@@ -89,7 +89,8 @@ TEST(HostEnvironment, TheWatchFollowsAliasesAndLiveCalls) {
       "watch: 004e86f0(20000000) [poll 0]\n"
       "dump: 004e86f0 +00000004: 11111111 22222222 [poll 0]\n"
       "answer 536870912\n"
-      "watch: 004e7140() [poll 0]\n";  // the jump thunk 0x454E60 went on to its target
+      "watch: 004e7140() [poll 0]\n"  // the jump thunk 0x454E60 went on to its target
+      "answer 0\n";                    // which stopped (no movie played) and returned
   EXPECT_EQ(out.substr(0, first.size()), first) << out;
   // "assert" prepends a 0; the dump of guest 0 + 4 cannot be read.
   const std::string live_call =

@@ -164,10 +164,11 @@ TEST_F(Resolver, TheProgramsWordsGetTheAnswersOfAnyCall) {
 }
 
 TEST_F(Resolver, TheJumpThunkToAnotherAddressIsFollowed) {
-  // 0x454E60 stands for 0x4E7140; while nothing answers that address the
-  // fault names it, after the resolver went there.
-  if (lookup_native(0x4E7140) || seam_implemented(0x4E7140)) GTEST_SKIP() << "0x4E7140 is answered now";
-  EXPECT_EQ(fault(0x454E60, {}), "call from the program: 0x004e7140 is neither a native nor a seam with an implementation");
+  // 0x454E60 stands for 0x4E7140 (PCMOVIE_StopFMV), which has a native of its
+  // own; the host-environment watch scenario shows the call going there.
+  EXPECT_FALSE(lookup_native(0x454E60));
+  EXPECT_EQ(jump_thunk_target(0x454E60), 0x4E7140u);
+  EXPECT_TRUE(lookup_native(0x4E7140));
   EXPECT_EQ(jump_thunk_target(0x489CC0), 0x4E4A90u);
   EXPECT_EQ(jump_thunk_target(0x4AD9E0), 0x4F38D0u);
   EXPECT_FALSE(jump_thunk_target(0x4AD9E1));
