@@ -52,6 +52,9 @@ class SkaterKit {
   void select_trick_sequence(std::uint32_t skater);
   void queue_trick_start(std::uint32_t skater, std::uint32_t script, std::uint32_t code, std::uint32_t frame,
                          std::uint32_t extended, std::uint32_t immediate, std::uint32_t special);
+  void start_pending_trick(std::uint32_t skater);
+  // The trick input's frame step (skater_trick_input.cpp).
+  void trick_script_update(std::uint32_t skater);
 
   // --- The skater's foundations: call forwarding, state and animation,
   // basis and vectors, stats, bails, timer and flips, rail exit and press
