@@ -156,4 +156,24 @@ void SkaterKit::damp_to_ground_plane(std::uint32_t source, std::uint32_t normal,
   }
 }
 
+// c := a x b for 3x3 Q12 matrices of nine i16, row-major: a loaded whole into
+// the rotation register, then each column of b through rtir into the same
+// column of c (so c may be a or b).
+void SkaterKit::multiply_columns(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+  auto& memory = bridge.memory;
+  const Gte registers(memory);
+  for (std::uint32_t i = 0; i < 9; ++i) {
+    registers.set_matrix(Gte::kRotation, i / 3, i % 3, static_cast<std::int16_t>(views::half_at(memory, a + 2 * i)));
+  }
+  for (std::uint32_t column = 0; column < 3; ++column) {
+    for (std::uint32_t row = 0; row < 3; ++row) {
+      registers.set_ir(row, static_cast<std::int16_t>(views::half_at(memory, b + 6 * row + 2 * column)));
+    }
+    math.rtir();
+    for (std::uint32_t row = 0; row < 3; ++row) {
+      views::set_half_at(memory, c + 6 * row + 2 * column, static_cast<std::uint32_t>(registers.ir(row)));
+    }
+  }
+}
+
 }  // namespace plankrun::runtime::skaterkit

@@ -95,6 +95,7 @@ class SkaterKit {
   void damp_to_ground_plane(std::uint32_t source, std::uint32_t normal, std::uint32_t target);
   void normalize_fixed12(std::uint32_t vector);
   void negate_vector(std::uint32_t source, std::uint32_t target);
+  void multiply_columns(std::uint32_t a, std::uint32_t b, std::uint32_t c);
 
   // Response damping and whole-unit vectors (skater_vectors.cpp).
   void damp_response_vector(std::uint32_t skater);
@@ -126,6 +127,14 @@ class SkaterKit {
   std::int32_t pad_press_time(std::uint32_t skater, std::uint32_t button, std::uint32_t n);
   std::uint32_t pad_pressed_with(std::uint32_t skater, std::uint32_t a, std::uint32_t b, std::int32_t window);
   std::uint32_t pad_both_recent(std::uint32_t skater, std::uint32_t a, std::uint32_t b, std::int32_t window);
+
+  // The trick-script interpreter (skater_trick_script.cpp).
+  void trick_script_execute(std::uint32_t skater);
+  // 1 while the started trick's button is held (no release of its code
+  // recorded after its frame), else 0.
+  std::uint32_t trick_history_clear(std::uint32_t skater);
+  // A script's frame operand resolved against the current animation.
+  std::int32_t trick_resolve_frame(std::uint32_t skater, std::int32_t frame);
 
   pcplatform::PcKit bridge;
   mathkit::MathKit math;  // its precision follows every native's caller
