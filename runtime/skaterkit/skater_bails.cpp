@@ -7,18 +7,24 @@
 #include "runtime/bridge/scalar_views.h"
 #include "runtime/core/game_globals.h"
 #include "runtime/skaterkit/skater_fields.h"
+#include "runtime/skaterkit/skater_globals.h"
 #include "runtime/skaterkit/skater_kit.h"
 
 namespace plankrun::runtime::skaterkit {
 
 namespace {
 
+using globals::kTrickScriptExecute;
+using globals::kTrickDataBase;
+using globals::kBailScripts;
+using globals::kCheatFourFlag;
+using globals::kPlayerSwap;
+using globals::kSwapMode;
 namespace rec = guest::skater;
 namespace views = core::views;
 
 constexpr std::uint32_t kIsRemotePlayer = 0x4DE010;   // NetGame_IsRemotePlayer
 constexpr std::uint32_t kSetLocalFlag = 0x4DE4D0;     // NetGame_SetLocalFlag
-constexpr std::uint32_t kTrickScriptExecute = 0x4BE450;
 constexpr std::uint32_t kLandedValue = 0x48CD40;      // TrickScore_ComputeLandedValue
 constexpr std::uint32_t kCrowdTrick = 0x42F700;       // Crowd_ReactToTrick
 constexpr std::uint32_t kCrowdBail = 0x42F680;        // Crowd_ReactToBail
@@ -26,18 +32,13 @@ constexpr std::uint32_t kPanelBail = 0x48D7B0;        // Panel_Bail
 constexpr std::uint32_t kVideoPlaying = 0x4CDE70;     // Video_Playing
 constexpr std::uint32_t kPadActuatorOn = 0x4896A0;    // Pad_ActuatorOn
 
-constexpr std::uint32_t kTrickDataBase = 0x56A894;
-constexpr std::uint32_t kBailScripts = 0x5685F0;      // section 2 of the trick data: s16 script offsets
 constexpr std::uint32_t kTrickSections = 7;           // s16 section offsets at the head of the trick data
 constexpr std::uint32_t kBailSection = 2;
-constexpr std::uint32_t kCheatFourFlag = 0x56A890;
-constexpr std::uint32_t kPlayerSwap = 0x56A854;
 constexpr std::uint32_t kVibrationOptions = 0x56A3E0;  // + 4 x pad
 constexpr std::uint32_t kBailNoteText = 0x7FF04C00;    // scratch: the host's note of a bad bail kind
 
 constexpr std::uint32_t kRemoteBailFlag = 0x100000;
 constexpr std::uint32_t kTagGame = 9;
-constexpr std::uint32_t kSwapMode = 7;
 constexpr std::int32_t kFastBailSpeed = 0x2D000;
 constexpr std::int32_t kFlipWindow = 300;
 

@@ -3,6 +3,7 @@
 
 #include "runtime/bridge/scalar_views.h"
 #include "runtime/skaterkit/skater_fields.h"
+#include "runtime/skaterkit/skater_globals.h"
 #include "runtime/skaterkit/skater_kit.h"
 #include "runtime/skaterkit/trick_history.h"
 
@@ -10,12 +11,12 @@ namespace plankrun::runtime::skaterkit {
 
 namespace {
 
+using globals::kSfxPlay;
+using globals::kTrickDataBase;
+using globals::kGrindScripts;
 namespace rec = guest::skater;
 namespace views = core::views;
 
-constexpr std::uint32_t kSfxPlay = 0x4AD620;  // SFX_PlayX
-constexpr std::uint32_t kTrickDataBase = 0x56A894;
-constexpr std::uint32_t kGrindScripts = 0x56A840;  // section 1 of the trick data: s16 script offsets
 constexpr std::uint32_t kDefaultTrickName = 0x536BC0;
 constexpr std::uint32_t kDefaultTrickValue = 123;
 constexpr std::uint32_t kGrindTricks = 208;

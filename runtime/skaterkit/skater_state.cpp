@@ -7,17 +7,18 @@
 #include "runtime/bridge/retail_checks.h"
 #include "runtime/bridge/scalar_views.h"
 #include "runtime/skaterkit/skater_fields.h"
+#include "runtime/skaterkit/skater_globals.h"
 #include "runtime/skaterkit/skater_kit.h"
 
 namespace plankrun::runtime::skaterkit {
 
 namespace {
 
+using globals::kAnimationClock;
 namespace rec = guest::skater;
 
 constexpr std::uint32_t kAnimationStart = 0x480730;    // Animation_Start (this-call)
 constexpr std::uint32_t kPanelSetPlayer = 0x48D660;    // Panel_SetPlayerNumber
-constexpr std::uint32_t kAnimationClock = 0x5685F4;    // i32
 constexpr std::uint32_t kPlayerModels = 0x56D434;      // 68-byte records; +16 the animation table
 constexpr std::uint32_t kPlayerModelSize = 68;
 constexpr std::uint32_t kBadAnimationText = 0x535BA4;  // retail assertion text

@@ -8,12 +8,14 @@
 #include "runtime/core/game_globals.h"
 #include "runtime/mathkit/gte_arithmetic.h"
 #include "runtime/skaterkit/skater_fields.h"
+#include "runtime/skaterkit/skater_globals.h"
 #include "runtime/skaterkit/skater_kit.h"
 
 namespace plankrun::runtime::skaterkit {
 
 namespace {
 
+using globals::kCheatFourFlag;
 namespace rec = guest::skater;
 namespace views = core::views;
 using mathkit::gte::wrap_add;
@@ -39,7 +41,6 @@ constexpr std::uint32_t kCareerStats = 56;        // signed stat bytes of the ca
 constexpr std::uint32_t kPlayerDeckBytes = 0x56A2E0;  // + player
 constexpr std::uint32_t kHandicaps = 0x56A2F0;        // + 4 x player, i32
 constexpr std::uint32_t kStatOverride = 0x56B7F4;
-constexpr std::uint32_t kCheatFourFlag = 0x56A890;
 constexpr std::uint32_t kStatShown = 0x56B78C;        // + stat
 constexpr std::uint32_t kSwitchWeights = 0x536884;
 constexpr std::uint32_t kTemporaryBoosts = 0x5368AC;

@@ -7,25 +7,26 @@
 #include "runtime/core/game_globals.h"
 #include "runtime/mathkit/gte_arithmetic.h"
 #include "runtime/skaterkit/skater_fields.h"
+#include "runtime/skaterkit/skater_globals.h"
 #include "runtime/skaterkit/skater_kit.h"
 
 namespace plankrun::runtime::skaterkit {
 
 namespace {
 
+using globals::kSfxPlay;
+using globals::kTrickScriptExecute;
+using globals::kAnimationClock;
+using globals::kFrameStep;
 namespace rec = guest::skater;
 namespace views = core::views;
 using mathkit::gte::wrap_add;
 using mathkit::gte::wrap_mul;
 using mathkit::gte::wrap_sub;
 
-constexpr std::uint32_t kSfxPlay = 0x4AD620;          // SFX_PlayX
 constexpr std::uint32_t kPauseAgreement = 0x4DECE0;   // NetGame_PauseAgreement
 constexpr std::uint32_t kLevelEvent = 0x466C10;       // LevelEvent_InitializeAndDispatch
-constexpr std::uint32_t kTrickScriptExecute = 0x4BE450;
 
-constexpr std::uint32_t kAnimationClock = 0x5685F4;
-constexpr std::uint32_t kFrameStep = 0x56865C;
 constexpr std::uint32_t kShortRun = 0x56A89C;
 constexpr std::uint32_t kTimerHold = 0x29DA3A4;       // byte
 constexpr std::uint32_t kNetworkGame = 0x6A3B21;      // byte

@@ -4,6 +4,7 @@
 
 #include "runtime/bridge/scalar_views.h"
 #include "runtime/skaterkit/assertion_points.h"
+#include "runtime/skaterkit/skater_globals.h"
 #include "runtime/skaterkit/skater_kit.h"
 #include "runtime/skaterkit/trick_history.h"
 
@@ -13,6 +14,7 @@ namespace views = core::views;
 
 namespace {
 
+using globals::kTrickScriptExecute;
 constexpr std::uint32_t kInputState = 0x2B18;         // 17 bytes: the last recorded state of each code
 constexpr std::uint32_t kActionRecordBank = 0x2CCC;   // guest address of the button-state records
 constexpr std::uint32_t kStickVertical = 0x31A1;      // s8
@@ -27,7 +29,6 @@ constexpr int kStickThreshold = 40;
 constexpr std::uint32_t kRefreshHistory = 0x492190;    // TrickInput_RefreshHistory
 constexpr std::uint32_t kSelectSequence = 0x4925E0;    // TrickInput_SelectSequence
 constexpr std::uint32_t kStartPending = 0x492400;      // TrickScript_StartPending
-constexpr std::uint32_t kTrickScriptExecute = 0x4BE450;
 constexpr std::uint32_t kScriptRunning = 0x29C8;       // non-zero while a trick script runs
 
 // The button codes the refresh records, with the offset of their held byte

@@ -3,6 +3,7 @@
 // made the grind request or started at once.
 
 #include "runtime/bridge/scalar_views.h"
+#include "runtime/skaterkit/skater_globals.h"
 #include "runtime/skaterkit/skater_kit.h"
 #include "runtime/skaterkit/trick_history.h"
 #include "runtime/core/game_globals.h"
@@ -13,6 +14,7 @@ namespace views = core::views;
 
 namespace {
 
+using globals::kTrickDataBase;
 using history::kFrameCounter;
 using history::kSlots;
 using history::kWriteIndex;
@@ -39,7 +41,6 @@ constexpr std::uint32_t kPhysicsState = 0x30B8;
 constexpr std::uint32_t kFirstPlayerSkater = core::globals::kFirstPlayer;
 constexpr std::uint32_t kFirstPlayerTable = 0x568A50;
 constexpr std::uint32_t kSecondPlayerTable = 0x568A4C;
-constexpr std::uint32_t kTrickDataBase = 0x56A894;
 constexpr std::uint32_t kRunEndFlag = 0x568658;
 constexpr std::uint32_t kMaybeManual = 0x497BB0;  // CBrolk__MaybeManual
 

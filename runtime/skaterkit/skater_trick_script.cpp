@@ -15,6 +15,7 @@
 #include "runtime/options/frame_pacing.h"
 #include "runtime/skaterkit/assertion_points.h"
 #include "runtime/skaterkit/skater_fields.h"
+#include "runtime/skaterkit/skater_globals.h"
 #include "runtime/skaterkit/skater_kit.h"
 #include "runtime/skaterkit/trick_history.h"
 
@@ -22,6 +23,9 @@ namespace plankrun::runtime::skaterkit {
 
 namespace {
 
+using globals::kTrickDataBase;
+using globals::kFrameStep;
+using globals::kSfxPlay;
 namespace rec = guest::skater;
 namespace views = core::views;
 using mathkit::gte::wrap_add;
@@ -30,8 +34,6 @@ using mathkit::gte::wrap_mul;
 // The assertion stamp's file name of the interpreter's retail checks.
 const std::string kScriptFile = "trickscript";
 
-constexpr std::uint32_t kTrickDataBase = 0x56A894;
-constexpr std::uint32_t kFrameStep = 0x56865C;
 constexpr std::uint64_t kCommandLimit = 1000000;  // commands a call may run without ending the frame
 constexpr std::uint64_t kTextLimit = 0x10000;     // bytes a script text may take before its NUL
 constexpr std::int32_t kEndFrame = 10001;         // a frame operand naming the animation's end frame
@@ -51,7 +53,6 @@ constexpr std::uint32_t kApplyGap = 0x48F690;
 constexpr std::uint32_t kLand = 0x48F8F0;
 constexpr std::uint32_t kAdvancePointTimer = 0x48F720;
 constexpr std::uint32_t kDustReset = 0x431260;
-constexpr std::uint32_t kSfxPlay = 0x4AD620;
 constexpr std::uint32_t kRnd = 0x4C9340;
 
 // Retail texts.

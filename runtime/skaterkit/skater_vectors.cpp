@@ -10,20 +10,21 @@
 #include "runtime/mathkit/gte_register_file_view.h"
 #include "runtime/mathkit/q12_float.h"
 #include "runtime/skaterkit/skater_fields.h"
+#include "runtime/skaterkit/skater_globals.h"
 #include "runtime/skaterkit/skater_kit.h"
 
 namespace plankrun::runtime::skaterkit {
 
 namespace {
 
+using globals::kFrameStep;
+using globals::kPlayerSwap;
+using globals::kSwapMode;
 namespace rec = guest::skater;
 namespace views = core::views;
 using Gte = guest::RuntimeGteRegisterFileView;
 
-constexpr std::uint32_t kFrameStep = 0x56865C;         // the frame's length in 1/256 retail frames
-constexpr std::uint32_t kPlayerSwap = 0x56A854;        // read in game mode 7
 constexpr std::uint32_t kControllerWords = 0x56A3D8;   // + 4 x player: non-zero, no coasting
-constexpr std::uint32_t kSwapMode = 7;
 constexpr std::uint32_t kSpeedStat = 3;
 constexpr std::string_view kDampName = "Skater_DampResponseVector";
 

@@ -191,6 +191,56 @@ TEST_F(TrickScriptTest, SpeedSoundsAndUnknownOpcodes) {
   EXPECT_EQ(field(kPc), kTricks + 0x12);
 }
 
+TEST_F(TrickScriptTest, TurnsAndSidewaysPushesMoveTheSkater) {
+  constexpr std::uint32_t kMatrix = kSkater + 0x2E58;
+  const std::int16_t identity[9] = {4096, 0, 0, 0, 4096, 0, 0, 0, 4096};
+  for (std::uint32_t i = 0; i < 9; ++i) a.put(kMatrix + 2 * i, identity[i]);
+  load(0x10, Script{}.op(33).w(0x2800).op(22));  // only the low 12 bits: half a turn
+  run();
+  // The half turn's Q12 cosine truncates to -4095.
+  EXPECT_EQ(vector(kSkater + 0x30F4), (std::array<std::int32_t, 3>{0, 0, -4095}));
+  EXPECT_EQ(vector(kSkater + 0x3100), (std::array<std::int32_t, 3>{-4095, 0, 0}));
+  EXPECT_EQ(vector(kSkater + 0x310C), (std::array<std::int32_t, 3>{0, 4096, 0}));
+  // The column product with the identity leaves a matrix as it was.
+  const std::int16_t m[9] = {100, -200, 300, 4096, 0, -4096, 7, 8, 9};
+  for (std::uint32_t i = 0; i < 9; ++i) a.put(0x7FF0F000 + 2 * i, m[i]);
+  for (std::uint32_t i = 0; i < 9; ++i) a.put(0x7FF0F020 + 2 * i, identity[i]);
+  kit().multiply_columns(0x7FF0F000, 0x7FF0F020, 0x7FF0F000);
+  for (std::uint32_t i = 0; i < 9; ++i) EXPECT_EQ(a.get<std::int16_t>(0x7FF0F000 + 2 * i), m[i]) << i;
+
+  set_vector(kSkater + 0x3100, {3000, 500, 4000});
+  set_vector(kSkater + 8, {1, 2, 3});
+  load(0x10, Script{}.op(66).w(10).op(22));
+  run();
+  EXPECT_EQ(vector(kSkater + 8), (std::array<std::int32_t, 3>{24571, 2, 32763}));
+}
+
+TEST_F(TrickScriptTest, TheTricksGapTakesOffOutsideRailsAndFlagsAManual) {
+  set(0x29C4, 0x536BC0);
+  set_half(0x29C0, -5);
+  set(0x2DD4, 1);
+  load(0x10, Script{}.op(12).op(22));
+  run();
+  EXPECT_EQ(engine_calls(0x48F5F0), (std::vector<std::vector<std::uint32_t>>{{kSkater}}));
+  EXPECT_EQ(engine_calls(0x48F690),
+            (std::vector<std::vector<std::uint32_t>>{{kSkater, 0x536BC0, 0xFFFFFFFB, 1, 0xFFFFFFFF}}));
+  EXPECT_EQ(field(0x2C70), 1u);
+  forget_calls();
+  set(0x2DD4, 0);
+  set(0x3064, 1);  // a trick run already going: no take-off
+  load(0x10, Script{}.op(12).op(22));
+  run();
+  EXPECT_TRUE(engine_calls(0x48F5F0).empty());
+  EXPECT_EQ(engine_calls(0x48F690).at(0).at(3), 0u);
+  forget_calls();
+  set(0x3064, 0);
+  set(0x30B8, 4);  // on a rail: flag 1, no take-off
+  load(0x10, Script{}.op(12).op(22));
+  run();
+  EXPECT_TRUE(engine_calls(0x48F5F0).empty());
+  EXPECT_EQ(engine_calls(0x48F690).at(0).at(3), 1u);
+}
+
 TEST_F(TrickScriptTest, AScriptThatNeverEndsItsFrameStopsAfterAMillionAndOneCommands) {
   load(0x10, Script{}.op(21).w(0x10));
   EXPECT_EQ(fault_text<runtime::RetailFailure>([&] { kit().trick_script_execute(kSkater); }),
