@@ -182,6 +182,9 @@ TEST_F(SkaterStateTest, PingPongRunsBackAndForthOnTheClockWithTheDividendsSign) 
     EXPECT_EQ(fault_text<runtime::RetailFailure>([&] { kit().ping_pong(low, high, rate); }),
               "division fault in Animation_PingPong");
   }
+  put_u32(kClock, 0x80000000u);  // a rate of -60 divides the clock by -1
+  EXPECT_EQ(fault_text<runtime::RetailFailure>([&] { kit().ping_pong(10, 20, -60); }),
+            "division fault in Animation_PingPong");
 }
 
 TEST_F(SkaterStateTest, SavedPoseTrickBufferAndPanelNumber) {
