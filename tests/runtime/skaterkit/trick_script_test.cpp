@@ -241,6 +241,148 @@ TEST_F(TrickScriptTest, TheTricksGapTakesOffOutsideRailsAndFlagsAManual) {
   EXPECT_EQ(engine_calls(0x48F690).at(0).at(3), 1u);
 }
 
+TEST_F(TrickScriptTest, StoresKeepSixteenBitsOrSignExtendToThirtyTwo) {
+  struct Case {
+    Script script;
+    std::uint32_t offset, width, value;
+  };
+  const Case cases[] = {
+      {Script{}.op(10).w(-2), 0x29C0, 4, 0xEEEEFFFE},  // 16-bit fields keep their neighbours
+      {Script{}.op(14).w(7), 0x2C64, 4, 0xEEEE0007},
+      {Script{}.op(63).w(-1), 0x29F2, 2, 0xFFFF},
+      {Script{}.op(64).w(3), 0x29F0, 2, 3},
+      {Script{}.op(68).w(50), 0x29F4, 2, 50},
+      {Script{}.op(25).w(-16), 0x29D0, 4, kTricks - 16},
+      {Script{}.op(42).w(0x20), 0x29D4, 4, kTricks + 0x20},
+      {Script{}.op(31).w(-3), 0x29EC, 4, 0xFFFFFFFD},
+      {Script{}.op(35).w(-4), 0x2F00, 4, 0xFFFFFFFC},
+      {Script{}.op(41).w(1), 0x2C0C, 4, 1},
+      {Script{}.op(45).w(-9), 0x2E2C, 4, 9},
+      {Script{}.op(46).w(-5), 0x2C10, 4, 0xFFFFFFFB},
+      {Script{}.op(84).w(-6), 0x2DFC, 4, 0xFFFFFFFA},
+      {Script{}.op(85).op(0xF0), 0x31F8, 4, 0xF0},
+      {Script{}.op(89).op(0x7F), 0x3210, 4, 0xEEEEEE7F},
+      {Script{}.op(53), 0x2C78, 4, 1},
+      {Script{}.op(77), 0x2C7C, 4, 1},
+      {Script{}.op(59), 0x2C80, 4, 1},
+      {Script{}.op(87), 0x2C08, 4, 1},
+      {Script{}.op(34), 0xD8, 4, 0xEEEEEEEC},
+      {Script{}.op(19), 0xF8, 1, 2},
+      {Script{}.op(28), 0xF8, 1, 4},
+      {Script{}.op(32), 0x2C68, 4, 0},
+      {Script{}.op(15).w(1).w(-1).w(2), 0x50, 4, 0xFFFFF000},
+  };
+  for (const Case& c : cases) {
+    set(c.offset, 0xEEEEEEEE);
+    load(0x10, Script(c.script).op(22));
+    run();
+    const std::uint32_t mask = c.width == 4 ? 0xFFFFFFFF : (1u << (8 * c.width)) - 1;
+    EXPECT_EQ(field(c.offset) & mask, c.value) << "opcode " << int(c.script.bytes[0]);
+    EXPECT_EQ(field(kPc), kTricks + 0x10 + static_cast<std::uint32_t>(c.script.bytes.size()) + 1)
+        << "opcode " << int(c.script.bytes[0]);
+  }
+}
+
+TEST_F(TrickScriptTest, BranchesJumpOnTheirConditions) {
+  struct Case {
+    std::uint8_t opcode;
+    std::uint32_t offset, value;  // the condition's field
+    bool jumps;
+  };
+  const Case cases[] = {{36, 0x2BE8, 1, true},  {36, 0x2BE8, 0, false}, {40, 0x2BF8, 2, true},
+                        {65, 0x2BFC, 1, true},  {83, 0x29E8, 0, false}, {83, 0x29E8, 5, true},
+                        {47, 0x30B8, 2, true},  {47, 0x30B8, 3, false}, {67, 0xD8, 2, true},
+                        {67, 0xD8, 1, false},   {58, 0xD8, 2, true},    {58, 0xD8, 0, false}};
+  for (const Case& c : cases) {
+    set(0x2BE8, 0);
+    set(0x2BF8, 0);
+    set(0x2BFC, 0);
+    set(0x29E8, 0);
+    set(0x30B8, 0);
+    set(0xD8, 0);
+    set(c.offset, c.value);
+    load(0x10, Script{}.op(c.opcode).w(0x40).op(22));
+    lay(0x40, Script{}.op(22));
+    run();
+    EXPECT_EQ(field(kPc), kTricks + (c.jumps ? 0x41u : 0x14u)) << int(c.opcode) << " with " << c.value;
+  }
+  // 52 and 78 jump once and clear their word.
+  for (const auto& [opcode, offset] : {std::pair<std::uint8_t, std::uint32_t>{52, 0x2C04}, {78, 0x31F8}}) {
+    set(offset, 1);
+    load(0x10, Script{}.op(opcode).w(0x40).op(22));
+    run();
+    EXPECT_EQ(field(kPc), kTricks + 0x41u) << int(opcode);
+    EXPECT_EQ(field(offset), 0u);
+    load(0x10, Script{}.op(opcode).w(0x40).op(22));
+    run();
+    EXPECT_EQ(field(kPc), kTricks + 0x14u) << int(opcode);
+  }
+  // 76 on the physics state; 71 on the whole-unit speed.
+  set(0x30B8, 4);
+  load(0x10, Script{}.op(76).op(4).w(0x40).op(22));
+  run();
+  EXPECT_EQ(field(kPc), kTricks + 0x41u);
+  set_vector(kSkater + 0x4C, {3 << 12, 0, 0});
+  for (const auto& [limit, jumps] : {std::pair{2, true}, std::pair{3, false}}) {
+    load(0x10, Script{}.op(71).w(static_cast<std::int16_t>(limit)).w(0x40).op(22));
+    run();
+    EXPECT_EQ(field(kPc), kTricks + (jumps ? 0x41u : 0x16u)) << limit;
+  }
+}
+
+TEST_F(TrickScriptTest, RetriesWaitOnGrindingAndTheSlots) {
+  set(0x2E90, 1);
+  load(0x10, Script{}.op(26).op(22));
+  run();
+  EXPECT_EQ(field(kPc), kTricks + 0x10);
+  set(0x2E90, 0);
+  run();
+  EXPECT_EQ(field(kPc), kTricks + 0x12);
+  load(0x10, Script{}.op(43).w(1).w(30).w(5).op(44).op(22));
+  run();
+  EXPECT_EQ(field(0x2CA4), 30u);
+  EXPECT_EQ(field(0x2C98), 5u);
+  EXPECT_EQ(field(kPc), kTricks + 0x17);  // waiting on slot 1's timer
+  set(0x2CA4, 0);
+  run();
+  EXPECT_EQ(field(kPc), kTricks + 0x19);
+  set(0x2CB0, 9);
+  load(0x10, Script{}.op(43).w(1).w(30).w(0).op(22));  // a value of 0 clears the slot
+  run();
+  EXPECT_EQ(field(0x2CA4) | field(0x2CB0), 0u);
+}
+
+TEST_F(TrickScriptTest, TheHandplantPlacesTheSkaterAndLeavesWithALaunch) {
+  set_vector(kSkater + 0x2EA8, {1000, 2000, 3000});
+  set_vector(kSkater + 0x310C, {0, -4096, 0});
+  set_vector(kSkater + 0x4C, {5, 6, 7});
+  set(0x2F54, 77);
+  set(0x2E90, 1);
+  load(0x10, Script{}.op(73).w(12).op(22));
+  run();
+  EXPECT_EQ(field(0x2F58), 12u);
+  EXPECT_EQ(field(0x2F54) | field(0x2E90) | field(0x2C68), 0u);
+  EXPECT_EQ(vector(kSkater + 0x4C), (std::array<std::int32_t, 3>{0, -6, 0}));
+  EXPECT_EQ(field(0x30B8), 8u);
+  EXPECT_EQ(vector(kSkater + 8), (std::array<std::int32_t, 3>{1000, 2000 - 30 * 4096, 3000}));
+  EXPECT_EQ(engine_calls(0x490C70), (std::vector<std::vector<std::uint32_t>>{{kSkater}}));
+
+  set(0x2F54, 5 << 12);  // v = 5: velocity y = 7 x 4096 + 0x28000
+  load(0x10, Script{}.op(74).op(22));
+  run();
+  EXPECT_EQ(engine_calls(0x4900B0), (std::vector<std::vector<std::uint32_t>>{{kSkater, 1, 629}}));
+  EXPECT_EQ(ifield(0x50), 7 * 4096 + 0x28000);
+  EXPECT_EQ(field(0x2C70), 1u);
+  forget_calls();
+  set(0x2BFC, 1);  // on the ledge side: back to the ground, landing the trick
+  set(0x2DDC, 1);
+  load(0x10, Script{}.op(74).op(22));
+  run();
+  EXPECT_EQ(engine_calls(0x4900B0), (std::vector<std::vector<std::uint32_t>>{{kSkater, 0, 620}}));
+  EXPECT_EQ(engine_calls(0x48F8F0), (std::vector<std::vector<std::uint32_t>>{{kSkater}}));
+  EXPECT_EQ(field(0x2DDC), 0u);
+}
+
 TEST_F(TrickScriptTest, AScriptThatNeverEndsItsFrameStopsAfterAMillionAndOneCommands) {
   load(0x10, Script{}.op(21).w(0x10));
   EXPECT_EQ(fault_text<runtime::RetailFailure>([&] { kit().trick_script_execute(kSkater); }),
