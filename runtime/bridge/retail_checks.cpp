@@ -27,6 +27,13 @@ std::int32_t wrapping_divide(std::int32_t dividend, std::int32_t divisor, std::s
   return dividend / divisor;
 }
 
+std::int32_t guarded_divide(std::int32_t dividend, std::int32_t divisor, std::string_view fault) {
+  if (divisor == 0 || (divisor == -1 && dividend == std::numeric_limits<std::int32_t>::min())) {
+    throw RetailFailure(std::string(fault));
+  }
+  return dividend / divisor;
+}
+
 void division_by_zero(std::string_view function) { fail("division by zero", function); }
 
 std::uint32_t checked_divide_unsigned(std::uint32_t dividend, std::uint32_t divisor, std::string_view function) {

@@ -31,6 +31,12 @@ std::int32_t checked_divide(std::int32_t dividend, std::int32_t divisor, std::st
 // divisor.
 std::int32_t wrapping_divide(std::int32_t dividend, std::int32_t divisor, std::string_view function);
 
+// The quotient truncated toward zero, for a guarded division whose fault has
+// a fixed text of its own ("division fault in Animation_PingPong"): throws
+// RetailFailure with exactly that text for a zero divisor and for
+// -2147483648 / -1.
+std::int32_t guarded_divide(std::int32_t dividend, std::int32_t divisor, std::string_view fault);
+
 // Throws "division by zero in <function>": where retail code would have
 // divided by zero.
 [[noreturn]] void division_by_zero(std::string_view function);

@@ -7,6 +7,10 @@
 // Its leading bridge and maths kit are also the layout the collision natives
 // work through; a second pair follows them.
 
+#include <cstdint>
+#include <utility>
+#include <vector>
+
 #include "runtime/collision/collision_kit.h"
 #include "runtime/mathkit/math_kit.h"
 #include "runtime/pcplatform/pc_kit.h"
@@ -48,9 +52,102 @@ class SkaterKit : public collision::CollisionKit {
   void select_trick_sequence(std::uint32_t skater);
   void queue_trick_start(std::uint32_t skater, std::uint32_t script, std::uint32_t code, std::uint32_t frame,
                          std::uint32_t extended, std::uint32_t immediate, std::uint32_t special);
+  void start_pending_trick(std::uint32_t skater);
+  // The trick input's frame step (skater_trick_input.cpp).
+  void trick_script_update(std::uint32_t skater);
+
+  // --- The skater's foundations: call forwarding, state and animation,
+  // basis and vectors, stats, bails, timer and flips, rail exit and press
+  // queries. Natives that retail callers reach with a trailing source-line
+  // word take it as their last parameter (never read); direct kit calls
+  // leave it out.
+
+  // A retail method call by address with the object word first
+  // (PcKit::thiscall); a trailing source-line word is the caller's last word.
+  void thiscall(std::uint32_t address, std::uint32_t object, std::vector<std::uint32_t> words = {}) {
+    bridge.thiscall(address, object, std::move(words));
+  }
+  std::uint32_t thiscall_value(std::uint32_t address, std::uint32_t object, std::vector<std::uint32_t> words = {}) {
+    return bridge.thiscall_value(address, object, std::move(words));
+  }
+
+  // State transitions and animation requests (skater_state.cpp).
+  void state_transition(std::uint32_t skater, std::int32_t state, std::uint32_t source_line = 0);
+  void flip_animation_transition(std::uint32_t skater);
+  void animation_request_start(std::uint32_t skater, std::uint32_t id, std::uint32_t source_line = 0);
+  void animation_request_start_default_end(std::uint32_t skater, std::uint32_t id, std::int32_t start,
+                                           std::uint32_t source_line = 0);
+  void animation_request_range(std::uint32_t skater, std::uint32_t id, std::int32_t start, std::int32_t end,
+                               std::uint32_t source_line = 0);
+  void animation_request_full(std::uint32_t skater, std::uint32_t id, std::int32_t start, std::int32_t end,
+                              std::int32_t other_end, std::uint32_t source_line = 0);
+  void animation_cycle(std::uint32_t object, std::uint32_t id, std::uint32_t step);
+  std::int32_t ping_pong(std::int32_t low, std::int32_t high, std::int32_t rate);
+  void restore_saved_pose(std::uint32_t skater);
+  void reset_trick_buffers(std::uint32_t skater);
+  void set_panel_number(std::uint32_t skater, std::uint32_t player_number);
+
+  // The orientation basis and plane routines (skater_basis.cpp).
+  void fru_from_rotation_matrix(std::uint32_t skater);
+  void publish_orientation_basis(std::uint32_t skater);
+  void rebuild_sideways_basis(std::uint32_t skater);
+  void remove_normal_component(std::uint32_t vector, std::uint32_t normal_xy, std::uint32_t normal_z);
+  void damp_to_ground_plane(std::uint32_t source, std::uint32_t normal, std::uint32_t target);
+  void normalize_fixed12(std::uint32_t vector);
+  void negate_vector(std::uint32_t source, std::uint32_t target);
+  void multiply_columns(std::uint32_t a, std::uint32_t b, std::uint32_t c);
+
+  // Response damping and whole-unit vectors (skater_vectors.cpp).
+  void damp_response_vector(std::uint32_t skater);
+  std::int32_t vector_length(std::uint32_t vector);
+  void unit_vector(std::uint32_t destination, std::uint32_t source);
+  void vector_normalize(std::uint32_t vector);
+
+  // Stats and profile values (skater_stats.cpp).
+  std::uint32_t deck_record(std::uint32_t character, std::uint32_t deck);
+  void init_stats(std::uint32_t skater);
+  std::int32_t profile_value(std::uint32_t skater, std::uint32_t stat);
+
+  // Bails and rumble (skater_bails.cpp).
+  void bail(std::uint32_t skater, std::uint32_t kind, std::uint32_t argument);
+  void trick_bail(std::uint32_t skater);
+  void bail_when_flipping(std::uint32_t skater, std::uint32_t unused = 0);
+  void vibrate(std::uint32_t skater, std::uint32_t level, std::uint32_t motor, std::uint32_t duration);
+
+  // The run timer, flip turns and manual entry (skater_timers.cpp).
+  void handle_timer(std::uint32_t skater);
+  void handle_flips(std::uint32_t skater);
+  void maybe_manual(std::uint32_t skater, std::uint32_t ignored, std::uint32_t reset);
+
+  // Trick script start, rail exit and press queries (skater_rail_exit.cpp).
+  void trick_script_start(std::uint32_t skater, std::uint32_t script);
+  void leave_rail(std::uint32_t skater);
+  void grind_off_sound(std::uint32_t skater);
+  void grind_trick_start(std::uint32_t skater, std::uint32_t number);
+  std::int32_t pad_press_time(std::uint32_t skater, std::uint32_t button, std::uint32_t n);
+  std::uint32_t pad_pressed_with(std::uint32_t skater, std::uint32_t a, std::uint32_t b, std::int32_t window);
+  std::uint32_t pad_both_recent(std::uint32_t skater, std::uint32_t a, std::uint32_t b, std::int32_t window);
+
+  // The trick-script interpreter (skater_trick_script.cpp).
+  void trick_script_execute(std::uint32_t skater);
+  // 1 while the started trick's button is held (no release of its code
+  // recorded after its frame), else 0.
+  std::uint32_t trick_history_clear(std::uint32_t skater);
+  // A script's frame operand resolved against the current animation.
+  std::int32_t trick_resolve_frame(std::uint32_t skater, std::int32_t frame);
 
   pcplatform::PcKit second_bridge;
   mathkit::MathKit second_math;
+
+ private:
+  // The animation start every request form ends in.
+  void request_animation(std::uint32_t skater, std::uint32_t id, std::int32_t start, std::int32_t end,
+                         std::int32_t other_end);
+  // target := (vector at skater + a) x (vector at skater + b) through the
+  // coprocessor's outer product with a 12-bit shift.
+  void basis_cross_product(std::uint32_t skater, std::uint32_t a, std::uint32_t b, std::uint32_t target);
+  // 64 x the floor square root of velocity . velocity (0 below 1).
+  std::int32_t speed(std::uint32_t skater);
 };
 
 }  // namespace plankrun::runtime::skaterkit

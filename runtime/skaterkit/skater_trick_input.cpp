@@ -4,6 +4,7 @@
 
 #include "runtime/bridge/scalar_views.h"
 #include "runtime/skaterkit/assertion_points.h"
+#include "runtime/skaterkit/skater_globals.h"
 #include "runtime/skaterkit/skater_kit.h"
 #include "runtime/skaterkit/trick_history.h"
 
@@ -13,6 +14,7 @@ namespace views = core::views;
 
 namespace {
 
+using globals::kTrickScriptExecute;
 constexpr std::uint32_t kInputState = 0x2B18;         // 17 bytes: the last recorded state of each code
 constexpr std::uint32_t kActionRecordBank = 0x2CCC;   // guest address of the button-state records
 constexpr std::uint32_t kStickVertical = 0x31A1;      // s8
@@ -23,6 +25,11 @@ constexpr std::uint32_t kDirectionTable = 0x5369C8;  // 16 u32: direction code o
 constexpr std::uint32_t kBadStateText = 0x536BFC;
 constexpr std::uint32_t kBadCodeText = 0x536BE0;
 constexpr int kStickThreshold = 40;
+
+constexpr std::uint32_t kRefreshHistory = 0x492190;    // TrickInput_RefreshHistory
+constexpr std::uint32_t kSelectSequence = 0x4925E0;    // TrickInput_SelectSequence
+constexpr std::uint32_t kStartPending = 0x492400;      // TrickScript_StartPending
+constexpr std::uint32_t kScriptRunning = 0x29C8;       // non-zero while a trick script runs
 
 // The button codes the refresh records, with the offset of their held byte
 // in the button-state records.
@@ -122,6 +129,17 @@ void SkaterKit::consume_trick_record(std::uint32_t skater, std::uint32_t code_wo
       return;
     }
   }
+}
+
+// 0x492EA0 TrickScript_Update
+// The skater's trick input for the frame, each step by retail address: the
+// history refresh, the trick selection, the queued start, then the running
+// trick script.
+void SkaterKit::trick_script_update(std::uint32_t skater) {
+  thiscall(kRefreshHistory, skater);
+  thiscall(kSelectSequence, skater);
+  thiscall(kStartPending, skater);
+  if (views::word_at(bridge.memory, skater + kScriptRunning) != 0) thiscall(kTrickScriptExecute, skater);
 }
 
 }  // namespace plankrun::runtime::skaterkit

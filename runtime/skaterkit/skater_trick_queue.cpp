@@ -3,6 +3,7 @@
 // made the grind request or started at once.
 
 #include "runtime/bridge/scalar_views.h"
+#include "runtime/skaterkit/skater_globals.h"
 #include "runtime/skaterkit/skater_kit.h"
 #include "runtime/skaterkit/trick_history.h"
 #include "runtime/core/game_globals.h"
@@ -13,6 +14,7 @@ namespace views = core::views;
 
 namespace {
 
+using globals::kTrickDataBase;
 using history::kFrameCounter;
 using history::kSlots;
 using history::kWriteIndex;
@@ -27,6 +29,8 @@ constexpr std::uint32_t kGrindRequestFrame = 0x2BE0;
 constexpr std::uint32_t kGrindRequestExtended = 0x29E4;
 constexpr std::uint32_t kImmediateScript = 0x29E0;
 constexpr std::uint32_t kImmediateFrame = 0x2BE4;
+constexpr std::uint32_t kStartedCode = 0x2A0C;
+constexpr std::uint32_t kStartedFrame = 0x2A10;
 constexpr std::uint32_t kTrickStarted = 0x2C68;
 constexpr std::uint32_t kTrickInputBlock = 0x2F64;
 constexpr std::uint32_t kSpecialMeter = 0x2F70;
@@ -37,7 +41,6 @@ constexpr std::uint32_t kPhysicsState = 0x30B8;
 constexpr std::uint32_t kFirstPlayerSkater = core::globals::kFirstPlayer;
 constexpr std::uint32_t kFirstPlayerTable = 0x568A50;
 constexpr std::uint32_t kSecondPlayerTable = 0x568A4C;
-constexpr std::uint32_t kTrickDataBase = 0x56A894;
 constexpr std::uint32_t kRunEndFlag = 0x568658;
 constexpr std::uint32_t kMaybeManual = 0x497BB0;  // CBrolk__MaybeManual
 
@@ -50,6 +53,7 @@ constexpr std::uint32_t kExtended = 0x4000;
 constexpr std::uint32_t kSpecial = 0x8000;
 constexpr std::uint32_t kSpecialMeterNeeded = 0x1000;
 constexpr std::uint32_t kExtendedGrindFrames = 60;
+constexpr std::uint32_t kQueuedFramesLimit = 179;  // an entry queued longer ago is dropped
 constexpr std::uint32_t kNoMatch = 0xFFFFFFFF;
 constexpr std::size_t kRememberedCodes = 10;
 
@@ -225,8 +229,41 @@ void SkaterKit::queue_trick_start(std::uint32_t skater, std::uint32_t script, st
   views::set_word_at(memory, skater + kImmediateScript, script);
   views::set_word_at(memory, skater + kImmediateFrame, frame);
   if ((state == 0 || state == 7) && views::global_word(memory, kRunEndFlag) != 1)
-    bridge.engine(kMaybeManual, {skater, 0, 1});  // the skater as the this word, then (0, 1)
+    thiscall(kMaybeManual, skater, {0, 1});
   if (special != 0) erase_history(memory, skater);
+}
+
+// 0x492400 TrickScript_StartPending
+// Starts (or drops, when it waited 180 frames or more) the oldest queued trick
+// while the skater is in the air states; any other state empties the queue.
+void SkaterKit::start_pending_trick(std::uint32_t skater) {
+  auto& memory = bridge.memory;
+  if (views::word_at(memory, skater + kTrickStarted) != 0 || views::word_at(memory, skater + kTrickInputBlock) != 0) {
+    return;
+  }
+  const std::uint32_t count = views::word_at(memory, skater + kQueueCount);
+  if (count == 0) return;
+  if (!queues_in(views::word_at(memory, skater + kPhysicsState))) {
+    views::set_word_at(memory, skater + kQueueCount, 0);
+    return;
+  }
+  const std::uint32_t entry = skater + kTrickQueue + 16 * (views::word_at(memory, skater + kQueueHead) % kQueueEntries);
+  const std::uint32_t now = views::global_word(memory, kFrameCounter);
+  if (now - views::word_at(memory, entry + 4) <= kQueuedFramesLimit) {
+    const std::uint32_t started = views::word_at(memory, entry + 12);
+    views::set_word_at(memory, skater + kStartedCode, views::word_at(memory, entry + 8));
+    views::set_word_at(memory, skater + kStartedFrame, started);
+    // Presses made before the combination's last press are erased.
+    for (std::uint32_t slot = 0; slot < kSlots; ++slot) {
+      const std::uint32_t record = record_address(skater, slot);
+      if (views::byte_at(memory, record + 1) != 0 && views::word_at(memory, record + 4) < started) {
+        views::set_byte_at(memory, record, 0);
+      }
+    }
+    trick_script_start(skater, views::word_at(memory, entry));
+  }
+  views::set_word_at(memory, skater + kQueueCount, count - 1);
+  views::set_word_at(memory, skater + kQueueHead, (views::word_at(memory, skater + kQueueHead) + 1) % kQueueEntries);
 }
 
 }  // namespace plankrun::runtime::skaterkit

@@ -38,6 +38,22 @@ class KitsArena : public ::testing::Test {
 
   void replay() { a.services.host = nullptr; }
 
+  // A member native (convention 2) at the retail address: the object word,
+  // the unused second register slot, then the stack words; fails the test
+  // when there is none or when its stack words are not the words given.
+  template <typename... Words>
+  std::uint32_t call_member(std::uint32_t address, std::uint32_t object, Words... words) {
+    const kitdll::Native* row = kitdll::find_native(address);
+    if (row == nullptr) {
+      ADD_FAILURE() << "no native at 0x" << std::hex << address;
+      return 0;
+    }
+    EXPECT_EQ(row->convention, 2u) << row->name;
+    EXPECT_EQ(row->stack_words, sizeof...(Words)) << row->name;
+    return row->thunk.as<sizeof...(Words) + 2>()(object, 0u, static_cast<std::uint32_t>(words)...);
+  }
+
+
   // The names of the calls the kits made, in order (the live host's, or the
   // replay log).
   std::vector<std::string> call_names() const {

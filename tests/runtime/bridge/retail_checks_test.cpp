@@ -4,6 +4,7 @@
 #include <limits>
 #include <stdexcept>
 #include <type_traits>
+#include <utility>
 
 #include "runtime/bridge/retail_checks.h"
 #include "tests/support/fault_text.h"
@@ -38,6 +39,16 @@ TEST(RetailChecks, WrappingDivisionWrapsTheOneQuotientOutOfRange) {
             "division by zero in Wrap_Name");
   EXPECT_EQ(fault_text<RetailFailure>([] { runtime::division_by_zero("Utils_Pulse"); }),
             "division by zero in Utils_Pulse");
+}
+
+TEST(RetailChecks, GuardedDivisionFailsWithItsOwnText) {
+  constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+  EXPECT_EQ(runtime::guarded_divide(-7, 2, "division fault in F"), -3);
+  EXPECT_EQ(runtime::guarded_divide(kMin, 1, "division fault in F"), kMin);
+  for (const auto& [dividend, divisor] : {std::pair{5, 0}, std::pair{kMin, -1}}) {
+    EXPECT_EQ(fault_text<RetailFailure>([&] { runtime::guarded_divide(dividend, divisor, "division fault in Exp_Move"); }),
+              "division fault in Exp_Move");
+  }
 }
 
 TEST(RetailChecks, TableIndexPassesBelowTheCountOnly) {

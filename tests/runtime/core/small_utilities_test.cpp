@@ -134,8 +134,8 @@ TEST(GameplayViews, FieldsAtTheirOffsets) {
   a.put<std::uint32_t>(kSkater + 0x29B0, kCamera);
   EXPECT_EQ(a.i32(kSkater + 0x2A8), -5);
   EXPECT_EQ(a.i32(kSkater + 0x16C), 700);
-  EXPECT_EQ(skater.landed_total_score(), -5);
-  EXPECT_EQ(skater.event_committed_score_total(), 700);
+  EXPECT_EQ(skater.landed_total_score(), static_cast<std::uint32_t>(-5));
+  EXPECT_EQ(skater.event_committed_score_total(), 700u);
   EXPECT_EQ(skater.camera(), kCamera);
 
   const runtime::guest::CCameraView camera(a.memory, skater.camera());
