@@ -71,7 +71,7 @@ bool hotkey_keyboard(App& app, HotkeyBinding& hotkey, const SDL_Event& event) {
       return true;
     }
     hotkey.key = code;
-    hotkey.mods = hotkey_mods_from_sdl(SDL_GetModState());
+    hotkey.mods = hotkey_mods_from_sdl(event.key.keysym.mod);
     end_capture(app);
     return true;
   }

@@ -5,6 +5,21 @@
 
 namespace bowlside2 {
 
+namespace {
+
+WindowPixels scaled(int width, int height, float scale) {
+  return {static_cast<int>(static_cast<float>(width) * scale), static_cast<int>(static_cast<float>(height) * scale)};
+}
+
+}  // namespace
+
+WindowPixels window_pixels(const CommandLine& line, float scale) {
+  const bool given = line.width > 0 && line.height > 0;
+  return scaled(given ? line.width : 1060, given ? line.height : 780, scale);
+}
+
+WindowPixels minimum_window_pixels(float scale) { return scaled(880, 600, scale); }
+
 CommandLine parse_command_line(int argc, const char* const* argv) {
   CommandLine line;
   for (int i = 1; i < argc; ++i) {

@@ -20,8 +20,18 @@ struct CommandLine {
 
 CommandLine parse_command_line(int argc, const char* const* argv);
 
-// The logical window size of "--size": 1060 x 780 unless both numbers are above 0.
-inline int window_width(const CommandLine& line) { return line.width > 0 && line.height > 0 ? line.width : 1060; }
-inline int window_height(const CommandLine& line) { return line.width > 0 && line.height > 0 ? line.height : 780; }
+struct WindowPixels {
+  int width = 0;
+  int height = 0;
+  bool operator==(const WindowPixels&) const = default;
+};
+
+// The window's size in pixels at a content scale: the logical size of
+// "--size", or 1060 x 780 unless both its numbers are above 0, times the
+// scale, truncated.
+WindowPixels window_pixels(const CommandLine& line, float scale);
+
+// The smallest window: 880 x 600 times the scale, truncated.
+WindowPixels minimum_window_pixels(float scale);
 
 }  // namespace bowlside2

@@ -31,9 +31,6 @@ namespace bowlside2 {
 
 namespace {
 
-constexpr int kMinimumWidth = 880;
-constexpr int kMinimumHeight = 600;
-
 // The logo of resource 2 as a texture; null when it is missing or does not decode.
 SDL_Texture* load_logo(SDL_Renderer* renderer) {
   png::Image image;
@@ -97,10 +94,9 @@ int run_window(const CommandLine& line, const plankrun::layout::Layout& layout) 
     return 1;
   }
   const float scale = sdl3::primary_display_content_scale();
-  SDL_Window* window = SDL_CreateWindow("Bowlside2", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                        static_cast<int>(static_cast<float>(window_width(line)) * scale),
-                                        static_cast<int>(static_cast<float>(window_height(line)) * scale),
-                                        SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+  const WindowPixels size = window_pixels(line, scale);
+  SDL_Window* window = SDL_CreateWindow("Bowlside2", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, size.width,
+                                        size.height, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
   SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
   if (!window || !renderer) {
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Bowlside2",
@@ -111,7 +107,8 @@ int run_window(const CommandLine& line, const plankrun::layout::Layout& layout) 
   }
   set_window_icon(window);
   SDL_RenderSetVSync(renderer, 1);
-  SDL_SetWindowMinimumSize(window, static_cast<int>(kMinimumWidth * scale), static_cast<int>(kMinimumHeight * scale));
+  const WindowPixels minimum = minimum_window_pixels(scale);
+  SDL_SetWindowMinimumSize(window, minimum.width, minimum.height);
   SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
   SDL_ShowWindow(window);
 
