@@ -122,7 +122,9 @@ void App::take_game_folder(const std::filesystem::path& folder) {
   if (check.exe.empty() || build_supported(check.build) || check.build == GameBuild::release_2000_protected) {
     ImportPlan plan = plan_import(folder);
     if (plan.error.empty()) {
-      prepare_import(folder);
+      setup_status.clear();
+      setup_status_error = false;
+      import_plan = std::move(plan);
       return;
     }
   }

@@ -22,6 +22,10 @@ constexpr std::int32_t kRightTriggerButton = 7;  // the game's RT / R2
 
 bool key_press(const SDL_Event& event) { return event.type == SDL_KEYDOWN && event.key.repeat == 0; }
 
+bool escape_press(const SDL_Event& event) {
+  return key_press(event) && event.key.keysym.scancode == SDL_SCANCODE_ESCAPE;
+}
+
 bool is_modifier(SDL_Scancode code) {
   return code == SDL_SCANCODE_LCTRL || code == SDL_SCANCODE_RCTRL || code == SDL_SCANCODE_LSHIFT ||
          code == SDL_SCANCODE_RSHIFT || code == SDL_SCANCODE_LALT || code == SDL_SCANCODE_RALT;
@@ -37,6 +41,13 @@ HotkeyBinding* captured_hotkey(App& app) {
 }
 
 void end_capture(App& app) { app.capture.active = false; }
+
+// Escape ends a capture without a result (except a key binding's, which takes it).
+bool cancel_on_escape(App& app, const SDL_Event& event) {
+  if (!escape_press(event)) return false;
+  end_capture(app);
+  return true;
+}
 
 void end_pad_capture(App& app, std::uint64_t now_ms) {
   app.capture.active = false;
@@ -61,10 +72,7 @@ bool hotkey_keyboard(App& app, HotkeyBinding& hotkey, const SDL_Event& event) {
   if (key_press(event)) {
     const SDL_Scancode scancode = event.key.keysym.scancode;
     if (is_modifier(scancode)) return true;
-    if (scancode == SDL_SCANCODE_ESCAPE) {
-      end_capture(app);
-      return true;
-    }
+    if (cancel_on_escape(app, event)) return true;
     const std::uint8_t code = key_code_from_scancode(scancode);
     if (code == 0) {
       app.capture.message = refused_key(event);
@@ -104,11 +112,7 @@ bool hotkey_pad(App& app, HotkeyBinding& hotkey, const SDL_Event& event, std::ui
       return true;
     }
     default:
-      if (key_press(event) && event.key.keysym.scancode == SDL_SCANCODE_ESCAPE) {
-        end_capture(app);
-        return true;
-      }
-      return false;
+      return cancel_on_escape(app, event);
   }
 }
 
@@ -151,11 +155,7 @@ bool binding_pad(App& app, const SDL_Event& event, std::uint64_t now_ms) {
     case SDL_CONTROLLERBUTTONUP:
       return true;
     default:
-      if (key_press(event) && event.key.keysym.scancode == SDL_SCANCODE_ESCAPE) {
-        end_capture(app);
-        return true;
-      }
-      return false;
+      return cancel_on_escape(app, event);
   }
 }
 

@@ -38,7 +38,7 @@ SDL_Texture* load_logo(SDL_Renderer* renderer) {
   if (!png::decode(resource_bytes(kLogoResource), image, error) || image.width <= 0 || image.height <= 0)
     return nullptr;
   SDL_Texture* texture =
-      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
   if (!texture) return nullptr;
   SDL_UpdateTexture(texture, nullptr, image.pixels.data(), image.width * 4);
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
@@ -89,7 +89,7 @@ int run_window(const CommandLine& line, const plankrun::layout::Layout& layout) 
   SDL_SetMainReady();
   SDL_SetHint("SDL_VIDEO_MINIMIZE_ON_FOCUS_LOSS", "0");
   if (!read_settings(IniFile::load(layout.ini())).DirectInput) SDL_SetHint("SDL_JOYSTICK_DIRECTINPUT", "0");
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
+  if (sdl3::init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
     std::fprintf(stderr, "Bowlside2: SDL_Init: %s\n", SDL_GetError());
     return 1;
   }

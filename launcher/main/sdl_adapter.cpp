@@ -7,6 +7,19 @@
 
 namespace bowlside2::sdl3 {
 
+int init(std::uint32_t flags) {
+  if (SDL_Init(flags) != 0) return -1;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  const bool headless = driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+  if (headless && !(asked && SDL_strcasecmp(asked, driver) == 0)) {
+    SDL_Quit();
+    SDL_SetError("no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not usable)");
+    return -1;
+  }
+  return 0;
+}
+
 std::int32_t gamepad_type_from_sdl2(int sdl2_type) {
   switch (sdl2_type) {
     case SDL_CONTROLLER_TYPE_UNKNOWN: return kGamepadUnknown;

@@ -28,6 +28,12 @@ enum GamepadType : std::int32_t {
   kGamepadJoyconPair = 10,
 };
 
+// Starts SDL with these subsystems, as SDL3 does: the offscreen and dummy
+// video drivers only when SDL_VIDEODRIVER asks for them, so that without a
+// display the start fails instead of drawing nowhere. 0, or -1 with SDL's
+// error text set.
+int init(std::uint32_t flags);
+
 // SDL3's number for one of SDL2's game controller types; pads SDL3 has no
 // type of its own for are standard pads.
 std::int32_t gamepad_type_from_sdl2(int sdl2_type);

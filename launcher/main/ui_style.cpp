@@ -1,7 +1,8 @@
 #include "launcher/main/ui_style.h"
 
-#include <system_error>
 #include <filesystem>
+#include <optional>
+#include <system_error>
 
 namespace bowlside2 {
 
@@ -24,6 +25,55 @@ bool file_exists(const std::string& path) {
   return !path.empty() && std::filesystem::is_regular_file(path, error);
 }
 
+
+// The slots one theme sets over the library's own palette.
+struct Palette {
+  std::optional<ImVec4> text;  // the library's own when absent
+  ImVec4 window, popup, tab, border, frame, frame_hovered, frame_active, separator, tab_selected, table_header,
+      table_row_alt, modal_dim;
+  ImVec4 good, bad, note, dim;
+};
+
+const Palette kDarkPalette = {
+    std::nullopt,
+    {0.080f, 0.085f, 0.095f, 1.0f},
+    {0.120f, 0.125f, 0.140f, 1.0f},
+    {0.120f, 0.125f, 0.140f, 1.0f},
+    {0.30f, 0.32f, 0.36f, 1.0f},
+    {0.16f, 0.17f, 0.19f, 1.0f},
+    {0.22f, 0.23f, 0.26f, 1.0f},
+    {0.27f, 0.28f, 0.32f, 1.0f},
+    {0.22f, 0.23f, 0.25f, 1.0f},
+    {0.20f, 0.21f, 0.23f, 1.0f},
+    {0.140f, 0.145f, 0.160f, 1.0f},
+    {1.0f, 1.0f, 1.0f, 0.025f},
+    {0.0f, 0.0f, 0.0f, 0.60f},
+    {0.45f, 0.85f, 0.45f, 1.0f},
+    {1.00f, 0.45f, 0.40f, 1.0f},
+    {0.95f, 0.78f, 0.35f, 1.0f},
+    {0.62f, 0.64f, 0.68f, 1.0f},
+};
+
+const Palette kLightPalette = {
+    ImVec4{0.09f, 0.10f, 0.12f, 1.0f},
+    {0.950f, 0.955f, 0.965f, 1.0f},
+    {1.0f, 1.0f, 1.0f, 1.0f},
+    {0.86f, 0.87f, 0.90f, 1.0f},
+    {0.58f, 0.61f, 0.67f, 1.0f},
+    {0.89f, 0.90f, 0.92f, 1.0f},
+    {0.83f, 0.85f, 0.89f, 1.0f},
+    {0.77f, 0.80f, 0.86f, 1.0f},
+    {0.76f, 0.78f, 0.81f, 1.0f},
+    {1.0f, 1.0f, 1.0f, 1.0f},
+    {0.88f, 0.89f, 0.92f, 1.0f},
+    {0.0f, 0.0f, 0.0f, 0.035f},
+    {0.0f, 0.0f, 0.0f, 0.35f},
+    {0.10f, 0.50f, 0.16f, 1.0f},
+    {0.78f, 0.16f, 0.12f, 1.0f},
+    {0.62f, 0.38f, 0.02f, 1.0f},
+    {0.36f, 0.38f, 0.43f, 1.0f},
+};
+
 }  // namespace
 
 void on_dialog(void* user_data, const char* const* files, int /*filter*/) {
@@ -35,57 +85,41 @@ void on_dialog(void* user_data, const char* const* files, int /*filter*/) {
 
 void apply_theme(bool light) {
   ImGuiStyle& style = ImGui::GetStyle();
+  if (light) {
+    ImGui::StyleColorsLight(&style);
+  } else {
+    ImGui::StyleColorsDark(&style);
+  }
+  const Palette& p = light ? kLightPalette : kDarkPalette;
   ImVec4* c = style.Colors;
   // The 1.86 counterparts of the newer slots: TabActive for the selected
   // tab, TabUnfocused and TabUnfocusedActive for the dimmed ones,
   // NavHighlight for the navigation cursor. The checkbox background and
   // the tab overlines have no slot in this version.
-  if (light) {
-    ImGui::StyleColorsLight(&style);
-    c[ImGuiCol_Text] = ImVec4(0.09f, 0.10f, 0.12f, 1.0f);
-    c[ImGuiCol_WindowBg] = ImVec4(0.950f, 0.955f, 0.965f, 1.0f);
-    c[ImGuiCol_PopupBg] = ImVec4(1.0f, 1.0f, 1.0f, 1.0f);
-    c[ImGuiCol_Tab] = c[ImGuiCol_TabUnfocused] = ImVec4(0.86f, 0.87f, 0.90f, 1.0f);
-    c[ImGuiCol_Border] = ImVec4(0.58f, 0.61f, 0.67f, 1.0f);
-    c[ImGuiCol_FrameBg] = c[ImGuiCol_Button] = ImVec4(0.89f, 0.90f, 0.92f, 1.0f);
-    c[ImGuiCol_FrameBgHovered] = c[ImGuiCol_ButtonHovered] = c[ImGuiCol_TabHovered] =
-        ImVec4(0.83f, 0.85f, 0.89f, 1.0f);
-    c[ImGuiCol_FrameBgActive] = c[ImGuiCol_ButtonActive] = ImVec4(0.77f, 0.80f, 0.86f, 1.0f);
-    c[ImGuiCol_Separator] = ImVec4(0.76f, 0.78f, 0.81f, 1.0f);
-    c[ImGuiCol_TabActive] = c[ImGuiCol_TabUnfocusedActive] = ImVec4(1.0f, 1.0f, 1.0f, 1.0f);
-    c[ImGuiCol_TableHeaderBg] = ImVec4(0.88f, 0.89f, 0.92f, 1.0f);
-    c[ImGuiCol_TableRowBgAlt] = ImVec4(0.0f, 0.0f, 0.0f, 0.035f);
-    c[ImGuiCol_ModalWindowDimBg] = ImVec4(0.0f, 0.0f, 0.0f, 0.35f);
-    kGood = ImVec4(0.10f, 0.50f, 0.16f, 1.0f);
-    kBad = ImVec4(0.78f, 0.16f, 0.12f, 1.0f);
-    kNote = ImVec4(0.62f, 0.38f, 0.02f, 1.0f);
-    kDim = ImVec4(0.36f, 0.38f, 0.43f, 1.0f);
-  } else {
-    ImGui::StyleColorsDark(&style);
-    c[ImGuiCol_WindowBg] = ImVec4(0.080f, 0.085f, 0.095f, 1.0f);
-    c[ImGuiCol_PopupBg] = c[ImGuiCol_Tab] = c[ImGuiCol_TabUnfocused] = ImVec4(0.120f, 0.125f, 0.140f, 1.0f);
-    c[ImGuiCol_Border] = ImVec4(0.30f, 0.32f, 0.36f, 1.0f);
-    c[ImGuiCol_FrameBg] = c[ImGuiCol_Button] = ImVec4(0.16f, 0.17f, 0.19f, 1.0f);
-    c[ImGuiCol_FrameBgHovered] = c[ImGuiCol_ButtonHovered] = c[ImGuiCol_TabHovered] =
-        ImVec4(0.22f, 0.23f, 0.26f, 1.0f);
-    c[ImGuiCol_FrameBgActive] = c[ImGuiCol_ButtonActive] = ImVec4(0.27f, 0.28f, 0.32f, 1.0f);
-    c[ImGuiCol_Separator] = ImVec4(0.22f, 0.23f, 0.25f, 1.0f);
-    c[ImGuiCol_TabActive] = c[ImGuiCol_TabUnfocusedActive] = ImVec4(0.20f, 0.21f, 0.23f, 1.0f);
-    c[ImGuiCol_TableHeaderBg] = ImVec4(0.140f, 0.145f, 0.160f, 1.0f);
-    c[ImGuiCol_TableRowBgAlt] = ImVec4(1.0f, 1.0f, 1.0f, 0.025f);
-    c[ImGuiCol_ModalWindowDimBg] = ImVec4(0.0f, 0.0f, 0.0f, 0.60f);
-    kGood = ImVec4(0.45f, 0.85f, 0.45f, 1.0f);
-    kBad = ImVec4(1.00f, 0.45f, 0.40f, 1.0f);
-    kNote = ImVec4(0.95f, 0.78f, 0.35f, 1.0f);
-    kDim = ImVec4(0.62f, 0.64f, 0.68f, 1.0f);
-  }
+  if (p.text) c[ImGuiCol_Text] = *p.text;
+  c[ImGuiCol_WindowBg] = p.window;
   c[ImGuiCol_ChildBg] = ImVec4(0.0f, 0.0f, 0.0f, 0.0f);
+  c[ImGuiCol_PopupBg] = p.popup;
+  c[ImGuiCol_Tab] = c[ImGuiCol_TabUnfocused] = p.tab;
+  c[ImGuiCol_Border] = p.border;
+  c[ImGuiCol_FrameBg] = c[ImGuiCol_Button] = p.frame;
+  c[ImGuiCol_FrameBgHovered] = c[ImGuiCol_ButtonHovered] = c[ImGuiCol_TabHovered] = p.frame_hovered;
+  c[ImGuiCol_FrameBgActive] = c[ImGuiCol_ButtonActive] = p.frame_active;
   c[ImGuiCol_CheckMark] = c[ImGuiCol_SliderGrab] = c[ImGuiCol_NavHighlight] = accent(1.0f);
   c[ImGuiCol_SliderGrabActive] = kAccentHover;
   c[ImGuiCol_Header] = accent(0.35f);
   c[ImGuiCol_HeaderHovered] = accent(0.50f);
   c[ImGuiCol_HeaderActive] = accent(0.65f);
   c[ImGuiCol_TextSelectedBg] = accent(0.35f);
+  c[ImGuiCol_Separator] = p.separator;
+  c[ImGuiCol_TabActive] = c[ImGuiCol_TabUnfocusedActive] = p.tab_selected;
+  c[ImGuiCol_TableHeaderBg] = p.table_header;
+  c[ImGuiCol_TableRowBgAlt] = p.table_row_alt;
+  c[ImGuiCol_ModalWindowDimBg] = p.modal_dim;
+  kGood = p.good;
+  kBad = p.bad;
+  kNote = p.note;
+  kDim = p.dim;
 }
 
 ImVec4 background_colour(bool light) {
