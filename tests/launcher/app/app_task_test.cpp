@@ -66,6 +66,28 @@ TEST(AppPrepare, TheRunnerPreparesTheGameFolder) {
   EXPECT_EQ(failing.error, "plankrun --prepare stopped with exit code 3");
 }
 
+TEST(AppImport, AFailedCopyNeverStartsTheRunner) {
+  InterfaceContext interface;
+  Installation install;
+  App& app = install.app;
+  install.install_runner(0);
+  ImportPlan plan;
+  plan.source = install.dir / "disc";
+  plan.items.push_back({"ALL.PKR", "ALL.PKR", 4, true});
+  app.import_plan = plan;
+  app.import_destination = (install.dir / "copy").string();
+  ASSERT_TRUE(app.begin_task(Task::import));
+  app.start_import();
+  install.finish_task();
+  EXPECT_FALSE(app.task.ok);
+  EXPECT_NE(app.task.error, "");
+  EXPECT_FALSE(std::filesystem::exists(install.record()));
+  EXPECT_EQ(app.task.log_lines().front(), "Copying 1 files from " + plan.source.string() + " to " +
+                                              app.import_destination + "...");
+  EXPECT_TRUE(app.import_plan.has_value()) << "the plan stays for another try";
+  EXPECT_EQ(app.task.kind, Task::import) << "the dialog shows the error";
+}
+
 TEST(AppPrepare, APreparedUsableFolderOpensTheMainScreen) {
   InterfaceContext interface;
   Installation install;

@@ -73,25 +73,42 @@ TEST_F(LauncherProgram, PlayStartsTheRunnerWithTheGameAndItsEnvironment) {
   write_file(dir / "Data" / "Game" / "ALL.PKR", "PKR2");
   write_file(dir / "Data" / "Unpacked" / "zalbo2_static.img", "PNSD");
   fs::create_directories(dir / "Data" / "Unpacked" / "data");
+  // An upscaled pack is ready: settings older than version 2 switch it on.
+  write_file(dir / "Data" / "Upscaled" / "0123456789abcdef.png", "picture");
+  write_file(dir / "Data" / "Upscaled" / "stamp.txt", "stamp");
   const fs::path record = dir / "record.txt";
   write_file(dir / "Build" / "plankrun",
              "#!/bin/sh\n{ for a in \"$@\"; do printf 'arg=%s\\n' \"$a\"; done; printf 'cwd=%s\\n' \"$(pwd)\"; "
              "printf 'pack=%s\\n' \"$PN_TEXTURE_PACK\"; printf 'mode=%s\\n' \"$PN_WINDOW_MODE\"; } > '" +
                  record.string() + "'\n");
   fs::permissions(dir / "Build" / "plankrun", fs::perms::owner_all);
+  const fs::path ini = dir / "Config" / "Bowlside2.ini";
+  const fs::path game = dir / "Data" / "Game";
+  const std::string arguments = "arg=--root\narg=" + dir.path().string() + "\narg=--game-dir\narg=" + game.string() +
+                                "\ncwd=" + game.string() + "\n";
 
   plankrun::testing::ProgramOptions options;
   options.env["PN_TEXTURE_PACK"] = "/test/pack";
-  const plankrun::testing::ProgramResult result =
+  plankrun::testing::ProgramResult result =
       run({"--play", "--no-update-check", "--screenshot", (dir / "after.bmp").string()}, options);
   EXPECT_EQ(result.exit_code, 0) << result.err;
   ASSERT_TRUE(fs::exists(record)) << "the runner was not started";
-  const fs::path game = dir / "Data" / "Game";
-  EXPECT_EQ(read_file(record), "arg=--root\narg=" + dir.path().string() + "\narg=--game-dir\narg=" + game.string() +
-                                   "\ncwd=" + game.string() + "\npack=/test/pack\nmode=fullscreen\n");
-  const bowlside2::Settings saved = bowlside2::read_settings(bowlside2::IniFile::load(dir / "Config" / "Bowlside2.ini"));
+  EXPECT_EQ(read_file(record), arguments + "pack=/test/pack\nmode=fullscreen\n");
+  bowlside2::Settings saved = bowlside2::read_settings(bowlside2::IniFile::load(ini));
   EXPECT_EQ(saved.GameDir, "") << "the default game folder is stored as empty";
+  EXPECT_TRUE(saved.UpscaledTextures);
+  EXPECT_EQ(bowlside2::IniFile::load(ini).get_int("Launcher", "SettingsVersion", 0), 2);
   EXPECT_TRUE(fs::exists(dir / "after.bmp")) << "the window came back after the game";
+
+  // Version 2 settings keep the pack off; without the override the pack list is the launcher's own.
+  write_file(ini, "[Graphics]\r\nUpscaledTextures=0\r\n[Launcher]\r\nSettingsVersion=2\r\n");
+  fs::remove(record);
+  options.env["PN_TEXTURE_PACK"] = std::nullopt;
+  result = run({"--play", "--no-update-check", "--screenshot", (dir / "again.bmp").string()}, options);
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(read_file(record), arguments + "pack=\nmode=fullscreen\n");
+  saved = bowlside2::read_settings(bowlside2::IniFile::load(ini));
+  EXPECT_FALSE(saved.UpscaledTextures);
 }
 
 }  // namespace

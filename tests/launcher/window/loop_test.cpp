@@ -81,6 +81,42 @@ TEST_F(LoopTest, LeavingFullScreenEndsConsoleModeForGood) {
   EXPECT_TRUE(app->quit);
 }
 
+TEST_F(LoopTest, UpdateNowEndsWithTheCheckOrTheFailedInstall) {
+  app->update_now = true;
+  app->update_check = UpdateCheck::answered(UpdateCheck::checking, "", std::nullopt);
+  loop_iteration(*app, loop);
+  EXPECT_TRUE(app->update_now) << "still checking: keep waiting";
+  app->update_check = UpdateCheck::answered(UpdateCheck::up_to_date, "", std::nullopt);
+  loop_iteration(*app, loop);
+  EXPECT_FALSE(app->update_now);
+
+  app->update_now = true;
+  app->update_check = UpdateCheck::answered(UpdateCheck::newer, "v9.0.0", std::nullopt);
+  app->update_install = std::make_shared<UpdateInstall>("v9.0.0", "/nowhere", 0);
+  app->update_install->finish(UpdateInstall::failed, "the package's checksum does not match");
+  ::testing::internal::CaptureStderr();
+  loop_iteration(*app, loop);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "update: the package's checksum does not match\n");
+  EXPECT_FALSE(app->update_now);
+  EXPECT_FALSE(app->quit);
+}
+
+TEST_F(LoopTest, ConsoleModeScalesTheInterfaceToTheWindowHeight) {
+  app->console_keeps_window = true;
+  SDL_SetWindowSize(window, 1600, 1440);
+  app->set_console(true, true);
+  EXPECT_TRUE(app->console);
+  EXPECT_TRUE(app->focus_reset);
+  EXPECT_FALSE(app->settings.ConsoleMode) << "a console that keeps the window is not remembered";
+  EXPECT_FLOAT_EQ(app->ui_scale, 2.0f);
+  EXPECT_FLOAT_EQ(ImGui::GetStyle().WindowPadding.x, 36.0f);
+  EXPECT_FLOAT_EQ(ImGui::GetStyle().FrameRounding, 8.0f);
+  EXPECT_FLOAT_EQ(ImGui::GetIO().FontGlobalScale, 2.0f);
+  app->set_console(false, true);
+  EXPECT_FLOAT_EQ(app->ui_scale, 1.0f);
+  EXPECT_FLOAT_EQ(ImGui::GetStyle().WindowPadding.x, 18.0f);
+}
+
 TEST(CommandLine, OptionsTakeTheirValuesAndIgnoreTheRest) {
   const char* all[] = {"Bowlside2", "--page", "stats", "--size", "800,600", "--hover", "10.5,20",
                        "--screenshot", "/tmp/a.bmp", "--play", "--update-now", "--no-update-check",
