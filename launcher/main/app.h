@@ -62,6 +62,11 @@ struct KeyCapture {
 // prepared.
 bool game_usable(const GameCheck& check);
 
+// The full-screen modes the Display tab offers: each width and height once
+// (refresh rates and pixel densities collapse), none below 640 x 480, sorted
+// by width, then height.
+std::vector<std::pair<int, int>> usable_display_modes(const std::vector<std::pair<int, int>>& reported);
+
 // The whole text `write_settings` gives for the settings in a fresh document
 // with CR LF line ends.
 std::string settings_text(const Settings& settings);

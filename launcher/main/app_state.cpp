@@ -138,14 +138,18 @@ std::filesystem::path App::plankrun_exe() const { return layout.build() / "plank
 
 std::filesystem::path App::music_root() const { return layout.mods() / "Music"; }
 
-void App::refresh_display_modes() {
-  display_modes.clear();
-  for (const auto& mode : sdl3::fullscreen_modes()) {
+std::vector<std::pair<int, int>> usable_display_modes(const std::vector<std::pair<int, int>>& reported) {
+  std::vector<std::pair<int, int>> modes;
+  for (const auto& mode : reported) {
     if (mode.first < 640 || mode.second < 480) continue;
-    if (std::find(display_modes.begin(), display_modes.end(), mode) == display_modes.end())
-      display_modes.push_back(mode);
+    if (std::find(modes.begin(), modes.end(), mode) == modes.end()) modes.push_back(mode);
   }
-  std::sort(display_modes.begin(), display_modes.end());
+  std::sort(modes.begin(), modes.end());
+  return modes;
+}
+
+void App::refresh_display_modes() {
+  display_modes = usable_display_modes(sdl3::fullscreen_modes());
   if (settings.ResolutionX == 0) {
     custom_resolution = false;
   } else {

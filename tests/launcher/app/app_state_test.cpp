@@ -169,6 +169,22 @@ TEST(AppCatalog, AMissingFileIsTriedAgainOnlyAfterThreeSeconds) {
   EXPECT_EQ(app.catalog_attempt_ms, 0u);
 }
 
+TEST(AppDisplayModes, EachSizeOnceAndNoneBelow640By480) {
+  EXPECT_EQ(usable_display_modes({{1920, 1080}, {1280, 720}, {1920, 1080}, {640, 480}, {639, 480}, {800, 479},
+                                   {1280, 1024}}),
+            (std::vector<std::pair<int, int>>{{640, 480}, {1280, 720}, {1280, 1024}, {1920, 1080}}));
+  EXPECT_TRUE(usable_display_modes({{320, 200}}).empty());
+
+  App app;  // no display here: SDL reports no modes
+  app.refresh_display_modes();
+  EXPECT_TRUE(app.display_modes.empty());
+  EXPECT_FALSE(app.custom_resolution) << "no set resolution is never custom";
+  app.settings.ResolutionX = 1280;
+  app.settings.ResolutionY = 720;
+  app.refresh_display_modes();
+  EXPECT_TRUE(app.custom_resolution) << "without modes any chosen resolution is custom";
+}
+
 TEST(AppPlayText, TheShuffleTextNamesWhatWasDrawn) {
   Settings drawn;
   EXPECT_EQ(shuffle_text(drawn), "");
