@@ -5,6 +5,7 @@
 // page state. `main` builds it once on the main thread; every page reads and
 // edits it during the frame.
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -32,6 +33,7 @@
 #include "shared/layout/layout.h"
 #include "shared/music/scan.h"
 #include "shared/scores/record.h"
+#include "shared/stats/record.h"
 
 struct SDL_Window;
 struct SDL_Texture;
@@ -106,11 +108,24 @@ class App {
   std::int32_t settings_tab = 0;
   std::int32_t settings_tab_requested = -1;
   bool quit_prompt = false;
+  std::int32_t home_column = -1;  // Home navigation: focused column and row, sideways move
+  std::int32_t home_row = -1;
+  bool home_sideways = false;
+  std::array<std::array<float, 8>, 2> home_row_positions{};  // per column
+  std::array<std::int32_t, 5> pending_move = {-1, -1, -1, -1, -1};
+  std::uint64_t back_hold_start_ms = 0;  // a held View button
+  bool back_hold_used = false;
   bool speed_run_choice_open = false;
   bool last_card_visible = false;
+  std::vector<plankrun::scores::Record> last_run_records;
+  std::vector<plankrun::scores::Record> last_run_new_bests;
+  std::string last_run_played;
+  float label_width = 0.0f;  // 0: 250 x scale
+  float field_width = 0.0f;  // 0: 330 x scale
   bool new_best_badge = false;
   std::int32_t badge_tab = 0;
   bool badge_cash = false;
+  std::array<float, 4> header_rect{};
   bool light_theme = false;
   std::uint64_t theme_polled_ms = 0;  // 0: never asked
   bool theme_poll_light = false;
@@ -143,6 +158,7 @@ class App {
   std::string catalog_error;
   std::uint64_t catalog_attempt_ms = 0;  // 0: build at the next chance
   std::uint64_t (*interface_clock_ms)() = nullptr;  // the interface clock; null: the SDL adapter's
+  std::int32_t editor_skater = -1;  // the trick editor's "Start from" skater
   std::optional<ImportPlan> import_plan;
   std::string import_destination;
   std::string setup_status;
@@ -156,7 +172,13 @@ class App {
   std::string last_session;
   std::string last_shuffle;
   std::vector<plankrun::scores::Record> scores;
-  std::uint64_t scores_before_play = ~std::uint64_t{0};
+  std::vector<plankrun::stats::Visit> visits;
+  bool scores_missing = false;
+  std::int32_t scores_skipped = 0;
+  bool stats_missing = false;
+  std::int32_t stats_skipped = 0;
+  std::int32_t selected_row = -1;
+  std::uint64_t scores_before_play = ~std::uint64_t{0};  // records in the scores file when Play started
   bool upscale_dialog = false;
   std::int32_t upscale_scale = 4;
   upscale_setup::SetupState upscale_readiness;

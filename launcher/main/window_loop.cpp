@@ -74,6 +74,7 @@ void handle_event(App& app, LoopState& loop, const SDL_Event& event) {
     // The window left full screen: console mode off and forgotten.
     app.console = false;
     app.focus_reset = false;
+    sdl3::set_window_fullscreen(app.window, false);
     app.settings.ConsoleMode = false;
     app.rescale();
   }
