@@ -99,8 +99,10 @@ int run_window(const CommandLine& line, const plankrun::layout::Layout& layout) 
                                         size.height, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
   SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
   if (!window || !renderer) {
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Bowlside2",
-                             (std::string("The launcher window cannot be opened: ") + SDL_GetError()).c_str(), nullptr);
+    const std::string message = std::string("The launcher window cannot be opened: ") + SDL_GetError();
+    // Without a display the box cannot show either: then standard error says it.
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Bowlside2", message.c_str(), nullptr) != 0)
+      std::fprintf(stderr, "Bowlside2: %s\n", message.c_str());
     if (window) SDL_DestroyWindow(window);
     SDL_Quit();
     return 1;
