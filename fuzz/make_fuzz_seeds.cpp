@@ -13,6 +13,7 @@
 #include "launcher/core/presets_file.h"
 #include "launcher/core/retail_tables.h"
 #include "launcher/core/settings_file.h"
+#include "launcher/tricks/trick_sets.h"
 #include "shared/scores/line_format.h"
 #include "shared/stats/line_format.h"
 #include "tests/support/bmp_builder.h"
@@ -272,6 +273,20 @@ void add_trick_data(Seeds& seeds) {
   builder.add_character({{{5, 12}, grab, 0}, {{3, 3, 3, 11}, odd, 0}, {{1, 10}, 0x123, 0}});
   builder.set_section6({{{4, 12}, slide, 0}});
   seeds["tricks_bin"] = {text_of(builder.build()), text_of(TricksBinBuilder().build())};
+  for (int c = 2; c < 20; ++c) builder.add_character({});
+  seeds["trick_catalog"] = {text_of(builder.build()), text_of(TricksBinBuilder().build())};
+}
+
+// Trick sets files: the launcher's own output, and hand-made odd ones.
+void add_trick_sets(Seeds& seeds) {
+  bowlside2::TrickSet set;
+  set.name = "Alpha";
+  set.combos[0] = "rock to fakie";
+  set.specials[0] = {"Up,Right+Grind", "big spin"};
+  set.specials[4] = {"", "x"};
+  seeds["trick_sets"] = {bowlside2::write_trick_sets({set}).text(),
+                         "[Beta]\nup+grind=  Mixed Case \nSpecial1=up,down+flip:a:b\nSpecial2=Nowhere:\n"
+                         "[BETA]\nSpecial3=no colon\n[ Al[pha ]\n[;x]\nSpecial1=: y\n"};
 }
 
 // The atmosphere option string: understood strings and refused ones.
@@ -321,6 +336,7 @@ int main(int argc, char** argv) {
   add_texture_tables(seeds);
   add_game_texts(seeds);
   add_trick_data(seeds);
+  add_trick_sets(seeds);
   add_atmosphere_options(seeds);
   add_decoded_media(seeds);
   for (const auto& [target, inputs] : seeds) {

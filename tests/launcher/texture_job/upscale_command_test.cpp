@@ -66,11 +66,18 @@ TEST_F(UpscaleMode, CommandLinesItDoesNotTakeGiveTheUsage) {
 }
 
 TEST_F(UpscaleMode, WithoutATextureModeTheWindowIsAsked) {
+  // Without a display the window cannot be opened: SDL's start fails.
+  plankrun::testing::ProgramOptions headless;
+  headless.env = {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt}};
+  headless.timeout_seconds = 60;
   for (const std::vector<std::string>& arguments : {std::vector<std::string>{}, {"--page", "setup"}}) {
-    const auto result = run(arguments);
+    const auto result = run_program((root() / "Bowlside2").string(), arguments, headless);
     EXPECT_EQ(result.exit_code, 1);
     EXPECT_EQ(result.out, "");
-    EXPECT_NE(result.err.find("the launcher window is not built yet"), std::string::npos) << result.err;
+    // The system's libraries may print their own lines first.
+    const std::size_t last_line = result.err.rfind('\n', result.err.size() >= 2 ? result.err.size() - 2 : 0);
+    const std::string last = result.err.substr(last_line == std::string::npos ? 0 : last_line + 1);
+    EXPECT_EQ(last.rfind("Bowlside2: SDL_Init: ", 0), 0u) << result.err;
   }
 }
 

@@ -1,0 +1,206 @@
+// The application record's persistence: taking a game folder into use, the
+// unsaved-change tests, saving with the bindings gate, the install paths,
+// the display modes, the readiness cache, the trick catalogue and the
+// self-update starters.
+
+#include <algorithm>
+#include <system_error>
+
+#include "launcher/core/binding_conflicts.h"
+#include "launcher/core/key_bindings.h"
+#include "launcher/core/settings_file.h"
+#include "launcher/main/app.h"
+#include "launcher/main/sdl_adapter.h"
+#include "launcher/texture/setup/class_table.h"
+#include "shared/process/text_paths.h"
+
+namespace bowlside2 {
+
+bool game_usable(const GameCheck& check) {
+  if (check.package.empty()) return false;
+  if (!check.exe.empty()) return build_supported(check.build);
+  return check.unpacked;
+}
+
+std::string settings_text(const Settings& settings) {
+  IniFile document;
+  document.newline = "\r\n";
+  write_settings(document, settings);
+  return document.text();
+}
+
+App::~App() { stop_task(); }
+
+void App::stop_task() {
+  task.import_progress.cancel = true;
+  task.upscale_progress.cancel = true;
+  if (task.thread.joinable()) task.thread.join();
+}
+
+void App::load_game(const std::filesystem::path& folder) {
+  game_dir = folder;
+  catalog.reset();
+  catalog_attempt_ms = 0;
+  game_check = check_game_folder(folder, layout.unpacked(), true);
+  tables_error.clear();
+  retail_tables = load_retail_tables(folder, layout.static_image(), tables_error);
+  binding_problems.clear();
+  if (retail_tables) {
+    bindings = read_bindings(IniFile::load(layout.ini()), *retail_tables, &binding_problems);
+  } else {
+    bindings = Bindings{};
+  }
+  saved_bindings = bindings;
+}
+
+bool App::settings_dirty() const { return settings_text(settings) != settings_text(saved_settings); }
+
+bool App::bindings_dirty() const { return retail_tables && bindings != saved_bindings; }
+
+bool App::trick_sets_dirty() const { return trick_sets != saved_trick_sets; }
+
+bool App::anything_unsaved() const { return settings_dirty() || bindings_dirty() || trick_sets_dirty(); }
+
+namespace {
+
+constexpr const char* kBindingsHeldBack = "Bindings not saved until the conflicts are fixed.";
+
+}  // namespace
+
+bool App::save(bool force) {
+  const bool write_bindings_now = bindings_dirty() && find_conflicts(bindings, *retail_tables).empty();
+  if (force || write_bindings_now || settings_dirty()) {
+    ini = IniFile::load(layout.ini());
+    write_settings(ini, settings);
+    if (write_bindings_now) write_bindings(ini, bindings, *retail_tables);
+    const bool written = save_config();
+    saved_settings = settings;
+    if (!written) return false;
+    if (write_bindings_now) {
+      saved_bindings = bindings;
+      binding_problems.clear();
+    }
+  }
+  if (trick_sets_dirty()) {
+    const std::filesystem::path file = trick_sets_file();
+    const bool written = write_trick_sets(trick_sets).save(file);
+    saved_trick_sets = trick_sets;
+    if (!written) {
+      status = "Cannot write " + utf8_of(file);
+      status_error = true;
+      return false;
+    }
+  }
+  if (bindings_dirty()) {
+    status = kBindingsHeldBack;
+    status_error = true;
+    return false;
+  }
+  if (status == kBindingsHeldBack) {
+    status.clear();
+    status_error = false;
+  }
+  return true;
+}
+
+bool App::save_config() {
+  std::error_code ignored;
+  std::filesystem::create_directories(layout.config(), ignored);
+  const bool written = ini.save(layout.ini());
+  if (!written) {
+    status = "Cannot write " + utf8_of(layout.ini());
+    status_error = true;
+  }
+  return written;
+}
+
+void App::save_settings_only() {
+  ini = IniFile::load(layout.ini());
+  Settings copy = saved_settings;
+  copy.GameDir = settings.GameDir;
+  write_settings(ini, copy);
+  save_config();
+  saved_settings.GameDir = settings.GameDir;
+}
+
+std::string App::stored_game_dir(const std::filesystem::path& folder) const {
+  std::error_code error;
+  const bool same = std::filesystem::equivalent(folder, layout.game(), error);
+  if (error ? folder.lexically_normal() == layout.game().lexically_normal() : same) return "";
+  return utf8_of(folder);
+}
+
+std::filesystem::path App::trick_sets_file() const { return layout.config() / "TrickSets.ini"; }
+
+std::filesystem::path App::presets_file() const { return layout.config() / "Presets.ini"; }
+
+std::filesystem::path App::plankrun_exe() const { return layout.build() / "plankrun"; }
+
+std::filesystem::path App::music_root() const { return layout.mods() / "Music"; }
+
+std::vector<std::pair<int, int>> usable_display_modes(const std::vector<std::pair<int, int>>& reported) {
+  std::vector<std::pair<int, int>> modes;
+  for (const auto& mode : reported) {
+    if (mode.first < 640 || mode.second < 480) continue;
+    if (std::find(modes.begin(), modes.end(), mode) == modes.end()) modes.push_back(mode);
+  }
+  std::sort(modes.begin(), modes.end());
+  return modes;
+}
+
+void App::refresh_display_modes() {
+  display_modes = usable_display_modes(sdl3::fullscreen_modes());
+  if (settings.ResolutionX == 0) {
+    custom_resolution = false;
+  } else {
+    const std::pair<int, int> chosen{settings.ResolutionX, settings.ResolutionY};
+    custom_resolution = std::find(display_modes.begin(), display_modes.end(), chosen) == display_modes.end();
+  }
+}
+
+const upscale_setup::SetupState& App::upscale_state() {
+  if (!upscale_readiness_valid) {
+    upscale::Options options = upscale_setup::chosen_options();
+    options.scale = upscale_scale;
+    upscale_readiness = upscale_setup::state(layout.upscaler(), layout.texture_dump(), layout.upscaled(), options);
+    upscale_readiness_valid = true;
+  }
+  return upscale_readiness;
+}
+
+std::uint64_t App::now_ms() const { return interface_clock_ms ? interface_clock_ms() : sdl3::ticks_ms(); }
+
+const TrickCatalog* App::tricks_catalog() {
+  if (catalog) return &*catalog;
+  const std::uint64_t now = now_ms();
+  if (catalog_attempt_ms != 0 && (now < catalog_attempt_ms || now - catalog_attempt_ms <= kCatalogRetryMs))
+    return nullptr;
+  catalog_attempt_ms = now == 0 ? 1 : now;
+  catalog = TrickCatalog::load(layout.package_data() / "TRICKS.BIN", catalog_error);
+  return catalog ? &*catalog : nullptr;
+}
+
+void App::start_update_check() {
+  if (update_check && update_check->state() == UpdateCheck::checking) return;
+  update_check = UpdateCheck::start(release_service, version);
+}
+
+void App::start_update_install() {
+  if (!update_check || update_check->state() != UpdateCheck::newer) return;
+  if (update_install && update_install->state() != UpdateInstall::failed) return;
+  update::Release release;
+  if (const std::optional<update::Release> described = update_check->release()) {
+    release = *described;
+  } else {
+    release.tag = update_check->latest();
+  }
+  update_install = UpdateInstall::start(release_service, release, layout.root());
+}
+
+void App::apply_update() {
+  if (!update_install) return;
+  save(true);
+  if (update_install->apply(update_error)) quit = true;
+}
+
+}  // namespace bowlside2

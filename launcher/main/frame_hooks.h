@@ -1,0 +1,40 @@
+#pragma once
+// The screens the frame draws and the records it reads back after a game.
+// The frame owns the order of the work; the screens themselves (the game
+// files page, the main screen, the header, the dialogs, Home navigation) and
+// the record pages (crash card, last-run card, scores, stats) are their own
+// parts, which fill these in when the launcher starts. A step that is not
+// filled in is skipped.
+
+#include <functional>
+#include <string>
+
+namespace bowlside2 {
+
+class App;
+
+struct FrameHooks {
+  // Step 4: the console keys, console upkeep, pad shortcuts and Home navigation.
+  std::function<void(App&)> console_and_pad;
+  // Step 6: the interface's navigation switches.
+  std::function<void(App&)> navigation_switches;
+  // Step 7: the root window, the centred column and the header.
+  std::function<void(App&)> begin_root;
+  // Step 8: the main screen, or the game files page of the find-your-game screen.
+  std::function<void(App&)> main_screen;
+  std::function<void(App&)> game_files_page;
+  // Steps 9 to 11: the task dialog, the upscale dialog (main screen only), the key-capture dialog.
+  std::function<void(App&)> task_dialog;
+  std::function<void(App&)> upscale_dialog;
+  std::function<void(App&)> capture_dialog;
+  // Step 12: closes the column and the root window.
+  std::function<void(App&)> end_root;
+
+  // After a game: the crash card from the sessions line, the records, the last-run card.
+  std::function<void(App&, const std::string& session_line)> note_crash;
+  std::function<void(App&)> load_scores;
+  std::function<void(App&)> load_stats;
+  std::function<void(App&, const std::string& session_line)> note_last_card;
+};
+
+}  // namespace bowlside2
