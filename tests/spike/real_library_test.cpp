@@ -316,5 +316,38 @@ TEST(RealGameLibrary, TheFadeAndThePreEntrySearchWorkOnGuestMemory) {
             "same data 1\nval size 00000002\nend\n");
 }
 
+TEST(RealGameLibrary, AWindowMovesAndSnapsItsChildrenThroughTheirVirtualSlots) {
+  SpikeRun spike;
+  // The element and window vtables, their slots at the element natives and
+  // the per-frame hook at the empty element routine; a window at its target
+  // with two children, one moving from (0, 0) to (100, 8) and one at rest.
+  const std::string lines = run_script(spike,
+             "set32 0x5196a8 0x4ac490\n"
+             "set32 0x5196ac 0x4ac4d0\n"
+             "set32 0x5196b0 0x4ac560\n"
+             "set32 0x5196bc 0x4ac570\n"
+             "set32 0x5196c0 0x4ac580\n"
+             "set32 0x5196c4 0x4ac560\n"
+             "set32 0x5196e4 0x4ac560\n"
+             "alloc w 172\n"
+             "alloc e 40\n"
+             "alloc f 40\n"
+             "call 0x4ac5b0 s w 0 0 0xffffffff 0xffffffff\n"
+             "call 0x4ac430 s e 100 8 0 0\n"
+             "call 0x4ac430 s f 3 4 0xffffffff 0xffffffff\n"
+             "call 0x4ac670 s w e\n"
+             "call 0x4ac670 s w f\n"
+             "call 0x4ac730 s w\n"
+             "val ex [e+32]\n"
+             "val ey [e+36]\n"
+             "val farrived [f+28]\n"
+             "call 0x4ac7c0 s w\n"
+             "call x=0x4ac590 s e\n"
+             "val x x\n"
+             "val count [w+168]\n");
+  EXPECT_EQ(lines,
+            "val ex 00000019\nval ey 00000002\nval farrived 00000001\nval x 00000064\nval count 00000002\nend\n");
+}
+
 }  // namespace
 }  // namespace plankrun::testing
