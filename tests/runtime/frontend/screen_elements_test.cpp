@@ -211,7 +211,8 @@ TEST_F(ScreenElements, AWindowDrawsItsVisibleChildrenRelativeToItself) {
   method(kWindowDraw, kWindow, 1, w(-50));
   EXPECT_EQ(args_of("vcall_11111112"), (std::vector<Words>{{child(0), 31, w(-10)}, {child(1), 31, w(-10)}}));
   forget_calls();
-  put_u32(kWindow + el::kHidden, 1);
+  runtime::frontend::RuntimeFrontElementView(a.memory, kWindow).set_hidden(1);
+  EXPECT_EQ(u32(kWindow + el::kHidden), 1u);
   method(kWindowDraw, kWindow, 1, 2);
   EXPECT_TRUE(call_names().empty());
 }
