@@ -87,6 +87,38 @@ struct StoreWord {
   }
 };
 
+// Writes a byte at the guest address, in the library's guest memory.
+void store_guest_byte(std::uint32_t address, std::uint8_t value);
+
+// Stores the fixed byte `Value` at the guest address `Address`; 0.
+template <std::uint32_t Address, std::uint8_t Value>
+struct StoreByte {
+  static constexpr bool accepts(std::size_t) { return true; }
+  template <std::size_t M>
+  static std::uint32_t answer(const std::array<std::uint32_t, M>&, int) {
+    store_guest_byte(Address, Value);
+    return 0;
+  }
+};
+
+// Stores the fixed word `Value` at the guest address in the first word (a
+// destructor's base class word); 0.
+template <std::uint32_t Value>
+struct StoreAtFirstWord {
+  static constexpr bool accepts(std::size_t m) { return m >= 1; }
+  template <std::size_t M>
+  static std::uint32_t answer(const std::array<std::uint32_t, M>& words, int) {
+    store_guest_word(words[0], Value);
+    return 0;
+  }
+};
+
+// The quit combination byte set and cleared.
+using SetQuitCombo = StoreByte<0x561CBC, 1>;
+using ResetQuitCombo = StoreByte<0x561CBC, 0>;
+// A font object back to the common base class word.
+using FontBaseDestruct = StoreAtFirstWord<0x5184B4>;
+
 // The crowd voice word emptied (-1: no voice; one row argument, as the list
 // rows take no commas).
 using ClearCrowdVoice = StoreWord<0x560FA8, 0xFFFFFFFF>;
@@ -113,6 +145,19 @@ struct MovieName {
     return guest_word(guest_word(0x52D4A8) + 36 * words[0]);
   }
 };
+
+// 1 when the 32-bit word at the guest address is one of `Values`, else 0.
+template <std::uint32_t Address, std::uint32_t... Values>
+struct WordIsOneOf {
+  static constexpr bool accepts(std::size_t) { return true; }
+  template <std::size_t M>
+  static std::uint32_t answer(const std::array<std::uint32_t, M>&, int) {
+    const std::uint32_t word = guest_word(Address);
+    return ((word == Values) || ...) ? 1 : 0;
+  }
+};
+// Whether the shell's game mode is one of the network modes.
+using ModeUsesNet = WordIsOneOf<0x561C74, 5, 8, 9>;
 
 // Whether the music stream has ended: the stream-active byte is 0.
 using StreamEnded = ByteIsZero<0x6A6CE0>;

@@ -349,5 +349,42 @@ TEST(RealGameLibrary, AWindowMovesAndSnapsItsChildrenThroughTheirVirtualSlots) {
             "val ex 00000019\nval ey 00000002\nval farrived 00000001\nval x 00000064\nval count 00000002\nend\n");
 }
 
+TEST(RealGameLibrary, TheShellMenuStatusButtonsAndQuitRunByRetailAddress) {
+  SpikeRun spike;
+  // A shell menu of two entries, centred, the second found by its text in
+  // another case and chosen; a status change; a Cross press polled; the quit
+  // request byte of the options screen.
+  const std::string lines = run_script(spike,
+             "alloc m 384\n"
+             "alloc t 32\n"
+             "alloc o 16\n"
+             "bytes t 4e4f00\n"
+             "bytes t+8 59455300\n"
+             "bytes t+16 79657300\n"
+             "call 0x44b640 s m 256 0 0 335 256 22\n"
+             "call 0x44b890 s m t\n"
+             "call 0x44b890 s m t+8\n"
+             "call 0x44b720 s m\n"
+             "val y [m+16]\n"
+             "call i=0x44b800 s m t+16\n"
+             "val index i\n"
+             "call 0x44b770 s m i\n"
+             "call c=0x44ba00 s m t+16\n"
+             "val choice c\n"
+             "call 0x44ba20 s m t+16 o o+4\n"
+             "val py [o+4]\n"
+             "call 0x44b1f0 c 0 14\n"
+             "val status [0x561bfc]\n"
+             "bytes 0x56b029 01\n"
+             "call 0x44dda0 c o o+4 o+8 o+12\n"
+             "mem buttons o 16\n"
+             "bytes 0x561cbd 01\n"
+             "call q=0x452d30 c\n"
+             "val quit q\n");
+  EXPECT_EQ(lines,
+            "val y 0000006d\nval index 00000001\nval choice 00000001\nval py 00000083\nval status 0000000e\n"
+            "mem buttons 01000000000000000100000000000000\nval quit 00000001\nend\n");
+}
+
 }  // namespace
 }  // namespace plankrun::testing
