@@ -18,10 +18,7 @@ PN_EXPORT std::uint32_t pn_standalone_call(std::uint32_t address, const std::uin
     if (words == nullptr && count != 0) {
       throw std::invalid_argument(std::to_string(count) + " argument words were given without their address");
     }
-    std::vector<std::uint32_t> list(words, words + count);
-    static const std::string no_text;
-    return kitdll::resolve_and_call(address, std::move(list), no_text,
-                                    kitdll::CallWhat::origin(kitdll::CallWhat::kProgram), false);
+    return kitdll::resolve_and_call_words(address, words, count, kitdll::CallWhat::origin(kitdll::CallWhat::kProgram));
   } catch (const std::exception& error) {
     kitdll::fatal("0x" + kitdll::hex_address(address), error.what());
   } catch (...) {

@@ -3,13 +3,17 @@
 #include <cstdio>
 #include <exception>
 
+#include "kitdll/audio/ambience_player.h"
 #include "platform/clock.h"
+#include "runtime/drawkit/draw_output.h"
 
 namespace plankrun::kitdll {
 
 namespace {
 
-AmbienceLinks g_links;
+// Installing an audio backend registers the process's player in the draw
+// kit's ambience slot.
+AmbienceLinks g_links{&runtime::drawkit::set_ambience, &take_ambience};
 
 }  // namespace
 
@@ -20,7 +24,9 @@ void register_ambience() {
 }
 
 AmbienceLoops& ambience_loops() {
-  static AmbienceLoops loops;
+  // Never destroyed: a builder still running when the process ends must not
+  // write freed memory.
+  static AmbienceLoops& loops = *new AmbienceLoops;
   return loops;
 }
 

@@ -7,9 +7,8 @@
 // to "ready" publishes the loops to the game thread, which uses them only after
 // it has read that state.
 //
-// The draw kit's callback slot, the ambience player and the loop synthesis are
-// built elsewhere and connect themselves here; until they do, registering does
-// nothing.
+// The links start as the draw kit's ambience slot and the process's player
+// (ambience_player.h); tests replace them.
 
 #include <array>
 #include <atomic>

@@ -101,23 +101,26 @@ struct StoreByte {
   }
 };
 
-// Stores the fixed word `Value` at the guest address in the first word (a
-// destructor's base class word); 0.
-template <std::uint32_t Value>
-struct StoreAtFirstWord {
+// Stores the fixed word `Value` at `Offset` into the record that the first
+// word points to; 0.
+template <std::uint32_t Offset, std::uint32_t Value>
+struct StoreRecordWord {
   static constexpr bool accepts(std::size_t m) { return m >= 1; }
   template <std::size_t M>
   static std::uint32_t answer(const std::array<std::uint32_t, M>& words, int) {
-    store_guest_word(words[0], Value);
+    store_guest_word(words[0] + Offset, Value);
     return 0;
   }
 };
 
+// The innermost object record's destructor: its class-table word back to the
+// PSX object record's (one row argument, as the list rows take no commas).
+using DestroyObjectRecord = StoreRecordWord<0, 0x519388>;
+// A font object back to the common base class word.
+using FontBaseDestruct = StoreRecordWord<0, 0x5184B4>;
 // The quit combination byte set and cleared.
 using SetQuitCombo = StoreByte<0x561CBC, 1>;
 using ResetQuitCombo = StoreByte<0x561CBC, 0>;
-// A font object back to the common base class word.
-using FontBaseDestruct = StoreAtFirstWord<0x5184B4>;
 
 // The crowd voice word emptied (-1: no voice; one row argument, as the list
 // rows take no commas).

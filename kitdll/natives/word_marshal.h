@@ -139,6 +139,7 @@ template <typename Method>
 struct Signature;
 template <typename R, typename C, typename... Ps>
 struct Signature<R (C::*)(Ps...)> {
+  using Class = C;
   using Result = R;
   using Parameters = std::tuple<Ps...>;
 };
@@ -192,13 +193,15 @@ struct Invocation<R, std::tuple<Ps...>> {
   }
 };
 
-// Runs a kit method on `object` with the method's argument words.
+// Runs a kit method on `object` with the method's argument words. The
+// method may belong to a kit that `object` begins with (a base class).
 template <auto Method, typename Object, std::size_t M>
 std::uint32_t call(Object& object, const std::array<std::uint32_t, M>& words, RetailMemory& memory) {
   using S = Signature<decltype(Method)>;
+  typename S::Class& kit = object;
   return Invocation<typename S::Result, typename S::Parameters>::run(
       words, memory, [&](auto&&... arguments) -> decltype(auto) {
-        return (object.*Method)(std::forward<decltype(arguments)>(arguments)...);
+        return (kit.*Method)(std::forward<decltype(arguments)>(arguments)...);
       });
 }
 

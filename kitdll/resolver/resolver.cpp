@@ -1,8 +1,10 @@
 #include "kitdll/resolver/resolver.h"
 
+#include <array>
 #include <optional>
 #include <utility>
 
+#include "kitdll/natives/native_tables.h"
 #include "kitdll/options/option_call_hooks.h"
 #include "kitdll/resolver/caller_control_word.h"
 #include "kitdll/resolver/live_address.h"
@@ -73,7 +75,35 @@ std::uint32_t call_with_hooks(std::uint32_t address, Words& words, const std::st
   return resolve_and_call_raw(address, std::move(words), text, what, virtual_call);
 }
 
+// The native of a call that no hook watches, when the words fit it without
+// adaptation: a plain native's stack words, or a method's object word and its
+// stack words.
+const Native* unwatched_native(std::uint32_t address, std::uint32_t count) {
+  if (address == kGameLevelLoop || address == kCareerApplyLoadedSave || address == kOptionsInit) return nullptr;
+  if (scenario_active() || options_watch_call(address) || watched(address)) return nullptr;
+  const Native* row = find_native(address);
+  if (row == nullptr || count != native_word_count(row->convention, row->stack_words)) return nullptr;
+  return row;
+}
+
 }  // namespace
+
+std::uint32_t resolve_and_call_words(std::uint32_t address, const std::uint32_t* words, std::uint32_t count,
+                                     const CallWhat& what) {
+  const Native* row = count <= kMaxCallWords + 1 ? unwatched_native(address, count) : nullptr;
+  if (row == nullptr) {
+    static const std::string no_text;
+    return resolve_and_call(address, Words(words, words + count), no_text, what, false);
+  }
+  std::uint32_t result = 0;
+  if (session_overrides(address, count >= 2 && (words[1] & 0xFF) != 0, result)) return result;
+  std::array<std::uint32_t, kMaxCallWords + 1> live;
+  for (std::uint32_t i = 0; i < count; ++i) live[i] = scenario_live_address(words[i]);
+  const CallTarget target{row->thunk.address(), row->convention, row->stack_words};
+  const bool method = target.code == 2;
+  HandedControlWord control;
+  return call_target(target, method ? live[0] : 0, live.data() + (method ? 1 : 0));
+}
 
 std::uint32_t resolve_and_call(std::uint32_t address, Words words, const std::string& text, const CallWhat& what,
                                bool virtual_call) {

@@ -31,6 +31,13 @@ std::uint32_t resolve_and_call(std::uint32_t address, std::vector<std::uint32_t>
 std::uint32_t resolve_and_call_raw(std::uint32_t address, std::vector<std::uint32_t> words, const std::string& text,
                                    const CallWhat& what, bool virtual_call);
 
+// resolve_and_call over the caller's words, with no text, not virtual. A call
+// that no hook watches and whose words fit its native exactly goes straight
+// to the native's entry thunk, without copying the words to the heap; any
+// other call takes resolve_and_call with the same answer.
+std::uint32_t resolve_and_call_words(std::uint32_t address, const std::uint32_t* words, std::uint32_t count,
+                                     const CallWhat& what);
+
 // resolve_and_call with no text, as a call from a seam, not virtual. The
 // seams' call-back into retail code.
 std::uint32_t call_native_or_seam(std::uint32_t address, const std::vector<std::uint32_t>& words);

@@ -95,9 +95,14 @@ std::string dump_line(std::uint32_t address, std::uint32_t start, const WatchDum
   return line + poll_tail(polls);
 }
 
-void log_watched_call(std::uint32_t address, const std::vector<std::uint32_t>& words) {
+bool watched(std::uint32_t address) {
   const WatchSettings& watch = settings();
-  if (std::find(watch.watched.begin(), watch.watched.end(), address) == watch.watched.end()) return;
+  return std::find(watch.watched.begin(), watch.watched.end(), address) != watch.watched.end();
+}
+
+void log_watched_call(std::uint32_t address, const std::vector<std::uint32_t>& words) {
+  if (!watched(address)) return;
+  const WatchSettings& watch = settings();
   const std::uint32_t polls = platform_input_polls();
   host_log(watch_line(address, words, polls));
   if (watch.dump && !words.empty()) host_log(dump_line(address, scenario_live_address(words[0]), *watch.dump, polls));

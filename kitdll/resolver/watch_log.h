@@ -34,6 +34,9 @@ std::string watch_line(std::uint32_t address, const std::vector<std::uint32_t>& 
 // cannot be read.
 std::string dump_line(std::uint32_t address, std::uint32_t start, const WatchDump& dump, std::uint32_t polls);
 
+// True when calls to the address are logged.
+bool watched(std::uint32_t address);
+
 // Logs the call when its address is watched.
 void log_watched_call(std::uint32_t address, const std::vector<std::uint32_t>& words);
 

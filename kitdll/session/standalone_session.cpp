@@ -209,8 +209,10 @@ std::string session_path_in(const std::string& name) {
 }
 
 bool session_overrides(std::uint32_t address, bool flag, std::uint32_t& result) {
-  Session& s = started();
+  // Every other address is answered before the session is looked at: this
+  // check runs on every call by retail address.
   if (address != kStartBinkMovie && address != kFrontDisplayScreen && address != kPlayStartupMedia) return false;
+  Session& s = started();
   if (!s.music) s.music = session_number(s.seams.environment, "PLANKRUN_PLAY_MUSIC", 0) != 0;
   if (address == kStartBinkMovie && flag && *s.music) return false;
   if (address == kFrontDisplayScreen) {

@@ -4,6 +4,7 @@
 
 #include "runtime/bridge/int_vector3_view.h"
 #include "runtime/bridge/scalar_views.h"
+#include "runtime/collision/collision_kit.h"
 #include "runtime/core/core_kit.h"
 #include "runtime/m3d/line_query_view.h"
 #include "runtime/mathkit/gte_arithmetic.h"
@@ -80,14 +81,6 @@ std::int32_t CoreKit::ground_height(std::uint32_t point, std::int32_t above, std
 // Replay mode only: the three fields the queries read (hit body, normal y,
 // hit y) take the next scripted values of the zone query, 0 by default. In
 // live mode the engine call has filled the record already.
-void CoreKit::query_result(std::uint32_t query) {
-  auto& services = bridge.services;
-  if (services.host != nullptr) return;
-  const std::string name = pcplatform::engine_service_name(kQueryZoneCollision);
-  const SLineInfoView record(bridge.memory, query);
-  record.set_hit_body(services.value(name, 0));
-  record.set_hit_normal(1, static_cast<std::int32_t>(services.value(name, 0)));
-  record.set_hit_position(1, static_cast<std::int32_t>(services.value(name, 0)));
-}
+void CoreKit::query_result(std::uint32_t query) { collision::take_scripted_answer(bridge, query); }
 
 }  // namespace plankrun::runtime::core

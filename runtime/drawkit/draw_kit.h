@@ -68,6 +68,15 @@ class DrawKit {
   std::int32_t fog_level(float rhw) const;  // 0..255, -1 for no fog
   std::uint32_t fogged(std::uint32_t colour, std::uint32_t alpha, std::int32_t level) const;
 
+  // The atmosphere: evaluated once a scene start for the level and camera
+  // (it may replace the clear colour), the three mesh passes the kit draws
+  // itself at fixed points of the frame, and the weather sound mix.
+  void atmosphere_scene(std::uint32_t fog_colour, std::uint32_t& clear_colour);
+  void sky_pass();
+  void backdrop_pass();
+  void precipitation_pass();
+  void ambience_scene(std::int32_t level, std::uint32_t camera);
+
   // Viewports and HUD placement.
   void viewport(std::uint32_t packet);
   void fit_viewport(PnHalRect& rect) const;

@@ -36,7 +36,7 @@ struct Presentation {
   std::uint8_t psx_colour = 0;  // textured packets take the console colour path
 };
 
-using Ambience = void (*)(weather_sound::Mix* mix);
+using Ambience = void (*)(const weather_sound::Mix* mix);
 
 void set_output(const Output& output);
 const Output& output();

@@ -65,6 +65,11 @@ using pcplatform::screen::kScreenWidth;
 using pcplatform::screen::kScreenHeight;
 using pcplatform::screen::kSoftwareRenderer;
 
+// The atmosphere's inputs.
+inline constexpr std::uint32_t kCameraRecord = 0x5620E0;  // pointer to the camera record
+inline constexpr std::uint32_t kSkyScale = 0x549D60;      // f32: vertical sky scale, used when 0 < it < 16
+inline constexpr std::uint32_t kSoundVolume = 0x55FB3C;   // i32: the sound-effect volume option 0..12
+
 // The movie texture record.
 inline constexpr std::uint32_t kMovieTextureRecord = 0x6A69F8;
 

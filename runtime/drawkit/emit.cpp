@@ -32,7 +32,8 @@ void DrawKit::emit(PnHalDrawState state, std::uint32_t prim, std::uint32_t count
   const DrawHead head{state, prim, count};
   record(kRecordDraw, &head, sizeof head, staging.data(), std::size_t{count} * sizeof(PnHalVertex));
 
-  if (flat_draw == 0) drawn_3d = 1;
+  const bool flat = flat_draw != 0;
+  if (!flat) drawn_3d = 1;
   const bool skip = skip_translation != 0;
   const std::int32_t layer = layer_code;
   const bool haze = atmosphere.haze != 0;
@@ -44,6 +45,10 @@ void DrawKit::emit(PnHalDrawState state, std::uint32_t prim, std::uint32_t count
   ++counters()[kDraws];
   const PnHalVideo* video = output().video;
   if (video == nullptr || host_options().hud_muted) return;
+  // The sky goes under the first world draw, the rain and snow over the
+  // world, under the first flat draw.
+  if ((layer == 0 || layer == 2) && atmosphere.sky_pending != 0) sky_pass();
+  if (flat && atmosphere.precipitation_pending != 0) precipitation_pass();
   if (layer == 1 && atmosphere.clouds_on != 0) return;  // the clouds stand in for the retail sky
 
   if (!skip) state.texture = hal_texture(state.texture);

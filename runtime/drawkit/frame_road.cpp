@@ -49,7 +49,7 @@ void DrawKit::start_scene(std::uint32_t fog_colour, std::uint32_t clear_colour) 
   const auto numerator = get<std::int32_t>(memory, kFogNumerator);
   const auto divisor = get<std::uint16_t>(memory, word(memory, kViewportRecord) + kViewportDivisor);
   const auto fog_start = static_cast<float>(double(numerator) / double(divisor));  // 0 gives IEEE's answer
-  const std::uint32_t clear = level(clear_colour) | (clear_colour & 0xFF000000);
+  std::uint32_t clear = level(clear_colour) | (clear_colour & 0xFF000000);
 
   software_renderer_check();
   put<float>(memory, kFogStart, fog_start);
@@ -60,6 +60,8 @@ void DrawKit::start_scene(std::uint32_t fog_colour, std::uint32_t clear_colour) 
   for (std::uint32_t state : {kTextureStage, kBlendMode, kDepthMode, kResetOnly, kTextured, kStageWord, kStageTextured}) {
     set_word(memory, state, kInvalidState);
   }
+
+  atmosphere_scene(fog_colour, clear);
 
   // Menus (only flat draws since the last scene) on a screen wider than the
   // picture clear black outside the picture.
@@ -79,6 +81,7 @@ void DrawKit::start_scene(std::uint32_t fog_colour, std::uint32_t clear_colour) 
     } else {
       video->clear(PN_CLEAR_COLOR | PN_CLEAR_DEPTH, clear, 0.0F, nullptr);
     }
+    if (atmosphere.backdrop_pending != 0) backdrop_pass();
   }
 
   reset_stream();
@@ -101,6 +104,7 @@ void DrawKit::draw_polygon_list(std::uint32_t table) {
 void DrawKit::present_frame() {
   bridge.engine_value(kEndScene);
   software_renderer_check();
+  if (atmosphere.precipitation_pending != 0) precipitation_pass();  // also in a frame without flat draws
   const Output& out = output();
   if (out.video != nullptr) out.video->present();
 

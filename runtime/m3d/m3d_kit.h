@@ -5,18 +5,21 @@
 // against the view and against line queries, the face tests of linked
 // objects and the line-to-sphere search. It computes with an embedded
 // MathKit that carries the precision flag the entry thunks set. Every M3dKit
-// works on the same guest register block and the same scratch slots.
+// works on the same guest register block and the same scratch slots. It
+// begins with the collision kit (its bridge and maths kit), on which the
+// face cache natives run.
 
 #include <cstdint>
 
+#include "runtime/collision/collision_kit.h"
 #include "runtime/mathkit/math_kit.h"
 #include "runtime/pcplatform/pc_kit.h"
 
 namespace plankrun::runtime::m3d {
 
-class M3dKit {
+class M3dKit : public collision::CollisionKit {
  public:
-  M3dKit(flat_memory::RetailMemory& memory, RetailServices& services) : bridge(memory, services), math(memory, services) {}
+  M3dKit(flat_memory::RetailMemory& memory, RetailServices& services) : CollisionKit(memory, services) {}
 
   // --- Matrix records and coprocessor loads (m3d_matrix_records.cpp) ---
   void rotation_from_angles(std::uint32_t angles, std::uint32_t matrix);
@@ -60,9 +63,6 @@ class M3dKit {
   // --- Line to sphere (line_to_sphere.cpp) ---
   std::uint32_t line_to_sphere(std::uint32_t start, std::uint32_t end, std::uint32_t result, std::uint32_t list,
                                std::uint32_t excluded, std::int32_t radius_multiplier);
-
-  pcplatform::PcKit bridge;
-  mathkit::MathKit math;
 
  private:
   // Whether the segment from the box low point L to the box high point H may

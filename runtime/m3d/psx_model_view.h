@@ -4,6 +4,7 @@
 // face records one after another. And the head of one face record.
 
 #include <cstdint>
+#include <type_traits>
 
 #include "runtime/bridge/guest_scalar.h"
 
@@ -60,15 +61,56 @@ class CollisionFacePrefixView {
       : memory(&memory), address(address) {}
 
   std::uint32_t flags() const { return read_scalar<std::uint16_t>(*memory, address + kFlags); }
+  // The flags as the level collision names them: bit kTriangle, and bit 0x80
+  // that the surface flags publish.
+  std::uint32_t base_flags() const { return flags(); }
   std::uint32_t length() const { return read_scalar<std::uint16_t>(*memory, address + kLength); }
+  // The record length without its two low bits, which the level collision's
+  // walk does not count.
+  std::uint32_t aligned_length() const { return length() & ~3u; }
   std::uint32_t vertex_index(std::uint32_t corner) const {
     return read_scalar<std::uint8_t>(*memory, address + kVertices + corner);
   }
   std::uint32_t normal_offset() const { return read_scalar<std::uint16_t>(*memory, address + kNormalOffset); }
   std::uint32_t surface_kind() const { return read_scalar<std::uint16_t>(*memory, address + kSurfaceKind); }
+  // The 32-bit flag word the face masks test: the surface word above the
+  // normal-offset word.
+  std::uint32_t flag_word() const { return (surface_kind() << 16) | normal_offset(); }
 
   flat_memory::RetailMemory* memory;
   std::uint32_t address;
 };
 
+// One vertex record of a model (i16 x, y, z in whole units, two spare bytes)
+// and one normal record (i16 x, y, z, Q12, two spare bytes): the same shape.
+class ShortTripleRecordView {
+ public:
+  ShortTripleRecordView(flat_memory::RetailMemory& memory, std::uint32_t address) : memory(&memory), address(address) {}
+  flat_memory::RetailMemory* memory;
+  std::uint32_t address;
+};
+
+class CollisionVertexRecordView : public ShortTripleRecordView {
+ public:
+  using ShortTripleRecordView::ShortTripleRecordView;
+};
+
+class CollisionNormalRecordView : public ShortTripleRecordView {
+ public:
+  using ShortTripleRecordView::ShortTripleRecordView;
+};
+
 }  // namespace plankrun::runtime::guest
+
+namespace plankrun::runtime::collision::views {
+
+// Component 0 (x), 1 (y) or any other value (z), sign-extended.
+template <typename Record>
+  requires std::is_same_v<Record, guest::CollisionVertexRecordView> ||
+           std::is_same_v<Record, guest::CollisionNormalRecordView>
+std::int32_t component(const Record& record, std::uint32_t axis) {
+  const std::uint32_t offset = axis == 0 ? 0 : axis == 1 ? 2 : 4;
+  return guest::read_scalar<std::int16_t>(*record.memory, record.address + offset);
+}
+
+}  // namespace plankrun::runtime::collision::views

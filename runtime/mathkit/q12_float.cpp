@@ -44,11 +44,15 @@ std::int32_t angle_cosine(std::uint32_t angle, int precision) {
 
 std::int32_t floor_sqrt(std::int32_t value) {
   if (value <= 0) return 0;
+  return static_cast<std::int32_t>(floor_sqrt_unsigned(static_cast<std::uint32_t>(value)));
+}
+
+std::uint32_t floor_sqrt_unsigned(std::uint32_t value) {
   const std::int64_t n = value;
-  auto root = static_cast<std::int64_t>(x87::round_double(x87::fsqrt(ext(value))));
+  auto root = static_cast<std::int64_t>(x87::round_double(x87::fsqrt(static_cast<Extended>(value))));
   while (root * root > n) --root;
   while ((root + 1) * (root + 1) <= n) ++root;
-  return static_cast<std::int32_t>(root);
+  return static_cast<std::uint32_t>(root);
 }
 
 std::int32_t int_sqrt(std::int32_t value, int precision) {

@@ -40,6 +40,8 @@ std::int32_t angle_cosine(std::uint32_t angle, int precision);
 // The truncated double-precision root, corrected by one step either way so
 // that r x r <= value < (r + 1) x (r + 1).
 std::int32_t floor_sqrt(std::int32_t value);
+// The same for the whole unsigned 32-bit range.
+std::uint32_t floor_sqrt_unsigned(std::uint32_t value);
 
 // Square root of an integer, truncated; 0 for values of 0 or less.
 std::int32_t int_sqrt(std::int32_t value, int precision);

@@ -7,16 +7,16 @@
 // Its leading bridge and maths kit are also the layout the collision natives
 // work through; a second pair follows them.
 
+#include "runtime/collision/collision_kit.h"
 #include "runtime/mathkit/math_kit.h"
 #include "runtime/pcplatform/pc_kit.h"
 
 namespace plankrun::runtime::skaterkit {
 
-class SkaterKit {
+class SkaterKit : public collision::CollisionKit {
  public:
   SkaterKit(flat_memory::RetailMemory& memory, RetailServices& services)
-      : bridge(memory, services), math(memory, services), second_bridge(memory, services),
-        second_math(memory, services) {}
+      : CollisionKit(memory, services), second_bridge(memory, services), second_math(memory, services) {}
 
   // The button-history trick input (the skater's this word first).
   std::uint32_t derive_trick_pattern(std::uint32_t skater);
@@ -49,8 +49,6 @@ class SkaterKit {
   void queue_trick_start(std::uint32_t skater, std::uint32_t script, std::uint32_t code, std::uint32_t frame,
                          std::uint32_t extended, std::uint32_t immediate, std::uint32_t special);
 
-  pcplatform::PcKit bridge;
-  mathkit::MathKit math;  // its precision follows every native's caller
   pcplatform::PcKit second_bridge;
   mathkit::MathKit second_math;
 };

@@ -4,16 +4,98 @@
 // routine, work on guest memory through the bridge and reach other retail code
 // by retail address.
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "runtime/core/core_kit.h"
 #include "runtime/mathkit/math_kit.h"
 #include "runtime/pcplatform/pc_kit.h"
 
 namespace plankrun::runtime::worldkit {
 
+// The retail source paths the assertion stamps name: the trigger module, the
+// competition header and the object module. Built once, at library start.
+extern const std::string kTrigFile;
+extern const std::string kCompetitionFile;
+extern const std::string kObFile;
+
+// The reach within which a suspendable object stays awake: the suspend reach
+// word, times the host's fog-distance factor for power-ups when that factor
+// is above 1 (a double product, limited to 4294967295).
+std::uint32_t suspend_reach(const flat_memory::RetailMemory& memory, std::uint32_t object);
+
 class WorldKit {
  public:
   WorldKit(flat_memory::RetailMemory& memory, RetailServices& services)
       : bridge(memory, services), core(memory, services, false), math(memory, services) {}
+
+  // --- Calls and services (world_services.cpp) ---
+  // A retail method call by address: the object word first, then `words`.
+  void thiscall(std::uint32_t address, std::uint32_t object, std::vector<std::uint32_t> words = {});
+  std::uint32_t thiscall_value(std::uint32_t address, std::uint32_t object, std::vector<std::uint32_t> words = {});
+  // The services "rnd", "alloc" and "mem_delete".
+  std::uint32_t rnd(std::uint32_t n);
+  std::uint32_t alloc(std::uint32_t size, std::uint32_t heap, std::uint32_t w3, std::uint32_t w4);
+  void mem_delete(std::uint32_t block);
+  // Without a live host, `count` bytes at `address` from the queued results of
+  // the service `name`; with one, nothing (the callee wrote them).
+  void take_filled(std::uint32_t address, std::uint32_t count, const std::string& name);
+  // The assertion stamps: the line and the source file the next retail check
+  // reports with.
+  void trig_stamp(std::uint32_t line, bool competition);
+  void ob_stamp(std::uint32_t line);
+
+  // --- The object record and the object lists (world_objects.cpp) ---
+  std::uint32_t object_construct(std::uint32_t object);
+  void object_destruct(std::uint32_t object);
+  std::uint32_t object_scalar_delete(std::uint32_t object, std::uint32_t flags);
+  void record_destruct_thunk(std::uint32_t object);
+  void object_list_push_head(std::uint32_t object, std::uint32_t head);
+  void object_list_remove(std::uint32_t object, std::uint32_t head);
+  void object_suspend_to_list(std::uint32_t object, std::uint32_t list);
+  void object_unsuspend(std::uint32_t object);
+  std::uint32_t set_state_bit(std::uint32_t object, std::uint32_t on, std::uint32_t bits);
+  std::uint32_t is_dying(std::uint32_t object);
+  void mark_dying_if_idle(std::uint32_t object);
+  // 1, whatever the N words (three retail routines of 3, 3 and 1 words).
+  template <std::size_t N>
+  std::uint32_t always_true(std::array<std::uint32_t, N>) {
+    return 1;
+  }
+  std::uint32_t read_fixed_position(std::uint32_t object, std::uint32_t data);
+  std::uint32_t read_object_parameters(std::uint32_t object, std::uint32_t data);
+  void select_psx_region(std::uint32_t object, std::uint32_t name);
+  std::uint32_t spool_find_enviro_item(std::uint32_t checksum);
+  void object_ai_frame(std::uint32_t head);
+  void object_quick_ai(std::uint32_t head);
+  void object_clear_input_flags(std::uint32_t first);
+  void object_maybe_unsuspend();
+
+  // --- Sprites and the item flash (object_sprites.cpp) ---
+  void want_sprite(std::uint32_t object);
+  void release_sprite(std::uint32_t object);
+  void sprite_update(std::uint32_t object);
+  void item_flash(std::uint32_t object, std::int32_t frames, std::uint32_t r, std::uint32_t g, std::uint32_t b);
+  void item_flash_update(std::uint32_t object);
+
+  // --- Animated objects (animated_objects.cpp) ---
+  std::uint32_t animated_construct(std::uint32_t object);
+  void animated_destruct(std::uint32_t object);
+  std::uint32_t animated_scalar_delete(std::uint32_t object, std::uint32_t flags);
+  void animation_start(std::uint32_t object, std::uint32_t animation, std::int32_t first, std::int32_t last,
+                       std::uint32_t other_end);
+  void animation_advance(std::uint32_t object);
+  void invoke_update_hooks(std::uint32_t object);
+  void update_pose_frame(std::uint32_t object, std::uint32_t links);
+  std::uint32_t frame_reached(std::uint32_t object, std::uint32_t animation, std::int32_t frame);
+  void assign_model_part_order(std::uint32_t object, std::uint32_t part, std::uint32_t index);
+  void merge_model_parts(std::uint32_t object, std::uint32_t names_a, std::int32_t count_a, std::uint32_t names_b,
+                         std::int32_t count_b);
+  // 1 when the two guest C strings match up to and including their NUL.
+  std::uint32_t strings_equal(std::uint32_t first, std::uint32_t second);
 
   pcplatform::PcKit bridge;
   core::CoreKit core;  // calls its routines by retail address unless switched

@@ -385,8 +385,17 @@ typedef struct PnHalAtmosphere {
   float reflection[4];    /* +268 colour reflected by wet ground: red, green, blue, 0 */
 } PnHalAtmosphere;
 
-/* A level's cover map record, handed to the cover sink; valid only during the call. */
-typedef struct PnHalCoverMap PnHalCoverMap;
+/* A level's cover map record, handed to the cover sink once a level; valid
+   only during the call. */
+typedef struct PnHalCoverMap {
+  int32_t level;
+  int32_t cells_x;
+  int32_t cells_z;
+  float origin_x;         /* world x and z of the low corner of cell (0, 0) */
+  float origin_z;
+  float cell_size;        /* edge of a square cell in world units */
+  const int16_t* heights; /* cells_x * cells_z top heights, row by row of z; 0x7FFF: nothing above */
+} PnHalCoverMap;
 
 /* Called after every present with the frame number and the caller's context. */
 typedef void (*PnHalPresentCallback)(uint32_t frame, void* context);

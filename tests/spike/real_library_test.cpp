@@ -388,3 +388,43 @@ TEST(RealGameLibrary, TheShellMenuStatusButtonsAndQuitRunByRetailAddress) {
 
 }  // namespace
 }  // namespace plankrun::testing
+
+// --- The line query through the real resolver ---
+
+namespace plankrun::testing {
+namespace {
+
+TEST(RealGameLibrary, ALineQueryFindsALaidQuadThroughTheResolver) {
+  SpikeRun spike;
+  // A one-cell blockmap 64 units square round the origin, whose list holds
+  // one object at the origin with a model of one quad 20 units square at
+  // height 0 (normal (0, 4096, 0)); a line from (2, 20, 3) to (2, -20, 3).
+  const std::string out = run_script(spike,
+             "set32 0x567f80 1\n"
+             "set32 0x567f84 0xfffe0000\nset32 0x567f88 0xfffe0000\n"
+             "set32 0x567f8c 0x20000\nset32 0x567f90 0x20000\nset32 0x567f94 0x40000\n"
+             "set16 0x567f9c 1\nset16 0x567f9e 1\n"
+             "set32 0x567fa0 0x630000\nset32 0x630000 0x600000\n"
+             "set32 0x56d43c 0x620000\nset32 0x620000 0x610000\n"
+             "set16 0x610002 4\nset16 0x610004 1\nset16 0x610006 1\n"
+             "set16 0x61000c 10\nset16 0x61000e 0xfff6\nset16 0x610014 10\nset16 0x610016 0xfff6\n"
+             "set16 0x61001c 0xfff6\nset16 0x610020 0xfff6\n"
+             "set16 0x610024 10\nset16 0x610028 0xfff6\n"
+             "set16 0x61002c 0xfff6\nset16 0x610030 10\n"
+             "set16 0x610034 10\nset16 0x610038 10\n"
+             "set16 0x61003e 0x1000\n"
+             "set16 0x610046 16\nset32 0x610048 0x03020100\n"
+             "set32 0x7ff01000 0x2000\nset32 0x7ff01004 0x14000\nset32 0x7ff01008 0x3000\n"
+             "set32 0x7ff0100c 0x2000\nset32 0x7ff01010 0xfffec000\nset32 0x7ff01014 0x3000\n"
+             "call 0x4629f0 c\n"
+             "call 0x4624d0 c 0x7ff01000\n"
+             "call 0x466090 c 0x7ff01000 1\n"
+             "val body [0x7ff01068]\n"
+             "val y [0x7ff01070]\n"
+             "val parameter [0x7ff0108c]\n"
+             "val normal [0x7ff01078]\n");
+  EXPECT_EQ(out, "val body 00600000\nval y 00000000\nval parameter 00002000\nval normal 10000000\nend\n");
+}
+
+}  // namespace
+}  // namespace plankrun::testing

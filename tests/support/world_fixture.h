@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
+#include <optional>
 #include <vector>
 
 #include "tests/support/math_arena.h"
@@ -103,5 +105,111 @@ inline void register_model(MathArena& a, std::uint32_t slot, std::uint32_t table
 
 // Whole units as 20.12 fixed point.
 constexpr int q12(int units) { return units * 4096; }
+
+// --- The level collision: the runtime blockmap, cell lists and small worlds ---
+
+inline constexpr std::uint32_t kBlockmapAddress = 0x567F80;
+inline constexpr std::uint32_t kBlockmapBytes = 1632;
+
+// The runtime blockmap: corners and cell size in 20.12, counts of cells
+// along x and z (at most 20 each). The high corners default to the low ones
+// plus count x cell size.
+struct BlockmapSpec {
+  int x0 = 0, z0 = 0;
+  int cell_size = q12(64);
+  int nx = 1, nz = 1;
+  std::optional<int> x1{}, z1{};
+  std::uint32_t present = 1;
+};
+
+// Lays the 1632-byte blockmap at 0x567F80 with every cell empty: present
+// +0, X0 +4, Z0 +8, X1 +12, Z1 +16, S +20, nx +28, nz +30, cells from +32
+// (cell (cx, cz) at +32 + 80 cx + 4 cz).
+inline void put_blockmap(MathArena& a, const BlockmapSpec& b) {
+  for (std::uint32_t i = 0; i < kBlockmapBytes; i += 4) a.put<std::uint32_t>(kBlockmapAddress + i, 0);
+  a.put<std::uint32_t>(kBlockmapAddress, b.present);
+  a.put_i32s(kBlockmapAddress + 4, {b.x0, b.z0, b.x1.value_or(b.x0 + b.nx * b.cell_size),
+                                    b.z1.value_or(b.z0 + b.nz * b.cell_size), b.cell_size});
+  a.put_i16s(kBlockmapAddress + 28, {b.nx, b.nz});
+}
+
+// The guest address of cell (cx, cz)'s word.
+constexpr std::uint32_t blockmap_cell(int cx, int cz) {
+  return kBlockmapAddress + 32 + 80 * static_cast<std::uint32_t>(cx) + 4 * static_cast<std::uint32_t>(cz);
+}
+
+// Lays a 0-terminated list of collision objects at `list` and points cell
+// (cx, cz) at it.
+inline void put_cell_list(MathArena& a, int cx, int cz, std::uint32_t list, std::initializer_list<std::uint32_t> objects) {
+  std::uint32_t at = list;
+  for (std::uint32_t object : objects) {
+    a.put<std::uint32_t>(at, object);
+    at += 4;
+  }
+  a.put<std::uint32_t>(at, 0);
+  a.put<std::uint32_t>(blockmap_cell(cx, cz), list);
+}
+
+// A model of one horizontal quad at height `y` (units), `half` units from
+// its centre to each side: V0 (-h, y, -h), V1 (h, y, -h), V2 (-h, y, h),
+// V3 (h, y, h), so that a line running towards -y crosses it inside its
+// outline V0 V1 V3 V2, with its one normal (default (0, 4096, 0): the +y
+// side is the front). Bounds enclose the quad.
+inline PsxModelSpec quad_model(int half = 10, int y = 0, Triple normal = {0, 4096, 0}, int kind = 0) {
+  PsxModelSpec m;
+  m.radius = q12(2 * half);
+  m.x_high = half, m.x_low = -half, m.y_high = y, m.y_low = y, m.z_high = half, m.z_low = -half;
+  m.vertices = {{-half, y, -half}, {half, y, -half}, {-half, y, half}, {half, y, half}};
+  m.normals = {normal};
+  m.faces = {PsxFace{0, {0, 1, 2, 3}, 0, kind}};
+  return m;
+}
+
+// A level of one cell (64 units square, centred on the origin) whose list
+// holds one static object at `position` (20.12), model index 0 of region
+// slot 0, with the model given (a quad by default).
+struct OneCellWorld {
+  static constexpr std::uint32_t kObject = 0x600000;
+  static constexpr std::uint32_t kModel = 0x610000;
+  static constexpr std::uint32_t kModelTable = 0x620000;
+  static constexpr std::uint32_t kCellList = 0x630000;
+  std::uint32_t first_face = 0;
+};
+inline OneCellWorld lay_one_cell_world(MathArena& a, const PsxModelSpec& model = quad_model(), Triple position = {}) {
+  OneCellWorld world;
+  put_blockmap(a, BlockmapSpec{.x0 = -q12(32), .z0 = -q12(32), .cell_size = q12(64)});
+  world.first_face = put_psx_model(a, OneCellWorld::kModel, model);
+  register_model(a, 0, OneCellWorld::kModelTable, 0, OneCellWorld::kModel);
+  put_world_object(a, OneCellWorld::kObject, WorldObjectSpec{.position = position});
+  put_cell_list(a, 0, 0, OneCellWorld::kCellList, {OneCellWorld::kObject});
+  return world;
+}
+
+}  // namespace plankrun::testing
+
+// --- World object lists and animation tables (the object record's passes) ---
+namespace plankrun::testing {
+
+// Chains the objects into the list whose head word is `head`, in the order
+// given: next at +0x20, previous at +0x34.
+inline void link_objects(MathArena& a, std::uint32_t head, const std::vector<std::uint32_t>& objects) {
+  a.put<std::uint32_t>(head, objects.empty() ? 0 : objects.front());
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    a.put<std::uint32_t>(objects[i] + 0x20, i + 1 < objects.size() ? objects[i + 1] : 0);
+    a.put<std::uint32_t>(objects[i] + 0x34, i > 0 ? objects[i - 1] : 0);
+  }
+}
+
+// Points the animation table of model slot `slot` (the word at
+// 0x56D444 + 68 x slot) at `table` and lays it: u32 count, then 8-byte
+// entries whose first byte is the animation's frame count.
+inline void put_animation_table(MathArena& a, std::uint32_t slot, std::uint32_t table,
+                                const std::vector<int>& frame_counts) {
+  a.put<std::uint32_t>(0x56D434 + 68 * slot + 0x10, table);
+  a.put<std::uint32_t>(table, static_cast<std::uint32_t>(frame_counts.size()));
+  for (std::size_t i = 0; i < frame_counts.size(); ++i) {
+    a.put<std::uint8_t>(table + 8 + 8 * static_cast<std::uint32_t>(i), static_cast<std::uint8_t>(frame_counts[i]));
+  }
+}
 
 }  // namespace plankrun::testing

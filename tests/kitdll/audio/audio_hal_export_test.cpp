@@ -5,8 +5,10 @@
 #include <stdexcept>
 
 #include "kitdll/audio/ambience_loops.h"
+#include "kitdll/audio/ambience_player.h"
 #include "kitdll/audio/silent_audio.h"
 #include "kitdll/audio/standalone_audio.h"
+#include "runtime/drawkit/draw_output.h"
 #include "shared/kit_abi/kit_abi.h"
 
 extern "C" const PnHalAudio* pn_standalone_set_audio_hal(const PnHalAudio* table);
@@ -34,6 +36,14 @@ TEST(AudioHalExport, ANullTableInstallsTheSilentOneAndRegistersNoPlayer) {
   EXPECT_EQ(g_registered, nullptr);
   connect_ambience({});
   EXPECT_STREQ(kit_abi::kSetAudioHal, "pn_standalone_set_audio_hal");
+}
+
+TEST(AudioHalExport, InstallingATableRegistersTheProcessPlayerWithTheDrawKit) {
+  runtime::drawkit::set_ambience(nullptr);
+  PnHalAudio video_table = kSilent;
+  pn_standalone_set_audio_hal(&video_table);
+  EXPECT_EQ(runtime::drawkit::ambience(), &take_ambience);
+  runtime::drawkit::set_ambience(nullptr);
 }
 
 TEST(AmbienceLoops, TheBuilderMakesFiveLoopsInOrderThenPublishesThem) {

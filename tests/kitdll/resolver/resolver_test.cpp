@@ -133,6 +133,36 @@ TEST_F(Resolver, AThunkCalledAfterTheResolverTakesTheUnitsControlWord) {
   EXPECT_EQ(g_kits->math_kit.precision, 1);
 }
 
+TEST_F(Resolver, TheProgramsWordsGetTheAnswersOfAnyCall) {
+  // Words that fit the native go straight to its thunk; the others take the
+  // full path with its adaptation and its faults.
+  struct Case {
+    std::uint32_t address;
+    Words words;
+  };
+  const Case cases[] = {{kReturnSecond, {1, 2}},   {kReturnSecond, {1, 2, 3}}, {kReturnThis, {0xCAFE}},
+                        {kEmptyHookOne, {9}},       {kEmptyHookOne, {9, 1}},    {kIsSpaceSeam, {' '}},
+                        {kReturnFirst, {0x7FF00010}}};
+  g_memory.scratch_start = 0x7FF00000;
+  g_memory.scratch_size = 0x100;
+  g_memory.scratch_host = reinterpret_cast<std::byte*>(std::uintptr_t{0x1200000020});
+  for (const Case& c : cases) {
+    EXPECT_EQ(resolve_and_call_words(c.address, c.words.data(), static_cast<std::uint32_t>(c.words.size()), kProgram),
+              call(c.address, c.words))
+        << std::hex << c.address << " with " << c.words.size() << " words";
+  }
+  g_memory.scratch_start = 0;
+  g_memory.scratch_size = 0;
+  g_memory.scratch_host = nullptr;
+  const Words one{1};
+  EXPECT_EQ(fault_of<runtime::ServiceFault>([&] { resolve_and_call_words(kReturnSecond, one.data(), 1, kProgram); }),
+            fault(kReturnSecond, one));
+  t_caller_x87 = 0x007F;  // the caller's precision is handed to the thunk
+  resolve_and_call_words(kEmptyHook, nullptr, 0, kProgram);
+  EXPECT_EQ(g_kits->math_kit.precision, 0);
+  t_caller_x87 = kInitialCallerControlWord;
+}
+
 TEST_F(Resolver, TheJumpThunkToAnotherAddressIsFollowed) {
   // 0x454E60 stands for 0x4E7140; while nothing answers that address the
   // fault names it, after the resolver went there.
