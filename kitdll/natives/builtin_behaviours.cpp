@@ -29,6 +29,10 @@ void store_guest_word(std::uint32_t address, std::uint32_t value) {
   memory_of(*g_kits).write(address, &value, sizeof value);
 }
 
+void store_guest_byte(std::uint32_t address, std::uint8_t value) {
+  memory_of(*g_kits).write(address, &value, sizeof value);
+}
+
 std::uint32_t guest_word(std::uint32_t address) {
   return runtime::guest::read_scalar<std::uint32_t>(memory_of(*g_kits), address);
 }

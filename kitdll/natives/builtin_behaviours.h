@@ -87,6 +87,20 @@ struct StoreWord {
   }
 };
 
+// Writes a byte at the guest address, in the library's guest memory.
+void store_guest_byte(std::uint32_t address, std::uint8_t value);
+
+// Stores the fixed byte `Value` at the guest address `Address`; 0.
+template <std::uint32_t Address, std::uint8_t Value>
+struct StoreByte {
+  static constexpr bool accepts(std::size_t) { return true; }
+  template <std::size_t M>
+  static std::uint32_t answer(const std::array<std::uint32_t, M>&, int) {
+    store_guest_byte(Address, Value);
+    return 0;
+  }
+};
+
 // Stores the fixed word `Value` at `Offset` into the record that the first
 // word points to; 0.
 template <std::uint32_t Offset, std::uint32_t Value>
@@ -102,6 +116,11 @@ struct StoreRecordWord {
 // The innermost object record's destructor: its class-table word back to the
 // PSX object record's (one row argument, as the list rows take no commas).
 using DestroyObjectRecord = StoreRecordWord<0, 0x519388>;
+// A font object back to the common base class word.
+using FontBaseDestruct = StoreRecordWord<0, 0x5184B4>;
+// The quit combination byte set and cleared.
+using SetQuitCombo = StoreByte<0x561CBC, 1>;
+using ResetQuitCombo = StoreByte<0x561CBC, 0>;
 
 // The crowd voice word emptied (-1: no voice; one row argument, as the list
 // rows take no commas).
@@ -129,6 +148,19 @@ struct MovieName {
     return guest_word(guest_word(0x52D4A8) + 36 * words[0]);
   }
 };
+
+// 1 when the 32-bit word at the guest address is one of `Values`, else 0.
+template <std::uint32_t Address, std::uint32_t... Values>
+struct WordIsOneOf {
+  static constexpr bool accepts(std::size_t) { return true; }
+  template <std::size_t M>
+  static std::uint32_t answer(const std::array<std::uint32_t, M>&, int) {
+    const std::uint32_t word = guest_word(Address);
+    return ((word == Values) || ...) ? 1 : 0;
+  }
+};
+// Whether the shell's game mode is one of the network modes.
+using ModeUsesNet = WordIsOneOf<0x561C74, 5, 8, 9>;
 
 // Whether the music stream has ended: the stream-active byte is 0.
 using StreamEnded = ByteIsZero<0x6A6CE0>;

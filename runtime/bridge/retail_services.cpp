@@ -53,6 +53,10 @@ std::uint32_t RetailServices::value(const std::string& name, int fallback) {
   return static_cast<std::uint32_t>(fallback);
 }
 
+void RetailServices::rename_pending(std::string name) {
+  if (pending_.valid) pending_.name = std::move(name);
+}
+
 std::uint32_t RetailServices::query(const std::string& name, int fallback) {
   note(name, {}, {});
   return value(name, fallback);

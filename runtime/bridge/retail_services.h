@@ -52,6 +52,11 @@ class RetailServices {
   // and `fallback`. Replay mode: the next scripted value, else `fallback`.
   std::uint32_t value(const std::string& name, int fallback);
 
+  // Gives the calling thread's pending result, when there is one, the name
+  // `name`: a caller that forwarded a call under a service name of its own
+  // choosing lets its callers take the result under another.
+  void rename_pending(std::string name);
+
   // `note` with no words and no text, then `value`.
   std::uint32_t query(const std::string& name, int fallback);
 

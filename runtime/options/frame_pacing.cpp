@@ -22,4 +22,9 @@ SubTickState& sub_tick_state() {
   return value;
 }
 
+MenuHoldClock& menu_hold_clock() {
+  static MenuHoldClock value;
+  return value;
+}
+
 }  // namespace plankrun::runtime::framepacing

@@ -42,4 +42,14 @@ struct SubTickState {
 // The one sub-tick state, zero at start.
 SubTickState& sub_tick_state();
 
+// The clock of a held menu direction at the high frame rates: one step of the
+// hold counter per two ticks of the frame tick.
+struct MenuHoldClock {
+  std::uint32_t last_tick = 0;  // the frame tick of the last counted step
+  std::uint32_t carry = 0;      // a half step carried to the next update
+};
+
+// The one menu hold clock, zero at start; shared by every menu.
+MenuHoldClock& menu_hold_clock();
+
 }  // namespace plankrun::runtime::framepacing

@@ -316,6 +316,76 @@ TEST(RealGameLibrary, TheFadeAndThePreEntrySearchWorkOnGuestMemory) {
             "same data 1\nval size 00000002\nend\n");
 }
 
+TEST(RealGameLibrary, AWindowMovesAndSnapsItsChildrenThroughTheirVirtualSlots) {
+  SpikeRun spike;
+  // The element and window vtables, their slots at the element natives and
+  // the per-frame hook at the empty element routine; a window at its target
+  // with two children, one moving from (0, 0) to (100, 8) and one at rest.
+  const std::string lines = run_script(spike,
+             "set32 0x5196a8 0x4ac490\n"
+             "set32 0x5196ac 0x4ac4d0\n"
+             "set32 0x5196b0 0x4ac560\n"
+             "set32 0x5196bc 0x4ac570\n"
+             "set32 0x5196c0 0x4ac580\n"
+             "set32 0x5196c4 0x4ac560\n"
+             "set32 0x5196e4 0x4ac560\n"
+             "alloc w 172\n"
+             "alloc e 40\n"
+             "alloc f 40\n"
+             "call 0x4ac5b0 s w 0 0 0xffffffff 0xffffffff\n"
+             "call 0x4ac430 s e 100 8 0 0\n"
+             "call 0x4ac430 s f 3 4 0xffffffff 0xffffffff\n"
+             "call 0x4ac670 s w e\n"
+             "call 0x4ac670 s w f\n"
+             "call 0x4ac730 s w\n"
+             "val ex [e+32]\n"
+             "val ey [e+36]\n"
+             "val farrived [f+28]\n"
+             "call 0x4ac7c0 s w\n"
+             "call x=0x4ac590 s e\n"
+             "val x x\n"
+             "val count [w+168]\n");
+  EXPECT_EQ(lines,
+            "val ex 00000019\nval ey 00000002\nval farrived 00000001\nval x 00000064\nval count 00000002\nend\n");
+}
+
+TEST(RealGameLibrary, TheShellMenuStatusButtonsAndQuitRunByRetailAddress) {
+  SpikeRun spike;
+  // A shell menu of two entries, centred, the second found by its text in
+  // another case and chosen; a status change; a Cross press polled; the quit
+  // request byte of the options screen.
+  const std::string lines = run_script(spike,
+             "alloc m 384\n"
+             "alloc t 32\n"
+             "alloc o 16\n"
+             "bytes t 4e4f00\n"
+             "bytes t+8 59455300\n"
+             "bytes t+16 79657300\n"
+             "call 0x44b640 s m 256 0 0 335 256 22\n"
+             "call 0x44b890 s m t\n"
+             "call 0x44b890 s m t+8\n"
+             "call 0x44b720 s m\n"
+             "val y [m+16]\n"
+             "call i=0x44b800 s m t+16\n"
+             "val index i\n"
+             "call 0x44b770 s m i\n"
+             "call c=0x44ba00 s m t+16\n"
+             "val choice c\n"
+             "call 0x44ba20 s m t+16 o o+4\n"
+             "val py [o+4]\n"
+             "call 0x44b1f0 c 0 14\n"
+             "val status [0x561bfc]\n"
+             "bytes 0x56b029 01\n"
+             "call 0x44dda0 c o o+4 o+8 o+12\n"
+             "mem buttons o 16\n"
+             "bytes 0x561cbd 01\n"
+             "call q=0x452d30 c\n"
+             "val quit q\n");
+  EXPECT_EQ(lines,
+            "val y 0000006d\nval index 00000001\nval choice 00000001\nval py 00000083\nval status 0000000e\n"
+            "mem buttons 01000000000000000100000000000000\nval quit 00000001\nend\n");
+}
+
 }  // namespace
 }  // namespace plankrun::testing
 

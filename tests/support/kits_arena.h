@@ -36,6 +36,19 @@ class KitsArena : public ::testing::Test {
     return row->thunk.as<sizeof...(Words)>()(static_cast<std::uint32_t>(words)...);
   }
 
+  // A method native (convention 2) at the retail address, run on `object`
+  // with the stack words given; fails the test as `call` does.
+  template <typename... Words>
+  std::uint32_t method(std::uint32_t address, std::uint32_t object, Words... words) {
+    const kitdll::Native* row = kitdll::find_native(address);
+    if (row == nullptr || row->convention != 2) {
+      ADD_FAILURE() << "no method native at 0x" << std::hex << address;
+      return 0;
+    }
+    EXPECT_EQ(row->stack_words, sizeof...(Words)) << row->name;
+    return row->thunk.as<sizeof...(Words) + 2>()(object, 0, static_cast<std::uint32_t>(words)...);
+  }
+
   void replay() { a.services.host = nullptr; }
 
   // A member native (convention 2) at the retail address: the object word,
