@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "runtime/bridge/guest_scalar.h"
 #include "runtime/pcplatform/pc_kit.h"
 #include "runtime/skater/skater_manager.h"
 
@@ -25,8 +26,24 @@ class Career {
   Career(flat_memory::RetailMemory& memory, RetailServices& services, skater::SkaterManager* skaters)
       : bridge(memory, services), skaters(skaters) {}
 
+  // Option defaults and the run-time reset.
+  void options_init();
+  void reset_controller_defaults(std::uint32_t player);
+  void capture_skater_defaults();
+  void reset_runtime_state();
+
   pcplatform::PcKit bridge;
   skater::SkaterManager* skaters;  // the roster the career asks for characters and slots
+
+ private:
+  template <typename T>
+  T get(std::uint32_t address) const {
+    return guest::read_scalar<T>(bridge.memory, address);
+  }
+  template <typename T>
+  void put(std::uint32_t address, T value) {
+    guest::write_scalar<T>(bridge.memory, address, value);
+  }
 };
 
 }  // namespace plankrun::runtime::career

@@ -189,13 +189,15 @@ TEST(RealGameLibrary, PadInputRoutinesWorkOnGuestMemoryThroughTheResolver) {
 TEST(RealGameLibrary, MainCallsItsStepsByRetailAddressAndStopsAtTheFirstMissingOne) {
   SpikeRun spike;
   spike.library = real_game_library();
-  spike.env["PN_SPIKE_CALL"] = "46a770";
+  // The default HORSE text of the option defaults: an empty text.
+  spike.env["PN_SPIKE_CALL"] = "poke:52ea98=0x52ea9c,46a770";
   spike.env["PN_RESOLVER_WATCH"] = "4ac0b0,413f70";
   const ProgramResult r = spike.run();
   EXPECT_EQ(r.exit_code, 229);
   EXPECT_TRUE(contains(r.out, "watch: 004ac0b0()")) << r.out;
   EXPECT_TRUE(contains(r.out, "watch: 00413f70()")) << r.out;
-  EXPECT_TRUE(contains(r.out, "0x00413f70 is neither a native nor a seam with an implementation")) << r.out;
+  EXPECT_FALSE(contains(r.out, "0x00413f70 is neither a native nor a seam")) << r.out;
+  EXPECT_TRUE(contains(r.out, "0x0047a060 is neither a native nor a seam with an implementation")) << r.out;
 }
 
 TEST(RealGameLibrary, TheAnimationClockStepsTheFrameNumbersInGuestMemory) {
