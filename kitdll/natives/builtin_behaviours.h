@@ -141,6 +141,16 @@ std::uint32_t sqrt_truncated(std::uint32_t word);
 std::uint32_t cos_q12(std::uint32_t angle, int precision);
 std::uint32_t sin_q12(std::uint32_t angle, int precision);
 
+// 1 when the front-end mode word holds one of the network modes 5, 8 and 9, else 0.
+struct NetworkFrontEndMode {
+  static constexpr bool accepts(std::size_t) { return true; }
+  template <std::size_t M>
+  static std::uint32_t answer(const std::array<std::uint32_t, M>&, int) {
+    const std::uint32_t mode = guest_word(0x561C74);
+    return mode == 5 || mode == 8 || mode == 9 ? 1 : 0;
+  }
+};
+
 struct SqrtTruncated {
   static constexpr bool accepts(std::size_t words) { return words == 1; }
   template <std::size_t M>

@@ -99,3 +99,129 @@ inline constexpr std::uint32_t kCharacterDeckOwner = 0x55FB0E;
 inline constexpr std::uint32_t kCharacterTruck = 0x55FB22;
 
 }  // namespace plankrun::runtime::career::layout
+
+namespace plankrun::runtime::career::layout {
+
+// Game-wide words the rules test.
+inline constexpr std::uint32_t kCurrentLevel = 0x56A898;
+inline constexpr std::uint32_t kGameMode = 0x533F38;
+inline constexpr std::uint32_t kPlayerOne = 0x56A858;
+inline constexpr std::uint32_t kPlayerTwo = 0x56A85C;
+inline constexpr std::int32_t kCareerMode = 1;
+
+// Fields of a gameplay skater record.
+inline constexpr std::uint32_t kSkaterScore = 0x16C;       // i32, the committed score total
+inline constexpr std::uint32_t kSkaterSizeFactors = 0x28;  // three i16, Q12
+inline constexpr std::uint32_t kSkaterCharacter = 0x2CC0;
+inline constexpr std::uint32_t kSkaterPendingTrickGap = 0x3024;
+inline constexpr std::uint32_t kSkaterPendingGoalGap = 0x3028;
+inline constexpr std::uint32_t kSkaterGoalsGiven = 0x31E4;
+
+// Career run counters.
+inline constexpr std::uint32_t kLevelPickups = 0x55FAF0;
+inline constexpr std::uint32_t kRunStartCash = 0x55FD2C;
+inline constexpr std::uint32_t kRunGoalGaps = 0x55FD30;
+inline constexpr std::uint32_t kPickupProgressText = 0x55FD34;
+inline constexpr std::uint32_t kTrickGapProgressText = 0x55FD54;
+inline constexpr std::uint32_t kRunStartCleared = 0x55FD74;
+inline constexpr std::uint32_t kHighestOpenLevel = 0x55FD78;
+inline constexpr std::uint32_t kJustGot = 0x55FD7C;
+inline constexpr std::uint32_t kLevelPickupsGot = 0x55FD80;
+inline constexpr std::uint32_t kGameGapCount = 0x55FDD4;
+inline constexpr std::uint32_t kActiveGoalGaps = 0x55FDD8;
+inline constexpr std::uint32_t kActiveGaps = 0x55FDDC;
+inline constexpr std::uint32_t kRunTrickGaps = 0x55FDE0;
+inline constexpr std::uint32_t kGoalGapProgressText = 0x55FDE4;
+inline constexpr std::uint32_t kActiveTrickGaps = 0x55FE04;
+inline constexpr std::uint32_t kMoneyPickups = 0x55FE08;
+inline constexpr std::uint32_t kProgressTextSize = 32;
+
+// Messages: the movement table every career message is shown with, and the
+// word holding the address of the all-cash text.
+inline constexpr std::uint32_t kMessageSteps = 0x534F68;
+inline constexpr std::uint32_t kAllCashText = 0x52E2E8;
+
+// The gap definition table (44-byte records from the address in this word).
+inline constexpr std::uint32_t kGapTable = 0x56DD58;
+inline constexpr std::uint32_t kGapRecordSize = 44;
+inline constexpr std::uint32_t kGapKind = 2;    // i16: 1 goal gap, 2 trick gap
+inline constexpr std::uint32_t kGapNumber = 4;  // i16: -1 ends the table
+inline constexpr std::int16_t kGoalGapKind = 1;
+inline constexpr std::int16_t kTrickGapKind = 2;
+// Got-gap words: three a level.
+inline constexpr std::uint32_t kGotGapWords = 0x56A23C;
+inline constexpr std::int32_t kGapsPerLevel = 96;
+inline constexpr std::uint32_t kParkBuilt = 0x5614C4;  // byte
+
+// Trigger nodes of the level.
+inline constexpr std::uint32_t kNodeCount = 0x56E214;
+inline constexpr std::uint32_t kNodeArray = 0x56E210;
+inline constexpr std::uint16_t kItemNode = 5;
+inline constexpr std::uint8_t kLevelPickupKind = 33;
+inline constexpr std::int32_t kMoneyPerLevel = 64;
+// The replay's copy of the level's money words.
+inline constexpr std::uint32_t kReplayMoneyWords = 0x568608;
+
+// Level opening.
+inline constexpr std::uint32_t kAllOpen = 0x56A8E4;
+inline constexpr std::uint32_t kUnlockFlags = 0x56A68C;
+
+// Custom-skater records (128 bytes each).
+inline constexpr std::uint32_t kCustomSkaters = 0x56A488;
+inline constexpr std::uint32_t kCustomRecordSize = 128;
+inline constexpr std::uint32_t kCustomFreePoints = 33;  // i8
+inline constexpr std::uint32_t kCustomInUse = 38;       // byte
+inline constexpr std::uint32_t kCustomBoughtCounters = 44;  // u32 per stat
+// Custom appearance records (88 bytes each), their binding blocks at +4.
+inline constexpr std::uint32_t kCustomAppearance = 0x56A6CC;
+inline constexpr std::uint32_t kAppearanceRecordSize = 88;
+inline constexpr std::uint32_t kAppearanceBindingBlock = 4;
+
+// Cheat records: four bytes each.
+inline constexpr std::uint32_t kCheats = 0x56A374;
+inline constexpr int kCheatCount = 17;
+inline constexpr std::uint32_t kCheatUnlocked = 0, kCheatCharacter = 1, kCheatState = 2;
+inline constexpr std::uint32_t kUnlockCharacter = 0x55FE0C;
+
+// The loaded trick file: the word holding its guest address, and its size.
+inline constexpr std::uint32_t kLoadedTricks = 0x56A894;
+inline constexpr std::uint32_t kTricksSize = 0x8190;
+
+}  // namespace plankrun::runtime::career::layout
+
+namespace plankrun::runtime::career::layout {
+
+// The career save image.
+inline constexpr std::uint32_t kImage = 0x568A68;
+inline constexpr std::uint32_t kImageSize = 7620;
+inline constexpr std::uint32_t kImageVersion = 0x101500;
+inline constexpr std::uint32_t kHighScores = 0x569EBC;  // 14 tables of eight 8-byte entries
+inline constexpr int kScoreTables = 14;
+inline constexpr int kScoreEntries = 8;
+inline constexpr std::uint32_t kImageCharacter = 0x56A2D8;  // a byte per player
+inline constexpr std::uint32_t kImageCostume = 0x56A2DA;
+inline constexpr std::uint32_t kImageDeck = 0x56A2DC;
+inline constexpr std::uint32_t kImageTruck = 0x56A2E0;
+inline constexpr std::uint32_t kImageSoundLevel = 0x56A2E8;
+inline constexpr std::uint32_t kImageMusicLevel = 0x56A2EC;
+inline constexpr std::uint32_t kImageHandicaps = 0x56A2F0;  // a word per player
+inline constexpr std::uint32_t kImageButtonMaps = 0x56A3B8;  // four words per player
+inline constexpr std::uint32_t kImageControllerOptions = 0x56A3D8;
+inline constexpr std::uint32_t kImageVibration = 0x56A3E0;
+inline constexpr std::uint32_t kImageInitials = 0x56A408;
+inline constexpr std::uint32_t kInitialsField = 4;
+inline constexpr std::uint32_t kImageTrickTips = 0x56A46C;
+inline constexpr std::uint32_t kImageTrickText = 0x56A470;
+inline constexpr std::uint32_t kImageHorseLength = 0x56A474;
+inline constexpr std::uint32_t kImageHorseWord = 0x56A478;
+inline constexpr std::uint32_t kHorseField = 11;
+inline constexpr std::uint32_t kCustomSkatersSize = 512;
+inline constexpr std::uint32_t kImageDeckOwner = 0x56A688;
+inline constexpr std::uint32_t kImageBindingBlock = 0x56A690;
+inline constexpr std::uint32_t kCustomAppearanceSize = 352;
+
+// Volume words from the levels.
+inline constexpr std::uint32_t kSoundVolumeStep = 1365;
+inline constexpr std::uint32_t kMusicVolumeStep = 21;
+
+}  // namespace plankrun::runtime::career::layout
