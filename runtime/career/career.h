@@ -7,9 +7,12 @@
 
 #include <cstdint>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "runtime/bridge/guest_scalar.h"
+#include "runtime/bridge/retail_checks.h"
+#include "runtime/career/career_layout.h"
 #include "runtime/pcplatform/pc_kit.h"
 #include "runtime/skater/skater_manager.h"
 #include "shared/tricks/trick_database.h"
@@ -18,6 +21,7 @@ namespace plankrun::runtime::career {
 
 class Career {
  public:
+
   // The trick data that a save-image reset may be built from: a byte image of
   // the trick file. The reset uses it only without a service host (a test
   // harness); the entry thunks pass an empty one.
@@ -164,6 +168,11 @@ class Career {
   bool goal_type_done_or_absent(std::uint32_t type);
 
   std::int32_t gap_remainder(std::uint32_t gap) const;
+  // Runs `visit` on each gap definition up to the table's end marker, until
+  // it answers true; a table without its marker stops the game as a retail
+  // failure of `function`.
+  template <typename Visit>
+  void for_each_gap(std::string_view function, Visit visit) const;
   // The gap rules' walk and the address of an ordinal's got-gap word.
   std::int32_t gap_ordinal(std::uint32_t gap, int filter, std::uint32_t end_assertion);
   std::uint32_t got_gap_word(std::int32_t ordinal) const;
@@ -177,5 +186,14 @@ class Career {
   std::uint32_t copy_string(std::uint32_t destination, std::uint32_t source, std::uint32_t field);
   void copy_horse_word(std::uint32_t destination, std::uint32_t source);
 };
+
+template <typename Visit>
+void Career::for_each_gap(std::string_view function, Visit visit) const {
+  BoundedLoop walk(function, "the gap table", layout::kGapTableLimit);
+  for (std::uint32_t gap = get<std::uint32_t>(layout::kGapTable);; gap += layout::kGapRecordSize) {
+    walk.step();
+    if (get<std::int16_t>(gap + layout::kGapNumber) == -1 || visit(gap)) return;
+  }
+}
 
 }  // namespace plankrun::runtime::career

@@ -144,6 +144,7 @@ inline constexpr std::uint32_t kAllCashText = 0x52E2E8;
 // The gap definition table (44-byte records from the address in this word).
 inline constexpr std::uint32_t kGapTable = 0x56DD58;
 inline constexpr std::uint32_t kGapRecordSize = 44;
+inline constexpr std::uint64_t kGapTableLimit = 1u << 20;  // the most records a walk reads
 inline constexpr std::uint32_t kGapKind = 2;    // i16: 1 goal gap, 2 trick gap
 inline constexpr std::uint32_t kGapNumber = 4;  // i16: -1 ends the table
 inline constexpr std::int16_t kGoalGapKind = 1;

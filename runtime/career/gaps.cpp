@@ -51,18 +51,19 @@ bool Career::gap_is_trick(std::uint32_t gap) {
 
 std::int32_t Career::gap_ordinal(std::uint32_t gap, int filter, std::uint32_t end_assertion) {
   std::int32_t count = 0;
-  for (std::uint32_t record = get<std::uint32_t>(kGapTable);; record += kGapRecordSize) {
-    if (get<std::int16_t>(record + kGapNumber) == -1) {
-      bridge.services.assert_failed(end_assertion);
-      return 0;
-    }
+  bool found = false;
+  for_each_gap("Career_GapNumber", [&](std::uint32_t record) {
     const bool passes = filter == kGoalGaps    ? gap_is_goal(record)
                         : filter == kTrickGaps ? gap_is_trick(record)
                                                : gap_active(record);
-    if (!passes) continue;
-    if (record == gap) return count;
+    if (!passes) return false;
+    if (record == gap) return found = true;
     ++count;
-  }
+    return false;
+  });
+  if (found) return count;
+  bridge.services.assert_failed(end_assertion);
+  return 0;
 }
 
 std::int32_t Career::gap_goal_number(std::uint32_t gap) {

@@ -39,18 +39,18 @@ void Career::count_things() {
     return n >= get<std::int32_t>(level + kLevelFirstGap) && n <= get<std::int32_t>(level + kLevelLastGap);
   };
   std::int32_t active = 0;
-  for (std::uint32_t gap = get<std::uint32_t>(kGapTable); get<std::int16_t>(gap + kGapNumber) != -1;
-       gap += kGapRecordSize) {
+  for_each_gap("Career_CountThings", [&](std::uint32_t gap) {
     const std::int32_t n = gap_remainder(gap);
     if (!in_range(n, level8) && n >= 0 && !in_range(n, level9)) {
       put<std::int32_t>(kGameGapCount, get<std::int32_t>(kGameGapCount) + 1);
     }
-    if (!gap_active(gap)) continue;
+    if (!gap_active(gap)) return false;
     ++active;
     const std::int16_t kind = get<std::int16_t>(gap + kGapKind);
     if (kind == kGoalGapKind) put<std::int32_t>(kActiveGoalGaps, get<std::int32_t>(kActiveGoalGaps) + 1);
     if (kind == kTrickGapKind) put<std::int32_t>(kActiveTrickGaps, get<std::int32_t>(kActiveTrickGaps) + 1);
-  }
+    return false;
+  });
   put<std::int32_t>(kActiveGaps, active);
   check(active <= kGapsPerLevel, kTooManyGaps);
 

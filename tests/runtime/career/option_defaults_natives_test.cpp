@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "kitdll/natives/native_tables.h"
 #include "runtime/bridge/faults.h"
 #include "tests/support/kits_arena.h"
 #include "tests/support/native_rows.h"
@@ -31,6 +33,29 @@ TEST_F(OptionDefaults, TheRoutinesHaveTheirRows) {
       {kCapture, "Career_CaptureSkaterDefaults", 0, 0},
       {kRuntimeReset, "Career_ResetRuntimeState", 0, 0},
   });
+}
+
+// The career routines stand by their retail names too, but for those the
+// game reaches by address alone.
+TEST_F(OptionDefaults, CareerRoutinesHaveTheirNamedEntriesButTheAddressOnlyOnes) {
+  const auto entry = [](const std::string& name) {
+    return std::find_if(kitdll::kEntries, kitdll::kEntries + kitdll::kEntryCount,
+                        [&](const kitdll::KitEntry& e) { return name == e.name; });
+  };
+  for (std::uint32_t address : {0x413F70u, 0x414030u, 0x414C50u, 0x416140u, 0x4171E0u, 0x417330u, 0x413C10u}) {
+    const kitdll::Native* row = kitdll::find_native(address);
+    ASSERT_NE(row, nullptr) << std::hex << address;
+    const auto found = entry(row->name);
+    ASSERT_NE(found, kitdll::kEntries + kitdll::kEntryCount) << row->name;
+    EXPECT_EQ(found->thunk.address(), row->thunk.address()) << row->name;
+  }
+  for (const char* name : {"Career_ResetSaveImage", "Options_ResetControllerDefaults", "Career_CheckClear",
+                           "Career_GiveMoney", "Career_GotAllGaps", "Career_ApplyLoadedSave", "Career_PrepareSave",
+                           "Career_ClearGameWithEveryone", "Career_CheatState", "Career_GetCheat",
+                           "Career_ToggleCheat", "Career_ApplyCheats", "TrickConfig_InitializeCharacter",
+                           "TrickDatabase_ApplyUnlockState"}) {
+    EXPECT_EQ(entry(name), kitdll::kEntries + kitdll::kEntryCount) << name;
+  }
 }
 
 TEST_F(OptionDefaults, OptionsInitWritesEveryDefault) {
