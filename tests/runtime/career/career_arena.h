@@ -42,6 +42,9 @@ class CareerArena : public KitsArena {
   void set_goal_word(std::uint32_t c, std::uint32_t level, std::uint16_t word) {
     put_u16(record(c) + 12 + 2 * level, word);
   }
+  // A character's flag and unlocked words in the character table.
+  static std::uint32_t flags(std::uint32_t c) { return 0x53A514 + 368 * c; }
+  static std::uint32_t unlocked(std::uint32_t c) { return 0x53A510 + 368 * c; }
   static std::uint32_t level_record(std::uint32_t level) { return 0x53C240 + 428 * level; }
   static std::uint32_t goal_record(std::uint32_t level, std::uint32_t n) { return level_record(level) + 0x70 + 24 * n; }
   void competition(std::uint32_t level) { put_u8(level_record(level), 1); }

@@ -169,6 +169,20 @@ TEST_F(Goals, ATakenPickupIsPaidAndKeptButNotWhileAReplayPlays) {
   EXPECT_EQ(call(kGotMoney, 1), 0u);
 }
 
+TEST_F(Goals, MoneyPastTheLevelsSixtyFourOrPastTheThirteenLevelsIsNotWritten) {
+  const std::vector<std::uint32_t> n = nodes({{5, 24}});
+  put_u8(n[0] + 3, 70);  // an ordinal past the level's two money words
+  call(kGiveMoney, 0, 100);
+  EXPECT_EQ(u32(record(3) + 68 + 16), 0u);  // level 2's first word
+  EXPECT_EQ(call(kGotMoney, 0), 0u);
+  put_u8(n[0] + 3, 1);
+  on_level(13);  // level 13's money words would be the purchased-trick bits
+  call(kGiveMoney, 0, 100);
+  EXPECT_EQ(u32(record(3) + 172), 0u);
+  EXPECT_EQ(call(kGotMoney, 0), 0u);
+  EXPECT_EQ(u32(record(3) + 4), 100u);  // only the first pickup was paid
+}
+
 TEST_F(Goals, LevelPickupsShowTheirProgressUntilTheLastGivesItsGoal) {
   put_u32(goal_record(1, 4), 3);
   put_u32(goal_record(1, 4) + 8, text("Pickups"));

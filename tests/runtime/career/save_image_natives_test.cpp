@@ -24,8 +24,6 @@ constexpr std::uint32_t kReset = 0x4138F0, kSerialize = 0x413C10, kApplySerializ
 constexpr std::uint32_t kImage = 0x568A68, kTricks = 0x64000000, kInitials = 0x524ED8;
 constexpr std::uint32_t kCustom = 0x56A488, kAppearance = 0x56A6CC;
 
-std::uint32_t flags(std::uint32_t c) { return 0x53A514 + 368 * c; }
-std::uint32_t unlocked(std::uint32_t c) { return 0x53A510 + 368 * c; }
 
 class SaveImage : public CareerArena {
  protected:

@@ -22,8 +22,6 @@ constexpr std::uint32_t kGetCheat = 0x416980, kSetCheat = 0x416A00, kToggleCheat
                         kModeUsesNet = 0x4DE150;
 constexpr std::uint32_t kAllOpen = 0x56A8E4;
 
-std::uint32_t flags(std::uint32_t c) { return 0x53A514 + 368 * c; }
-std::uint32_t unlocked(std::uint32_t c) { return 0x53A510 + 368 * c; }
 std::uint32_t cheat(std::uint32_t i) { return 0x56A374 + 4 * i; }
 
 using Career = CareerArena;
