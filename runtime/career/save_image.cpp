@@ -182,7 +182,8 @@ void Career::apply_loaded_save(const ResetSource& source) {
     std::int32_t costume = 0;
     if (usable) {
       skaters->select_character(p, byte);
-      costume = get<std::int8_t>(kImageCostume + p);
+      // A costume below 0 is not wrapped by the roster: it stands for costume 0.
+      costume = std::max<std::int32_t>(get<std::int8_t>(kImageCostume + p), 0);
     } else {
       skaters->select_character(p, 0);
     }

@@ -155,19 +155,19 @@ TEST_F(SaveImage, APreparedSaveStoresTheSlotsCharacters) {
   EXPECT_EQ(u8(0x56A2DA), 1);
 }
 
-TEST_F(SaveImage, ALoadedImageWithALockedOrDamagedCharacterSelectsCharacterZero) {
+TEST_F(SaveImage, ALockedOrDamagedLoadedSelectionFallsBackToCharacterOrCostumeZero) {
   struct Case {
-    std::int8_t character;
+    std::int8_t character, stored_costume;
     std::uint32_t selected, costume;
   };
-  for (const Case& c : std::vector<Case>{{2, 2, 1}, {1, 0, 0}, {0x7F, 0, 0}, {-3, 0, 0}}) {
+  for (const Case& c : std::vector<Case>{{2, 1, 2, 1}, {2, 5, 2, 0}, {2, -1, 2, 0}, {1, 1, 0, 0}, {0x7F, 1, 0, 0}, {-3, 1, 0, 0}}) {
     call(kReset);
     put_u32(0x56C584, 9);
     put_u32(0x56C5E8 + 4 * 2, 0);
     put_u32(0x53A3B8 + 368 * 2, 0x1000);  // two costumes for character 2
     put_u32(0x53A3B8 + 368 * 2 + 8, 0x1000);
     a.put<std::int8_t>(0x56A2D8, c.character);
-    put_u8(0x56A2DA, 1);
+    a.put<std::int8_t>(0x56A2DA, c.stored_costume);
     call(kApplyLoaded);
     EXPECT_EQ(u32(0x56C584), c.selected) << int{c.character};
     EXPECT_EQ(u32(0x56C584 + 8), c.costume) << int{c.character};
