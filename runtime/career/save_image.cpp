@@ -216,9 +216,9 @@ void Career::reset_save_image(const ResetSource& source) {
   bridge.memory.write(kImage, zeros);
   put<std::uint32_t>(kImage, kImageVersion);
   bridge.memory.write(kCustomSkaters, custom);
-  if (live) bridge.services.note("mem_delete", {custom_buffer}, {});
+  if (custom_buffer != 0) bridge.services.note("mem_delete", {custom_buffer}, {});
   bridge.memory.write(kCustomAppearance, appearance);
-  if (live) bridge.services.note("mem_delete", {appearance_buffer}, {});
+  if (appearance_buffer != 0) bridge.services.note("mem_delete", {appearance_buffer}, {});
 
   // The high-score tables: default initials and characters drawn at random,
   // table t from (8 + 4t) x 5000 down by 5000.

@@ -102,6 +102,16 @@ TEST_F(SaveImage, AFreshImageKeepsTheCustomSkatersAndFillsTheScoreTables) {
   EXPECT_EQ(assertions(), Words{});
 }
 
+TEST_F(SaveImage, ABlockTheHeapCouldNotGiveIsNotFreed) {
+  for (std::uint32_t i = 0; i < 512; ++i) put_u8(kCustom + i, static_cast<std::uint8_t>(i));
+  put_u8(kCustom + 38, 0);
+  const std::string custom = a.bytes(kCustom, 512);
+  call(kReset);  // "alloc" answers 0
+  EXPECT_EQ(args_of("alloc").size(), 2u);
+  EXPECT_TRUE(args_of("mem_delete").empty());
+  EXPECT_EQ(a.bytes(kCustom, 512), custom);
+}
+
 TEST_F(SaveImage, TheLiveGlobalsGoIntoTheImageAndBack) {
   put_u32(0x55FB3C, 10);
   put_u32(0x55FB40, 4);
