@@ -289,6 +289,32 @@ void add_trick_sets(Seeds& seeds) {
                          "[BETA]\nSpecial3=no colon\n[ Al[pha ]\n[;x]\nSpecial1=: y\n"};
 }
 
+// Career save images: a valid one with its selection and texts, one with a
+// selection byte past the characters and texts without their ends, and one
+// of another version.
+void add_career_saves(Seeds& seeds) {
+  std::string valid(7620, '\0');
+  const auto put_u32 = [](std::string& image, std::size_t offset, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) image[offset + i] = static_cast<char>(value >> (8 * i));
+  };
+  put_u32(valid, 0, 0x101500);
+  valid[0x1870] = 2;
+  valid[0x1872] = 1;
+  put_u32(valid, 0x1880, 12);
+  valid.replace(0x19A0, 4, std::string("ABC\0", 4));
+  put_u32(valid, 0x1A0C, 5);
+  valid.replace(0x1A10, 6, std::string("HORSE\0", 6));
+  std::string damaged = valid;
+  damaged[0x1870] = static_cast<char>(0x90);
+  damaged[0x1871] = 40;
+  damaged.replace(0x19A0, 4, "QQQQ");
+  damaged.replace(0x1A10, 16, std::string(16, 'W'));
+  put_u32(damaged, 0x1A0C, 0xFFFFFFFF);
+  std::string other = valid;
+  put_u32(other, 0, 0x101400);
+  seeds["career_save"] = {valid, damaged, other, valid.substr(0, 100)};
+}
+
 // The atmosphere option string: understood strings and refused ones.
 void add_atmosphere_options(Seeds& seeds) {
   seeds["atmosphere_options"] = {"hour=19.75,weather=rain,intensity=2,wind=-3",
@@ -339,6 +365,7 @@ int main(int argc, char** argv) {
   add_trick_sets(seeds);
   add_atmosphere_options(seeds);
   add_decoded_media(seeds);
+  add_career_saves(seeds);
   for (const auto& [target, inputs] : seeds) {
     const fs::path folder = fs::path(argv[1]) / target;
     fs::remove_all(folder);

@@ -189,13 +189,30 @@ TEST(RealGameLibrary, PadInputRoutinesWorkOnGuestMemoryThroughTheResolver) {
 TEST(RealGameLibrary, MainCallsItsStepsByRetailAddressAndStopsAtTheFirstMissingOne) {
   SpikeRun spike;
   spike.library = real_game_library();
-  spike.env["PN_SPIKE_CALL"] = "46a770";
+  // The default HORSE text of the option defaults: an empty text.
+  spike.env["PN_SPIKE_CALL"] = "poke:52ea98=0x52ea9c,46a770";
   spike.env["PN_RESOLVER_WATCH"] = "4ac0b0,413f70";
   const ProgramResult r = spike.run();
   EXPECT_EQ(r.exit_code, 229);
   EXPECT_TRUE(contains(r.out, "watch: 004ac0b0()")) << r.out;
   EXPECT_TRUE(contains(r.out, "watch: 00413f70()")) << r.out;
-  EXPECT_TRUE(contains(r.out, "0x00413f70 is neither a native nor a seam with an implementation")) << r.out;
+  EXPECT_FALSE(contains(r.out, "0x00413f70 is neither a native nor a seam")) << r.out;
+  EXPECT_TRUE(contains(r.out, "0x0047a060 is neither a native nor a seam with an implementation")) << r.out;
+}
+
+TEST(RealGameLibrary, TheOptionDefaultsLandInGuestMemory) {
+  SpikeRun spike;
+  spike.library = real_game_library();
+  // Options_Init with an empty default HORSE text: the volume words, the
+  // HORSE length and player 1's truck byte.
+  spike.env["PN_SPIKE_CALL"] = "poke:52ea98=0x52ea9c,413f70,peek:52be44,peek:52be48,peek:55fcc8,peek:55fb38";
+  const ProgramResult r = spike.run();
+  EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
+  EXPECT_TRUE(contains(r.out, "calling 00413f70 through the resolver\nreturned 00000000\n")) << r.out;
+  EXPECT_TRUE(contains(r.out,
+                       "peek 0052be44 = 00003ffc\npeek 0052be48 = 0000007e\npeek 0055fcc8 = 00000005\n"
+                       "peek 0055fb38 = 01010000\n"))
+      << r.out;
 }
 
 TEST(RealGameLibrary, TheAnimationClockStepsTheFrameNumbersInGuestMemory) {
