@@ -13,6 +13,10 @@ class MmuKit {
   MmuKit(flat_memory::RetailMemory& memory, RetailServices& services)
       : bridge(memory, services), second_bridge(memory, services) {}
 
+  // The card's start-up and shut-down (card_startup.cpp).
+  void init();      // 0x47A060 MMU_Init
+  void shutdown();  // 0x47A080 Mmu_Shutdown
+
   pcplatform::PcKit bridge;
   pcplatform::PcKit second_bridge;
 };

@@ -197,7 +197,8 @@ TEST(RealGameLibrary, MainCallsItsStepsByRetailAddressAndStopsAtTheFirstMissingO
   EXPECT_TRUE(contains(r.out, "watch: 004ac0b0()")) << r.out;
   EXPECT_TRUE(contains(r.out, "watch: 00413f70()")) << r.out;
   EXPECT_FALSE(contains(r.out, "0x00413f70 is neither a native nor a seam")) << r.out;
-  EXPECT_TRUE(contains(r.out, "0x0047a060 is neither a native nor a seam with an implementation")) << r.out;
+  EXPECT_FALSE(contains(r.out, "0x0047a060 is neither a native nor a seam")) << r.out;
+  EXPECT_TRUE(contains(r.out, "0x0040b4e0 is neither a native nor a seam with an implementation")) << r.out;
 }
 
 TEST(RealGameLibrary, TheOptionDefaultsLandInGuestMemory) {
