@@ -27,7 +27,9 @@ inline constexpr std::uint32_t kTrgBlock = 0x700000;
 class TriggerArena : public WorldArena {
  protected:
   TriggerArena() {
-    a.host.during = [this](const SeenCall& call) {
+    a.host.during = [this](const SeenCall& seen) {
+      // The native's own calls grow the host's record, which holds `seen`.
+      const SeenCall call = seen;
       const auto found = routed_.find(call.name);
       if (found != routed_.end()) a.host.answers[call.name] = kitdll::call_native_or_seam(found->second, call.args);
     };
