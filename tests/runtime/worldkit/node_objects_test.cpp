@@ -254,6 +254,10 @@ TEST_F(NodeObjects, TrafficCarsDriveToTheirLinkedNode) {
   const runtime::guest::RuntimeTriggerTrafficObjectView car(a.memory, kCars[0]);
   EXPECT_EQ(car.position_y_fixed_after_constructor_offset(), 20 * 4096 - 0x6E000);
   EXPECT_EQ(car.object_subtype(), 213u);
+  a.put_i32s(kCars[0] + 0x4C, {-1, 2, 0x7FFFFFFF});
+  EXPECT_EQ(car.motion_response_x_fixed(), -1);
+  EXPECT_EQ(car.motion_response_y_fixed(), 2);
+  EXPECT_EQ(car.motion_response_z_fixed(), 0x7FFFFFFF);
   EXPECT_EQ(a.i32(kCars[0] + 8), 10 * 4096) << "the target node's position";
   EXPECT_EQ(u32(kCars[0] + 0x1DC), 2u);
   EXPECT_EQ(u32(kCars[0] + 0x1D0), 0x99u);
