@@ -28,6 +28,7 @@
 #include "tests/support/static_image_builder.h"
 #include "tests/support/wav_builder.h"
 #include "tests/support/tricks_bin_builder.h"
+#include "tests/support/trg_builder.h"
 
 namespace {
 
@@ -339,6 +340,31 @@ void add_decoded_media(Seeds& seeds) {
       "\x01\x08\x02\x08\x02\x00"s + std::string(64, '\xFF'),               // planar float
       "\x01\x09\x03\x04\x02\x00"s,                                         // planar double, too few planes
   };
+// Trigger files: one node of every layout at both alignments, and the
+// damaged files the loader reports.
+void add_trigger_files(Seeds& seeds) {
+  const auto text_of = [](const std::vector<std::uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); };
+  std::vector<TrgNode> nodes = {
+      trg_restart({1, -2000, 3}, {11, 22, 33}, "ack", {202, 1, 2}, {1}),
+      trg_object(1, 402, {1, 2}, {5, 6, 7}, {1, 2, 3}, {0}, {9, 9, 9, 9}),
+      trg_object(7, 213, {4}, {5, 6, 7}, {}, {2}),
+      trg_powerup(24, {1, 2, 3}, 1, 0, 7, {0}),
+      trg_positioned(10, {8, 8, 8}, {0, 1}, {12, 0, 0xFF, 0xFF}),
+      trg_checksum_node(6, 0x12345678, {3}, std::vector<std::uint16_t>{201, 0, 0, 0}),
+      trg_checksum_node(12, 0xCAFE),
+      trg_stream_node(4, {151, 0}),
+      trg_light(500, {4, 4, 4}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}),
+      trg_positioned(13, {0, 0, 0}),
+      trg_end(),
+  };
+  nodes[2].start_mod4 = 2;
+  nodes[4].start_mod4 = 2;
+  std::vector<std::string>& out = seeds["trigger_file"];
+  out.push_back(text_of(build_trg_file(nodes).bytes));
+  for (TrgDamage damage : {TrgDamage::TooShortForHeader, TrgDamage::TableBeyondData, TrgDamage::LastNodeOutside,
+                           TrgDamage::NoEndNodeLast, TrgDamage::WrongMagic, TrgDamage::WrongVersion}) {
+    out.push_back(text_of(damaged_trg_file(damage)));
+  }
 }
 
 }  // namespace
@@ -366,6 +392,7 @@ int main(int argc, char** argv) {
   add_atmosphere_options(seeds);
   add_decoded_media(seeds);
   add_career_saves(seeds);
+  add_trigger_files(seeds);
   for (const auto& [target, inputs] : seeds) {
     const fs::path folder = fs::path(argv[1]) / target;
     fs::remove_all(folder);

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,11 @@ namespace plankrun::runtime::worldkit {
 extern const std::string kTrigFile;
 extern const std::string kCompetitionFile;
 extern const std::string kObFile;
+// The source paths of the car, camera-point and power-up modules, which the
+// routines made from trigger nodes stamp with.
+extern const std::string kCarFile;
+extern const std::string kCameraPointFile;
+extern const std::string kPowerupFile;
 
 // The reach within which a suspendable object stays awake: the suspend reach
 // word, times the host's fog-distance factor for power-ups when that factor
@@ -47,6 +53,10 @@ class WorldKit {
   // reports with.
   void trig_stamp(std::uint32_t line, bool competition);
   void ob_stamp(std::uint32_t line);
+  void source_stamp(std::uint32_t line, const std::string& file);
+  // An "alloc" that must not answer 0: its block, or the fatal path with a
+  // line naming `routine` and what the block was for.
+  std::uint32_t alloc_or_fail(std::uint32_t size, std::uint32_t heap, const char* routine, const char* what);
 
   // --- The object record and the object lists (world_objects.cpp) ---
   std::uint32_t object_construct(std::uint32_t object);
@@ -96,6 +106,66 @@ class WorldKit {
                          std::int32_t count_b);
   // 1 when the two guest C strings match up to and including their NUL.
   std::uint32_t strings_equal(std::uint32_t first, std::uint32_t second);
+
+  // --- The trigger file's node routines (trigger_nodes.cpp) ---
+  std::uint32_t trg_decode_node_position(std::uint32_t out, std::uint32_t index);
+  std::uint32_t trg_get_node_links(std::uint32_t index);
+  std::uint32_t trg_find_preamble_flag(std::uint32_t flag, std::uint32_t address);
+  std::uint32_t trg_find_preamble_end(std::uint32_t address);
+  std::uint32_t trg_skip_aligned_cstring(std::uint32_t address);
+  // The address of node `index` of the loaded file; after the retail
+  // assertion `range_text`, nothing for an index outside 0..N-1.
+  std::optional<std::uint32_t> trigger_node(std::uint32_t index, std::uint32_t range_text);
+
+  // --- Loading the trigger file, the default file and their lifetime (trigger_loading.cpp) ---
+  void trg_load_file(std::uint32_t name);
+  void trig_init_default_file();
+  void trig_delete_file();
+  void trig_remove_dual_buffer();
+
+  // --- The writer records of a generated trigger image (trigger_writers.cpp) ---
+  std::uint32_t cmd_construct(std::uint32_t record);
+  std::uint32_t cmd_scalar_delete(std::uint32_t record, std::uint32_t flags);
+  void cmd_destruct(std::uint32_t record);
+  std::uint32_t cmd_size(std::uint32_t record);
+  std::uint32_t node_construct(std::uint32_t record, std::int32_t grid_x, std::int32_t height_step, std::int32_t grid_z,
+                               std::uint32_t rotation, std::uint32_t second_player, std::int32_t letter,
+                               std::uint32_t sky_colour);
+  std::uint32_t node_write(std::uint32_t record, std::uint32_t out);
+  std::uint32_t link_construct(std::uint32_t record, std::uint32_t rail_point);
+  void link_set_ends(std::uint32_t record, std::int32_t first, std::int32_t second);
+  std::uint32_t link_write(std::uint32_t record, std::uint32_t out);
+  std::uint32_t end_construct(std::uint32_t record);
+  std::uint32_t end_write(std::uint32_t record, std::uint32_t out);
+  std::uint32_t command_c_construct(std::uint32_t record, std::uint32_t checksum);
+  std::uint32_t command_c_write(std::uint32_t record, std::uint32_t out);
+  std::uint32_t command_e_construct(std::uint32_t record, std::uint32_t checksum, std::uint32_t gap,
+                                    std::uint32_t gap_key);
+  std::uint32_t command_e_write(std::uint32_t record, std::uint32_t out);
+  std::uint32_t command_f_construct(std::uint32_t record, std::uint32_t linked_node, std::uint32_t checksum);
+  std::uint32_t command_f_write(std::uint32_t record, std::uint32_t out);
+  std::uint32_t command_g_construct(std::uint32_t record, std::uint32_t word);
+  std::uint32_t command_g_write(std::uint32_t out);
+  std::uint32_t command_none_write(std::uint32_t out);
+  void clear_editor_words();
+
+  // --- The level-start pass over the nodes (world_trig_nodes.cpp) ---
+  void trg_parse_nodes();
+  void trg_register_camera_point(std::uint32_t index);
+
+  // --- Objects made from trigger nodes (node_objects.cpp) ---
+  std::uint32_t trg_create_object(std::uint32_t index);
+  std::uint32_t construct_subtype_0x0192(std::uint32_t storage, std::uint32_t data, std::uint32_t index);
+  std::uint32_t construct_traffic_object(std::uint32_t storage, std::uint32_t data, std::uint32_t index,
+                                         std::uint32_t subtype);
+  std::uint32_t construct_script_object(std::uint32_t object, std::uint32_t checksum, std::uint32_t unused);
+
+  // --- Power-ups made from trigger nodes (powerups.cpp) ---
+  std::uint32_t powerup_create_from_trigger(std::uint32_t kind, std::uint32_t position, std::uint32_t flags,
+                                            std::uint32_t parameter, std::uint32_t node);
+  std::uint32_t powerup_construct(std::uint32_t object, std::uint32_t kind, std::uint32_t position,
+                                  std::uint32_t velocity, std::uint32_t flags, std::uint32_t parameter,
+                                  std::uint32_t node);
 
   pcplatform::PcKit bridge;
   core::CoreKit core;  // calls its routines by retail address unless switched

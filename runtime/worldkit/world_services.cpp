@@ -2,6 +2,7 @@
 // services of the retail heap and random numbers, the bytes a scripted run
 // replays for a callee's output, and the assertion stamps.
 
+#include "runtime/bridge/retail_checks.h"
 #include "runtime/bridge/scalar_views.h"
 #include "runtime/worldkit/world_kit.h"
 
@@ -43,9 +44,19 @@ void WorldKit::trig_stamp(std::uint32_t line, bool competition) {
   bridge.set_string(kAssertionFile, competition ? kCompetitionFile : kTrigFile);
 }
 
-void WorldKit::ob_stamp(std::uint32_t line) {
+void WorldKit::ob_stamp(std::uint32_t line) { source_stamp(line, kObFile); }
+
+void WorldKit::source_stamp(std::uint32_t line, const std::string& file) {
   core::views::set_global_word(bridge.memory, kAssertionLine, line);
-  bridge.set_string(kAssertionFile, kObFile);
+  bridge.set_string(kAssertionFile, file);
+}
+
+std::uint32_t WorldKit::alloc_or_fail(std::uint32_t size, std::uint32_t heap, const char* routine, const char* what) {
+  const std::uint32_t block = alloc(size, heap, 1, 0);
+  if (block == 0) {
+    throw RetailFailure(std::string(routine) + ": no memory for " + what + " (" + std::to_string(size) + " bytes)");
+  }
+  return block;
 }
 
 }  // namespace plankrun::runtime::worldkit

@@ -213,3 +213,41 @@ inline void put_animation_table(MathArena& a, std::uint32_t slot, std::uint32_t 
 }
 
 }  // namespace plankrun::testing
+
+// --- Trigger files laid in guest memory (the node readers and the pass over the nodes) ---
+#include "tests/support/trg_builder.h"
+
+namespace plankrun::testing {
+
+inline constexpr std::uint32_t kTrgFileBlockWord = 0x56E20C;
+inline constexpr std::uint32_t kTrgNodeTableWord = 0x56E210;
+inline constexpr std::uint32_t kTrgNodeCountWord = 0x56E214;
+
+// Where a built file lies once laid: its block and the guest addresses of
+// each node, position, name and stream (0 where the node has none).
+struct LaidTrg {
+  std::uint32_t block = 0;
+  std::vector<std::uint32_t> nodes, positions, names, streams;
+};
+
+// Lays the file's image at `block` (a multiple of 4) as a loaded file: its
+// node table holds guest addresses, and the file block, node table and node
+// count words describe it.
+inline LaidTrg lay_trg(MathArena& a, std::uint32_t block, const TrgFile& file) {
+  const std::vector<std::uint8_t> image = trg_image_at(file, block);
+  for (std::size_t i = 0; i < image.size(); ++i) a.put<std::uint8_t>(block + static_cast<std::uint32_t>(i), image[i]);
+  a.put<std::uint32_t>(kTrgFileBlockWord, block);
+  a.put<std::uint32_t>(kTrgNodeTableWord, block + 12);
+  a.put<std::uint32_t>(kTrgNodeCountWord, static_cast<std::uint32_t>(file.nodes.size()));
+  LaidTrg laid{block, {}, {}, {}, {}};
+  const auto at = [block](std::uint32_t offset) { return offset == 0 ? 0 : block + offset; };
+  for (std::size_t i = 0; i < file.nodes.size(); ++i) {
+    laid.nodes.push_back(block + file.nodes[i]);
+    laid.positions.push_back(at(file.positions[i]));
+    laid.names.push_back(at(file.names[i]));
+    laid.streams.push_back(at(file.streams[i]));
+  }
+  return laid;
+}
+
+}  // namespace plankrun::testing

@@ -274,7 +274,7 @@ struct TriggerNodes {
     a.put<std::uint16_t>(at, static_cast<std::uint16_t>(type));
     a.put<std::uint16_t>(at + 2, static_cast<std::uint16_t>(links.size()));
     for (std::size_t k = 0; k < links.size(); ++k) a.put<std::uint16_t>(at + 4 + 2 * k, links[k]);
-    a.put_i32s(((at + 2 * links.size() + 7) & ~3u) + 4, {111, y, 222});
+    a.put_i32s((at + 2 * links.size() + 7) & ~3u, {111, y, 222});
     a.put<std::uint32_t>(kNodeTable + 4 * i, at);
   }
   void named(int i, const std::vector<int>& links, const std::string& name, int y) {
@@ -311,7 +311,7 @@ TEST(TriggerNodeHeight, FindsThePositionAfterTheLinksOrTheName) {
   };
   EXPECT_TRUE(height(0));
   EXPECT_EQ(y, -7);
-  EXPECT_EQ(a.i32(nodes.node(0) + 16), -7) << "one link: x at +12, y at +16";
+  EXPECT_EQ(a.i32(nodes.node(0) + 12), -7) << "one link: x at +8, y at +12";
   EXPECT_TRUE(height(1));
   EXPECT_EQ(y, 5);
   EXPECT_TRUE(height(2));
