@@ -37,8 +37,16 @@ void PsxSpool::parse_named_resource_tag(std::uint32_t file, std::uint32_t tag) {
 
 void PsxSpool::register_named_resource_tag(const PsxFile& file, std::uint32_t tag) {
   auto& m = bridge.memory;
-  if (file.word(8, "the item count") != 0 || file.word(12, "the model count") != 0) assert_failed(kTagFileHasObjects);
-  const std::uint32_t textures = file.trailing_offset();
+  const std::uint32_t items = file.word(8, "the item count");
+  const std::uint64_t model_count_at = 12 + std::uint64_t{kItemRecordSize} * items;
+  const std::uint32_t models = file.word(model_count_at, "the model count");
+  if (items != 0 || models != 0) assert_failed(kTagFileHasObjects);
+  // Without models the texture table opens the trailing tables; a file that
+  // has models keeps their checksums in front of it, and those are skipped
+  // rather than taken for materials.
+  const std::uint32_t trailing = file.trailing_offset();
+  file.require(trailing, 4 * std::uint64_t{models}, "the model checksum table");
+  const std::uint32_t textures = trailing + 4 * models;
   const std::uint32_t texture_count = file.word(textures, "the texture table");
 
   const std::uint32_t node = alloc(8, 0);

@@ -3,7 +3,7 @@
 // (or by name, for the routines without one) as the game calls them. The
 // recording host stands in for the rest of the game: a bump heap answers
 // "alloc" and the object storage, Mem_GetBlockSize answers each block's size,
-// FileIO_OpenLoad lays the test's files, and the services "parse_environment"
+// FileIO_OpenLoad and the resource file services lay the test's files, and the services "parse_environment"
 // and "parts_manifest" reach the kits as the bridge routes them.
 
 #include <cstdint>
@@ -115,6 +115,12 @@ class PsxArena : public KitsArena {
     } else if (call.name == engine_name(runtime::psx::kPaletteFindNode) || call.name == "palette_find_node") {
       const auto found = palette_nodes.find(call.args.at(0));
       answers[call.name] = found == palette_nodes.end() ? 0 : found->second;
+    } else if (call.name == "file_open_resource") {
+      const auto found = files.find(call.text);
+      opened_ = found == files.end() ? std::vector<std::uint8_t>{} : found->second;
+      answers[call.name] = static_cast<std::uint32_t>(opened_.size());
+    } else if (call.name == "file_load_resource") {
+      a.memory.write(call.args.at(0), opened_.data(), opened_.size());
     } else if (call.name == "parse_environment") {
       kits->psx_env_kit.parse_environment(call.args.at(0));
     } else if (call.name == "parts_manifest") {
@@ -123,6 +129,7 @@ class PsxArena : public KitsArena {
     }
   }
 
+  std::vector<std::uint8_t> opened_;  // the file the file layer opened last
   std::uint32_t next_ = kHeap;
   std::map<std::uint32_t, std::uint32_t> sizes_;
 };
