@@ -132,6 +132,20 @@ TEST_F(Regions, ClearingACompactedRegionFreesOnlyItsBlockAndMaterialsOnlyLowersC
   EXPECT_NE(region_word(1, rf::kFileBase), 0u);
 }
 
+TEST_F(Regions, ClearingAnUnparsedFileLowersNoMaterialCounts) {
+  PsxFileSpec spec;
+  spec.textures = {0x31};
+  parse(0, spec, "parsed");
+  const std::uint32_t loaded = lay(build_psx_file(spec));  // loaded only: its table holds checksums
+  put_region(1, loaded, "raw");
+  forget_calls();
+  call(0x4B32F0, 1, 1, 0);
+  EXPECT_EQ(assertions(), (std::vector<std::uint32_t>{0x52DC90}));
+  EXPECT_EQ(usage(call(0x4B2030, 0x31)), 1);
+  EXPECT_EQ(args_of("mem_delete"), (std::vector<std::vector<std::uint32_t>>{{loaded}}));
+  EXPECT_EQ(region_name(1), "");
+}
+
 TEST_F(Regions, ARegionImageIsSavedAndRestored) {
   const std::uint32_t base = block(30000);
   put_region(0, base, "park");
