@@ -25,6 +25,7 @@
 #include "tests/support/pkr2_malformed.h"
 #include "tests/support/png_builder.h"
 #include "tests/support/pre_builder.h"
+#include "tests/support/psx_file_builder.h"
 #include "tests/support/static_image_builder.h"
 #include "tests/support/wav_builder.h"
 #include "tests/support/tricks_bin_builder.h"
@@ -369,6 +370,31 @@ void add_trigger_files(Seeds& seeds) {
 
 }  // namespace
 
+void add_psx_files(Seeds& seeds) {
+  const auto text = [](const std::vector<std::uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); };
+  PsxFileSpec level;
+  level.items = {{.model = 0}, {.model = 1}};
+  PsxModelSpec2 model{.flags = 0x08, .half26 = 0xFFFF};
+  model.vertices = {{.flags = 1}, {.y = 2, .flags = 0x12}};
+  model.faces = {{.flags = 0x23, .texture = 0}, {.flags = 0x1810, .size = 20}};
+  level.models = {model, {.flags = 0x08}};
+  level.textures = {0x11, 0x22};
+  level.palettes16 = {0x40};
+  level.palettes256 = {0x41};
+  level.references = {{.palette = 0x40, .texture = 1}};
+  level.relocations = {8};
+  level.chunks = {{.type = 6, .data = {1, 2, 3, 4}},
+                  {.type = 0x73424752, .data = {1, 2, 3, 4}},
+                  {.type = 69, .data = build_named_tag({{"rail", {{7, 1}}}})}};
+  const std::string whole = text(build_psx_file(level));
+  seeds["psx_file"] = {whole, whole.substr(0, whole.size() / 2), text(build_psx_file({})),
+                       whole.substr(0, 40)};
+  seeds["named_tag"] = {text(build_named_tag({{"rail", {{7, 1}, {8, 2}}}, {"GRIND", {}}})),
+                        text(build_named_tag({})), text(build_named_tag({{"x", {{0, 9}}}}))};
+  seeds["part_manifest"] = {build_part_manifest("bob", {{"head", "h01"}, {"legs", "l02"}}),
+                            build_part_manifest("BOB", {{"deck", "d"}}, '\t') + "bobpart_x_y", "bobpart_", ""};
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: make_fuzz_seeds OUT\n");
@@ -393,6 +419,7 @@ int main(int argc, char** argv) {
   add_decoded_media(seeds);
   add_career_saves(seeds);
   add_trigger_files(seeds);
+  add_psx_files(seeds);
   for (const auto& [target, inputs] : seeds) {
     const fs::path folder = fs::path(argv[1]) / target;
     fs::remove_all(folder);

@@ -124,3 +124,6 @@ struct EntryThunk {
   static_assert(::std::is_same_v<::plankrun::kitdll::builtin::behaviour, ::plankrun::kitdll::builtin::Nothing>, \
                 "only a no-operation native may be declared without a retail address");           \
   PN_BUILTIN_pn_define(0, Name, convention, stack_words, behaviour)
+
+#define PN_NATIVE_BY_NAME_pn_define(Name, convention, stack_words, object, method) \
+  PN_NATIVE_pn_define(0, Name, convention, stack_words, object, method)

@@ -131,23 +131,42 @@ constexpr Native kNameOnlyListRows[] = {
 #undef PN_LIST_MODE
     Native{}};
 
+// The kit natives reached by name only, from every list and from the one list.
+constexpr Native kNameOnlyKitRows[] = {
+#define PN_LIST_MODE pn_name_only_kit_row
+#include "native_lists.inc"
+#undef PN_LIST_MODE
+    Native{}};
+constexpr std::size_t kNameOnlyKitRowCount = std::size(kNameOnlyKitRows) - 1;
+constexpr Native kNameOnlyKitListRows[] = {
+#define PN_LIST_MODE pn_name_only_kit_row
+#include "kitdll/natives/name_only_natives.inc"
+#undef PN_LIST_MODE
+    Native{}};
+
 // The row of the native reached by name only with that name, or null.
 constexpr const Native* find_name_only(std::string_view name) {
   for (std::size_t i = 0; i < kNameOnlyRowCount; ++i) {
     if (std::string_view(kNameOnlyRows[i].name) == name) return &kNameOnlyRows[i];
   }
+  for (std::size_t i = 0; i < kNameOnlyKitRowCount; ++i) {
+    if (std::string_view(kNameOnlyKitRows[i].name) == name) return &kNameOnlyKitRows[i];
+  }
   return nullptr;
 }
 
-constexpr bool name_only_rows_apart() {
-  for (std::size_t i = 0; i < kNameOnlyRowCount; ++i) {
-    const std::string_view name = kNameOnlyRows[i].name;
-    if (find_by_name(name) != kRowCount || find_name_only(name) != &kNameOnlyRows[i]) return false;
+template <std::size_t N>
+constexpr bool name_only_rows_apart(const Native (&rows)[N]) {
+  for (std::size_t i = 0; i + 1 < N; ++i) {
+    const std::string_view name = rows[i].name;
+    if (find_by_name(name) != kRowCount || find_name_only(name) != &rows[i]) return false;
   }
   return true;
 }
+constexpr bool name_only_rows_apart() { return name_only_rows_apart(kNameOnlyRows) && name_only_rows_apart(kNameOnlyKitRows); }
 
-static_assert(std::size(kNameOnlyListRows) == std::size(kNameOnlyRows),
+static_assert(std::size(kNameOnlyListRows) == std::size(kNameOnlyRows) &&
+                  std::size(kNameOnlyKitListRows) == std::size(kNameOnlyKitRows),
               "a native without a retail address is declared outside kitdll/natives/name_only_natives.inc");
 static_assert(name_only_rows_apart(),
               "a native reached by name only is declared twice, or also has a row in the natives table "
@@ -220,6 +239,8 @@ const Native* const kNatives = kByAddress.data();
 const std::size_t kNativeCount = kByAddress.size();
 const Native* const kNameOnlyNatives = kNameOnlyRows;
 const std::size_t kNameOnlyCount = kNameOnlyRowCount;
+const Native* const kNameOnlyKitNatives = kNameOnlyKitRows;
+const std::size_t kNameOnlyKitCount = kNameOnlyKitRowCount;
 const KitEntry* const kEntries = kEntryArray.data();
 const std::size_t kEntryCount = kEntryArray.size();
 

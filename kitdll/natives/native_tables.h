@@ -157,9 +157,15 @@ extern const std::size_t kNativeCount;
 extern const Native* const kNameOnlyNatives;
 extern const std::size_t kNameOnlyCount;
 
+// The kit natives whose retail addresses are not known, with 0 as their
+// address: like the no-operations above, no row in kNatives, and those that
+// are Kit hooks reached by name through kEntries.
+extern const Native* const kNameOnlyKitNatives;
+extern const std::size_t kNameOnlyKitCount;
+
 // The Kit hooks whose natives are built, in the published order; each with
 // its native's own thunk (its natives row's, or for a native reached by name
-// only, its row's in kNameOnlyNatives).
+// only, its row's in kNameOnlyNatives or kNameOnlyKitNatives).
 extern const KitEntry* const kEntries;
 extern const std::size_t kEntryCount;
 

@@ -444,5 +444,47 @@ TEST(RealGameLibrary, ALineQueryFindsALaidQuadThroughTheResolver) {
   EXPECT_EQ(out, "val body 00600000\nval y 00000000\nval parameter 00002000\nval normal 10000000\nend\n");
 }
 
+TEST(RealGameLibrary, ThePsxSpoolQueuesFindsAndParsesManifestsOnTheRetailHeap) {
+  SpikeRun spike;
+  // The heaps, the spool reset and the file suffix; a load-only queue entry
+  // and the region it names, found again in other letter case; an empty
+  // material table and tag list; a part manifest in a heap block parsed in
+  // place.
+  const std::string lines = run_script(spike,
+             "set32 0x562018 0x4f00020\n"
+             "call 0x458690 c 16\n"
+             "call 0x4b1ac0 c\n"
+             "bytes 0x53802c 2e70737800\n"
+             "alloc n 128\n"
+             "bytes n 4c6576656c00\n"
+             "call r=0x4b37a0 c n 2 1 1\n"
+             "val region r\n"
+             "mem entry 0x56d9c8 17\n"
+             "mem name 0x56d428 9\n"
+             "bytes n+16 6c4556454c00\n"
+             "call f=0x4b3230 c n+16\n"
+             "val found f\n"
+             "call m=0x4b2030 c 5\n"
+             "val material m\n"
+             "call t=0x4b3680 c n\n"
+             "val tag t\n"
+             "call b=0x46f490 c 64 1 1 0\n"
+             "bytes b 426f62706172745f686561645f68303120780a00\n"
+             "bytes n+32 626f6200\n"
+             "call g=0x4b4940 c b n+32 n+64 n+96 n+112 4\n"
+             "same buffer g b\n"
+             "val count [n+112]\n"
+             "same value [n+64] b+13\n"
+             "mem text b 20\n");
+  EXPECT_EQ(lines,
+            "val region 00000000\n"
+            "mem entry 4c6576656c2e7073780000000001020001\n"
+            "mem name 4c6576656c00000000\n"
+            "val found 00000000\nval material 00000000\nval tag 00000000\n"
+            "same buffer 1\nval count 00000001\nsame value 1\n"
+            "mem text 626f62706172745f686561640068303100780a00\n"  // lower case, NULs after the part and the value
+            "end\n");
+}
+
 }  // namespace
 }  // namespace plankrun::testing

@@ -59,6 +59,10 @@ TEST(NativeTables, EntriesAreTheBuiltHooksInPublishedOrderWithTheirNativesThunks
     EXPECT_TRUE(by_name.emplace(kitdll::kNameOnlyNatives[i].name, &kitdll::kNameOnlyNatives[i]).second)
         << kitdll::kNameOnlyNatives[i].name;
   }
+  for (std::size_t i = 0; i < kitdll::kNameOnlyKitCount; ++i) {
+    EXPECT_TRUE(by_name.emplace(kitdll::kNameOnlyKitNatives[i].name, &kitdll::kNameOnlyKitNatives[i]).second)
+        << kitdll::kNameOnlyKitNatives[i].name;
+  }
   std::map<std::string, std::size_t> position;
   for (std::size_t i = 0; i < kHookNames.size(); ++i) position[kHookNames[i]] = i;
 
@@ -120,6 +124,39 @@ TEST(NativeTables, NoOperationsWithoutAnAddressAreReachedByNameOnly) {
                                                "PRE_ReturnZero", "PRE_NothingA", "PRE_NothingB", "PRE_NothingC",
                                                "Mmu_Nothing", "LevelGen_GapMemberNothing", "GapMember_NothingB"}));
   EXPECT_EQ(entries, hooks);
+}
+
+// The kit methods whose retail addresses are not known: reached by name only,
+// the Kit hooks among them through their hook rows.
+TEST(NativeTables, KitMethodsWithoutAnAddressAreReachedByNameOnly) {
+  const std::set<std::string> expected = {
+      "BITS_ParseNamedResourceTag", "PSX_AllocSceneMaterial",    "PSX_AttachEnvironment",
+      "PSX_BuildAnimationTables",   "PSX_ClearTextureReferences", "PSX_DecrementMaterialUsage",
+      "PSX_DetachEnvironment",      "PSX_FinalizeEnvironment",   "PSX_FindFreeRegionSlot",
+      "PSX_GetModelPointer",        "PSX_LoadTextureReferences", "PSX_MaterialIteratorBegin",
+      "PSX_MaterialIteratorNext",   "PSX_RestoreRegionImage",    "PSX_SaveRegionImage",
+      "PSX_SpoolBusy",              "PSX_SpoolQueueCopyName",    "PSX_UnlinkMaterial",
+      "Spool_ClearUnusedRegions",   "Spool_StripAnim"};
+  std::set<std::string> natives;
+  for (std::size_t i = 0; i < kNativeCount; ++i) natives.insert(kNatives[i].name);
+  std::set<std::string> listed;
+  for (std::size_t i = 0; i < kitdll::kNameOnlyKitCount; ++i) {
+    const auto& row = kitdll::kNameOnlyKitNatives[i];
+    listed.insert(row.name);
+    EXPECT_EQ(row.address, 0u) << row.name;
+    EXPECT_EQ(natives.count(row.name), 0u) << row.name;
+  }
+  EXPECT_EQ(listed, expected);
+  std::set<std::string> hooked;
+  for (std::size_t i = 0; i < kEntryCount; ++i) {
+    if (expected.count(kEntries[i].name)) hooked.insert(kEntries[i].name);
+  }
+  std::set<std::string> published;
+  for (const auto& name : kHookNames) {
+    if (expected.count(name)) published.insert(name);
+  }
+  EXPECT_EQ(hooked, published);
+  EXPECT_EQ(hooked.size(), 18u);  // all but the fix-up and the unused-region clear
 }
 
 TEST(NativeTables, JumpThunksAreNotNatives) {
