@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "kitdll/kits/kits_instance.h"
 #include "kitdll/natives/native_tables.h"
@@ -24,6 +26,35 @@ struct RenderNatives : ::testing::Test {
     return *row;
   }
   std::uint32_t call(std::uint32_t address, std::uint32_t word) { return native(address).thunk.words1(word); }
+  // The native's thunk with these words (for a method: the object, 0, then its stack words).
+  template <typename... Words>
+  std::uint32_t run(std::uint32_t address, Words... words) {
+    return native(address).thunk.template as<sizeof...(Words)>()(static_cast<std::uint32_t>(words)...);
+  }
+
+  // The text addresses of the assertions reported so far.
+  std::vector<std::uint32_t> asserts() const {
+    std::vector<std::uint32_t> out;
+    for (const SeenCall& call : a.host.seen) {
+      if (call.name == "assert") out.push_back(call.args.at(0));
+    }
+    return out;
+  }
+  // The calls of one service name, in order.
+  std::vector<SeenCall> calls(const std::string& name) const {
+    std::vector<SeenCall> out;
+    for (const SeenCall& call : a.host.seen) {
+      if (call.name == name) out.push_back(call);
+    }
+    return out;
+  }
+  // Answers the service `name` with first, first + step, ... one value a call.
+  void count_up(const std::string& name, std::uint32_t first, std::uint32_t step) {
+    a.host.answers[name] = first - step;  // raised before each answer
+    a.host.during = [this, name, step](const SeenCall& call) {
+      if (call.name == name) a.host.answers[name] += step;
+    };
+  }
 
   void put_u8(std::uint32_t address, int value) { a.put(address, static_cast<std::uint8_t>(value)); }
   int u8(std::uint32_t address) const { return a.get<std::uint8_t>(address); }
