@@ -31,6 +31,16 @@ constexpr std::uint32_t kLookupHeap = 0;
 // The flag-table index of a slot number, when it lies inside the table.
 bool in_table(std::uint32_t slot) { return slot < kSlotTable; }
 
+// The first slot below `count` (and inside the table) that `matches`; `count` when none does.
+template <typename Matches>
+std::uint32_t first_slot(std::int32_t count, Matches matches) {
+  const auto last = std::min(static_cast<std::uint32_t>(count), kSlotTable);
+  for (std::uint32_t i = 0; i < last; ++i) {
+    if (matches(i)) return i;
+  }
+  return static_cast<std::uint32_t>(count);
+}
+
 }  // namespace
 
 void RenderKit::scratch_rectangle(std::uint32_t x, std::uint32_t y, std::uint32_t width, std::uint32_t height) {
@@ -107,14 +117,7 @@ std::uint32_t RenderKit::get_free_slot(std::uint32_t count_address, std::uint32_
   if (count <= 0) {
     bridge.services.assert_failed(assertion);
   } else {
-    const auto last = std::min(static_cast<std::uint32_t>(count), kSlotTable);
-    slot = static_cast<std::uint32_t>(count);
-    for (std::uint32_t i = 0; i < last; ++i) {
-      if (g.u8(flags + i) != 0) {
-        slot = i;
-        break;
-      }
-    }
+    slot = first_slot(count, [&](std::uint32_t i) { return g.u8(flags + i) != 0; });
     if (slot == static_cast<std::uint32_t>(count)) bridge.services.assert_failed(assertion);
   }
   if (in_table(slot)) g.set_u8(flags + slot, 0);
@@ -136,14 +139,7 @@ void RenderKit::free_slot(std::uint32_t clut, std::uint32_t count_address, std::
     bridge.services.assert_failed(assertion);
   } else {
     const std::uint32_t offset = (clut & 0xFFFF) - ((g.u32(x_address) >> 4) & 0x3F) - g.u32(y_address) * 64;
-    const auto last = std::min(static_cast<std::uint32_t>(count), kSlotTable);
-    slot = static_cast<std::uint32_t>(count);
-    for (std::uint32_t i = 0; i < last; ++i) {
-      if (offset == 64 * i) {
-        slot = i;
-        break;
-      }
-    }
+    slot = first_slot(count, [&](std::uint32_t i) { return offset == 64 * i; });
     if (slot == static_cast<std::uint32_t>(count)) bridge.services.assert_failed(assertion);
   }
   if (in_table(slot)) g.set_u8(flags + slot, 1);

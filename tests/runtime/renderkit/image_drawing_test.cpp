@@ -21,12 +21,7 @@ constexpr std::uint16_t kSingle = 0x007F, kDouble = 0x027F;  // caller control w
 // room for packets.
 struct ImageDrawing : RenderNatives {
   ImageDrawing() {
-    a.put(0x29DA394, std::uint32_t{640});
-    a.put(0x29DA398, std::uint32_t{480});
-    a.put(0x560FD4, kBuffer);
-    a.put(kBuffer + 132, kTable);
-    a.put(kNext, kPrimitives);
-    a.put(kEnd, kPrimitives + 0x1000);
+    screen(640, 480, kBuffer, kTable, kPrimitives, 0x1000);
     kits->render_kit.sliced_construct(kImage);
     a.put_i16s(kImage + 64, {64, 32});
     put_u8(kImage + 88, 1);

@@ -60,6 +60,18 @@ struct RenderNatives : ::testing::Test {
   int u8(std::uint32_t address) const { return a.get<std::uint8_t>(address); }
   std::uint32_t u32(std::uint32_t address) const { return a.get<std::uint32_t>(address); }
 
+  // A `width` x `height` window and one display buffer at `buffer` with its
+  // ordering table at `table` and `room` bytes of packets from `primitives`.
+  void screen(std::uint32_t width, std::uint32_t height, std::uint32_t buffer, std::uint32_t table,
+              std::uint32_t primitives, std::uint32_t room) {
+    a.put(0x29DA394, width);
+    a.put(0x29DA398, height);
+    a.put(0x560FD4, buffer);
+    a.put(buffer + 132, table);
+    a.put(0x560FD0, primitives);
+    a.put(0x568628, primitives + room);
+  }
+
   static constexpr std::uint32_t region_record(std::uint32_t region) { return 0x56D428 + 68 * region; }
   static constexpr std::uint32_t kViewFrame = 0x563AF0;
   static constexpr std::uint32_t kPreviousViewFrame = 0x564374;

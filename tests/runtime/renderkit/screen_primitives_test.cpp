@@ -23,21 +23,14 @@ constexpr std::uint32_t kMinusOne = 0xBF800000;
 // run as the game runs them.
 struct ScreenPrimitives : RenderNatives {
   ScreenPrimitives() {
-    a.put(0x29DA394, std::uint32_t{640});
-    a.put(0x29DA398, std::uint32_t{480});
-    a.put(0x560FD4, kBuffer);
-    a.put(kBuffer + 132, kTable);
+    screen(640, 480, kBuffer, kTable, kPrimitives, 0x1000);
     a.put(kTable, kOlder);
-    room(0x1000);
     a.host.during = [this](const SeenCall& call) {
       if (call.name == "engine_004e87f0") run(0x4E87F0, call.args.at(0), call.args.at(1));
       if (call.name == "engine_004e8940") run(0x4E8940, call.args.at(0));
     };
   }
-  void room(std::uint32_t bytes) {
-    a.put(kNext, kPrimitives);
-    a.put(kEnd, kPrimitives + bytes);
-  }
+  void room(std::uint32_t bytes) { screen(640, 480, kBuffer, kTable, kPrimitives, bytes); }
 };
 
 TEST_F(ScreenPrimitives, AnOpaqueRectangleIsOneScaledPacketAtEntryZero) {
