@@ -31,14 +31,19 @@ constexpr std::uint32_t kLookupHeap = 0;
 // The flag-table index of a slot number, when it lies inside the table.
 bool in_table(std::uint32_t slot) { return slot < kSlotTable; }
 
-// The first slot below `count` (and inside the table) that `matches`; `count` when none does.
+// The first slot of a pool of `count` slots (searched inside the table) that
+// `matches`. An empty pool gives slot 0, a pool without a match `count`; both
+// are reported with the pool's assertion.
 template <typename Matches>
-std::uint32_t first_slot(std::int32_t count, Matches matches) {
-  const auto last = std::min(static_cast<std::uint32_t>(count), kSlotTable);
-  for (std::uint32_t i = 0; i < last; ++i) {
-    if (matches(i)) return i;
+std::uint32_t find_slot(RetailServices& services, std::int32_t count, std::uint32_t assertion, Matches matches) {
+  if (count > 0) {
+    const auto last = std::min(static_cast<std::uint32_t>(count), kSlotTable);
+    for (std::uint32_t i = 0; i < last; ++i) {
+      if (matches(i)) return i;
+    }
   }
-  return static_cast<std::uint32_t>(count);
+  services.assert_failed(assertion);
+  return count > 0 ? static_cast<std::uint32_t>(count) : 0;
 }
 
 }  // namespace
@@ -112,14 +117,8 @@ void RenderKit::pal_cleanup() {
 
 std::uint32_t RenderKit::get_free_slot(std::uint32_t count_address, std::uint32_t flags, std::uint32_t assertion) {
   core::GuestWords g(bridge.memory);
-  const std::int32_t count = g.i32(count_address);
-  std::uint32_t slot = 0;
-  if (count <= 0) {
-    bridge.services.assert_failed(assertion);
-  } else {
-    slot = first_slot(count, [&](std::uint32_t i) { return g.u8(flags + i) != 0; });
-    if (slot == static_cast<std::uint32_t>(count)) bridge.services.assert_failed(assertion);
-  }
+  const std::uint32_t slot =
+      find_slot(bridge.services, g.i32(count_address), assertion, [&](std::uint32_t i) { return g.u8(flags + i) != 0; });
   if (in_table(slot)) g.set_u8(flags + slot, 0);
   return slot;
 }
@@ -133,15 +132,9 @@ std::uint32_t RenderKit::get_free256_slot() { return get_free_slot(kCount256, kF
 void RenderKit::free_slot(std::uint32_t clut, std::uint32_t count_address, std::uint32_t x_address,
                           std::uint32_t y_address, std::uint32_t flags, std::uint32_t assertion) {
   core::GuestWords g(bridge.memory);
-  const std::int32_t count = g.i32(count_address);
-  std::uint32_t slot = 0;
-  if (count <= 0) {
-    bridge.services.assert_failed(assertion);
-  } else {
-    const std::uint32_t offset = (clut & 0xFFFF) - ((g.u32(x_address) >> 4) & 0x3F) - g.u32(y_address) * 64;
-    slot = first_slot(count, [&](std::uint32_t i) { return offset == 64 * i; });
-    if (slot == static_cast<std::uint32_t>(count)) bridge.services.assert_failed(assertion);
-  }
+  const std::uint32_t offset = (clut & 0xFFFF) - ((g.u32(x_address) >> 4) & 0x3F) - g.u32(y_address) * 64;
+  const std::uint32_t slot =
+      find_slot(bridge.services, g.i32(count_address), assertion, [&](std::uint32_t i) { return offset == 64 * i; });
   if (in_table(slot)) g.set_u8(flags + slot, 1);
 }
 
