@@ -366,6 +366,13 @@ void add_trigger_files(Seeds& seeds) {
                            TrgDamage::NoEndNodeLast, TrgDamage::WrongMagic, TrgDamage::WrongVersion}) {
     out.push_back(text_of(damaged_trg_file(damage)));
   }
+// BMP resources of the image objects: 8- and 4-bit files, a depth the
+// images refuse, and files cut inside their header.
+void add_image_resources(Seeds& seeds) {
+  const std::string eight = bmp_8(4, 2, {{0, 0, 0}, {255, 0, 255}}, 2, {0, 1, 1, 0, 1, 0, 0, 1});
+  const std::string four = bmp_4(5, 3, {{0, 0, 0}, {255, 255, 255}}, std::vector<std::uint8_t>(15, 1));
+  seeds["bmp_resource"] = {eight, four, bmp_24(2, 2, Rgb{1, 2, 3}), eight.substr(0, 29), eight.substr(0, 30),
+                           eight.substr(0, 12)};
 }
 
 }  // namespace
@@ -420,6 +427,7 @@ int main(int argc, char** argv) {
   add_career_saves(seeds);
   add_trigger_files(seeds);
   add_psx_files(seeds);
+  add_image_resources(seeds);
   for (const auto& [target, inputs] : seeds) {
     const fs::path folder = fs::path(argv[1]) / target;
     fs::remove_all(folder);

@@ -98,6 +98,129 @@ class RenderKit {
   // --- Colour pulses (colour_pulses.cpp) ---
   void update_colour_pulse(std::uint32_t region);
 
+  // --- CLUT slots and the palette source lookup (clut_slots.cpp) ---
+  void pal_init(std::uint32_t count16, std::uint32_t count256);
+  void pal_cleanup();
+  std::uint32_t get_free16_slot();
+  std::uint32_t get_free256_slot();
+  void free16_slot(std::uint32_t clut);
+  std::uint32_t lookup_alloc(std::uint32_t key);
+  void lookup_remove(std::uint32_t node);
+  std::uint32_t lookup_find(std::uint32_t key);
+  void lookup_clear();
+  // Asks the retail area allocator for a CLUT area of `count` rows of `entries`.
+  void slot_allocator(std::uint32_t entries, std::uint32_t count, std::uint32_t x_address, std::uint32_t y_address);
+  // The lowest free slot of a pool, taken; `count` when none is free.
+  std::uint32_t get_free_slot(std::uint32_t count_address, std::uint32_t flags, std::uint32_t assertion);
+  // Marks the slot of a CLUT identifier free again.
+  void free_slot(std::uint32_t clut, std::uint32_t count_address, std::uint32_t x_address, std::uint32_t y_address,
+                 std::uint32_t flags, std::uint32_t assertion);
+  // The scratch rectangle {x, y, width, height} the CLUT stubs take (16 bits each).
+  void scratch_rectangle(std::uint32_t x, std::uint32_t y, std::uint32_t width, std::uint32_t height);
+  // The CLUT fill stub over the scratch rectangle with one colour.
+  void clut_fill(std::uint32_t red, std::uint32_t green, std::uint32_t blue);
+
+  // --- Palette creation, cache records and conversion (palettes.cpp) ---
+  std::uint32_t palette_create(std::uint32_t key, std::uint32_t colours, std::uint32_t kind);
+  std::uint32_t palette_convert(std::uint32_t key, std::uint32_t colours, std::uint32_t count);
+  void convert_in_place(std::uint32_t colours, std::uint32_t count);
+  std::uint32_t cache_alloc();
+  void cache_free(std::uint32_t record, std::uint32_t free_source);
+  void d3dtex_free_palette_entry(std::uint32_t record, std::uint32_t free_source) { cache_free(record, free_source); }
+  void cache_free_all();
+  std::uint32_t cache_source(std::uint32_t record);
+  void cache_set_colours(std::uint32_t record, std::uint32_t colours);
+  void texture_reload_palette(std::uint32_t texture, std::uint32_t record, std::uint32_t colours);
+  void pal_copy_to_memory(std::uint32_t node, std::uint32_t destination);
+  void pal_store_from_memory(std::uint32_t node, std::uint32_t colours);
+  // A console colour in the device pixel format (low 16 bits meaningful).
+  std::uint32_t device_colour(std::uint32_t colour);
+
+  // --- Screen primitives (screen_primitives.cpp) ---
+  // Semi-transparent rectangles carry a terminator packet in front of them.
+  void flat_rectangle(std::uint32_t x, std::uint32_t y, std::uint32_t width, std::uint32_t height, std::uint32_t red,
+                      std::uint32_t green, std::uint32_t blue, bool semi);
+  void flat_rectangle_semi(std::uint32_t x, std::uint32_t y, std::uint32_t width, std::uint32_t height,
+                           std::uint32_t red, std::uint32_t green, std::uint32_t blue) {
+    flat_rectangle(x, y, width, height, red, green, blue, true);
+  }
+  void flat_rectangle_opaque(std::uint32_t x, std::uint32_t y, std::uint32_t width, std::uint32_t height,
+                             std::uint32_t red, std::uint32_t green, std::uint32_t blue) {
+    flat_rectangle(x, y, width, height, red, green, blue, false);
+  }
+  void rect_primitive(std::uint32_t x, std::uint32_t y, std::uint32_t width, std::uint32_t height,
+                      std::uint32_t entry_flag);
+  // Links the packet at ordering-table entry 4095 (flag) or 0.
+  void link_primitive(std::uint32_t packet, bool entry_flag);
+  std::uint32_t screen_x(std::uint32_t x);
+  std::uint32_t screen_y(std::uint32_t y);
+  // The next free primitive-buffer byte, advanced by `size`; 0 when the buffer is full.
+  std::uint32_t take_primitive(std::uint32_t size);
+  // Scales `count` corner pairs {x, y} of a packet, `stride` bytes apart from `first`.
+  void scale_corners(std::uint32_t first, std::uint32_t stride, std::uint32_t count);
+
+  // --- Image objects and BMP loading (image_objects.cpp, bmp_images.cpp) ---
+  std::uint32_t sliced_base_construct(std::uint32_t image);
+  std::uint32_t sliced_construct(std::uint32_t image);
+  std::uint32_t sliced_scalar_delete(std::uint32_t image, std::uint32_t flags);
+  void sliced_remove_from_memory(std::uint32_t image);
+  void raw_destruct(std::uint32_t image);
+  std::uint32_t raw_scalar_delete(std::uint32_t image, std::uint32_t flags);
+  std::uint32_t font_glyph_construct(std::uint32_t image, std::uint32_t unused, std::uint32_t width,
+                                     std::uint32_t height, std::uint32_t slice_width, std::uint32_t slice_height,
+                                     std::uint32_t depth, std::uint32_t clut);
+  void font_glyph_set_image_format(std::uint32_t image, std::uint32_t unused, std::uint32_t width,
+                                   std::uint32_t height, std::uint32_t slice_width, std::uint32_t slice_height,
+                                   std::uint32_t depth, std::uint32_t clut);
+  void image_bind_palette(std::uint32_t image, std::uint32_t unused);
+  std::uint32_t bmp_image_construct(std::uint32_t image, std::uint32_t name, std::uint32_t unused,
+                                    std::uint32_t slice_width, std::uint32_t slice_height);
+  std::uint32_t bmp_data_image_construct(std::uint32_t image, std::uint32_t bmp, std::uint32_t unused,
+                                         std::uint32_t slice_width, std::uint32_t slice_height);
+  void bmp_image_reload(std::uint32_t image, std::uint32_t bmp);
+  void bmp_image_destruct(std::uint32_t image);
+  std::uint32_t bmp_image_scalar_delete(std::uint32_t image, std::uint32_t flags);
+  std::uint32_t vram_sprite_construct(std::uint32_t image, std::uint32_t, std::uint32_t, std::uint32_t,
+                                      std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t);
+  std::uint32_t sprite_construct(std::uint32_t image, std::uint32_t name, std::uint32_t unused,
+                                 std::uint32_t slice_width, std::uint32_t slice_height);
+  void sprite_destruct(std::uint32_t image);
+  std::uint32_t sprite_scalar_delete(std::uint32_t image, std::uint32_t flags);
+  std::uint32_t sliced_palette_source(std::uint32_t image);
+  void sliced_set_palette(std::uint32_t image, std::uint32_t colours);
+  std::uint32_t image_texture_value(std::uint32_t image);
+  std::uint32_t image_scaled_width(std::uint32_t image);
+  std::uint32_t image_scaled_height(std::uint32_t image);
+  std::uint32_t bmp_depth(std::uint32_t bmp);
+  // The 4-bit load (no texture here) or the 8-bit one; always 1.
+  std::uint32_t bmp_load(std::uint32_t bmp, std::uint32_t out_first, std::uint32_t out_width,
+                         std::uint32_t out_height, std::uint32_t out_clut, std::uint32_t name, bool eight_bit);
+  std::uint32_t bmp_load4(std::uint32_t bmp, std::uint32_t out_first, std::uint32_t out_width,
+                          std::uint32_t out_height, std::uint32_t out_clut, std::uint32_t name) {
+    return bmp_load(bmp, out_first, out_width, out_height, out_clut, name, false);
+  }
+  std::uint32_t bmp_load8(std::uint32_t bmp, std::uint32_t out_first, std::uint32_t out_width,
+                          std::uint32_t out_height, std::uint32_t out_clut, std::uint32_t name) {
+    return bmp_load(bmp, out_first, out_width, out_height, out_clut, name, true);
+  }
+  // Loads a BMP resource by name into a texture waiting to be bound; 1 when
+  // the file was read, 0 when it could not be opened, held or was too short.
+  std::uint32_t make_transparent_clut(std::uint32_t name, std::uint32_t out_first, std::uint32_t out_width,
+                                      std::uint32_t out_height, std::uint32_t out_clut, std::uint32_t out_depth);
+  std::uint32_t image_construct(std::uint32_t image, std::uint32_t x, std::uint32_t y);
+  void image_destruct(std::uint32_t image);
+  std::uint32_t image_scalar_delete(std::uint32_t image, std::uint32_t flags);
+  void render_single_object(std::uint32_t object);
+
+  // --- Sliced image and rotated sprite drawing (image_drawing.cpp) ---
+  void sliced_draw(std::uint32_t image, std::uint32_t x, std::uint32_t y, std::uint32_t entry_flag);
+  void sprite_draw_rotated(std::uint32_t sprite, std::uint32_t x, std::uint32_t y, std::uint32_t angle);
+
+  // --- Material textures (material_textures.cpp) ---
+  void load_bmp_into_material(std::uint32_t key, std::uint32_t bmp, std::uint32_t word);
+  void decrement_region_textures(std::uint32_t region);
+  void clear_material_palette(std::uint32_t key, std::uint32_t red, std::uint32_t green, std::uint32_t blue);
+
   pcplatform::PcKit bridge;
   core::CoreKit core;    // computes in place
   m3d::M3dKit geometry;  // its precision follows every native's caller

@@ -1,7 +1,7 @@
 #pragma once
-// Builds bitmap files of the form the true-colour pack converts: the 14-byte
-// file header, a 40-byte information header and bottom-up 24-bit rows padded
-// to four bytes. Fields can then be bent with put_u32 (byte_fields.h).
+// Builds bitmap files: the 14-byte file header, a 40-byte information header,
+// a colour table for palettised depths and bottom-up rows padded to four
+// bytes. Fields can then be bent with put_u32 (byte_fields.h).
 
 #include <array>
 #include <cstdint>
@@ -31,5 +31,9 @@ std::string bmp_24(int width, int height, Rgb colour);
 // `colours_used`), `indices` one byte per pixel, rows top to bottom.
 std::string bmp_8(int width, int height, const std::vector<Rgb>& colours, std::uint32_t colours_used,
                   const std::vector<std::uint8_t>& indices);
+
+// A 4-bit palettised bitmap: up to 16 `colours`, `indices` one per pixel
+// (low nibble), rows top to bottom, two pixels a byte, high nibble first.
+std::string bmp_4(int width, int height, const std::vector<Rgb>& colours, const std::vector<std::uint8_t>& indices);
 
 }  // namespace plankrun::testing
