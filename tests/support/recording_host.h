@@ -24,7 +24,8 @@ class RecordingHost final : public runtime::ServiceHost {
   std::uint32_t call(const std::string& name, const std::vector<std::uint32_t>& args,
                      const std::string& text) override {
     seen.push_back({name, args, text});
-    if (during) during(seen.back());
+    // A copy: a hook that makes calls of its own grows `seen`.
+    if (during) during(SeenCall(seen.back()));
     const auto found = answers.find(name);
     return found == answers.end() ? 0 : found->second;
   }

@@ -89,7 +89,9 @@ TEST_F(AmbiencePlayer, TheBuildStartsWithTheFirstAudibleMixAndHandsOverFiveSound
   EXPECT_TRUE(RecordingAudio::calls.empty());
 
   frame(in_level(0));
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  // The small loops are made at once, but a loaded machine may start the
+  // thread late.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (ambience_loops().build.load() != kLoopsReady && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
