@@ -129,7 +129,8 @@ void BitKit::spark_destruct(std::uint32_t bit) { destruct_as(bit, kSparkClass); 
 void BitKit::spark_move(std::uint32_t bit) {
   auto& memory = bridge.memory;
   const std::uint32_t y = bit + bit::kPos + 4;
-  const std::int32_t next_y = static_cast<std::int32_t>(views::word_at(memory, y) + views::word_at(memory, bit + bit::kVel + 4));
+  const std::uint32_t vy = views::word_at(memory, bit + bit::kVel + 4);
+  const auto next_y = static_cast<std::int32_t>(views::word_at(memory, y) + vy);
   const std::int32_t floor_y = views::int_at(memory, bit + kFloorY);
   if (floor_y != 0 && next_y > floor_y) {
     views::set_word_at(memory, y, static_cast<std::uint32_t>(floor_y));
@@ -139,9 +140,11 @@ void BitKit::spark_move(std::uint32_t bit) {
       const std::uint32_t at = bit + bit::kPos + 4 * axis;
       views::set_word_at(memory, at, views::word_at(memory, at) + views::word_at(memory, bit + bit::kVel + 4 * axis));
     }
+    // A fixed damping shift of 3: the bit's shift bytes are not read.
+    vec3_add(bit + bit::kVel, bit + bit::kAccel);
     for (std::uint32_t i = 0; i < 3; ++i) {
       const std::uint32_t vel = bit + bit::kVel + 4 * i;
-      const auto t = static_cast<std::int32_t>(views::word_at(memory, vel) + views::word_at(memory, bit + bit::kAccel + 4 * i));
+      const std::int32_t t = views::int_at(memory, vel);
       views::set_word_at(memory, vel, static_cast<std::uint32_t>(t) - static_cast<std::uint32_t>(t >> 3));
     }
   }

@@ -20,6 +20,16 @@ std::uint32_t frame_record(std::uint32_t anim, std::uint32_t frame) {
   return anim + 8 * static_cast<std::uint32_t>(static_cast<std::int8_t>(frame & 0xFFu));
 }
 
+// Sets the animation, its frame count and frame 0. An animation that was
+// not found (0) has no frames: its count is not read.
+void start_anim(flat_memory::RetailMemory& memory, std::uint32_t bit, std::uint32_t anim) {
+  views::set_word_at(memory, bit + sprite::kAnim, anim);
+  views::set_byte_at(memory, bit + sprite::kFrameCount, anim == 0 ? 0 : views::byte_at(memory, anim - 4));
+  views::set_word_at(memory, bit + sprite::kFramePtr, anim);
+  views::set_byte_at(memory, bit + sprite::kFrame, 0);
+  views::set_byte_at(memory, bit + sprite::kFrameFrac, 0);
+}
+
 }  // namespace
 
 // 0x403FC0 CSpecialDisplay_Construct
@@ -79,16 +89,6 @@ void BitKit::set_trans_decay(std::uint32_t bit, std::uint32_t decay) {
   views::set_half_at(bridge.memory, bit + sprite::kTransDecay, decay & 0xFFFFu);
 }
 
-// Sets the animation, its frame count and frame 0. An animation that was
-// not found (0) has no frames: its count is not read.
-static void start_anim(flat_memory::RetailMemory& memory, std::uint32_t bit, std::uint32_t anim) {
-  views::set_word_at(memory, bit + sprite::kAnim, anim);
-  views::set_byte_at(memory, bit + sprite::kFrameCount, anim == 0 ? 0 : views::byte_at(memory, anim - 4));
-  views::set_word_at(memory, bit + sprite::kFramePtr, anim);
-  views::set_byte_at(memory, bit + sprite::kFrame, 0);
-  views::set_byte_at(memory, bit + sprite::kFrameFrac, 0);
-}
-
 // 0x404220 CFT4Bit_SetAnim
 void BitKit::set_anim_by_name(std::uint32_t bit, std::uint32_t name) {
   start_anim(bridge.memory, bit, bridge.engine_value(kFindNamedResource, {name}));
@@ -117,10 +117,11 @@ void BitKit::set_frame(std::uint32_t bit, std::int32_t frame) {
 std::uint32_t advance_clock(flat_memory::RetailMemory& memory, std::uint32_t bit) {
   const auto speed = static_cast<std::int16_t>(views::half_at(memory, bit + sprite::kAnimSpeed));
   const std::int32_t step = views::global_int(memory, kAnimationStep);
-  const std::uint32_t clock = (views::byte_at(memory, bit + sprite::kFrame) << 8 |
-                               views::byte_at(memory, bit + sprite::kFrameFrac)) +
-                              static_cast<std::uint32_t>(static_cast<std::int32_t>(
-                                  static_cast<std::uint32_t>(speed) * static_cast<std::uint32_t>(step)) >> 8);
+  // The product wraps in 32 bits and is shifted arithmetically.
+  const auto product = static_cast<std::int32_t>(static_cast<std::uint32_t>(speed) * static_cast<std::uint32_t>(step));
+  const std::uint32_t clock =
+      (views::byte_at(memory, bit + sprite::kFrame) << 8 | views::byte_at(memory, bit + sprite::kFrameFrac)) +
+      static_cast<std::uint32_t>(product >> 8);
   views::set_byte_at(memory, bit + sprite::kFrameFrac, clock & 0xFFu);
   views::set_byte_at(memory, bit + sprite::kFrame, (clock >> 8) & 0xFFu);
   return clock >> 8;
