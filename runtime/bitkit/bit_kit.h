@@ -2,8 +2,11 @@
 // BitKit: effect bits: particles, debris, glows, sparks, dust and shattering
 // world objects. Its methods, one per replaced retail routine, work on guest
 // memory through the bridge and reach other retail code by retail address.
+// All bit state lives in guest memory: the thirteen lists, the counters and
+// the bits themselves.
 
 #include <cstdint>
+#include <vector>
 
 #include "runtime/core/core_kit.h"
 #include "runtime/m3d/m3d_kit.h"
@@ -11,15 +14,136 @@
 
 namespace plankrun::runtime::bitkit {
 
+struct BitClass;
+
 class BitKit {
  public:
   BitKit(flat_memory::RetailMemory& memory, RetailServices& services)
       : bridge(memory, services), core(memory, services, true), geometry(memory, services) {}
+
+  // --- Lists, allocation and the passes (bit_lists.cpp) ---
+  void bit_init();
+  void delete_bit_list(std::uint32_t first);
+  void bit_delete_all();
+  void remove_dead_bits();
+  void remove_dead_list(std::uint32_t first);
+  std::uint32_t bit_new(std::uint32_t size);
+  void bit_delete(std::uint32_t block);
+  void attach_to(std::uint32_t bit, std::uint32_t head);
+  void delete_from(std::uint32_t bit, std::uint32_t head);
+  void die(std::uint32_t bit);
+  void move_list(std::uint32_t first);
+  void bit_move_all();
+
+  // Bridges to the retail heap and the game's random generator.
+  std::uint32_t alloc(std::uint32_t size);
+  std::uint32_t block_size(std::uint32_t block);
+  void mem_delete(std::uint32_t block);
+  std::uint32_t rnd(std::uint32_t n);
+
+  // --- The base class (bit_base.cpp) ---
+  void bit_construct(std::uint32_t bit);
+  std::uint32_t bit_scalar_delete(std::uint32_t bit, std::uint32_t flags);
+  void bit_destruct(std::uint32_t bit);
+  void bit_move(std::uint32_t bit);
+  void set_pos(std::uint32_t bit, std::uint32_t v);
+  void set_random_velocity(std::uint32_t bit, std::int32_t range);
+  void reduce_rgb(std::uint32_t colour, std::int32_t amount);
+  void class_destruct(std::uint32_t object);
+  std::uint32_t class_scalar_delete(std::uint32_t object, std::uint32_t flags);
+
+  // Vector steps of the moves: d += s; v -= v >> shift per axis.
+  void vec3_add(std::uint32_t d, std::uint32_t s);
+  void vec3_decay_shift(std::uint32_t v, std::uint32_t shifts);
+  // A retail method by address, with the object in front of the words.
+  void thiscall(std::uint32_t address, std::uint32_t object, std::vector<std::uint32_t> words = {});
+
+  // The class pattern (bit_class.cpp): every level from the base up
+  // constructs itself (vtable word, fields, its list); destruction runs the
+  // levels from the class down, each writing its own vtable word back and
+  // leaving its list, the base level taking the bit off the count.
+  std::uint32_t construct_as(std::uint32_t bit, const BitClass& type);
+  void destruct_as(std::uint32_t bit, const BitClass& type);
+  std::uint32_t scalar_delete_as(std::uint32_t bit, std::uint32_t flags, const BitClass& type);
+
+  // --- Sprite bits (sprite_bits.cpp) ---
+  std::uint32_t special_construct(std::uint32_t bit);
+  std::uint32_t special_scalar_delete(std::uint32_t bit, std::uint32_t flags);
+  void special_destruct(std::uint32_t bit);
+  std::uint32_t nonrendered_construct(std::uint32_t bit);
+  std::uint32_t nonrendered_scalar_delete(std::uint32_t bit, std::uint32_t flags);
+  void nonrendered_destruct(std::uint32_t bit);
+  std::uint32_t ft4_construct(std::uint32_t bit);
+  std::uint32_t ft4_scalar_delete(std::uint32_t bit, std::uint32_t flags);
+  void ft4_destruct(std::uint32_t bit);
+  void set_scale(std::uint32_t bit, std::uint32_t scale);
+  void set_semi_transparent(std::uint32_t bit);
+  void set_tint(std::uint32_t bit, std::uint32_t r, std::uint32_t g, std::uint32_t b);
+  void set_trans_decay(std::uint32_t bit, std::uint32_t decay);
+  void set_anim_by_name(std::uint32_t bit, std::uint32_t name);
+  void set_anim(std::uint32_t bit, std::uint32_t index);
+  void set_frame(std::uint32_t bit, std::int32_t frame);
+  void inc_frame(std::uint32_t bit);
+  void inc_frame_with_wrap(std::uint32_t bit);
+  void choose_random_frame(std::uint32_t bit);
+  std::uint32_t shrink(std::uint32_t bit, std::uint32_t die_flag);
+  std::uint32_t fade(std::uint32_t bit, std::uint32_t die_flag);
+  void ft4_defaults(std::uint32_t bit);
+
+  // --- Flat, linked and pixel bits (drawable_bits.cpp) ---
+  std::uint32_t flat_construct(std::uint32_t bit);
+  std::uint32_t flat_scalar_delete(std::uint32_t bit, std::uint32_t flags);
+  void flat_destruct(std::uint32_t bit);
+  std::uint32_t linked_construct(std::uint32_t bit);
+  std::uint32_t linked_scalar_delete(std::uint32_t bit, std::uint32_t flags);
+  void linked_destruct(std::uint32_t bit);
+  std::uint32_t pixel_construct(std::uint32_t bit);
+  std::uint32_t pixel_scalar_delete(std::uint32_t bit, std::uint32_t flags);
+  void pixel_destruct(std::uint32_t bit);
+  void flat_defaults(std::uint32_t bit);
+  void linked_defaults(std::uint32_t bit);
+
+  // --- Sparks (sparks.cpp) ---
+  void set_spark_trajectory(std::uint32_t v);
+  void set_spark_cone(std::uint32_t v);
+  void calculate_spark_velocity(std::uint32_t out, std::int32_t speed);
+  void set_spark_size(std::uint32_t size);
+  void set_spark_rgb(std::uint32_t r, std::uint32_t g, std::uint32_t b);
+  void set_spark_fade_rgb(std::uint32_t r, std::uint32_t g, std::uint32_t b);
+  std::uint32_t spark_construct(std::uint32_t bit, std::uint32_t pos, std::int32_t speed, std::int32_t gravity,
+                                std::uint32_t life_range);
+  std::uint32_t spark_scalar_delete(std::uint32_t bit, std::uint32_t flags);
+  void spark_destruct(std::uint32_t bit);
+  void spark_move(std::uint32_t bit);
+
+  // --- The camera generator, jitter and blood (camera_random.cpp, blood.cpp) ---
+  void camera_seed(std::uint32_t seed);
+  std::int32_t camera_rand(std::int32_t n);
+  void camera_quaternion_identity();
+  void jitter_vector(std::uint32_t v, std::int32_t amount);
+  std::uint32_t blood_scalar_delete(std::uint32_t object, std::uint32_t flags);
+  void blood_destruct(std::uint32_t object);
+  void blood_reset(std::uint32_t object);
 
   pcplatform::PcKit bridge;
   core::CoreKit core;     // vector operations, computed in place
   m3d::M3dKit geometry;   // coprocessor operations
   std::int32_t shatter_depth = 0;  // recursion depth of the shatter code
 };
+
+// One level of the bit class family: its vtable word, the list head its
+// bits join (0: they stay on the base level's list), the level below (null
+// for the base class) and the fields it writes when it is constructed.
+struct BitClass {
+  std::uint32_t vtable;
+  std::uint32_t list;
+  const BitClass* base;
+  void (BitKit::*fields)(std::uint32_t bit);
+};
+
+// The frame clock of a sprite bit advanced by one frame of play: the new
+// frame and fraction are stored and the whole new frame count is returned
+// (not reduced to 8 bits).
+std::uint32_t advance_clock(flat_memory::RetailMemory& memory, std::uint32_t bit);
 
 }  // namespace plankrun::runtime::bitkit

@@ -3,6 +3,7 @@
 
 #include "runtime/bridge/scalar_views.h"
 #include "runtime/core/core_kit.h"
+#include "runtime/core/random_step.h"
 #include "runtime/mathkit/guest_fields.h"
 
 namespace plankrun::runtime::core {
@@ -13,8 +14,6 @@ constexpr std::uint32_t kStateWord = 0x56E2AC;       // S, the sequence state
 constexpr std::uint32_t kMultiplierWord = 0x56E28C;  // A, the evolving multiplier
 constexpr std::uint32_t kIncrementWord = 0x56E290;   // B, the evolving increment
 
-constexpr std::uint32_t kSeedMultiplier = 0x12B9B0A1;
-constexpr std::uint32_t kSeedIncrement = 0x0AA2FB3F;
 constexpr std::uint32_t kIncrementStep = 0xEFEFEFF0;  // -0x10101010
 
 std::int32_t arithmetic_shift(std::uint32_t value, int bits) { return static_cast<std::int32_t>(value) >> bits; }
@@ -23,28 +22,32 @@ std::int32_t arithmetic_shift(std::uint32_t value, int bits) { return static_cas
 
 // 0x4C9320 Utils_InitialRand
 void CoreKit::initial_rand(std::uint32_t seed) {
-  views::set_global_word(bridge.memory, kMultiplierWord, kSeedMultiplier);
-  views::set_global_word(bridge.memory, kStateWord, seed);
-  views::set_global_word(bridge.memory, kIncrementWord, kSeedIncrement);
+  random_seed(bridge.memory, {kStateWord, kMultiplierWord, kIncrementWord}, seed);
+}
+
+void random_seed(flat_memory::RetailMemory& memory, const RandomWords& words, std::uint32_t seed) {
+  views::set_word_at(memory, words.multiplier, kSeedMultiplier);
+  views::set_word_at(memory, words.state, seed);
+  views::set_word_at(memory, words.increment, kSeedIncrement);
+}
+
+std::int32_t random_step(flat_memory::RetailMemory& memory, const RandomWords& words, std::int32_t n) {
+  const std::uint32_t s = views::word_at(memory, words.state);
+  const std::uint32_t a = views::word_at(memory, words.multiplier);
+  const std::uint32_t b = views::word_at(memory, words.increment);
+
+  const std::uint32_t state = s * a + b;
+  views::set_word_at(memory, words.state, state);
+  views::set_word_at(memory, words.multiplier, (a ^ state) + static_cast<std::uint32_t>(arithmetic_shift(state, 4)));
+  const std::int32_t result = arithmetic_shift((state & 0xFFFFu) * static_cast<std::uint32_t>(n), 16);
+  views::set_word_at(memory, words.increment,
+                     b + static_cast<std::uint32_t>(arithmetic_shift(state, 3)) + kIncrementStep);
+  return result;
 }
 
 // 0x4C9340 Rnd
-// For n above 32768 the product can wrap negative, and for negative n the
-// result lies in (n, 0]: both kept.
 std::int32_t CoreKit::random(std::int32_t n) {
-  auto& memory = bridge.memory;
-  const std::uint32_t s = views::global_word(memory, kStateWord);
-  const std::uint32_t a = views::global_word(memory, kMultiplierWord);
-  const std::uint32_t b = views::global_word(memory, kIncrementWord);
-
-  const std::uint32_t state = s * a + b;
-  views::set_global_word(memory, kStateWord, state);
-  views::set_global_word(memory, kMultiplierWord,
-                         (a ^ state) + static_cast<std::uint32_t>(arithmetic_shift(state, 4)));
-  const std::int32_t result = arithmetic_shift((state & 0xFFFFu) * static_cast<std::uint32_t>(n), 16);
-  views::set_global_word(memory, kIncrementWord,
-                         b + static_cast<std::uint32_t>(arithmetic_shift(state, 3)) + kIncrementStep);
-  return result;
+  return random_step(bridge.memory, {kStateWord, kMultiplierWord, kIncrementWord}, n);
 }
 
 std::uint32_t CoreKit::rnd(std::uint32_t n) {
