@@ -58,6 +58,11 @@ class WorldKit {
   // line naming `routine` and what the block was for.
   std::uint32_t alloc_or_fail(std::uint32_t size, std::uint32_t heap, const char* routine, const char* what);
 
+  // 0x4011E0 M3dUtils_InBetween, the retail formatted check every retail
+  // assertion reaches (retail_check.cpp): nothing while the condition's low
+  // byte is set.
+  void assertion(std::uint32_t condition, std::uint32_t format);
+
   // --- The object record and the object lists (world_objects.cpp) ---
   std::uint32_t object_construct(std::uint32_t object);
   void object_destruct(std::uint32_t object);

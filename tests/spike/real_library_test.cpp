@@ -186,19 +186,23 @@ TEST(RealGameLibrary, PadInputRoutinesWorkOnGuestMemoryThroughTheResolver) {
   EXPECT_TRUE(contains(r.out, "peek 0056b028 = 00000101\npeek 0056b02c = 00000001\n")) << r.out;
 }
 
-TEST(RealGameLibrary, MainCallsItsStepsByRetailAddressAndStopsAtTheFirstMissingOne) {
+TEST(RealGameLibrary, MainCallsItsStartUpStepsByRetailAddress) {
   SpikeRun spike;
   spike.library = real_game_library();
-  // The default HORSE text of the option defaults: an empty text.
-  spike.env["PN_SPIKE_CALL"] = "poke:52ea98=0x52ea9c,46a770";
-  spike.env["PN_RESOLVER_WATCH"] = "4ac0b0,413f70";
+  // Empty static data with the few words the start-up reads as pointers or
+  // divisors laid: the default HORSE text (empty), the file layer's path
+  // template ("?") and the screen size.
+  spike.env["PN_SPIKE_CALL"] =
+      "poke:52ea98=0x52ea9c,poke:52eaa0=0x3f,poke:52b9e8=0x52eaa0,poke:29da394=640,poke:29da398=480,46a770";
+  // The option defaults, then the one-time start-up's card, camera random
+  // generator and career save image.
+  spike.env["PN_RESOLVER_WATCH"] = "4ac0b0,413f70,47a060,40b4e0,4138f0";
   const ProgramResult r = spike.run();
-  EXPECT_EQ(r.exit_code, 229);
-  EXPECT_TRUE(contains(r.out, "watch: 004ac0b0()")) << r.out;
-  EXPECT_TRUE(contains(r.out, "watch: 00413f70()")) << r.out;
-  EXPECT_FALSE(contains(r.out, "0x00413f70 is neither a native nor a seam")) << r.out;
-  EXPECT_FALSE(contains(r.out, "0x0047a060 is neither a native nor a seam")) << r.out;
-  EXPECT_TRUE(contains(r.out, "0x0040b4e0 is neither a native nor a seam with an implementation")) << r.out;
+  EXPECT_NE(r.exit_code, 0) << "main cannot finish on empty static data";
+  for (const char* step : {"004ac0b0", "00413f70", "0047a060", "0040b4e0", "004138f0"}) {
+    EXPECT_TRUE(contains(r.out, std::string("watch: ") + step + "(")) << step << "\n" << r.out;
+    EXPECT_FALSE(contains(r.out, std::string("0x") + step + " is neither a native nor a seam")) << r.out;
+  }
 }
 
 TEST(RealGameLibrary, TheOptionDefaultsLandInGuestMemory) {

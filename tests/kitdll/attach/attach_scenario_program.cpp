@@ -82,6 +82,10 @@ int main(int argc, char** argv) {
     // The jump thunk's target, PCMOVIE_StopFMV, reads the media words and closes through the movie seam.
     commit_guest(0x6A6000, 0x1000);
     call(0x454E60, {});
+    // The retail check formats through the guest C runtime, which keeps its
+    // state in the static data, and the report names the stamped source line.
+    commit_guest(0x548000, 0x1000);
+    commit_guest(0x568000, 0x1000);
     service("assert", {0x20000010});
   } else if (scenario == "unknown") {
     pn_standalone_call(0x1000, nullptr, 0);
