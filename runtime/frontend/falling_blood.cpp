@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "runtime/bridge/scalar_views.h"
+#include "runtime/bridge/wrapping_arithmetic.h"
 #include "runtime/frontend/text_effects.h"
 
 namespace plankrun::runtime::frontend {
@@ -56,7 +57,7 @@ void TextEffects::falling_glyph_done(std::uint32_t object, std::int32_t x, std::
   std::int32_t fallen = static_cast<std::int32_t>(static_cast<std::uint32_t>(y2) - static_cast<std::uint32_t>(y)) >> 12;
   const std::int32_t strip = gx < 497 ? 16 : static_cast<std::int32_t>(kScreenWidth) - gx;
   const std::int32_t height = int_at(memory, kScreenHeight);
-  if (gy + fallen > height) fallen = height - gy;
+  if (wrap_add(gy, fallen) > height) fallen = wrap_sub(height, gy);
 
   const std::uint32_t state = object + effect::kStates + effect::kStateSize * (index & (effect::kStateCount - 1));
   const auto field = [&](std::uint32_t offset) { return static_cast<std::int16_t>(half_at(memory, state + offset)); };
@@ -92,7 +93,7 @@ void TextEffects::blood_sprite_update(std::uint32_t object) {
   set_byte_at(memory, sprite + kSpriteBlend, 1);
   const std::int32_t age = int_at(memory, object + effect::kAge);
   // Full strength for 50 frames, then fading to nothing at 82.
-  const std::int32_t level = age < 51 ? 96 : std::max(246 - 3 * age, 0);
+  const std::int32_t level = age < 51 ? 96 : std::max(wrap_sub(246, wrap_mul(3, age)), 0);
   for (std::uint32_t channel = 0; channel < 3; ++channel) set_byte_at(memory, sprite + kSpriteRed + channel, word(level));
 }
 

@@ -8,6 +8,7 @@
 
 #include "runtime/bridge/faults.h"
 #include "runtime/bridge/scalar_views.h"
+#include "runtime/bridge/wrapping_arithmetic.h"
 #include "runtime/frontend/font_tools.h"
 
 namespace plankrun::runtime::frontend {
@@ -32,13 +33,9 @@ constexpr std::uint32_t kImageSemiTransparent = 4;
 constexpr std::uint32_t kImageBlend = 6;
 constexpr std::uint32_t kImageRed = 7;  // green +8, blue +9
 
-// 32-bit products and sums that wrap, as the retail arithmetic does.
-std::int32_t mul(std::int32_t a, std::int32_t b) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
-}
-std::int32_t add(std::int32_t a, std::int32_t b) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
-}
+// Layout arithmetic wraps in 32 bits, as the retail arithmetic does.
+constexpr auto mul = &wrap_mul;
+constexpr auto add = &wrap_add;
 std::uint32_t word(std::int32_t value) { return static_cast<std::uint32_t>(value); }
 
 // Three quarters of glyph 0's scaled width: w0 x S minus the truncated

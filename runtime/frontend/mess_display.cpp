@@ -4,6 +4,7 @@
 
 #include "runtime/bridge/faults.h"
 #include "runtime/bridge/scalar_views.h"
+#include "runtime/bridge/wrapping_arithmetic.h"
 #include "runtime/frontend/mess.h"
 
 namespace plankrun::runtime::frontend {
@@ -25,9 +26,10 @@ std::int32_t signed_half(const flat_memory::RetailMemory& memory, std::uint32_t 
   return static_cast<std::int16_t>(half_at(memory, address));
 }
 
-// from + (to - from) x t / duration, truncated toward zero.
+// from + (to - from) x t / duration, truncated toward zero, the product
+// wrapping in 32 bits (duration is 1..65535).
 std::int32_t between(std::int32_t from, std::int32_t to, std::int32_t t, std::int32_t duration) {
-  return from + (to - from) * t / duration;
+  return wrap_add(from, wrap_mul(to - from, t) / duration);
 }
 
 }  // namespace

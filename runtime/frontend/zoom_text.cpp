@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "runtime/bridge/scalar_views.h"
+#include "runtime/bridge/wrapping_arithmetic.h"
 #include "runtime/frontend/text_effects.h"
 
 namespace plankrun::runtime::frontend {
@@ -74,12 +75,12 @@ void TextEffects::zoom_bind(std::uint32_t object, std::uint32_t font) {
     case kIdle: bridge.services.assert_failed(kAssertIdle); break;
     case kGrow:
       limit(5);
-      set_scale(960 + w * (peak - 960) / 5);
+      set_scale(wrap_add(960, wrap_mul(w, peak - 960) / 5));
       advance(5, kSettle);
       break;
     case kSettle:
       limit(5);
-      set_scale(peak + w * (rest - peak) / 5);
+      set_scale(wrap_add(peak, wrap_mul(w, rest - peak) / 5));
       advance(5, kHold);
       break;
     case kHold:
@@ -88,13 +89,13 @@ void TextEffects::zoom_bind(std::uint32_t object, std::uint32_t font) {
       break;
     case kShrink:
       limit(10);
-      set_scale(rest + rest * w / -10);
+      set_scale(wrap_add(rest, wrap_mul(rest, w) / -10));
       advance(10, kGone);
       break;
     case kRegrow: {
       limit(10);
       const std::int32_t start = int_at(memory, object + effect::kStartScale);
-      set_scale(start + w * (rest - start) / 10);
+      set_scale(wrap_add(start, wrap_mul(w, wrap_sub(rest, start)) / 10));
       advance(10, kHeld);
       break;
     }
@@ -114,9 +115,9 @@ void TextEffects::zoom_colour(std::uint32_t object, std::uint32_t red, std::uint
   const std::int32_t t = int_at(memory, object + effect::kCounter);
   // The counter is read once for each channel formula.
   if (t > 10) bridge.services.assert_failed(kAssertCounter);
-  const std::int32_t red_delta = t * 127 / 10;
+  const std::int32_t red_delta = wrap_mul(t, 127) / 10;
   if (t > 10) bridge.services.assert_failed(kAssertCounter);
-  const std::int32_t other_delta = t * 78 / -10;
+  const std::int32_t other_delta = wrap_mul(t, 78) / -10;
   // From 128, 128, 128 at t = 0 to 255, 50, 50 at t = 10; nothing is
   // written through a null address.
   const auto store = [&](std::uint32_t address, std::int32_t delta) {
