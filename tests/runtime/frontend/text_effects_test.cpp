@@ -257,6 +257,26 @@ TEST_F(TextEffectsTest, TheSharedBloodSpriteIsBuiltOnceAndClipResetsFollowTheirK
   EXPECT_EQ(args_of("clip_rect"), (std::vector<Words>{{0, 0, 512, 240, 0}, {0, 0, 512, 120, 0}, {0, 0, 512, 118, 0}}));
 }
 
+TEST_F(TextEffectsTest, NullAddressesAreReportedAndNeverWrittenThrough) {
+  put_u32(0x30, 0x5A5A5A5A);  // where a font 0's scale would be
+  falling(0);
+  set_delay(0, -3);
+  a.put_i32s(kWords, {0, 0});
+  method(kPosition, kEffect, kWords, 0);
+  EXPECT_EQ(u32(kEffect + 272), 1u);  // the character is still counted as handled
+  EXPECT_EQ(u32(kEffect + 280), 0u);
+  method(kColour, kEffect, kWords, 0, kWords + 2);
+  EXPECT_EQ(a.bytes(kWords, 3), std::string("\xFF\x00\x32", 3));
+  method(kZoomConstruct, kEffect + 0x400);
+  method(kZoomInit, kEffect + 0x400);
+  method(kZoomBind, kEffect + 0x400, 0);
+  a.put<std::int32_t>(kEffect + 0x400 + 12, 5);
+  method(kZoomColour, kEffect + 0x400, 0, kWords, kWords + 1);
+  EXPECT_EQ(u32(0x30), 0x5A5A5A5Au);
+  EXPECT_EQ(u32(0), 0u);
+  EXPECT_EQ(assertions(), (Words{0x540B4C, 0x540B4C, 0x540AF8, 0x540B4C}));
+}
+
 TEST_F(TextEffectsTest, TheZoomGrowsSettlesHoldsAndShrinksAway) {
   put_u32(kPlayers, 1);
   method(kZoomConstruct, kEffect);
