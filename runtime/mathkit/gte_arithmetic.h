@@ -5,18 +5,14 @@
 
 #include <cstdint>
 
+#include "runtime/bridge/wrapping_arithmetic.h"
+
 namespace plankrun::runtime::mathkit::gte {
 
 // Two's-complement 32-bit arithmetic that wraps on overflow.
-constexpr std::int32_t wrap_add(std::int32_t a, std::int32_t b) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
-}
-constexpr std::int32_t wrap_sub(std::int32_t a, std::int32_t b) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
-}
-constexpr std::int32_t wrap_mul(std::int32_t a, std::int32_t b) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
-}
+using runtime::wrap_add;
+using runtime::wrap_mul;
+using runtime::wrap_sub;
 
 constexpr std::int32_t wrap_neg(std::int32_t a) { return wrap_sub(0, a); }
 // a << bits (bits 0..31), the bits shifted out of the top lost.

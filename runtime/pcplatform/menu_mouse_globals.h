@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "runtime/bridge/wrapping_arithmetic.h"
 #include "runtime/pcplatform/system_globals.h"
 
 namespace plankrun::runtime::pcplatform::menumouse {
@@ -73,15 +74,9 @@ inline constexpr std::uint32_t kSetPendingButtons = 0x4E4190;  // PCInput_SetPen
 inline constexpr std::uint32_t kSetColour = 0x4DCB00;          // MenuWidget_SetColour
 
 // The retail 32-bit arithmetic the hit tests use: sums and differences wrap.
-inline std::int32_t wrap_add(std::int32_t a, std::int32_t b) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
-}
-inline std::int32_t wrap_sub(std::int32_t a, std::int32_t b) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
-}
-inline std::int32_t wrap_mul(std::int32_t a, std::int32_t b) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
-}
+using runtime::wrap_add;
+using runtime::wrap_mul;
+using runtime::wrap_sub;
 
 // The button was released in this frame: the click every picker acts on.
 inline bool clicked(const RetailMemory& memory) { return core::views::byte_at(memory, kClick) != 0; }

@@ -118,6 +118,30 @@ TEST_F(StandaloneHostTest, TheRenameIsAnsweredByName) {
   EXPECT_EQ(call("crt_rename", {0x30000000, 0x30000000}), 0xFFFFFFFFu);
 }
 
+// The font and message services by name reach their natives; the message
+// colour's surplus fourth word is dropped.
+TEST_F(StandaloneHostTest, TheFontAndMessageServicesReachTheirNatives) {
+  constexpr std::uint32_t kFont = 0x20002000, kGlyphs = 0x20002400, kMessFont = 0x56A9A0;
+  testing::commit_guest(0x20002000, 0x1000);
+  testing::commit_guest(0x56A000, 0x1000);
+  poke_word(kFont + 0x0C, 4);       // spacing
+  poke_word(kFont + 0x30, 4096);    // scale
+  poke_word(kFont + 0x34, kGlyphs);
+  poke_word(kFont + 0x38, 11);      // a digits font's glyph count
+  for (std::uint32_t glyph = 0; glyph <= 11; ++glyph) poke_word(kGlyphs + 8 * glyph + 4, 0x00090C0A);  // 10 wide
+  EXPECT_EQ(call("font_set_mapping", {kFont, 1}), 0u);
+  EXPECT_EQ(testing::peek_word(kFont + 0x44), 1u);
+  EXPECT_EQ(call("font_text_width", {kFont}, "5:5"), 42u);
+  EXPECT_EQ(call("text_width", {kFont, kTextScratch}), 42u);
+  EXPECT_EQ(call("font_text_extent", {kFont}, "5"), 12u);
+  call("font_set_rgb", {kFont, 7, 8, 9});
+  EXPECT_EQ(testing::peek_word(kFont + 0x18), 8u);
+  call("mess_set_rgb", {1, 2, 0x103, 0});
+  EXPECT_EQ(testing::peek_word(kMessFont + 0x1C), 3u);
+  call("mess_set_scale", {128});
+  EXPECT_EQ(testing::peek_word(kMessFont + 0x30), 2048u);
+}
+
 TEST(ServiceTables, TheTablesHoldTheirRows) {
   ASSERT_NE(find_virtual_service("effect_finished"), nullptr);
   EXPECT_EQ(find_virtual_service("effect_finished")->slot, 7u);
