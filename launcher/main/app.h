@@ -134,6 +134,7 @@ class App {
   std::int32_t settings_tab_requested = -1;
   std::string controls_tab_request;  // the Controls tab's sub-tab to open
   bool quit_prompt = false;
+  bool quit_popup_opening = false;  // the quit popup's first frame: the press that opened it is ignored
   HomeNav home_nav;
   std::int32_t initials_cursor = -1;  // the initials letter being edited; -1 none
   std::uint64_t back_hold_start_ms = 0;  // a held View button

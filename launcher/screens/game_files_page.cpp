@@ -38,12 +38,8 @@ void import_section(App& app) {
   ImGui::BeginDisabled(busy);
   row_label("To", label);
   app.tooltip("The default, Data\\Game in the launcher's folder, is where the game looks first.");
-  char buffer[1024];
-  const std::size_t length = std::min(app.import_destination.size(), sizeof buffer - 1);
-  app.import_destination.copy(buffer, length);
-  buffer[length] = '\0';
   ImGui::SetNextItemWidth(1.4f * field);
-  if (ImGui::InputText("##destination", buffer, sizeof buffer)) app.import_destination = buffer;
+  text_field("##destination", app.import_destination, 1024);
   ImGui::SameLine();
   if (ImGui::Button("Browse...")) open_picker(app, 3);
 

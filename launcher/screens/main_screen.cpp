@@ -26,16 +26,16 @@ void run(const Hook& hook, Args&&... args) {
 
 void quit_confirmation(App& app) {
   constexpr const char* kTitle = "Quit Bowlside2?";
-  static bool opening = false;
   if (app.quit_prompt) {
     app.quit_prompt = false;
     ImGui::OpenPopup(kTitle);
-    opening = true;
+    app.quit_popup_opening = true;
   }
   if (!ImGui::BeginPopupModal(kTitle, nullptr, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings)) {
-    opening = false;
+    app.quit_popup_opening = false;
     return;
   }
+  const bool opening = app.quit_popup_opening;
   const float s = app.ui_scale;
   ImGui::TextUnformatted("Close the launcher and go back to the desktop?");
   ImGui::Spacing();
@@ -50,7 +50,7 @@ void quit_confirmation(App& app) {
   // The press that asked for the popup must not close it on its first frame.
   if (!opening && (escape_pressed() || (app.pad.pressed & (1u << SDL_CONTROLLER_BUTTON_B)) != 0)) close = true;
   if (close) ImGui::CloseCurrentPopup();
-  opening = false;
+  app.quit_popup_opening = false;
   ImGui::EndPopup();
 }
 

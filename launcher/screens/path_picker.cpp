@@ -10,6 +10,7 @@
 
 #include "launcher/main/app.h"
 #include "launcher/main/ui_style.h"
+#include "launcher/screens/widgets.h"
 #include "shared/process/program_paths.h"
 #include "shared/process/run_process.h"
 #include "shared/process/text_paths.h"
@@ -34,7 +35,7 @@ void run_zenity(const std::filesystem::path& program, std::vector<std::string> a
   bool first = true;
   std::string error;
   const int code = run_process(
-      program, arguments, std::filesystem::current_path(), {},
+      program, arguments, "/", {},
       [&](const std::string& line) {
         if (first) answer = line;
         first = false;
@@ -84,13 +85,8 @@ void draw_path_field(App& app) {
       "Path of the folder to import into:"};
   ImGui::Spacing();
   ImGui::TextUnformatted(kPrompts[static_cast<std::size_t>(app.picker_kind) % kPrompts.size()]);
-  char buffer[1024];
-  const std::size_t length = std::min(app.picker_text.size(), sizeof buffer - 1);
-  app.picker_text.copy(buffer, length);
-  buffer[length] = '\0';
   ImGui::SetNextItemWidth(600.0f * s);
-  const bool entered = ImGui::InputText("##pathfield", buffer, sizeof buffer, ImGuiInputTextFlags_EnterReturnsTrue);
-  app.picker_text = buffer;
+  const bool entered = text_field("##pathfield", app.picker_text, 1024, ImGuiInputTextFlags_EnterReturnsTrue);
   ImGui::SameLine();
   const bool ok = ImGui::Button("OK", ImVec2(100.0f * s, 0.0f)) || entered;
   ImGui::SameLine();

@@ -1,5 +1,8 @@
 #include "launcher/screens/widgets.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "launcher/main/ui_style.h"
 
 namespace bowlside2 {
@@ -38,6 +41,14 @@ void coloured_text(const ImVec4& colour, const char* text) {
   ImGui::PushStyleColor(ImGuiCol_Text, colour);
   ImGui::TextUnformatted(text);
   ImGui::PopStyleColor();
+}
+
+bool text_field(const char* id, std::string& text, std::size_t capacity, ImGuiInputTextFlags flags) {
+  std::vector<char> buffer(capacity, '\0');
+  text.copy(buffer.data(), std::min(text.size(), capacity - 1));
+  const bool result = ImGui::InputText(id, buffer.data(), buffer.size(), flags);
+  text = buffer.data();
+  return result;
 }
 
 }  // namespace bowlside2

@@ -4,6 +4,9 @@
 
 #include <imgui.h>
 
+#include <cstddef>
+#include <string>
+
 namespace bowlside2 {
 
 // A title in the heading face (or the body face) at `factor` times the base size.
@@ -20,5 +23,9 @@ void row_label(const char* label, float value_x);
 
 // A "Recommended" style note and other short coloured text on the current line.
 void coloured_text(const ImVec4& colour, const char* text);
+
+// A text field on `text` with room for `capacity` - 1 bytes; true when an
+// edit replaced the text (or, with EnterReturnsTrue, when Enter was pressed).
+bool text_field(const char* id, std::string& text, std::size_t capacity, ImGuiInputTextFlags flags = 0);
 
 }  // namespace bowlside2
