@@ -8,6 +8,7 @@
 #include "launcher/main/app.h"
 #include "launcher/main/ui_style.h"
 #include "launcher/screens/path_picker.h"
+#include "launcher/screens/task_dialog.h"
 #include "launcher/screens/widgets.h"
 #include "shared/process/text_paths.h"
 
@@ -23,17 +24,10 @@ void import_section(App& app) {
   const float field = app.field_width > 0.0f ? app.field_width : 330.0f * s;
   const bool busy = app.task.running;
   section_heading("Import");
-  std::size_t music = 0;
-  std::size_t movies = 0;
-  for (const ImportItem& item : app.import_plan->items) {
-    if (starts_with(item.target, "Music/")) ++music;
-    if (starts_with(item.target, "med/Movies/")) ++movies;
-  }
   row_label("From", label);
   ImGui::TextUnformatted(utf8_of(app.import_plan->source).c_str());
   row_label("Contents", label);
-  ImGui::Text("Game, %zu music tracks, %zu movies (%.0f MB)", music, movies,
-              static_cast<double>(app.import_plan->total_bytes()) / 1048576.0);
+  ImGui::TextUnformatted(import_contents(*app.import_plan).c_str());
 
   ImGui::BeginDisabled(busy);
   row_label("To", label);
@@ -52,6 +46,19 @@ void import_section(App& app) {
 }
 
 }  // namespace
+
+std::string import_contents(const ImportPlan& plan) {
+  std::size_t music = 0;
+  std::size_t movies = 0;
+  for (const ImportItem& item : plan.items) {
+    if (starts_with(item.target, "Music/")) ++music;
+    if (starts_with(item.target, "med/Movies/")) ++movies;
+  }
+  char text[128];
+  std::snprintf(text, sizeof text, "Game, %zu music tracks, %zu movies (%.0f MB)", music, movies,
+                static_cast<double>(plan.total_bytes()) / 1048576.0);
+  return text;
+}
 
 void App::game_files_page() {
   const float s = ui_scale;

@@ -23,28 +23,12 @@ namespace {
 
 using plankrun::scores::thousands;
 
+bool pack_finished(const upscale_setup::SetupState& state) { return state.stamped && state.upscaled > 0; }
+
 std::string megabytes(const char* format, std::uint64_t bytes) {
   char text[160];
   std::snprintf(text, sizeof text, format, static_cast<double>(bytes) / 1048576.0);
   return text;
-}
-
-std::string upscaler_status(const upscale_setup::SetupState& state) {
-  if (state.tool && state.models) return "Installed";
-  return state.tool ? "Model not installed" : "Not installed";
-}
-
-std::string textures_status(const upscale_setup::SetupState& state) {
-  if (state.census_done) return thousands(state.dumped) + " found";
-  if (state.dumped > 0) return thousands(state.dumped) + " found (scan not finished)";
-  return "Not scanned yet";
-}
-
-bool pack_finished(const upscale_setup::SetupState& state) { return state.stamped && state.upscaled > 0; }
-
-std::string upscaled_status(const upscale_setup::SetupState& state) {
-  if (!pack_finished(state)) return "None";
-  return thousands(state.upscaled) + " (" + std::to_string(state.upscaled_bytes / 1048576) + " MB)";
 }
 
 void scale_row(App& app, std::int32_t scale, const char* label, const char* description, bool recommended) {
@@ -58,20 +42,6 @@ void scale_row(App& app, std::int32_t scale, const char* label, const char* desc
   if (recommended) {
     ImGui::SameLine(start + 400.0f * s);
     coloured_text(kGood, "Recommended for your display");
-  }
-}
-
-void delete_pack(App& app) {
-  std::error_code error;
-  std::filesystem::remove_all(app.layout.upscaled(), error);
-  app.settings.UpscaledTextures = false;
-  app.upscale_readiness_valid = false;
-  if (error) {
-    app.status = "Could not delete " + utf8_of(app.layout.upscaled()) + ": " + error.message();
-    app.status_error = true;
-  } else {
-    app.status = "Upscaled textures deleted.";
-    app.status_error = false;
   }
 }
 
@@ -141,7 +111,7 @@ void dialog_body(App& app) {
   if (app.button("Delete",
                  "Deletes the upscaled textures (Data\\Upscaled). The upscaler and the scanned textures are kept, so "
                  "they can be recreated without downloading again.")) {
-    delete_pack(app);
+    delete_upscaled_pack(app);
   }
   ImGui::EndDisabled();
   ImGui::SameLine();
@@ -152,6 +122,36 @@ void dialog_body(App& app) {
 }
 
 }  // namespace
+
+std::string upscaler_status(const upscale_setup::SetupState& state) {
+  if (state.tool && state.models) return "Installed";
+  return state.tool ? "Model not installed" : "Not installed";
+}
+
+std::string textures_status(const upscale_setup::SetupState& state) {
+  if (state.census_done) return thousands(state.dumped) + " found";
+  if (state.dumped > 0) return thousands(state.dumped) + " found (scan not finished)";
+  return "Not scanned yet";
+}
+
+std::string upscaled_status(const upscale_setup::SetupState& state) {
+  if (!pack_finished(state)) return "None";
+  return thousands(state.upscaled) + " (" + std::to_string(state.upscaled_bytes / 1048576) + " MB)";
+}
+
+void delete_upscaled_pack(App& app) {
+  std::error_code error;
+  std::filesystem::remove_all(app.layout.upscaled(), error);
+  app.settings.UpscaledTextures = false;
+  app.upscale_readiness_valid = false;
+  if (error) {
+    app.status = "Could not delete " + utf8_of(app.layout.upscaled()) + ": " + error.message();
+    app.status_error = true;
+  } else {
+    app.status = "Upscaled textures deleted.";
+    app.status_error = false;
+  }
+}
 
 std::int32_t recommended_scale(std::int32_t resolution_y, std::int32_t desktop_height) {
   const std::int32_t height = resolution_y != 0 ? resolution_y : desktop_height;

@@ -4,6 +4,8 @@
 
 #include "launcher/screens/task_dialog.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 
 #include "launcher/main/ui_style.h"
@@ -69,6 +71,59 @@ TEST(TaskProgress, LabelsPerKindAndStep) {
 
   task.kind = Task::prepare;
   EXPECT_EQ(task_progress_label(task, fraction), "");
+}
+
+TEST(ImportSection, CountsTracksAndMoviesByTheirFolder) {
+  ImportPlan plan;
+  plan.items.push_back({"ZALBO2.EXE", "Zalbo2.exe", 3 * 1048576, true});
+  for (int i = 0; i < 14; ++i) plan.items.push_back({"m", "Music/track" + std::to_string(i) + ".ogg", 1048576, false});
+  for (int i = 0; i < 20; ++i) plan.items.push_back({"v", "med/Movies/m" + std::to_string(i) + ".bik", 524288, false});
+  plan.items.push_back({"x", "Music", 400000, false});  // no slash: not a track
+  EXPECT_EQ(import_contents(plan), "Game, 14 music tracks, 20 movies (27 MB)");
+}
+
+TEST(UpscaleDialog, StatusRows) {
+  upscale_setup::SetupState state;
+  EXPECT_EQ(upscaler_status(state), "Not installed");
+  EXPECT_EQ(textures_status(state), "Not scanned yet");
+  EXPECT_EQ(upscaled_status(state), "None");
+  state.tool = true;
+  state.dumped = 1500;
+  EXPECT_EQ(upscaler_status(state), "Model not installed");
+  EXPECT_EQ(textures_status(state), "1,500 found (scan not finished)");
+  state.models = true;
+  state.census_done = true;
+  state.upscaled = 1200;
+  state.upscaled_bytes = 300 * 1048576 + 5;
+  EXPECT_EQ(upscaler_status(state), "Installed");
+  EXPECT_EQ(textures_status(state), "1,500 found");
+  EXPECT_EQ(upscaled_status(state), "None") << "no stamp: the set is not finished";
+  state.stamped = true;
+  EXPECT_EQ(upscaled_status(state), "1,200 (300 MB)");
+}
+
+TEST_F(Screens, DeletingTheUpscaledPackSwitchesItOffAndReports) {
+  plankrun::testing::write_file(app->layout.upscaled() / "a.png", "picture");
+  app->settings.UpscaledTextures = true;
+  app->upscale_readiness_valid = true;
+  delete_upscaled_pack(*app);
+  EXPECT_FALSE(fs::exists(app->layout.upscaled()));
+  EXPECT_FALSE(app->settings.UpscaledTextures);
+  EXPECT_FALSE(app->upscale_readiness_valid);
+  EXPECT_EQ(app->status, "Upscaled textures deleted.");
+  EXPECT_FALSE(app->status_error);
+}
+
+TEST_F(Screens, APackThatCannotBeDeletedIsReportedAndSwitchedOffAllTheSame) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root removes the entries of read-only folders";
+  plankrun::testing::write_file(app->layout.upscaled() / "sub" / "b.png", "picture");
+  fs::permissions(app->layout.upscaled() / "sub", fs::perms::owner_read | fs::perms::owner_exec);
+  app->settings.UpscaledTextures = true;
+  delete_upscaled_pack(*app);
+  fs::permissions(app->layout.upscaled() / "sub", fs::perms::owner_all);
+  EXPECT_FALSE(app->settings.UpscaledTextures);
+  EXPECT_TRUE(app->status_error);
+  EXPECT_EQ(app->status.rfind("Could not delete " + app->layout.upscaled().string() + ": ", 0), 0u) << app->status;
 }
 
 TEST(UpscaleDialog, TheRecommendedScaleFollowsTheDisplay) {
