@@ -142,6 +142,7 @@ class App {
   PadButtons pad;
   std::int32_t picker_kind = 0;  // the in-window path field's dialog kind; 0 closed
   std::string picker_text;
+  bool picker_focus = false;     // the path field takes the keyboard focus on its first frame
   std::int32_t board_tab = 0;    // High Scores: the board, the speed-run kind, the level filter (-1 all)
   std::int32_t speed_kind = 0;
   std::int32_t board_level = -1;

@@ -74,6 +74,7 @@ void open_picker(App& app, int kind) {
     return;
   }
   app.picker_kind = kind;
+  app.picker_focus = true;
   app.picker_text = kind == 3 ? app.import_destination : utf8_of(start);
 }
 
@@ -86,6 +87,8 @@ void draw_path_field(App& app) {
   ImGui::Spacing();
   ImGui::TextUnformatted(kPrompts[static_cast<std::size_t>(app.picker_kind) % kPrompts.size()]);
   ImGui::SetNextItemWidth(600.0f * s);
+  if (app.picker_focus) ImGui::SetKeyboardFocusHere();  // ready for typing when it opens
+  app.picker_focus = false;
   const bool entered = text_field("##pathfield", app.picker_text, 1024, ImGuiInputTextFlags_EnterReturnsTrue);
   ImGui::SameLine();
   const bool ok = ImGui::Button("OK", ImVec2(100.0f * s, 0.0f)) || entered;

@@ -31,6 +31,22 @@ TEST_F(Screens, AnUnrecognisedDiscImageSetsTheSetupError) {
   EXPECT_FALSE(app->setup_status.empty());
 }
 
+TEST_F(Screens, ThePathFieldAnswersAsTheChooserOfItsKind) {
+  app->screen = 0;
+  app->import_destination = "/before";
+  open_picker(*app, 3);
+  if (app->picker_kind == 0) GTEST_SKIP() << "zenity is installed: its own dialog answers";
+  EXPECT_EQ(app->picker_text, "/before") << "the field starts at the destination";
+  app->picker_text = "/picked/folder";
+  frames(2);  // the field takes the focus
+  key(SDL_SCANCODE_RETURN);
+  frames(1);
+  key(SDL_SCANCODE_RETURN, 0, false);
+  frames(1);
+  EXPECT_EQ(app->picker_kind, 0) << "the field closes";
+  EXPECT_EQ(app->import_destination, "/picked/folder");
+}
+
 TEST(ZenityArguments, TheDiscImageChooserHasItsTwoFilters) {
   const std::vector<std::string> image = zenity_arguments(2, "/start");
   EXPECT_NE(std::find(image.begin(), image.end(), "--file-filter=Disc images (*.iso, *.bin, *.img) | *.iso *.bin *.img"),
