@@ -73,6 +73,33 @@ std::vector<std::pair<int, int>> usable_display_modes(const std::vector<std::pai
 // with CR LF line ends.
 std::string settings_text(const Settings& settings);
 
+// The Home page's two columns for pad and arrow navigation: the rows'
+// centres measured this frame, the focused control, a focus wanted next
+// frame and a sideways move waiting to see whether the interface moved.
+struct HomeNav {
+  std::array<std::array<float, 8>, 2> rows{};  // screen y per column and row; -1 not measured
+  std::int32_t focus_column = -1;
+  std::int32_t focus_row = -1;
+  bool focus_edge = false;  // left/right may leave the control for the other column
+  std::int32_t request_column = -1;
+  std::int32_t request_row = -1;
+  std::int32_t move_column = -1;  // -1: no sideways move pending
+  std::int32_t move_row = -1;
+  std::int32_t move_frame = 0;
+  float move_y = 0.0f;
+};
+
+// The controller buttons this frame, read from SDL's controller state: bits
+// 0..14 the gamepad button numbers, 15 and 16 the left and right triggers,
+// 17..20 the left stick up, down, left, right.
+struct PadButtons {
+  std::uint32_t held = 0;
+  std::uint32_t pressed = 0;   // went down this frame
+  std::uint32_t repeated = 0;  // went down, or held long enough to repeat this frame
+  std::array<double, 21> down_since{};  // interface time the button went down
+  std::uint32_t (*source)() = nullptr;  // null: every open controller's state
+};
+
 class App {
  public:
   App() = default;
@@ -101,20 +128,28 @@ class App {
   bool pad_active = false;
   bool cursor_hidden = false;
   std::int32_t pad_type = 1;  // SDL3's gamepad type of the last pad used
-  std::int32_t focused_control = -1;
-  std::int32_t navigation_target = -1;
   std::int32_t last_mode = -1;
   bool focus_reset = false;
-  std::int32_t settings_tab = 0;
+  std::int32_t settings_tab = 0;  // the settings tab shown
   std::int32_t settings_tab_requested = -1;
+  std::string controls_tab_request;  // the Controls tab's sub-tab to open
   bool quit_prompt = false;
-  std::int32_t home_column = -1;  // Home navigation: focused column and row, sideways move
-  std::int32_t home_row = -1;
-  bool home_sideways = false;
-  std::array<std::array<float, 8>, 2> home_row_positions{};  // per column
-  std::array<std::int32_t, 5> pending_move = {-1, -1, -1, -1, -1};
+  bool quit_popup_opening = false;  // the quit popup's first frame: the press that opened it is ignored
+  HomeNav home_nav;
+  std::int32_t initials_cursor = -1;  // the initials letter being edited; -1 none
   std::uint64_t back_hold_start_ms = 0;  // a held View button
   bool back_hold_used = false;
+  PadButtons pad;
+  std::int32_t picker_kind = 0;  // the in-window path field's dialog kind; 0 closed
+  std::string picker_text;
+  bool picker_focus = false;     // the path field takes the keyboard focus on its first frame
+  std::int32_t board_tab = 0;    // High Scores: the board, the speed-run kind, the level filter (-1 all)
+  std::int32_t speed_kind = 0;
+  std::int32_t board_level = -1;
+  bool scores_loaded = false;
+  bool reset_prompt = false;     // the System tab's reset-to-defaults confirmation is asked for
+  std::int32_t trick_page = 0;   // the trick editor's page and message
+  std::string trick_message;
   bool speed_run_choice_open = false;
   bool last_card_visible = false;
   std::vector<plankrun::scores::Record> last_run_records;
@@ -183,6 +218,15 @@ class App {
   std::int32_t upscale_scale = 4;
   upscale_setup::SetupState upscale_readiness;
   bool upscale_readiness_valid = false;
+  // The crash card of the last Play session and its report.
+  bool crash_visible = false;
+  std::string crash_outcome;
+  std::string crash_reason;
+  std::string report_status;
+  bool report_status_error = false;
+  std::array<char, 2048> crash_note{};  // UTF-8, NUL-terminated
+  std::filesystem::path crash_run_dir;  // empty when the sessions line named none
+  std::filesystem::path report_zip;
   std::shared_ptr<UpdateCheck> update_check;
   std::shared_ptr<UpdateInstall> update_install;
   bool update_failed = false;
@@ -249,6 +293,21 @@ class App {
 
   // One frame of the interface, between the start of an ImGui frame and its rendering.
   void frame();
+
+  // The screens (launcher/screens), which `install_screens` puts into `hooks`.
+  void main_screen();
+  void game_files_page();
+  void footer_bar();
+  void home_page();
+  void home_nav_fallback();
+  void open_trick_editor();
+  // Splits a sessions line at every " | ".
+  static std::vector<std::string> session_fields(const std::string& line);
+  // Raises the crash card for a crash or hang session line, else lowers it.
+  void note_crash(const std::string& line);
+  // Writes the note and the report zip; true when the zip was written.
+  bool make_report(bool reveal);
+  void clear_crash();
 
  private:
   void frame_theme();

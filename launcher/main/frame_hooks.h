@@ -6,12 +6,30 @@
 // parts, which fill these in when the launcher starts. A step that is not
 // filled in is skipped.
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 
 namespace bowlside2 {
 
 class App;
+
+// The pages the main screen lays out but other parts draw: Home's two
+// columns, the record pages, the trick editor, the seven settings tabs, the
+// update notices and the footer's presets bar. An empty one draws nothing.
+struct PageHooks {
+  std::function<void(App&, float width)> home_setup;
+  std::function<void(App&)> home_modes;
+  std::function<void(App&)> scores_page;
+  std::function<void(App&)> stats_page;
+  std::function<void(App&)> tricks_page;
+  std::array<std::function<void(App&)>, 7> settings_tabs;  // in the tab bar's order
+  std::function<void(App&)> update_notices;
+  std::function<void(App&)> presets_bar;
+  // Makes a trick set of that name for the skater and selects it.
+  std::function<void(App&, std::int32_t skater, const std::string& name)> new_trick_set;
+};
 
 struct FrameHooks {
   // Step 4: the console keys, console upkeep, pad shortcuts and Home navigation.
@@ -35,6 +53,8 @@ struct FrameHooks {
   std::function<void(App&)> load_scores;
   std::function<void(App&)> load_stats;
   std::function<void(App&, const std::string& session_line)> note_last_card;
+
+  PageHooks pages;
 };
 
 }  // namespace bowlside2

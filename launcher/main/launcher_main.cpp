@@ -85,7 +85,8 @@ void prepare_app(App& app, const CommandLine& line, const plankrun::layout::Layo
   }
 }
 
-int run_window(const CommandLine& line, const plankrun::layout::Layout& layout) {
+int run_window(const CommandLine& line, const plankrun::layout::Layout& layout,
+               const std::function<void(App&)>& install) {
   SDL_SetMainReady();
   SDL_SetHint("SDL_VIDEO_MINIMIZE_ON_FOCUS_LOSS", "0");
   if (!read_settings(IniFile::load(layout.ini())).DirectInput) SDL_SetHint("SDL_JOYSTICK_DIRECTINPUT", "0");
@@ -140,6 +141,7 @@ int run_window(const CommandLine& line, const plankrun::layout::Layout& layout) 
     if (update::parse_version(line.pretend_version)) app.version = line.pretend_version;
     app.update_now = line.update_now && app.updates_allowed;
     prepare_app(app, line, layout);
+    if (install) install(app);
 
     LoopState loop;
     loop.renderer = renderer;
@@ -165,11 +167,11 @@ int run_window(const CommandLine& line, const plankrun::layout::Layout& layout) 
 
 }  // namespace
 
-int run_launcher(int argc, char** argv) {
+int run_launcher(int argc, char** argv, const std::function<void(App&)>& install) {
   const plankrun::layout::Layout layout = plankrun::layout::from_program_directory(executable_directory());
   int exit_code = 0;
   if (upscale_command(layout, argc, argv, exit_code)) return exit_code;
-  return run_window(parse_command_line(argc, argv), layout);
+  return run_window(parse_command_line(argc, argv), layout, install);
 }
 
 }  // namespace bowlside2

@@ -12,15 +12,19 @@ namespace {
 using plankrun::platform::ChildProcess;
 using plankrun::platform::SpawnOptions;
 
-// Starts the system program `opener` on `path` and leaves it to run.
-void open_with(const std::string& opener, const std::filesystem::path& path) {
+// Starts the system program `opener` on `argument` and leaves it to run;
+// false when it could not be started.
+bool open_with(const std::string& opener, const std::string& argument) {
   SpawnOptions options;
   options.program = system_program(opener);
-  options.arguments = {path.string()};
+  options.arguments = {argument};
   options.environment = LauncherEnvironment::instance().block();
   options.new_process_group = true;
   int ignored = 0;
-  ChildProcess::spawn(options, &ignored).detach();
+  ChildProcess child = ChildProcess::spawn(options, &ignored);
+  const bool started = child.started();
+  child.detach();
+  return started;
 }
 
 }  // namespace
@@ -42,7 +46,13 @@ bool start_batch(const std::filesystem::path& script, const std::string& argumen
   return true;
 }
 
-void open_in_explorer(const std::filesystem::path& path) { open_with("xdg-open", path); }
+void open_in_explorer(const std::filesystem::path& path) { open_with("xdg-open", path.string()); }
+
+bool open_address(const std::string& address) {
+  // Only web addresses: anything else would be opened as a file or a command.
+  if (address.rfind("https://", 0) != 0 && address.rfind("http://", 0) != 0) return false;
+  return open_with("xdg-open", address);
+}
 
 std::filesystem::path folder_to_reveal(const std::filesystem::path& path) {
   std::filesystem::path item = path;
@@ -51,6 +61,6 @@ std::filesystem::path folder_to_reveal(const std::filesystem::path& path) {
   return folder.empty() ? std::filesystem::path(".") : folder;
 }
 
-void reveal_in_explorer(const std::filesystem::path& path) { open_with("xdg-open", folder_to_reveal(path)); }
+void reveal_in_explorer(const std::filesystem::path& path) { open_with("xdg-open", folder_to_reveal(path).string()); }
 
 }  // namespace bowlside2

@@ -18,6 +18,10 @@ bool start_batch(const std::filesystem::path& script, const std::string& argumen
 // Opens the file or folder with its default handler. Reports nothing.
 void open_in_explorer(const std::filesystem::path& path);
 
+// Opens a web address ("http://" or "https://") in the default browser;
+// false when it is no web address or the opener cannot be started.
+bool open_address(const std::string& address);
+
 // Shows the item in the file manager: opens the folder that holds it.
 // Reports nothing.
 void reveal_in_explorer(const std::filesystem::path& path);

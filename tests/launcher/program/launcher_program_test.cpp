@@ -111,4 +111,18 @@ TEST_F(LauncherProgram, PlayStartsTheRunnerWithTheGameAndItsEnvironment) {
   EXPECT_FALSE(saved.UpscaledTextures);
 }
 
+TEST_F(LauncherProgram, TheCrashPageRaisesTheCardAndMakesTheReportZip) {
+  write_file(dir / "Data" / "Game" / "ALL.PKR", "PKR2");
+  write_file(dir / "Data" / "Unpacked" / "zalbo2_static.img", "PNSD");
+  fs::create_directories(dir / "Data" / "Unpacked" / "data");
+  const std::string run_name = "2026-01-01_12-00-00_CRASH-3221225477";
+  write_file(dir / "Logs" / "runs" / run_name / "game.log", "the run's log\n");
+  const fs::path bmp = dir / "crash.bmp";
+  const plankrun::testing::ProgramResult result =
+      run({"--page", "crash", "--no-update-check", "--screenshot", bmp.string()});
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_TRUE(fs::is_regular_file(dir / "Logs" / "reports" / (run_name + ".zip")));
+  EXPECT_EQ(picture_size(bmp), std::make_pair(1060, 780));
+}
+
 }  // namespace

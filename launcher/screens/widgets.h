@@ -1,0 +1,31 @@
+#pragma once
+// Small drawing pieces the screens share: headings, section lines, labelled
+// rows and coloured wrapped text.
+
+#include <imgui.h>
+
+#include <cstddef>
+#include <string>
+
+namespace bowlside2 {
+
+// A title in the heading face (or the body face) at `factor` times the base size.
+void title_text(const char* text, float factor);
+
+// A section heading: a separator line with the text in the heading face.
+void section_heading(const char* text);
+
+// The text, wrapped, in that colour.
+void coloured_wrapped(const ImVec4& colour, const char* text);
+
+// A label at the left of a row whose value starts at `value_x` from the row's start.
+void row_label(const char* label, float value_x);
+
+// A "Recommended" style note and other short coloured text on the current line.
+void coloured_text(const ImVec4& colour, const char* text);
+
+// A text field on `text` with room for `capacity` - 1 bytes; true when an
+// edit replaced the text (or, with EnterReturnsTrue, when Enter was pressed).
+bool text_field(const char* id, std::string& text, std::size_t capacity, ImGuiInputTextFlags flags = 0);
+
+}  // namespace bowlside2
