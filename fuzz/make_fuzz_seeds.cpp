@@ -341,6 +341,8 @@ void add_decoded_media(Seeds& seeds) {
       "\x01\x08\x02\x08\x02\x00"s + std::string(64, '\xFF'),               // planar float
       "\x01\x09\x03\x04\x02\x00"s,                                         // planar double, too few planes
   };
+}
+
 // Trigger files: one node of every layout at both alignments, and the
 // damaged files the loader reports.
 void add_trigger_files(Seeds& seeds) {
@@ -366,6 +368,8 @@ void add_trigger_files(Seeds& seeds) {
                            TrgDamage::NoEndNodeLast, TrgDamage::WrongMagic, TrgDamage::WrongVersion}) {
     out.push_back(text_of(damaged_trg_file(damage)));
   }
+}
+
 // BMP resources of the image objects: 8- and 4-bit files, a depth the
 // images refuse, and files cut inside their header.
 void add_image_resources(Seeds& seeds) {
