@@ -21,9 +21,16 @@
 //       a no-operation native whose retail address is not known: it has its
 //       entry thunk and, when it is a Kit hook, its Kit hook row, but no row
 //       in the natives table, since a row at a guessed address could answer
-//       "nothing" for a retail routine that does something. Only no-operation
-//       natives may lack an address; the rows sit in one list,
-//       kitdll/natives/name_only_natives.inc.
+//       "nothing" for a retail routine that does something. Of the built-in
+//       natives, only no-operations may lack an address.
+//   PN_NATIVE_BY_NAME(RetailName, convention, stack_words, object, &Class::method)
+//       a kit method whose retail address is not known: its entry thunk and
+//       Kit hook row, reached by name only, and no row in the natives table.
+//   The rows without an address sit in one list, kitdll/natives/name_only_natives.inc.
+//
+// A method of an object the kit keeps at a fixed address drops its object
+// word: its row is convention 2 with the method written
+// ::plankrun::kitdll::marshal::WithoutThis<&Class::method>{} (word_marshal.h).
 //
 // `convention` is the digit 0, 1 or 2 and `stack_words` a decimal number from
 // 0 to 13, written as plain literals: they pick the thunk's parameter list.
@@ -66,12 +73,15 @@
   PN_CAT(PN_BUILTIN_, PN_LIST_MODE)(address, Name, convention, stack_words, behaviour)
 #define PN_BUILTIN_BY_NAME(Name, convention, stack_words, behaviour) \
   PN_CAT(PN_BUILTIN_BY_NAME_, PN_LIST_MODE)(Name, convention, stack_words, behaviour)
+#define PN_NATIVE_BY_NAME(Name, convention, stack_words, object, method) \
+  PN_CAT(PN_NATIVE_BY_NAME_, PN_LIST_MODE)(Name, convention, stack_words, object, method)
 
 // pn_skip: nothing (a first pass that only brings in the lists' headers).
 #define PN_NATIVE_pn_skip(address, Name, convention, stack_words, object, method)
 #define PN_STATIC_NATIVE_pn_skip(address, Name, convention, stack_words, function)
 #define PN_BUILTIN_pn_skip(address, Name, convention, stack_words, behaviour)
 #define PN_BUILTIN_BY_NAME_pn_skip(Name, convention, stack_words, behaviour)
+#define PN_NATIVE_BY_NAME_pn_skip(Name, convention, stack_words, object, method)
 
 // pn_declare: the thunk's declaration.
 #define PN_NATIVE_pn_declare(address, Name, convention, stack_words, object, method) \
@@ -81,6 +91,8 @@
 #define PN_BUILTIN_pn_declare(address, Name, convention, stack_words, behaviour) \
   PN_THUNK_SIGNATURE(Name, convention, stack_words);
 #define PN_BUILTIN_BY_NAME_pn_declare(Name, convention, stack_words, behaviour) \
+  PN_THUNK_SIGNATURE(Name, convention, stack_words);
+#define PN_NATIVE_BY_NAME_pn_declare(Name, convention, stack_words, object, method) \
   PN_THUNK_SIGNATURE(Name, convention, stack_words);
 
 // pn_row: the row of the natives table (a Native initialiser and a comma).
@@ -94,6 +106,7 @@
 #define PN_BUILTIN_pn_row(address, Name, convention, stack_words, behaviour) \
   PN_ROW(address, Name, convention, stack_words)
 #define PN_BUILTIN_BY_NAME_pn_row(Name, convention, stack_words, behaviour)
+#define PN_NATIVE_BY_NAME_pn_row(Name, convention, stack_words, object, method)
 
 // pn_name_only_row: the row of a native without a retail address (address 0),
 // for the table of natives reached by name only; nothing for the others.
@@ -101,6 +114,8 @@
 #define PN_STATIC_NATIVE_pn_name_only_row(address, Name, convention, stack_words, function)
 #define PN_BUILTIN_pn_name_only_row(address, Name, convention, stack_words, behaviour)
 #define PN_BUILTIN_BY_NAME_pn_name_only_row(Name, convention, stack_words, behaviour) \
+  PN_ROW(0, Name, convention, stack_words)
+#define PN_NATIVE_BY_NAME_pn_name_only_row(Name, convention, stack_words, object, method) \
   PN_ROW(0, Name, convention, stack_words)
 
 // Parameter and argument lists of the entry thunks by word count: a thunk of

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <set>
 #include <string>
 
 #include "kitdll/natives/native_tables.h"
@@ -27,6 +28,16 @@ inline void expect_native_rows(std::initializer_list<NativeRow> rows) {
     EXPECT_EQ(found->convention, row.convention) << row.name;
     EXPECT_EQ(found->stack_words, row.stack_words) << row.name;
   }
+}
+
+// The kit methods among the natives reached by name only (no piece of the
+// game gives their addresses); the other name-only natives are no-operations.
+inline const std::set<std::string>& name_only_kit_methods() {
+  static const std::set<std::string> names = {
+      "Skater_CountCostumeNames",          "SkaterManager_SetCustomSlot", "SkaterManager_GetRememberedCostume",
+      "SkaterManager_ReleaseActiveLoaded", "SkaterManager_LoadCustomIntoActive", "SkaterManager_FormatName",
+      "Skater_DisplayName"};
+  return names;
 }
 
 }  // namespace plankrun::testing

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "kitdll/natives/native_tables.h"
+#include "tests/support/native_rows.h"
 #include "tests/kitdll/natives/kits_fixture.h"
 
 namespace plankrun::testing {
@@ -94,6 +95,7 @@ TEST_F(BuiltinNatives, NativesReachedByNameOnlyAreNoOperationsOfTheCommonForm) {
   ASSERT_GT(kitdll::kNameOnlyCount, 0u);
   for (std::size_t i = 0; i < kitdll::kNameOnlyCount; ++i) {
     const auto& native = kitdll::kNameOnlyNatives[i];
+    if (name_only_kit_methods().count(native.name) != 0) continue;
     kits->math_kit.precision = 1;
     std::uint16_t left = 0;
     EXPECT_EQ(under_control_word(kSingle, [&] { return native.thunk.as<0>()(); }, &left), 0u) << native.name;

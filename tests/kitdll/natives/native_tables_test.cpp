@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/native_rows.h"
+
 namespace plankrun::testing {
 namespace {
 
@@ -97,15 +99,21 @@ TEST(NativeTables, NoOperationsWithoutAnAddressAreReachedByNameOnly) {
   std::set<std::string> listed;
   std::set<std::string> natives;
   for (std::size_t i = 0; i < kNativeCount; ++i) natives.insert(kNatives[i].name);
+  std::set<std::string> methods;
   for (std::size_t i = 0; i < kitdll::kNameOnlyCount; ++i) {
     const auto& row = kitdll::kNameOnlyNatives[i];
-    listed.insert(row.name);
     EXPECT_EQ(row.address, 0u) << row.name;
+    EXPECT_EQ(natives.count(row.name), 0u) << row.name;
+    if (name_only_kit_methods().count(row.name) != 0) {
+      methods.insert(row.name);
+      continue;
+    }
+    listed.insert(row.name);
     EXPECT_EQ(row.convention, 0) << row.name;
     EXPECT_EQ(row.stack_words, 0) << row.name;
-    EXPECT_EQ(natives.count(row.name), 0u) << row.name;
   }
   EXPECT_EQ(listed, expected);
+  EXPECT_EQ(methods, name_only_kit_methods());
 
   // The ten that are Kit hooks have their rows, in the published order.
   std::vector<std::string> hooks;
