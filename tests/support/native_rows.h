@@ -36,7 +36,10 @@ inline const std::set<std::string>& name_only_kit_methods() {
   static const std::set<std::string> names = {
       "Skater_CountCostumeNames",          "SkaterManager_SetCustomSlot", "SkaterManager_GetRememberedCostume",
       "SkaterManager_ReleaseActiveLoaded", "SkaterManager_LoadCustomIntoActive", "SkaterManager_FormatName",
-      "Skater_DisplayName"};
+      "Skater_DisplayName",
+      "PlayerSpool_Construct",             "PlayerSpool_Destruct",        "PlayerSpool_IsIdle",
+      "PlayerSpool_AdvanceEntry",          "PlayerSpool_HasResource",     "PlayerSpool_Acquire",
+      "PlayerSpool_TakeBufferNamed",       "PlayerSpool_ReleaseEntry",    "PlayerSpool_FindEntry"};
   return names;
 }
 
