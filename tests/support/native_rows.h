@@ -39,7 +39,8 @@ inline const std::set<std::string>& name_only_kit_methods() {
       "Skater_DisplayName",
       "PlayerSpool_Construct",             "PlayerSpool_Destruct",        "PlayerSpool_IsIdle",
       "PlayerSpool_AdvanceEntry",          "PlayerSpool_HasResource",     "PlayerSpool_Acquire",
-      "PlayerSpool_TakeBufferNamed",       "PlayerSpool_ReleaseEntry",    "PlayerSpool_FindEntry"};
+      "PlayerSpool_TakeBufferNamed",       "PlayerSpool_ReleaseEntry",    "PlayerSpool_FindEntry",
+      "SkaterSpool_ResolvePartIndices",    "SkaterSpool_LoadedCount"};
   return names;
 }
 
