@@ -43,16 +43,6 @@ class PlayerSpool : public KitsArena {
     return static_cast<std::int32_t>(
         method(kQueue, kObject, kNames, no_psx ? 1 : 0, heap, static_cast<std::uint32_t>(limit)));
   }
-  template <typename... Ws>
-  std::uint32_t hook(const std::string& name, Ws... words) {
-    for (std::size_t i = 0; i < kitdll::kEntryCount; ++i) {
-      if (name == kitdll::kEntries[i].name) {
-        return kitdll::kEntries[i].thunk.as<sizeof...(Ws)>()(static_cast<std::uint32_t>(words)...);
-      }
-    }
-    ADD_FAILURE() << "no Kit hook " << name;
-    return 0;
-  }
   std::string name_of(std::uint32_t k) { return a.memory.cstring(entry(k) + 1, 19); }
   std::uint32_t state() const { return u32(kState); }
 };

@@ -45,17 +45,6 @@ class RosterNatives : public KitsArena {
     a.put(record(c) + 0x15C, flags);
     for (std::uint32_t k = 0; k < names.size(); ++k) a.put(record(c) + 8 * k, names[k]);
   }
-  // Calls the Kit hook of that name with the thunk's words.
-  template <typename... Ws>
-  std::uint32_t hook(const std::string& name, Ws... words) {
-    for (std::size_t i = 0; i < kitdll::kEntryCount; ++i) {
-      if (name == kitdll::kEntries[i].name) {
-        return kitdll::kEntries[i].thunk.as<sizeof...(Ws)>()(static_cast<std::uint32_t>(words)...);
-      }
-    }
-    ADD_FAILURE() << "no Kit hook " << name;
-    return 0;
-  }
   std::string text(std::uint32_t address) { return a.memory.cstring(address, 256); }
 };
 

@@ -57,16 +57,6 @@ class SkaterSpool : public KitsArena {
       a.put(list + 4 * i, kTexts + list % 0x1000 + 32 * i);
     }
   }
-  template <typename... Ws>
-  std::uint32_t hook(const std::string& name, Ws... words) {
-    for (std::size_t i = 0; i < kitdll::kEntryCount; ++i) {
-      if (name == kitdll::kEntries[i].name) {
-        return kitdll::kEntries[i].thunk.as<sizeof...(Ws)>()(static_cast<std::uint32_t>(words)...);
-      }
-    }
-    ADD_FAILURE() << "no Kit hook " << name;
-    return 0;
-  }
 };
 
 TEST_F(SkaterSpool, EveryRoutineAnswersAtItsRetailAddressInItsCallingForm) {
