@@ -122,7 +122,7 @@ struct EntryThunk {
 
 #define PN_BUILTIN_BY_NAME_pn_define(Name, convention, stack_words, behaviour)                       \
   static_assert(::std::is_same_v<::plankrun::kitdll::builtin::behaviour, ::plankrun::kitdll::builtin::Nothing>, \
-                "only a no-operation native may be declared without a retail address");           \
+                "a built-in native without a retail address must be a no-operation");           \
   PN_BUILTIN_pn_define(0, Name, convention, stack_words, behaviour)
 
 #define PN_NATIVE_BY_NAME_pn_define(Name, convention, stack_words, object, method) \

@@ -193,16 +193,42 @@ struct Invocation<R, std::tuple<Ps...>> {
   }
 };
 
-// Runs a kit method on `object` with the method's argument words. The
-// method may belong to a kit that `object` begins with (a base class).
+// Runs a kit method on `object` with all the words given. The method may
+// belong to a kit that `object` begins with (a base class).
 template <auto Method, typename Object, std::size_t M>
-std::uint32_t call(Object& object, const std::array<std::uint32_t, M>& words, RetailMemory& memory) {
+std::uint32_t call_on(Object& object, const std::array<std::uint32_t, M>& words, RetailMemory& memory) {
   using S = Signature<decltype(Method)>;
   typename S::Class& kit = object;
   return Invocation<typename S::Result, typename S::Parameters>::run(
       words, memory, [&](auto&&... arguments) -> decltype(auto) {
         return (kit.*Method)(std::forward<decltype(arguments)>(arguments)...);
       });
+}
+
+// A retail method of an object the kit keeps at a fixed address (such as the
+// skater manager): the row names it as WithoutThis<&Class::method>{}, and the
+// thunk drops the object word before the method's own words.
+template <auto Method>
+struct WithoutThis {};
+
+template <typename T>
+struct DropsThis : std::false_type {};
+template <auto Method>
+struct DropsThis<WithoutThis<Method>> : std::true_type {
+  static constexpr auto kMethod = Method;
+};
+
+// Runs a kit method on `object` with the method's argument words.
+template <auto Method, typename Object, std::size_t M>
+std::uint32_t call(Object& object, const std::array<std::uint32_t, M>& words, RetailMemory& memory) {
+  if constexpr (DropsThis<std::remove_cv_t<decltype(Method)>>::value) {
+    static_assert(M >= 1, "a method without its object word still has the object word to drop");
+    std::array<std::uint32_t, M - 1> rest{};
+    for (std::size_t i = 1; i < M; ++i) rest[i - 1] = words[i];
+    return call_on<DropsThis<std::remove_cv_t<decltype(Method)>>::kMethod>(object, rest, memory);
+  } else {
+    return call_on<Method>(object, words, memory);
+  }
 }
 
 // Runs a kit method without an instance (a static one).

@@ -51,6 +51,21 @@ class KitsArena : public ::testing::Test {
 
   void replay() { a.services.host = nullptr; }
 
+  // The Kit hook of that name (reached by name only when it has no retail
+  // address), called with all its thunk's words: for a method, the object,
+  // the unused second register slot, then the stack words. Fails the test
+  // when there is no such hook.
+  template <typename... Words>
+  std::uint32_t hook(const std::string& name, Words... words) {
+    for (std::size_t i = 0; i < kitdll::kEntryCount; ++i) {
+      if (name == kitdll::kEntries[i].name) {
+        return kitdll::kEntries[i].thunk.as<sizeof...(Words)>()(static_cast<std::uint32_t>(words)...);
+      }
+    }
+    ADD_FAILURE() << "no Kit hook " << name;
+    return 0;
+  }
+
   // A member native (convention 2) at the retail address: the object word,
   // the unused second register slot, then the stack words; fails the test
   // when there is none or when its stack words are not the words given.

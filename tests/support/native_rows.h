@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <set>
 #include <string>
 
 #include "kitdll/natives/native_tables.h"
@@ -27,6 +28,20 @@ inline void expect_native_rows(std::initializer_list<NativeRow> rows) {
     EXPECT_EQ(found->convention, row.convention) << row.name;
     EXPECT_EQ(found->stack_words, row.stack_words) << row.name;
   }
+}
+
+// The skater roster's and the spoolers' kit methods reached by name only (no
+// caller reaches them by address); all of them are Kit hooks.
+inline const std::set<std::string>& roster_name_only_methods() {
+  static const std::set<std::string> names = {
+      "Skater_CountCostumeNames",          "SkaterManager_SetCustomSlot", "SkaterManager_GetRememberedCostume",
+      "SkaterManager_ReleaseActiveLoaded", "SkaterManager_LoadCustomIntoActive", "SkaterManager_FormatName",
+      "Skater_DisplayName",
+      "PlayerSpool_Construct",             "PlayerSpool_Destruct",        "PlayerSpool_IsIdle",
+      "PlayerSpool_AdvanceEntry",          "PlayerSpool_HasResource",     "PlayerSpool_Acquire",
+      "PlayerSpool_TakeBufferNamed",       "PlayerSpool_ReleaseEntry",    "PlayerSpool_FindEntry",
+      "SkaterSpool_ResolvePartIndices",    "SkaterSpool_LoadedCount"};
+  return names;
 }
 
 }  // namespace plankrun::testing

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/native_rows.h"
+
 namespace plankrun::testing {
 namespace {
 
@@ -129,7 +131,7 @@ TEST(NativeTables, NoOperationsWithoutAnAddressAreReachedByNameOnly) {
 // The kit methods whose retail addresses are not known: reached by name only,
 // the Kit hooks among them through their hook rows.
 TEST(NativeTables, KitMethodsWithoutAnAddressAreReachedByNameOnly) {
-  const std::set<std::string> expected = {
+  std::set<std::string> expected = {
       "BITS_ParseNamedResourceTag", "PSX_AllocSceneMaterial",    "PSX_AttachEnvironment",
       "PSX_BuildAnimationTables",   "PSX_ClearTextureReferences", "PSX_DecrementMaterialUsage",
       "PSX_DetachEnvironment",      "PSX_FinalizeEnvironment",   "PSX_FindFreeRegionSlot",
@@ -137,6 +139,7 @@ TEST(NativeTables, KitMethodsWithoutAnAddressAreReachedByNameOnly) {
       "PSX_MaterialIteratorNext",   "PSX_RestoreRegionImage",    "PSX_SaveRegionImage",
       "PSX_SpoolBusy",              "PSX_SpoolQueueCopyName",    "PSX_UnlinkMaterial",
       "Spool_ClearUnusedRegions",   "Spool_StripAnim"};
+  expected.insert(roster_name_only_methods().begin(), roster_name_only_methods().end());
   std::set<std::string> natives;
   for (std::size_t i = 0; i < kNativeCount; ++i) natives.insert(kNatives[i].name);
   std::set<std::string> listed;
@@ -156,7 +159,8 @@ TEST(NativeTables, KitMethodsWithoutAnAddressAreReachedByNameOnly) {
     if (expected.count(name)) published.insert(name);
   }
   EXPECT_EQ(hooked, published);
-  EXPECT_EQ(hooked.size(), 18u);  // all but the fix-up and the unused-region clear
+  // All but the PSX fix-up and the unused-region clear.
+  EXPECT_EQ(hooked.size(), 18u + roster_name_only_methods().size());
 }
 
 TEST(NativeTables, JumpThunksAreNotNatives) {
