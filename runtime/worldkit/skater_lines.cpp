@@ -3,11 +3,11 @@
 // velocity, the grunt, the per-frame copy of the analog stick, the dying
 // mark and the binding of a player model's hook packet.
 
-#include "runtime/bridge/retail_checks.h"
 #include "runtime/mathkit/q12_float.h"
 #include "runtime/skaterkit/skater_fields.h"
 #include "runtime/worldkit/object_record.h"
 #include "runtime/worldkit/skater_object_record.h"
+#include "runtime/worldkit/world_arithmetic.h"
 #include "runtime/worldkit/world_kit.h"
 
 namespace plankrun::runtime::worldkit {
@@ -18,7 +18,6 @@ using skaterkit::SkaterFields;
 using namespace skater_object;
 namespace gs = guest::skater;
 
-constexpr std::string_view kWorldDivisionFault = "division fault in the world objects";
 constexpr std::uint32_t kTurningAnimation = 0x22;
 constexpr std::int32_t kFlipDot = 0x5001;
 constexpr std::uint32_t kStanceMirror = 2;
@@ -28,19 +27,6 @@ constexpr std::uint32_t kPadStickY = 0x148;
 constexpr std::uint32_t kPadStickX = 0x149;
 constexpr std::uint32_t kHookPacketSize = 20;
 
-// Products and differences of the line routines wrap in 32 bits.
-std::int32_t mul(std::int32_t a, std::int32_t b) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
-}
-std::int32_t sub(std::int32_t a, std::int32_t b) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
-}
-std::int32_t add(std::int32_t a, std::int32_t b) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
-}
-std::int32_t world_divide(std::int32_t dividend, std::int32_t divisor) {
-  return guarded_divide(dividend, divisor, kWorldDivisionFault);
-}
 
 // The terrain sound a grunt begins with; 0 for none.
 std::uint32_t terrain_sound(std::uint32_t terrain) {
@@ -63,12 +49,12 @@ std::uint32_t terrain_sound(std::uint32_t terrain) {
 // 0x46D1D0 Skater_DistanceToLine
 std::int32_t WorldKit::distance_to_line(std::int32_t px, std::int32_t pz, std::int32_t ax, std::int32_t az,
                                         std::int32_t bx, std::int32_t bz) {
-  const std::int32_t dx = sub(bx, ax);
-  const std::int32_t dz = sub(bz, az);
-  const std::int32_t n = add(mul(dx, dx), mul(dz, dz));
+  const std::int32_t dx = wrap_sub(bx, ax);
+  const std::int32_t dz = wrap_sub(bz, az);
+  const std::int32_t n = wrap_add(wrap_mul(dx, dx), wrap_mul(dz, dz));
   if (n <= 0) throw RetailFailure(std::string(kWorldDivisionFault));
   const std::int32_t length = mathkit::q12::floor_sqrt(n);
-  return world_divide(sub(mul(sub(px, ax), dz), mul(sub(pz, az), dx)), length);
+  return world_divide(wrap_sub(wrap_mul(wrap_sub(px, ax), dz), wrap_mul(wrap_sub(pz, az), dx)), length);
 }
 
 // 0x46D220 Skater_LineIntersection
@@ -77,9 +63,9 @@ void WorldKit::line_intersection(std::int32_t p1x, std::int32_t p1z, std::int32_
                                  std::uint32_t out_x, std::uint32_t out_z, std::uint32_t out_num,
                                  std::uint32_t out_den) {
   const SkaterFields globals(bridge.memory, 0);
-  const std::int32_t d1x = sub(p2x, p1x), d1z = sub(p2z, p1z);
-  const std::int32_t d2x = sub(q2x, q1x), d2z = sub(q2z, q1z);
-  const std::int32_t den = sub(mul(d2z, d1x), mul(d2x, d1z));
+  const std::int32_t d1x = wrap_sub(p2x, p1x), d1z = wrap_sub(p2z, p1z);
+  const std::int32_t d2x = wrap_sub(q2x, q1x), d2z = wrap_sub(q2z, q1z);
+  const std::int32_t den = wrap_sub(wrap_mul(d2z, d1x), wrap_mul(d2x, d1z));
   if (den == 0) {
     globals.set32(out_x, q1x);
     globals.set32(out_z, q1z);
@@ -88,9 +74,9 @@ void WorldKit::line_intersection(std::int32_t p1x, std::int32_t p1z, std::int32_
     bridge.log_line(kParallelText);
     return;
   }
-  const std::int32_t num = add(mul(sub(p1z, q1z), d1x), mul(sub(q1x, p1x), d1z));
-  globals.set32(out_x, add(q1x, world_divide(mul(d2x, num), den)));
-  globals.set32(out_z, add(q1z, world_divide(mul(d2z, num), den)));
+  const std::int32_t num = wrap_add(wrap_mul(wrap_sub(p1z, q1z), d1x), wrap_mul(wrap_sub(q1x, p1x), d1z));
+  globals.set32(out_x, wrap_add(q1x, world_divide(wrap_mul(d2x, num), den)));
+  globals.set32(out_z, wrap_add(q1z, world_divide(wrap_mul(d2z, num), den)));
   globals.set32(out_num, num);
   globals.set32(out_den, den);
 }

@@ -6,10 +6,10 @@
 
 #include <algorithm>
 
-#include "runtime/bridge/retail_checks.h"
 #include "runtime/skaterkit/skater_fields.h"
 #include "runtime/worldkit/object_record.h"
 #include "runtime/worldkit/skater_object_record.h"
+#include "runtime/worldkit/world_arithmetic.h"
 #include "runtime/worldkit/world_kit.h"
 
 namespace plankrun::runtime::worldkit {
@@ -20,7 +20,6 @@ using skaterkit::SkaterFields;
 using namespace skater_object;
 namespace gs = guest::skater;
 
-constexpr std::string_view kWorldDivisionFault = "division fault in the world objects";
 constexpr std::uint32_t kSmoothShaded = 0x800;
 constexpr std::uint32_t kTriangle = 0x10;
 constexpr std::int32_t kShadeEase = 40;
@@ -31,20 +30,6 @@ constexpr std::uint32_t kModelVertices = 0x1C;
 constexpr std::int32_t kCustomParkPercent[4] = {100, 100, 100, 25};
 
 std::int32_t brightness(const SkaterFields& colour) { return (colour.u8(0) + colour.u8(1) + colour.u8(2)) / 3; }
-
-std::int32_t world_divide(std::int32_t dividend, std::int32_t divisor) {
-  return guarded_divide(dividend, divisor, kWorldDivisionFault);
-}
-
-// |value| in 32 bits: the magnitude of -2^31 stays -2^31.
-std::int32_t wrap_abs(std::int32_t value) {
-  const auto bits = static_cast<std::uint32_t>(value);
-  return static_cast<std::int32_t>(value < 0 ? 0u - bits : bits);
-}
-
-std::int32_t wrap_sub(std::int32_t a, std::int32_t b) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
-}
 
 // A corner of the shaded face relative to the shaded point, with its brightness.
 struct Corner {
@@ -106,20 +91,16 @@ void WorldKit::skater_shade(std::uint32_t skater, std::uint32_t face, std::uint3
     const std::int32_t num = globals.i32(kCrossingRatio);
     const std::int32_t den = globals.i32(kCrossingRatio + 4);
     const std::int32_t at_crossing =
-        w1.b + world_divide(static_cast<std::int32_t>(static_cast<std::uint32_t>(wrap_sub(w2.b, w1.b)) *
-                                                      static_cast<std::uint32_t>(num)),
-                            den);
+        wrap_add(w1.b, world_divide(wrap_mul(wrap_sub(w2.b, w1.b), num), den));
     const std::int32_t dx = wrap_abs(wrap_sub(ix, w0.x));
     const std::int32_t dz = wrap_abs(wrap_sub(iz, w0.z));
     const bool on_x = dx > dz;
     const std::int32_t along = wrap_abs(on_x ? w0.x : w0.z);
     const std::int32_t span = on_x ? dx : (dz == 0 ? 1 : dz);
-    const std::uint32_t product =
-        static_cast<std::uint32_t>(wrap_sub(at_crossing, w0.b)) * static_cast<std::uint32_t>(along);
-    s.set32(kShadeTarget, w0.b + world_divide(static_cast<std::int32_t>(product), span));
+    s.set32(kShadeTarget, wrap_add(w0.b, world_divide(wrap_mul(wrap_sub(at_crossing, w0.b), along), span)));
   }
 
-  std::int32_t target = static_cast<std::int32_t>(s.u32(kShadeTarget) * 2);
+  std::int32_t target = wrap_mul(s.i32(kShadeTarget), 2);
   if (s.u32(gs::kPhysicsState) == 2 && target <= 255) target = kNormalShade;
   s.set32(kShadeTarget, target);
   const std::int32_t level = step_toward(s.i32(kShadeLevel), target, kShadeEase);
@@ -128,8 +109,8 @@ void WorldKit::skater_shade(std::uint32_t skater, std::uint32_t face, std::uint3
   const std::uint32_t row = kShadePercentages + 16 * globals.u32(kLevelIndex);
   for (std::uint32_t i = 0; i < 4; ++i) {
     const std::int32_t percent = custom ? kCustomParkPercent[i] : globals.i32(row + 4 * i);
-    const std::uint32_t scaled = static_cast<std::uint32_t>(level - kNormalShade) * static_cast<std::uint32_t>(percent);
-    s.set32(kShadeFactors + 4 * i, world_divide(static_cast<std::int32_t>(scaled), 100) + kNormalShade);
+    const std::int32_t scaled = wrap_mul(wrap_sub(level, kNormalShade), percent);
+    s.set32(kShadeFactors + 4 * i, wrap_add(world_divide(scaled, 100), kNormalShade));
   }
   bridge.virtual_call(skater, kShadeLightingSlot);
 }
@@ -142,13 +123,11 @@ void WorldKit::skater_apply_shade_lighting(std::uint32_t skater) {
   for (std::uint32_t i = 0; i < kLightingWords; ++i) s.set32(kLightingCopy + 4 * i, globals.u32(source + 4 * i));
   for (std::uint32_t k = 0; k < 9; ++k) {
     const std::int32_t factor = s.i32(kShadeFactors + 4 * (k % 3));
-    const std::uint32_t product = static_cast<std::uint32_t>(s.i16(kLightColours + 2 * k)) * static_cast<std::uint32_t>(factor);
-    s.set16(kLightColours + 2 * k, static_cast<std::uint32_t>(static_cast<std::int32_t>(product) >> 8));
+    s.set16(kLightColours + 2 * k, static_cast<std::uint32_t>(wrap_mul(s.i16(kLightColours + 2 * k), factor) >> 8));
   }
   const std::int32_t ambient = s.i32(kShadeFactors + 12);
   for (std::uint32_t i = 0; i < 3; ++i) {
-    const std::uint32_t product = s.u32(kAmbient + 4 * i) * static_cast<std::uint32_t>(ambient);
-    s.set32(kAmbient + 4 * i, static_cast<std::int32_t>(product) >> 8);
+    s.set32(kAmbient + 4 * i, wrap_mul(s.i32(kAmbient + 4 * i), ambient) >> 8);
   }
 }
 

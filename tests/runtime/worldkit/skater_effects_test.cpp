@@ -165,6 +165,18 @@ TEST_F(BloodSplats, KindOneHitGroundNoCountAndLowMemory) {
   EXPECT_TRUE(args_of(engine_call(kHookPosition)).empty());
 }
 
+TEST_F(BloodSplats, AScriptedRunReplaysTheHookPosition) {
+  replay();
+  a.services.scripted[engine_call(kHookPosition)] = {0x2000, 0x40000, 0x5000};
+  a.services.scripted[engine_call(kMemGetFree)] = {10000};
+  a.services.scripted[engine_call(kBitNew)] = {0x350000};
+  a.services.scripted[engine_call(kSparkConstruct)] = {kSpark};
+  request(0, 1);
+  splat();
+  EXPECT_EQ(a.i32s(0x7FF01460, 3), (std::vector<int>{0x2000, 0x40000 - 0x1E000, 0x5000}));
+  EXPECT_EQ(a.get<std::int32_t>(kSpark + 0x4C), 0x40000 - 0x4000);
+}
+
 class Droplets : public WorldArena {
  protected:
   Droplets() {

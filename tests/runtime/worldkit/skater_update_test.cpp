@@ -393,6 +393,23 @@ TEST_F(GroundProbe, ThresholdsByPhysicsState) {
   }
 }
 
+TEST_F(GroundProbe, AScriptedRunReplaysTheQuerysEightyBytes) {
+  replay();
+  std::vector<std::int32_t> words(20, 0);
+  words[0] = 3300;        // +0x40 hit distance
+  words[10] = 0x370000;   // +0x68 hit body
+  words[11] = 44;         // +0x6C hit position
+  words[12] = 55;
+  words[13] = 66;
+  words[14] = static_cast<std::int32_t>(0xF8300007u);  // +0x78 normal x 7, y -2000
+  words[15] = 9;            // +0x7C normal z
+  a.services.scripted[engine_call(kZoneQuery)] = {words.begin(), words.end()};
+  probe();
+  EXPECT_EQ(a.i32s(kSkater + 0x90, 3), (std::vector<int>{44, 55, 66}));
+  EXPECT_EQ(a.i16s(kSkater + 0x9C, 3), (std::vector<int>{7, -2000, 9}));
+  EXPECT_EQ(u32(kColourBlock) & 0xFFFFFF, 0x808080u);
+}
+
 TEST_F(GroundProbe, TwoPlayerGamesAndMissingBlocksSetNoGrey) {
   put_u32(kPlayerCount, 2);
   put_u32(kColourBlock, 0x555555);
