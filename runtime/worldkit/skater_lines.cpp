@@ -5,6 +5,7 @@
 
 #include "runtime/mathkit/q12_float.h"
 #include "runtime/skaterkit/skater_fields.h"
+#include "runtime/worldkit/caller_precision.h"
 #include "runtime/worldkit/object_record.h"
 #include "runtime/worldkit/skater_object_record.h"
 #include "runtime/worldkit/world_arithmetic.h"
@@ -88,7 +89,11 @@ std::uint32_t WorldKit::flip_to_velocity(std::uint32_t skater) {
       s.u32(gs::kPendingMirrorFlip) != 0) {
     return 0;
   }
-  if (math.dot_q12(skater + gs::kForward, skater + gs::kVelocity) < kFlipDot) return 0;
+  // The dot product rounds at the precision of the physics code that asks.
+  const auto vector = [&](std::uint32_t offset) {
+    return mathkit::q12::Vector3{s.i32(offset), s.i32(offset + 4), s.i32(offset + 8)};
+  };
+  if (mathkit::q12::dot(vector(gs::kForward), vector(gs::kVelocity), caller_precision()) < kFlipDot) return 0;
   struct Pair {
     std::uint32_t basis, entry;
   };

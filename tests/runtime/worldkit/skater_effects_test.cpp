@@ -393,6 +393,19 @@ TEST_F(SkaterLines, FlipToVelocityTurnsTheSkaterPastTheDotLimit) {
   }
 }
 
+TEST_F(SkaterLines, FlipToVelocityRoundsItsDotProductAtTheCallersPrecision) {
+  // 83890175 / 4096 lies just below 0x5001; rounded to a float it is 0x5001 x 4096.
+  const std::uint16_t own = kitdll::read_x87_control();
+  for (const std::uint16_t caller : {std::uint16_t{0x027F}, std::uint16_t{0x007F}}) {
+    a.put_i32s(kSkater + 0x30F4, {1, 0, 0});
+    a.put_i32s(kSkater + 0x4C, {83890175, 0, 0});
+    kitdll::load_x87_control(caller);
+    const std::uint32_t flipped = call_this(kFlip, kSkater);
+    kitdll::load_x87_control(own);
+    EXPECT_EQ(flipped, caller == 0x007F ? 1u : 0u) << std::hex << caller;
+  }
+}
+
 TEST_F(SkaterLines, GruntsFollowTheTerrain) {
   a.host.answers["rnd"] = 2;
   struct Case {
