@@ -320,5 +320,20 @@ TEST_F(SkaterNames, TheHundredAndFirstNameReusesEntryZero) {
   EXPECT_EQ(u32(kSkater + 0x3538), 0u) << "nothing is written past the record";
 }
 
+TEST_F(SkaterNames, ACorruptCountNeverReachesOutsideTheTable) {
+  // A negative count takes entry 0 instead of writing in front of the table.
+  put_u32(kSkater + 0x3214, static_cast<std::uint32_t>(-5));
+  put_u32(kSkater + 0x3218 - 40, 0x77777777);
+  EXPECT_EQ(add(kAlpha), 1u);
+  EXPECT_EQ(find(kAlpha), 0);
+  EXPECT_EQ(a.get<std::int32_t>(kSkater + 0x3214), 1);
+  EXPECT_EQ(u32(kSkater + 0x3218 - 40), 0x77777777u);
+  // A count above 100 searches only the 100 entries of the record.
+  put_u32(kSkater + 0x3214, 150);
+  const std::uint32_t beta_hash = call(kHash, kBeta, 0u);
+  put_u32(kSkater + 0x3218 + 8 * 120, beta_hash);
+  EXPECT_EQ(find(kBeta), -1);
+}
+
 }  // namespace
 }  // namespace plankrun::testing

@@ -58,5 +58,32 @@ TEST_F(SkaterThroughTheResolver, ADropletBobsAtItsCallersPrecision) {
   }
 }
 
+TEST_F(SkaterThroughTheResolver, ShadingAppliesItsFactorsThroughTheSkaterClassTable) {
+  commit_guest(0x518000, 0x1000);
+  commit_guest(0x53D000, 0x2000);
+  commit_guest(0x561000, 0x1000);
+  commit_guest(0x56A000, 0x1000);
+  poke_word(0x518DD8 + 20, 0x46D160);  // slot 5: the shade lighting
+  poke_word(kSkater, 0x518DD8);
+  poke_word(0x56A898, 0);
+  const std::uint8_t park = 1;
+  poke(0x5614C4, &park, 1);
+  constexpr std::uint32_t kSource = kPage + 0x6000, kFace = kPage + 0x7000;
+  for (std::uint32_t i = 0; i < 13; ++i) poke_word(kSource + 4 * i, 0);
+  const std::int16_t red = 1000;
+  poke(kSource + 20, &red, 2);
+  poke_word(kSource + 40, 400);
+  poke_word(kSkater + 0x31E0, kSource);
+  poke_word(kSkater + 0x317C, 316);
+  poke_word(kFace, 0);
+  poke_word(kFace + 8, 0xFFFFFF);  // a white flat face: target 510
+  call(0x46D2E0, {kSkater, kFace, 0, 0, 0});
+  EXPECT_EQ(peek_word(kSkater + 0x317C), 356u);
+  std::int16_t scaled = 0;
+  std::memcpy(&scaled, peek_text(kSkater + 0x31C0), 2);
+  EXPECT_EQ(scaled, 1000 * 356 / 256);
+  EXPECT_EQ(peek_word(kSkater + 0x31D4), 400u * 281 / 256);
+}
+
 }  // namespace
 }  // namespace plankrun::testing
