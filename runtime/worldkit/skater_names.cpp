@@ -23,22 +23,17 @@ std::uint32_t entry(std::uint32_t index) { return kNames + kEntrySize * index; }
 
 }  // namespace
 
-std::uint32_t WorldKit::name_hash_of(const flat_memory::RetailMemory& memory, std::uint32_t text,
-                                     std::uint32_t seed) {
+// 0x46CDF0 Skater_NameHash
+std::uint32_t WorldKit::name_hash(std::uint32_t text, std::uint32_t seed) {
   std::uint32_t hash = seed & 1;
   // A text without a NUL ends the walk once it has covered the address space.
   BoundedLoop loop("Skater_NameHash", "bytes of a name", 0x100000000ull);
   for (std::uint32_t address = text;; ++address) {
     loop.step();
-    const std::uint32_t c = guest::read_scalar<std::uint8_t>(memory, address);
+    const std::uint32_t c = guest::read_scalar<std::uint8_t>(bridge.memory, address);
     if (c == 0) return hash;
     hash = std::rotl(hash, 1) ^ c;
   }
-}
-
-// 0x46CDF0 Skater_NameHash
-std::uint32_t WorldKit::name_hash(std::uint32_t text, std::uint32_t seed) {
-  return name_hash_of(bridge.memory, text, seed);
 }
 
 // 0x46CE20 Skater_NameFind

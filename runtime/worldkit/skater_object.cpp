@@ -4,7 +4,6 @@
 // board routines that hide and show the board's model parts, and the reset of
 // the skater's orientation to the upside-down identity.
 
-#include "runtime/skaterkit/assertion_points.h"
 #include "runtime/skaterkit/skater_fields.h"
 #include "runtime/worldkit/object_record.h"
 #include "runtime/worldkit/skater_object_record.h"

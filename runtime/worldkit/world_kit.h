@@ -107,7 +107,6 @@ class WorldKit {
   void reset_orientation_rows(std::uint32_t skater);
 
   // --- The skater's name table (skater_names.cpp) ---
-  static std::uint32_t name_hash_of(const flat_memory::RetailMemory& memory, std::uint32_t text, std::uint32_t seed);
   std::uint32_t name_hash(std::uint32_t text, std::uint32_t seed);
   std::int32_t name_find(std::uint32_t skater, std::uint32_t text, std::uint32_t seed);
   std::uint32_t name_add(std::uint32_t skater, std::uint32_t text, std::uint32_t seed);
