@@ -304,6 +304,27 @@ TEST_F(SkaterShading, SmoothFacesInterpolateTheirCornerColours) {
   EXPECT_EQ(s32(0x3180), 108);
   EXPECT_EQ(a.i32s(0x7FF014A4, 2), (std::vector<int>{3, 3}));
   EXPECT_EQ(a.i32s(0x7FF014C0, 2), (std::vector<int>{20, 40}));
+
+  // A quad (0, 0), (10, 0), (10, 10), (0, 10) shaded at (7, 7): the point lies
+  // on the far side of the edge from corner 1 to corner 2, so the triangle of
+  // corners 1, 3 and 2 is used. The line from corner 1 through the point meets
+  // the edge 3 -> 2 at (-2, 3) relative to the point, 40/70 of the way, where
+  // the brightness is 30 + 60 x 40 / 70 = 64; then 30 + 34 x 7 / 10 = 53.
+  put_u32(kColours + 8, 0xC8C8C8);
+  a.put_i16s(kModel + 0x1C, {0, 0, 0, 0, 10, 0, 0, 0, 10, 0, 10, 0, 0, 0, 10, 0});
+  a.put<std::uint16_t>(kFace, 0x800);
+  const std::uint8_t colour_of[4] = {2, 0, 1, 0};
+  for (std::uint32_t k = 0; k < 4; ++k) {
+    a.put<std::uint8_t>(kFace + 4 + k, static_cast<std::uint8_t>(k));
+    a.put<std::uint8_t>(kFace + 8 + k, colour_of[k]);
+  }
+  put_u32(kColours, 0x1E1E1E);
+  put_u32(kColours + 4, 0x5A5A5A);
+  shade(7, 7);
+  EXPECT_EQ(a.i32s(0x7FF01480, 6), (std::vector<int>{3, -7, 30, -7, 3, 30}));
+  EXPECT_EQ(a.i32s(0x7FF014A4, 2), (std::vector<int>{-2, 3}));
+  EXPECT_EQ(a.i32s(0x7FF014C0, 2), (std::vector<int>{-40, -70}));
+  EXPECT_EQ(s32(0x3180), 106);
 }
 
 TEST_F(SkaterShading, ApplyScalesTheLightingCopyAndTheFadeSteps) {
