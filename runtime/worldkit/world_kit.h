@@ -171,6 +171,56 @@ class WorldKit {
   std::uint32_t powerup_construct(std::uint32_t object, std::uint32_t kind, std::uint32_t position,
                                   std::uint32_t velocity, std::uint32_t flags, std::uint32_t parameter,
                                   std::uint32_t node);
+  // --- The skater world object (skater_object.cpp) ---
+  std::uint32_t skater_construct(std::uint32_t skater);
+  void skater_destruct(std::uint32_t skater);
+  std::uint32_t skater_scalar_delete(std::uint32_t skater, std::uint32_t flags);
+  void skater_destroy_panel_members(std::uint32_t panel);
+  void board_off(std::uint32_t skater);
+  void board_on(std::uint32_t skater);
+  void reset_orientation_rows(std::uint32_t skater);
+
+  // --- The skater's name table (skater_names.cpp) ---
+  std::uint32_t name_hash(std::uint32_t text, std::uint32_t seed);
+  std::int32_t name_find(std::uint32_t skater, std::uint32_t text, std::uint32_t seed);
+  std::uint32_t name_add(std::uint32_t skater, std::uint32_t text, std::uint32_t seed);
+  void name_release(std::uint32_t skater, std::uint32_t text, std::uint32_t seed);
+  std::uint32_t name_count(std::uint32_t skater, std::uint32_t text, std::uint32_t seed);
+  void name_reset(std::uint32_t skater);
+
+  // --- The skater's per-frame world update (skater_update.cpp) ---
+  void skater_update(std::uint32_t skater);
+
+  // --- Blood splats and droplets (skater_blood.cpp) ---
+  void request_blood_splat(std::uint32_t skater, std::uint32_t kind, std::uint32_t count);
+  void blood_splat(std::uint32_t skater);
+  void droplet_update(std::uint32_t droplet);
+  void droplet_checked_update(std::uint32_t droplet);
+  void droplet_destruct(std::uint32_t droplet);
+  std::uint32_t droplet_scalar_delete(std::uint32_t droplet, std::uint32_t flags);
+
+  // --- Water contact and the ground probe (skater_ground.cpp) ---
+  void handle_water(std::uint32_t skater);
+  void probe_ground(std::uint32_t skater);
+
+  // --- Shading and the light colour (skater_shading.cpp) ---
+  void skater_shade(std::uint32_t skater, std::uint32_t face, std::uint32_t object, std::int32_t x, std::int32_t z);
+  void skater_apply_shade_lighting(std::uint32_t skater);
+  void fade_light_colour(std::uint32_t skater);
+  // One step from value toward target by at most step, never past it.
+  static std::int32_t step_toward(std::int32_t value, std::int32_t target, std::int32_t step);
+
+  // --- Line maths and small routines (skater_lines.cpp) ---
+  std::int32_t distance_to_line(std::int32_t px, std::int32_t pz, std::int32_t ax, std::int32_t az, std::int32_t bx,
+                                std::int32_t bz);
+  void line_intersection(std::int32_t p1x, std::int32_t p1z, std::int32_t p2x, std::int32_t p2z, std::int32_t q1x,
+                         std::int32_t q1z, std::int32_t q2x, std::int32_t q2z, std::uint32_t out_x,
+                         std::uint32_t out_z, std::uint32_t out_num, std::uint32_t out_den);
+  std::uint32_t flip_to_velocity(std::uint32_t skater);
+  void skater_grunt();
+  void input_profile_prep(std::uint32_t skater);
+  void mark_dying_and_visible(std::uint32_t object);
+  void player_bind_hook_packet(std::uint32_t player, std::uint32_t region);
 
   pcplatform::PcKit bridge;
   core::CoreKit core;  // calls its routines by retail address unless switched

@@ -212,6 +212,19 @@ inline void put_animation_table(MathArena& a, std::uint32_t slot, std::uint32_t 
   }
 }
 
+// --- The skater world object: its record and class table ---
+
+inline constexpr std::uint32_t kSkaterRecordBytes = 0x3538;
+inline constexpr std::uint32_t kSkaterClassTable = 0x518DD8;
+
+// Lays the skater class table: slot 0 the scalar delete, slot 3 the update
+// and slot 5 the shade lighting, each at its retail address.
+inline void put_skater_class_table(MathArena& a) {
+  a.put<std::uint32_t>(kSkaterClassTable + 0, 0x46CBE0);
+  a.put<std::uint32_t>(kSkaterClassTable + 12, 0x46DD60);
+  a.put<std::uint32_t>(kSkaterClassTable + 20, 0x46D160);
+}
+
 }  // namespace plankrun::testing
 
 // --- Trigger files laid in guest memory (the node readers and the pass over the nodes) ---
