@@ -74,6 +74,12 @@ std::pair<int, int> desktop_size() {
   return {mode.w, mode.h};
 }
 
+float desktop_refresh_hz() {
+  SDL_DisplayMode mode{};
+  if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return 0.0f;
+  return static_cast<float>(mode.refresh_rate);
+}
+
 std::vector<std::pair<int, int>> fullscreen_modes() {
   std::vector<std::pair<int, int>> modes;
   const int count = SDL_GetNumDisplayModes(0);

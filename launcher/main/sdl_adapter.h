@@ -59,6 +59,9 @@ void set_window_fullscreen(SDL_Window* window, bool fullscreen);
 // The primary display's desktop size; 0, 0 when SDL reports none.
 std::pair<int, int> desktop_size();
 
+// The primary display's desktop refresh rate in Hz; 0 when unknown.
+float desktop_refresh_hz();
+
 // The primary display's full-screen modes as SDL reports them (duplicates included).
 std::vector<std::pair<int, int>> fullscreen_modes();
 

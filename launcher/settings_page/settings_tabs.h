@@ -1,0 +1,24 @@
+#pragma once
+// The tabs of the Settings section, each drawn for one frame, and the
+// installation of the tabs into the App's page hooks.
+
+namespace bowlside2 {
+
+class App;
+
+void display_tab(App& app);
+void graphics_tab(App& app);
+void audio_tab(App& app);
+void gameplay_tab(App& app);
+void advanced_tab(App& app);
+
+// The Settings footer's presets row and its modals.
+void presets_bar(App& app);
+
+// Scans the music folder again and keeps the result.
+void rescan_music(App& app);
+
+// Fills the settings tabs of `app.hooks.pages`.
+void install_settings_page(App& app);
+
+}  // namespace bowlside2
