@@ -5,6 +5,7 @@
 // system theme.
 
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -64,6 +65,9 @@ float desktop_refresh_hz();
 
 // The primary display's full-screen modes as SDL reports them (duplicates included).
 std::vector<std::pair<int, int>> fullscreen_modes();
+
+// Whether a gamepad is attached; `name` gets the first one's name ("" when it has none).
+bool first_gamepad(std::string& name);
 
 // Whether the system asks for a light theme. SDL2 cannot tell: never.
 bool system_theme_is_light();

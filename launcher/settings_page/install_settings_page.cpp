@@ -9,6 +9,7 @@ void install_settings_page(App& app) {
   tabs[0] = display_tab;
   tabs[1] = graphics_tab;
   tabs[2] = audio_tab;
+  tabs[3] = controls_tab;
   tabs[4] = gameplay_tab;
   tabs[6] = advanced_tab;
   app.hooks.pages.presets_bar = presets_bar;

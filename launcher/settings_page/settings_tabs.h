@@ -9,8 +9,12 @@ class App;
 void display_tab(App& app);
 void graphics_tab(App& app);
 void audio_tab(App& app);
+void controls_tab(App& app);
 void gameplay_tab(App& app);
 void advanced_tab(App& app);
+
+// The binding read problems and the conflicts of the current bindings.
+void binding_problems_box(App& app);
 
 // The Settings footer's presets row and its modals.
 void presets_bar(App& app);

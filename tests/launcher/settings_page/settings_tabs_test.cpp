@@ -35,12 +35,33 @@ class SettingsTabs : public Screens {
 };
 
 TEST_F(SettingsTabs, EveryTabIsInstalledAndDraws) {
-  for (const char* tab : {"display", "graphics", "audio", "gameplay", "advanced"}) {
+  for (const char* tab : {"display", "graphics", "audio", "controls", "gameplay", "advanced"}) {
     SCOPED_TRACE(tab);
     show(tab);
   }
   const auto& tabs = app->hooks.pages.settings_tabs;
-  for (std::size_t i : {0u, 1u, 2u, 4u, 6u}) EXPECT_TRUE(tabs[i]) << kSettingsTabs[i].id;
+  EXPECT_TRUE(app->hooks.pages.presets_bar);
+  for (std::size_t i : {0u, 1u, 2u, 3u, 4u, 6u}) EXPECT_TRUE(tabs[i]) << kSettingsTabs[i].id;
+}
+
+TEST_F(SettingsTabs, ControlsSubTabRequestsAreTakenOnce) {
+  for (const char* request : {"keyboard", "hotkeys", "gamepad"}) {
+    SCOPED_TRACE(request);
+    app->page = request;
+    frames(2);
+    EXPECT_EQ(app->section, 1);
+    EXPECT_EQ(app->settings_tab, 3);
+    EXPECT_TRUE(app->controls_tab_request.empty()) << "honoured once, then emptied";
+  }
+  // Without key tables the Controller and Keyboard sub-tabs show only the
+  // error, and the hotkeys still draw.
+  app->retail_tables.reset();
+  app->tables_error = "Zalbo2.exe is missing";
+  for (const char* request : {"gamepad", "keyboard", "hotkeys"}) {
+    app->page = request;
+    frames(2);
+    EXPECT_EQ(app->settings_tab, 3);
+  }
 }
 
 TEST_F(SettingsTabs, TypedResolutionIsClampedOnceNoFieldIsEdited) {
