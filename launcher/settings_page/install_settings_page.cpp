@@ -11,6 +11,7 @@ void install_settings_page(App& app) {
   tabs[2] = audio_tab;
   tabs[3] = controls_tab;
   tabs[4] = gameplay_tab;
+  tabs[5] = system_tab;
   tabs[6] = advanced_tab;
   app.hooks.pages.presets_bar = presets_bar;
 }

@@ -11,7 +11,12 @@ void graphics_tab(App& app);
 void audio_tab(App& app);
 void controls_tab(App& app);
 void gameplay_tab(App& app);
+void system_tab(App& app);
 void advanced_tab(App& app);
+
+// Whether this launcher may replace itself with a release: it runs from the
+// install root, where "Bowlside2" is a regular file beside the Build folder.
+bool system_can_self_update(const App& app);
 
 // The binding read problems and the conflicts of the current bindings.
 void binding_problems_box(App& app);

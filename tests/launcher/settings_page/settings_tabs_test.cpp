@@ -35,13 +35,13 @@ class SettingsTabs : public Screens {
 };
 
 TEST_F(SettingsTabs, EveryTabIsInstalledAndDraws) {
-  for (const char* tab : {"display", "graphics", "audio", "controls", "gameplay", "advanced"}) {
+  for (const char* tab : {"display", "graphics", "audio", "controls", "gameplay", "system", "advanced"}) {
     SCOPED_TRACE(tab);
     show(tab);
   }
   const auto& tabs = app->hooks.pages.settings_tabs;
   EXPECT_TRUE(app->hooks.pages.presets_bar);
-  for (std::size_t i : {0u, 1u, 2u, 3u, 4u, 6u}) EXPECT_TRUE(tabs[i]) << kSettingsTabs[i].id;
+  for (std::size_t i = 0; i < tabs.size(); ++i) EXPECT_TRUE(tabs[i]) << kSettingsTabs[i].id;
 }
 
 TEST_F(SettingsTabs, ControlsSubTabRequestsAreTakenOnce) {
@@ -62,6 +62,25 @@ TEST_F(SettingsTabs, ControlsSubTabRequestsAreTakenOnce) {
     frames(2);
     EXPECT_EQ(app->settings_tab, 3);
   }
+}
+
+bool any_popup_open() { return ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel); }
+
+TEST_F(SettingsTabs, TheResetRequestOpensTheModalOnceAndEscapeClosesIt) {
+  app->settings.MSAA = 0;  // something to reset
+  const Settings before = app->settings;
+  app->page = "reset";
+  frames(3);
+  EXPECT_EQ(app->settings_tab, 5);
+  EXPECT_FALSE(app->reset_prompt) << "the request is taken";
+  EXPECT_TRUE(any_popup_open());
+  key(SDL_SCANCODE_ESCAPE);
+  frames(1);
+  key(SDL_SCANCODE_ESCAPE, 0, false);
+  frames(2);
+  EXPECT_FALSE(any_popup_open());
+  EXPECT_EQ(app->section, 1) << "Escape closed the modal, not the page";
+  EXPECT_EQ(app->settings, before) << "Cancel changes nothing";
 }
 
 TEST_F(SettingsTabs, TypedResolutionIsClampedOnceNoFieldIsEdited) {
