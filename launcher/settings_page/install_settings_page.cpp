@@ -14,6 +14,7 @@ void install_settings_page(App& app) {
   tabs[5] = system_tab;
   tabs[6] = advanced_tab;
   app.hooks.pages.presets_bar = presets_bar;
+  app.hooks.pages.update_notices = update_notices;
 }
 
 }  // namespace bowlside2

@@ -160,7 +160,7 @@ void updates(App& app) {
   }
   ImGui::SameLine();
   if (app.button("Release page##system", "Opens the release page on GitHub in your browser."))
-    open_address(project_page() + "/releases/latest");
+    open_address(latest_release_page());
 }
 
 void reset_modal(App& app) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "launcher/screens/page_requests.h"
 #include "launcher/settings_page/reset_defaults.h"
 #include "launcher/settings_page/settings_tabs.h"
@@ -81,6 +83,22 @@ TEST_F(SettingsTabs, TheResetRequestOpensTheModalOnceAndEscapeClosesIt) {
   EXPECT_FALSE(any_popup_open());
   EXPECT_EQ(app->section, 1) << "Escape closed the modal, not the page";
   EXPECT_EQ(app->settings, before) << "Cancel changes nothing";
+}
+
+TEST_F(SettingsTabs, TheUpdateCardDrawsInEveryInstallState) {
+  EXPECT_TRUE(app->hooks.pages.update_notices);
+  app->update_failed = true;
+  app->update_check = UpdateCheck::answered(UpdateCheck::newer, "v9.9", update::Release{"v9.9", "Faster.\nFixes.", 0});
+  app->page = "display";
+  frames(2);
+  for (UpdateInstall::State state :
+       {UpdateInstall::downloading, UpdateInstall::unpacking, UpdateInstall::ready, UpdateInstall::failed}) {
+    app->update_install = std::make_shared<UpdateInstall>("v9.9", app->layout.root(), 0);
+    if (state != UpdateInstall::downloading) app->update_install->finish(state, "the download broke off");
+    frames(2);
+    EXPECT_EQ(app->update_install->state(), state);
+  }
+  EXPECT_TRUE(app->update_failed) << "only OK hides the failed-update notice";
 }
 
 TEST_F(SettingsTabs, TypedResolutionIsClampedOnceNoFieldIsEdited) {
