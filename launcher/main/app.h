@@ -189,6 +189,9 @@ class App {
   std::vector<TrickSet> trick_sets;
   std::vector<TrickSet> saved_trick_sets;
   std::vector<CustomPreset> presets;
+  std::string preset_name;    // the presets bar's save modal: the name typed, its refusal
+  std::string preset_error;
+  std::string preset_delete;  // the preset the delete modal asks about
   std::optional<TrickCatalog> catalog;
   std::string catalog_error;
   std::uint64_t catalog_attempt_ms = 0;  // 0: build at the next chance

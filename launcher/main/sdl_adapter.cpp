@@ -74,6 +74,23 @@ std::pair<int, int> desktop_size() {
   return {mode.w, mode.h};
 }
 
+float desktop_refresh_hz() {
+  SDL_DisplayMode mode{};
+  if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return 0.0f;
+  return static_cast<float>(mode.refresh_rate);
+}
+
+bool first_gamepad(std::string& name) {
+  const int count = SDL_NumJoysticks();
+  for (int i = 0; i < count; ++i) {
+    if (!SDL_IsGameController(i)) continue;
+    const char* text = SDL_GameControllerNameForIndex(i);
+    name = text ? text : "";
+    return true;
+  }
+  return false;
+}
+
 std::vector<std::pair<int, int>> fullscreen_modes() {
   std::vector<std::pair<int, int>> modes;
   const int count = SDL_GetNumDisplayModes(0);

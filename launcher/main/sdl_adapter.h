@@ -5,6 +5,7 @@
 // system theme.
 
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -59,8 +60,14 @@ void set_window_fullscreen(SDL_Window* window, bool fullscreen);
 // The primary display's desktop size; 0, 0 when SDL reports none.
 std::pair<int, int> desktop_size();
 
+// The primary display's desktop refresh rate in Hz; 0 when unknown.
+float desktop_refresh_hz();
+
 // The primary display's full-screen modes as SDL reports them (duplicates included).
 std::vector<std::pair<int, int>> fullscreen_modes();
+
+// Whether a gamepad is attached; `name` gets the first one's name ("" when it has none).
+bool first_gamepad(std::string& name);
 
 // Whether the system asks for a light theme. SDL2 cannot tell: never.
 bool system_theme_is_light();

@@ -116,6 +116,8 @@ void App::main_screen() {
   run(hooks.pages.update_notices, *this);
   take_page_request(*this);
   const std::int32_t shown = section;
+  // A popup that a page closes on this Escape press was open when the frame began.
+  const bool popup_was_open = any_popup_open();
   switch (shown) {
     case 0: home_section(*this); break;
     case 2: page_region(*this, hooks.pages.scores_page, "##scores"); break;
@@ -124,7 +126,7 @@ void App::main_screen() {
     default: settings_section(*this); break;
   }
   if (shown == 0) return;
-  if (escape_pressed() && !ImGui::IsAnyItemActive() && !any_popup_open() && !capture.active) {
+  if (escape_pressed() && !ImGui::IsAnyItemActive() && !popup_was_open && !any_popup_open() && !capture.active) {
     section = 0;
     focus_reset = true;
   }

@@ -43,6 +43,23 @@ void coloured_text(const ImVec4& colour, const char* text) {
   ImGui::PopStyleColor();
 }
 
+void outlined_panel(const char* id, const ImVec4& colour, const std::function<void(float inner_width)>& body) {
+  ImGui::PushID(id);
+  const ImVec2 padding = ImGui::GetStyle().WindowPadding;
+  const ImVec2 start = ImGui::GetCursorScreenPos();
+  const float width = ImGui::GetContentRegionAvail().x;
+  ImGui::SetCursorScreenPos(ImVec2(start.x + padding.x, start.y + padding.y));
+  ImGui::BeginGroup();
+  body(width - 2.0f * padding.x);
+  ImGui::EndGroup();
+  const float bottom = ImGui::GetItemRectMax().y + padding.y;
+  ImGui::GetWindowDrawList()->AddRect(start, ImVec2(start.x + width, bottom), ImGui::GetColorU32(colour),
+                                      ImGui::GetStyle().ChildRounding);
+  ImGui::SetCursorScreenPos(ImVec2(start.x, bottom));
+  ImGui::Dummy(ImVec2(0.0f, 0.0f));
+  ImGui::PopID();
+}
+
 bool text_field(const char* id, std::string& text, std::size_t capacity, ImGuiInputTextFlags flags) {
   std::vector<char> buffer(capacity, '\0');
   text.copy(buffer.data(), std::min(text.size(), capacity - 1));

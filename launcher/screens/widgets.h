@@ -5,6 +5,7 @@
 #include <imgui.h>
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 namespace bowlside2 {
@@ -23,6 +24,10 @@ void row_label(const char* label, float value_x);
 
 // A "Recommended" style note and other short coloured text on the current line.
 void coloured_text(const ImVec4& colour, const char* text);
+
+// A panel outlined in that colour, as high as what `body` draws in it (the
+// interface library's child windows cannot size themselves to their contents).
+void outlined_panel(const char* id, const ImVec4& colour, const std::function<void(float inner_width)>& body);
 
 // A text field on `text` with room for `capacity` - 1 bytes; true when an
 // edit replaced the text (or, with EnterReturnsTrue, when Enter was pressed).

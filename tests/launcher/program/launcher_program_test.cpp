@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 #include "launcher/core/settings_file.h"
 #include "tests/support/run_program.h"
@@ -123,6 +124,23 @@ TEST_F(LauncherProgram, TheCrashPageRaisesTheCardAndMakesTheReportZip) {
   EXPECT_EQ(result.exit_code, 0) << result.err;
   EXPECT_TRUE(fs::is_regular_file(dir / "Logs" / "reports" / (run_name + ".zip")));
   EXPECT_EQ(picture_size(bmp), std::make_pair(1060, 780));
+}
+
+TEST_F(LauncherProgram, EverySettingsTabDrawsItsOwnPage) {
+  write_file(dir / "Data" / "Game" / "ALL.PKR", "PKR2");
+  write_file(dir / "Data" / "Unpacked" / "zalbo2_static.img", "PNSD");
+  fs::create_directories(dir / "Data" / "Unpacked" / "data");
+  std::set<std::string> pictures;
+  for (const char* tab : {"display", "graphics", "audio", "controls", "gameplay", "system", "advanced"}) {
+    SCOPED_TRACE(tab);
+    const fs::path bmp = dir / (std::string(tab) + ".bmp");
+    const plankrun::testing::ProgramResult result =
+        run({"--page", tab, "--no-update-check", "--screenshot", bmp.string()});
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(picture_size(bmp), std::make_pair(1060, 780));
+    pictures.insert(read_file(bmp));
+  }
+  EXPECT_EQ(pictures.size(), 7u) << "each tab draws a page of its own";
 }
 
 }  // namespace
