@@ -4,6 +4,9 @@
 // replaced retail routine, work on guest memory through the bridge and reach
 // other retail code by retail address.
 
+#include <cstdint>
+#include <string>
+
 #include "runtime/pcplatform/pc_kit.h"
 
 namespace plankrun::runtime::mmu {
@@ -17,8 +20,97 @@ class MmuKit {
   void init();      // 0x47A060 MMU_Init
   void shutdown();  // 0x47A080 Mmu_Shutdown
 
+  // Service calls (card_services.cpp). Without a live host each fills its
+  // guest record from the queued results of its own name.
+  std::uint32_t card_get_state(std::uint32_t slot, std::uint32_t state_out, std::uint32_t busy_out);
+  std::uint32_t crt_stat(std::uint32_t path, std::uint32_t record);
+  std::uint32_t crt_findfirst(std::uint32_t pattern, std::uint32_t record);
+  std::uint32_t crt_findnext(std::uint32_t handle, std::uint32_t record);
+  void crt_findclose(std::uint32_t handle);
+  std::uint32_t backend_read(std::uint32_t handle, std::uint32_t buffer, std::uint32_t length);
+  std::uint32_t backend_write(std::uint32_t handle, std::uint32_t buffer, std::uint32_t length);
+
+  // The card file layer (card_files.cpp).
+  std::uint32_t scan_directory(std::uint32_t ignored, std::uint32_t pattern, std::uint32_t records,
+                               std::uint32_t count_out, std::uint32_t first, std::uint32_t maximum);  // 0x4E8D40
+  std::uint32_t create_file(std::uint32_t ignored, std::uint32_t name);                   // 0x4E8F00
+  std::uint32_t remove_file(std::uint32_t ignored, std::uint32_t name);                   // 0x4E8F20
+  std::uint32_t open_file(std::uint32_t ignored, std::uint32_t name, std::uint32_t mode);  // 0x4E8F40
+  void close_file();                                                                       // 0x4E8F70
+  std::uint32_t read_open_file(std::uint32_t buffer, std::uint32_t offset, std::uint32_t length);   // 0x4E8F90
+  std::uint32_t write_open_file(std::uint32_t buffer, std::uint32_t offset, std::uint32_t length);  // 0x4E9000
+  std::uint32_t read_file(std::uint32_t ignored, std::uint32_t name, std::uint32_t buffer, std::uint32_t offset,
+                          std::uint32_t length);  // 0x4E9070
+  std::uint32_t write_file(std::uint32_t ignored, std::uint32_t name, std::uint32_t buffer, std::uint32_t offset,
+                           std::uint32_t length);  // 0x4E90D0
+  std::uint32_t refresh_card_state();              // 0x47A090
+  std::uint32_t card_ready(std::uint32_t manager);  // 0x475640
+
+  // The directory and its queries (card_directory.cpp).
+  std::uint32_t scan_save_files(std::uint32_t manager, std::uint32_t filter);  // 0x474D70
+  std::uint32_t file_record(std::uint32_t manager, std::uint32_t index);       // 0x474250
+  std::uint32_t display_name(std::uint32_t manager, std::uint32_t index);      // 0x4742E0
+  void describe_file(std::uint32_t manager, std::uint32_t index, std::uint32_t text_out,
+                     std::uint32_t blocks_out);                                   // 0x474AE0
+  std::uint32_t file_type(std::uint32_t manager, std::uint32_t index);           // 0x474A50
+  std::uint32_t count_of_type(std::uint32_t manager, std::uint32_t type);        // 0x4741F0
+  std::uint32_t find_file(std::uint32_t manager, std::uint32_t name);            // 0x4746D0
+  std::uint32_t file_exists(std::uint32_t manager, std::uint32_t name);          // 0x4745D0
+  std::uint32_t name_taken(std::uint32_t manager, std::uint32_t name);           // 0x474380
+  std::uint32_t name_taken_by_other(std::uint32_t manager, std::uint32_t name, std::uint32_t own);  // 0x4744A0
+  std::uint32_t newest_file(std::uint32_t manager);                              // 0x473F30
+  std::uint32_t delete_save_file(std::uint32_t manager, std::uint32_t index);    // 0x475660
+
+  // Texts and the save-name scheme (save_names.cpp).
+  void type_label(std::uint32_t destination, std::uint32_t type);  // 0x47B8E0
+  void build_save_filename(std::uint32_t manager, std::uint32_t destination, std::uint32_t type,
+                           std::uint32_t source);                       // 0x4747D0
+  void make_file_token(std::uint32_t source, std::uint32_t destination);  // 0x474950
+  void encode_code(std::uint32_t destination, std::uint32_t value);       // 0x474100
+  std::uint32_t file_code(std::uint32_t manager, std::uint32_t index);    // 0x474010
+  void copy_string(std::uint32_t source, std::uint32_t destination);      // 0x47B9D0, 0x47BA00
+  void copy_park_name(std::uint32_t destination);                         // 0x47B850
+
+  // The save file: header, buffers, save and load (save_file.cpp).
+  void build_save_header(std::uint32_t header, std::uint32_t blocks, std::uint32_t frames, std::uint32_t frame1,
+                         std::uint32_t frame2, std::uint32_t frame3, std::uint32_t palette);  // 0x475700
+  void add_save_buffer(std::uint32_t manager, std::uint32_t address, std::uint32_t size);     // 0x475840
+  void register_save_buffer(std::uint32_t screen, std::uint32_t address, std::uint32_t size);  // 0x47A030
+  std::uint32_t save_file(std::uint32_t manager, std::uint32_t name, std::uint32_t index,
+                          std::uint32_t type);                                                  // 0x4758E0
+  std::uint32_t load_file(std::uint32_t manager, std::uint32_t index, std::uint32_t type);     // 0x476200
+  void clear_loaded_flag();                                                                     // 0x47B8D0
+
+  // Byte-wise unsigned comparison of two guest texts: -1, 0 or 1.
+  std::int32_t compare_strings(std::uint32_t a, std::uint32_t b);
+  // Copies at most n bytes, zero-filling after the source's NUL.
+  void strncpy_zero(std::uint32_t destination, std::uint32_t source, std::uint32_t n);
+  // Reports the assertion unless 0 <= index < the manager's file count.
+  void assert_index(std::uint32_t manager, std::uint32_t index, std::uint32_t text);
+
   pcplatform::PcKit bridge;
   pcplatform::PcKit second_bridge;
+
+ private:
+  // The text at the guest address, NUL not included.
+  std::string guest_text(std::uint32_t address, std::uint64_t limit = 1024) const;
+  // Writes the text with its NUL, cut to `limit` bytes before the NUL.
+  void put_text(std::uint32_t address, const std::string& text, std::size_t limit);
+  // True when the label of the type begins the name, letters compared without case.
+  bool name_has_label(std::uint32_t name, std::uint32_t type);
+  // Writes the open file from `buffer` or reads it into `buffer`: the shared
+  // part of read_open_file and write_open_file.
+  std::uint32_t transfer_open_file(bool write, std::uint32_t buffer, std::uint32_t offset, std::uint32_t length);
+  // read_file and write_file: open, transfer, close.
+  std::uint32_t transfer_file(bool write, std::uint32_t name, std::uint32_t buffer, std::uint32_t offset,
+                              std::uint32_t length);
+  // Fills `bytes` bytes at the address from the queued results of `service`
+  // (scripted runs only), one word per 4 bytes.
+  void fill_scripted(const std::string& service, std::uint32_t address, std::uint32_t bytes);
+  // Writes the header and the registered buffers of a save to the file.
+  bool write_save(std::uint32_t manager, std::uint32_t file, std::uint32_t type, std::uint32_t name);
+
+  std::uint32_t last_read_ = 0;  // the bytes the last open-file read delivered
 };
 
 }  // namespace plankrun::runtime::mmu
