@@ -81,6 +81,25 @@ class MmuKit {
   std::uint32_t load_file(std::uint32_t manager, std::uint32_t index, std::uint32_t type);     // 0x476200
   void clear_loaded_flag();                                                                     // 0x47B8D0
 
+  // The card manager and the set-ups (card_manager.cpp).
+  void construct_card_state(std::uint32_t manager);                         // 0x473E50
+  std::uint32_t scalar_delete(std::uint32_t manager, std::uint32_t flags);  // 0x473EE0
+  void reset_vtable(std::uint32_t manager);                                 // 0x473F10
+  std::uint32_t file_count(std::uint32_t manager);                          // 0x4741D0
+  std::uint32_t free_blocks(std::uint32_t manager);                         // 0x474D50
+  std::uint32_t card_state(std::uint32_t manager);                          // 0x475620
+  void map_card_result(std::uint32_t manager, std::uint32_t result_out);    // 0x475480
+  std::uint32_t validate_action_type(std::uint32_t type, std::uint32_t flag);  // 0x473D20
+  // A new in-game memory-card screen (its card manager at +504), or 0.
+  std::uint32_t create_manager(std::uint32_t type, std::uint32_t option, std::uint32_t saving);
+  void setup_career_save(std::uint32_t cancel, std::uint32_t completion, std::uint32_t option);  // 0x47A0B0
+  void setup_replay_save(std::uint32_t cancel, std::uint32_t completion, std::uint32_t kind,
+                         std::uint32_t option);                                                   // 0x47A220
+  void setup_park_save(std::uint32_t buffer, std::uint32_t size, std::uint32_t option, std::uint32_t flag);  // 0x47A480
+  void setup_career_load(std::uint32_t option, std::uint32_t apply, std::uint32_t keep_name);  // 0x47A6C0
+  void setup_replay_load(std::uint32_t option);                                               // 0x47A8A0
+  void setup_park_load(std::uint32_t buffer, std::uint32_t size);                             // 0x47AA50
+
   // Byte-wise unsigned comparison of two guest texts: -1, 0 or 1.
   std::int32_t compare_strings(std::uint32_t a, std::uint32_t b);
   // Copies at most n bytes, zero-filling after the source's NUL.
@@ -109,6 +128,14 @@ class MmuKit {
   void fill_scripted(const std::string& service, std::uint32_t address, std::uint32_t bytes);
   // Writes the header and the registered buffers of a save to the file.
   bool write_save(std::uint32_t manager, std::uint32_t file, std::uint32_t type, std::uint32_t name);
+
+  // The set-ups' shared steps: the screen (its word checked and set), the
+  // registration with its manager, a park's size in whole sectors, and a
+  // receive buffer from the retail heap.
+  std::uint32_t make_screen(std::uint32_t type, std::uint32_t option, std::uint32_t saving);
+  void register_with_screen(std::uint32_t screen, std::uint32_t address, std::uint32_t size);
+  std::uint32_t park_bytes(std::uint32_t blocks, std::uint32_t size);
+  std::uint32_t receive_buffer(std::uint32_t word, std::uint32_t size);
 
   std::uint32_t last_read_ = 0;  // the bytes the last open-file read delivered
 };
