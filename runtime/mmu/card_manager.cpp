@@ -18,7 +18,6 @@ constexpr std::uint32_t kScreenConstruct = 0x476B00;  // MmuScreen_Construct
 constexpr std::uint32_t kCareerPrepareSave = 0x4166F0;
 constexpr std::uint32_t kReplayWriteHeader = 0x4CB810;
 constexpr std::uint32_t kScreenBytes = 3536;
-constexpr std::uint32_t kScreenManager = 504;
 constexpr std::uint32_t kGameMode = 0x533F38;
 constexpr std::uint32_t kReplayGameMode = 7;
 

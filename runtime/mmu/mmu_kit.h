@@ -100,6 +100,17 @@ class MmuKit {
   void setup_replay_load(std::uint32_t option);                                               // 0x47A8A0
   void setup_park_load(std::uint32_t buffer, std::uint32_t size);                             // 0x47AA50
 
+  // The in-game memory-card screen as its owner runs it (card_screen.cpp).
+  std::uint32_t screen_exists();                      // 0x47AC40
+  std::uint32_t screen_result(std::uint32_t screen);  // 0x479F90
+  std::uint32_t update_screen();                      // 0x47AC60
+  void draw_screen();                                 // 0x47ACE0
+  std::uint32_t flag_8(std::uint32_t screen);         // 0x479F20
+  std::uint32_t flag_4(std::uint32_t screen);         // 0x479F40
+  std::uint32_t screen_flag_8();                      // 0x47AD50
+  std::uint32_t screen_flag_4();                      // 0x47ADB0
+  std::uint32_t finalize_screen(std::uint32_t result);  // 0x47AE10
+
   // Byte-wise unsigned comparison of two guest texts: -1, 0 or 1.
   std::int32_t compare_strings(std::uint32_t a, std::uint32_t b);
   // Copies at most n bytes, zero-filling after the source's NUL.
@@ -136,6 +147,11 @@ class MmuKit {
   void register_with_screen(std::uint32_t screen, std::uint32_t address, std::uint32_t size);
   std::uint32_t park_bytes(std::uint32_t blocks, std::uint32_t size);
   std::uint32_t receive_buffer(std::uint32_t word, std::uint32_t size);
+
+  // A loaded replay header's players, characters and level are ones this game has.
+  bool replay_header_playable(std::uint32_t header);
+  // Copies a loaded replay header into the replay state, with its log lines.
+  void apply_replay_header(std::uint32_t header);
 
   std::uint32_t last_read_ = 0;  // the bytes the last open-file read delivered
 };

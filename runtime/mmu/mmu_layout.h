@@ -32,6 +32,9 @@ inline constexpr std::uint32_t kBufferSizes = 2876;
 inline constexpr std::uint32_t kMaxBuffers = 4;
 }  // namespace manager
 
+// The in-game memory-card screen's card manager.
+inline constexpr std::uint32_t kScreenManager = 504;
+
 namespace record {
 inline constexpr std::uint32_t kNameBytes = 128;
 inline constexpr std::uint32_t kSize = 132;

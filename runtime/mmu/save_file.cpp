@@ -104,7 +104,7 @@ void MmuKit::add_save_buffer(std::uint32_t manager, std::uint32_t address, std::
 }
 
 void MmuKit::register_save_buffer(std::uint32_t screen, std::uint32_t address, std::uint32_t size) {
-  add_save_buffer(screen + 504, address, size);
+  add_save_buffer(screen + kScreenManager, address, size);
 }
 
 void MmuKit::clear_loaded_flag() { views::set_global_byte(bridge.memory, kCareerLoaded, 0); }
