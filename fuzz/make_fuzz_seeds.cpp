@@ -17,6 +17,7 @@
 #include "shared/scores/line_format.h"
 #include "shared/stats/line_format.h"
 #include "tests/support/bmp_builder.h"
+#include "tests/support/card_save_builder.h"
 #include "tests/support/byte_fields.h"
 #include "tests/support/iso_builder.h"
 #include "tests/support/key_tables_builder.h"
@@ -406,6 +407,17 @@ void add_psx_files(Seeds& seeds) {
                             build_part_manifest("BOB", {{"deck", "d"}}, '\t') + "bobpart_x_y", "bobpart_", ""};
 }
 
+void add_card_saves(Seeds& seeds) {
+  const auto file = [](char type, const std::vector<std::uint8_t>& bytes) {
+    return std::string(1, type) + std::string(bytes.begin(), bytes.end());
+  };
+  const std::vector<std::uint8_t> career = build_card_save({"ZDCAREERbob", {std::vector<std::uint8_t>(7680, 7)}});
+  std::vector<std::uint8_t> untitled = build_card_save({});
+  std::fill(untitled.begin() + 4, untitled.begin() + 96, 'x');
+  seeds["card_file"] = {file(0, career), file(0, {career.begin(), career.begin() + 600}), file(1, untitled),
+                        file(2, build_card_save({"ZDPARKmine", {std::vector<std::uint8_t>(100, 1)}})), file(0, {})};
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: make_fuzz_seeds OUT\n");
@@ -432,6 +444,7 @@ int main(int argc, char** argv) {
   add_trigger_files(seeds);
   add_psx_files(seeds);
   add_image_resources(seeds);
+  add_card_saves(seeds);
   for (const auto& [target, inputs] : seeds) {
     const fs::path folder = fs::path(argv[1]) / target;
     fs::remove_all(folder);
