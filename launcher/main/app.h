@@ -137,6 +137,7 @@ class App {
   bool quit_popup_opening = false;  // the quit popup's first frame: the press that opened it is ignored
   HomeNav home_nav;
   std::int32_t initials_cursor = -1;  // the initials letter being edited; -1 none
+  std::int32_t initials_cursor_frame = -1;  // the frame on which `initials_cursor` last changed
   std::uint64_t back_hold_start_ms = 0;  // a held View button
   bool back_hold_used = false;
   PadButtons pad;
