@@ -151,6 +151,8 @@ class App {
   bool reset_prompt = false;     // the System tab's reset-to-defaults confirmation is asked for
   std::int32_t trick_page = 0;   // the trick editor's page and message
   std::string trick_message;
+  std::array<char, 48> rename_text{};  // the trick editor's rename dialog: the name typed and why it was refused
+  std::string rename_error;
   bool speed_run_choice_open = false;
   bool last_card_visible = false;
   std::vector<plankrun::scores::Record> last_run_records;

@@ -14,6 +14,8 @@ void install_pages(App& app) {
   app.hooks.load_stats = load_stats;
   app.hooks.pages.scores_page = scores_page;
   app.hooks.pages.stats_page = stats_page;
+  app.hooks.pages.tricks_page = tricks_page;
+  app.hooks.pages.new_trick_set = new_trick_set;
 }
 
 }  // namespace bowlside2

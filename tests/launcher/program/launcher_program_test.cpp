@@ -197,5 +197,16 @@ TEST_F(LauncherProgram, TheSessionAndStatsPagesShowTheirRecordsInTheAccentColour
   EXPECT_GT(accent_pixels(stats), accent_pixels(plain) + 20) << "the session's new record";
 }
 
-}  // namespace
+TEST_F(LauncherProgram, TheTrickEditorWithoutTheGamesTrickListMakesNoSet) {
+  usable_game();
+  const fs::path bmp = dir / "tricks.bmp";
+  const plankrun::testing::ProgramResult result =
+      run({"--page", "tricks", "--no-update-check", "--screenshot", bmp.string()});
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(picture_size(bmp), std::make_pair(1060, 780));
+  EXPECT_FALSE(fs::exists(dir / "Config" / "TrickSets.ini")) << "no set was made or saved";
+  const bowlside2::Settings saved = bowlside2::read_settings(bowlside2::IniFile::load(dir / "Config" / "Bowlside2.ini"));
+  EXPECT_TRUE(saved.QuickTrickSet.empty());
+}
 
+}  // namespace
