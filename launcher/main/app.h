@@ -149,10 +149,11 @@ class App {
   std::int32_t board_level = -1;
   bool scores_loaded = false;
   bool reset_prompt = false;     // the System tab's reset-to-defaults confirmation is asked for
-  std::int32_t trick_page = 0;   // the trick editor's page and message
+  std::int32_t trick_page = 0;   // the trick editor's page to select once (-1 none) and message
   std::string trick_message;
   std::array<char, 48> rename_text{};  // the trick editor's rename dialog: the name typed and why it was refused
   std::string rename_error;
+  std::array<char, 64> trick_search{};  // the open trick picker's search text
   bool speed_run_choice_open = false;
   bool last_card_visible = false;
   std::vector<plankrun::scores::Record> last_run_records;

@@ -13,6 +13,7 @@
 #include "launcher/main/app.h"
 #include "launcher/main/ui_style.h"
 #include "launcher/pages/record_pages.h"
+#include "launcher/pages/trick_picker.h"
 #include "launcher/pages/trick_set_rules.h"
 #include "launcher/screens/widgets.h"
 #include "shared/scores/record.h"
@@ -185,6 +186,8 @@ void tricks_page(App& app) {
     start_from(app, layout, *current);
     ImGui::Spacing();
     ImGui::Spacing();
+    current = find_trick_set(app.trick_sets, app.settings.QuickTrickSet);
+    if (current && app.tricks_catalog()) trick_pages(app, app.trick_sets[*current], *app.tricks_catalog());
   } else {
     ImGui::SetCursorPosX(ImGui::GetCursorPosX() + layout.label);
     coloured_text(kMuted, "No set: New makes one.");
