@@ -9,14 +9,14 @@
 #include <string>
 
 #include "launcher/main/app.h"
+#include "launcher/pages/trick_colours.h"
 #include "launcher/pages/trick_picker.h"
+#include "launcher/screens/widgets.h"
 #include "launcher/tricks/trick_combos.h"
 
 namespace bowlside2 {
 
 namespace {
-
-const ImVec4 kMuted{0.62f, 0.64f, 0.68f, 1.0f};
 
 struct OrdinaryPage {
   const char* intro;
@@ -37,16 +37,10 @@ constexpr std::array<OrdinaryPage, 4> kOrdinaryPages = {{
 constexpr std::array<TrickKind, 2> kGrindSpecialKinds = {TrickKind::grinds, TrickKind::lip};
 constexpr std::array<TrickKind, 3> kOtherSpecialKinds = {TrickKind::flip, TrickKind::grab, TrickKind::manuals};
 
-void muted_wrapped(const char* text) {
-  ImGui::PushStyleColor(ImGuiCol_Text, kMuted);
-  ImGui::TextWrapped("%s", text);
-  ImGui::PopStyleColor();
-}
-
 void ordinary_page(App& app, TrickSet& set, const TrickCatalog& catalog, std::size_t page) {
   const OrdinaryPage& info = kOrdinaryPages[page];
   const float s = app.ui_scale;
-  muted_wrapped(info.intro);
+  coloured_wrapped(kTrickMuted, info.intro);
   ImGui::Spacing();
   if (!ImGui::BeginTable("##combos", 2, ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingFixedFit)) return;
   ImGui::TableSetupColumn("Buttons", ImGuiTableColumnFlags_WidthFixed, 250.0f * s);
@@ -97,10 +91,7 @@ void special_combo(TrickSet& set, std::size_t row, const TrickCatalog& catalog) 
     if (combo.last_button != last) {
       last = combo.last_button;
       if (const char* heading = combo_heading(last)) {
-        ImGui::PushStyleColor(ImGuiCol_Text, kMuted);
-        ImGui::TextUnformatted(heading);
-        ImGui::PopStyleColor();
-        ImGui::Separator();
+        muted_heading(heading);
       }
     }
     bool elsewhere = false;
@@ -128,7 +119,7 @@ void specials_page(App& app, TrickSet& set, const TrickCatalog& catalog) {
                 "%d of %d specials. A special goes off with the special meter full; one ending in Grind takes the "
                 "grind and lip specials, one ending in Flip or Grab the others.",
                 filled, static_cast<int>(kTrickSetSpecials));
-  muted_wrapped(intro);
+  coloured_wrapped(kTrickMuted, intro);
   ImGui::Spacing();
   if (!ImGui::BeginTable("##specials", 4, ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingFixedFit)) return;
   const float frame = ImGui::GetFrameHeight();
@@ -141,7 +132,7 @@ void specials_page(App& app, TrickSet& set, const TrickCatalog& catalog) {
     ImGui::TableNextRow();
     ImGui::TableNextColumn();
     ImGui::AlignTextToFramePadding();
-    ImGui::TextColored(kMuted, "%d", static_cast<int>(row) + 1);
+    ImGui::TextColored(kTrickMuted, "%d", static_cast<int>(row) + 1);
     ImGui::TableNextColumn();
     special_combo(set, row, catalog);
 

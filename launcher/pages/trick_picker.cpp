@@ -5,26 +5,18 @@
 #include <algorithm>
 
 #include "launcher/main/app.h"
+#include "launcher/pages/trick_colours.h"
 #include "launcher/tricks/trick_combos.h"
 
 namespace bowlside2 {
 
 namespace {
 
-const ImVec4 kMuted{0.62f, 0.64f, 0.68f, 1.0f};
-
 bool contains_nocase(std::string_view text, std::string_view part) {
   if (part.empty()) return true;
   const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
   return std::search(text.begin(), text.end(), part.begin(), part.end(),
                      [&](char a, char b) { return lower(a) == lower(b); }) != text.end();
-}
-
-void muted_heading(std::string_view text) {
-  ImGui::PushStyleColor(ImGuiCol_Text, kMuted);
-  ImGui::TextUnformatted(text.data(), text.data() + text.size());
-  ImGui::PopStyleColor();
-  ImGui::Separator();
 }
 
 std::string preview(const std::string& trick, const TrickCatalog& catalog) {
@@ -34,6 +26,13 @@ std::string preview(const std::string& trick, const TrickCatalog& catalog) {
 }
 
 }  // namespace
+
+void muted_heading(std::string_view text) {
+  ImGui::PushStyleColor(ImGuiCol_Text, kTrickMuted);
+  ImGui::TextUnformatted(text.data(), text.data() + text.size());
+  ImGui::PopStyleColor();
+  ImGui::Separator();
+}
 
 std::vector<PickerGroup> picker_groups(const TrickCatalog& catalog, const std::function<bool(int)>& fits,
                                        std::span<const TrickKind> kinds, std::string_view search) {
@@ -92,7 +91,7 @@ void trick_picker(App& app, std::string& trick, const TrickCatalog& catalog, con
     }
   }
   if (first_match < 0 && !search.empty()) {
-    ImGui::PushStyleColor(ImGuiCol_Text, kMuted);
+    ImGui::PushStyleColor(ImGuiCol_Text, kTrickMuted);
     ImGui::TextUnformatted("No trick matches.");
     ImGui::PopStyleColor();
   }

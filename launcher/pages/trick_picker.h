@@ -34,6 +34,9 @@ void keep_special_fitting(TrickSet::Special& special, const TrickCatalog& catalo
 void trick_picker(App& app, std::string& trick, const TrickCatalog& catalog, const std::function<bool(int)>& fits,
                   std::span<const TrickKind> kinds, const std::function<bool(int)>& taken);
 
+// A list's group heading: the text in the muted colour over a line.
+void muted_heading(std::string_view text);
+
 // The five trick pages of a set.
 void trick_pages(App& app, TrickSet& set, const TrickCatalog& catalog);
 

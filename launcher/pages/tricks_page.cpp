@@ -13,6 +13,7 @@
 #include "launcher/main/app.h"
 #include "launcher/main/ui_style.h"
 #include "launcher/pages/record_pages.h"
+#include "launcher/pages/trick_colours.h"
 #include "launcher/pages/trick_picker.h"
 #include "launcher/pages/trick_set_rules.h"
 #include "launcher/screens/widgets.h"
@@ -21,9 +22,6 @@
 namespace bowlside2 {
 
 namespace {
-
-const ImVec4 kMuted{0.62f, 0.64f, 0.68f, 1.0f};
-const ImVec4 kError{1.0f, 0.45f, 0.40f, 1.0f};
 
 struct Layout {
   float label;
@@ -51,7 +49,7 @@ void rename_dialog(App& app, const Layout& layout, std::optional<std::size_t> cu
   ImGui::SetNextItemWidth(layout.field);
   bool confirm = ImGui::InputText("##name", app.rename_text.data(), app.rename_text.size(),
                                   ImGuiInputTextFlags_AutoSelectAll | ImGuiInputTextFlags_EnterReturnsTrue);
-  if (!app.rename_error.empty()) coloured_text(kError, app.rename_error.c_str());
+  if (!app.rename_error.empty()) coloured_text(kTrickError, app.rename_error.c_str());
   const float half = layout.field / 2 - ImGui::GetStyle().ItemSpacing.x / 2;
   confirm = ImGui::Button("Rename", ImVec2(half, 0.0f)) || confirm;
   ImGui::SameLine();
@@ -75,7 +73,7 @@ bool confirm_dialog(App& app, const char* title, const std::string& question, co
   if (!ImGui::BeginPopupModal(title, nullptr, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings))
     return false;
   ImGui::TextUnformatted(question.c_str());
-  coloured_text(kMuted, "This cannot be undone.");
+  coloured_text(kTrickMuted, "This cannot be undone.");
   const float width = 140.0f * app.ui_scale;
   const bool accepted = ImGui::Button(yes, ImVec2(width, 0.0f));
   ImGui::SameLine();
@@ -163,7 +161,7 @@ void tricks_page(App& app) {
   if (!app.tricks_catalog()) {
     const std::string text = "The trick list is read from the game's own files, which the first start unpacks: start "
                              "the game once, then come back. (" + app.catalog_error + ")";
-    coloured_wrapped(kMuted, text.c_str());
+    coloured_wrapped(kTrickMuted, text.c_str());
     return;
   }
   section_heading("Trick set");
@@ -190,7 +188,7 @@ void tricks_page(App& app) {
     if (current && app.tricks_catalog()) trick_pages(app, app.trick_sets[*current], *app.tricks_catalog());
   } else {
     ImGui::SetCursorPosX(ImGui::GetCursorPosX() + layout.label);
-    coloured_text(kMuted, "No set: New makes one.");
+    coloured_text(kTrickMuted, "No set: New makes one.");
   }
 }
 
