@@ -137,6 +137,7 @@ class App {
   bool quit_popup_opening = false;  // the quit popup's first frame: the press that opened it is ignored
   HomeNav home_nav;
   std::int32_t initials_cursor = -1;  // the initials letter being edited; -1 none
+  std::int32_t initials_cursor_frame = -1;  // the frame on which `initials_cursor` last changed
   std::uint64_t back_hold_start_ms = 0;  // a held View button
   bool back_hold_used = false;
   PadButtons pad;
@@ -148,8 +149,11 @@ class App {
   std::int32_t board_level = -1;
   bool scores_loaded = false;
   bool reset_prompt = false;     // the System tab's reset-to-defaults confirmation is asked for
-  std::int32_t trick_page = 0;   // the trick editor's page and message
+  std::int32_t trick_page = 0;   // the trick editor's page to select once (-1 none) and message
   std::string trick_message;
+  std::array<char, 48> rename_text{};  // the trick editor's rename dialog: the name typed and why it was refused
+  std::string rename_error;
+  std::array<char, 64> trick_search{};  // the open trick picker's search text
   bool speed_run_choice_open = false;
   bool last_card_visible = false;
   std::vector<plankrun::scores::Record> last_run_records;

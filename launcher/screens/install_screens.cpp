@@ -3,6 +3,7 @@
 #include <imgui.h>
 
 #include "launcher/main/app.h"
+#include "launcher/pages/install_pages.h"
 #include "launcher/screens/console_controls.h"
 #include "launcher/screens/header.h"
 #include "launcher/screens/task_dialog.h"
@@ -28,6 +29,7 @@ void install_screens(App& app) {
   hooks.upscale_dialog = upscale_dialog;
   hooks.capture_dialog = capture_dialog;
   hooks.note_crash = [](App& a, const std::string& line) { a.note_crash(line); };
+  install_pages(app);  // Home's columns and the record pages
 }
 
 }  // namespace bowlside2

@@ -9,6 +9,8 @@
 #include <set>
 
 #include "launcher/core/settings_file.h"
+#include "shared/scores/writer.h"
+#include "shared/stats/writer.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
@@ -34,6 +36,31 @@ class LauncherProgram : public ::testing::Test {
     const std::pair<int, int> size{surface->w, surface->h};
     SDL_FreeSurface(surface);
     return size;
+  }
+
+  // How many pixels of the picture are the accent colour (the last session's rows, new records).
+  static int accent_pixels(const fs::path& bmp) {
+    SDL_Surface* loaded = SDL_LoadBMP(bmp.string().c_str());
+    if (!loaded) return -1;
+    SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!surface) return -1;
+    int count = 0;
+    for (int y = 0; y < surface->h; ++y) {
+      const auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
+      for (int x = 0; x < surface->w; ++x) {
+        const Uint8* p = row + 4 * x;
+        if (std::abs(p[0] - 227) < 12 && std::abs(p[1] - 102) < 12 && std::abs(p[2] - 23) < 12) ++count;
+      }
+    }
+    SDL_FreeSurface(surface);
+    return count;
+  }
+
+  void usable_game() {
+    write_file(dir / "Data" / "Game" / "ALL.PKR", "PKR2");
+    write_file(dir / "Data" / "Unpacked" / "zalbo2_static.img", "PNSD");
+    fs::create_directories(dir / "Data" / "Unpacked" / "data");
   }
 
   plankrun::testing::ProgramResult run(std::vector<std::string> arguments,
@@ -141,6 +168,63 @@ TEST_F(LauncherProgram, EverySettingsTabDrawsItsOwnPage) {
     pictures.insert(read_file(bmp));
   }
   EXPECT_EQ(pictures.size(), 7u) << "each tab draws a page of its own";
+}
+
+TEST_F(LauncherProgram, TheSessionAndStatsPagesShowTheirRecordsInTheAccentColour) {
+  usable_game();
+  namespace scores = plankrun::scores;
+  const fs::path file = dir / "Saves" / "highscores.tsv";
+  fs::create_directories(file.parent_path());
+  ASSERT_TRUE(scores::append(file, scores::make_record(scores::Mode::single, 0, 0, "ABC", 9000, 1767355200)));
+  ASSERT_TRUE(scores::append(file, scores::make_record(scores::Mode::single, 1, 0, "ABC", 4000, 1767355300)));
+  const fs::path before = dir / "before.bmp";
+  ASSERT_EQ(run({"--page", "scores", "--no-update-check", "--screenshot", before.string()}).exit_code, 0);
+  const int baseline = accent_pixels(before);  // no run of this launcher's session yet
+  ASSERT_GE(baseline, 0);
+
+  // An unreadable line is skipped; the last readable record is the last run's.
+  std::string text = read_file(file);
+  text += "not\ta\trecord\n";
+  write_file(file, text);
+  ASSERT_TRUE(scores::append(file, scores::make_record(scores::Mode::single, 2, 0, "XYZ", 100, 1767355400)));
+  const fs::path session = dir / "session.bmp";
+  const plankrun::testing::ProgramResult shown =
+      run({"--page", "session", "--no-update-check", "--screenshot", session.string()});
+  EXPECT_EQ(shown.exit_code, 0) << shown.err;
+  EXPECT_GT(accent_pixels(session), baseline + 50) << "the session line and its board row";
+
+  plankrun::stats::Visit visit;
+  visit.number = 1;
+  visit.date = "2026-01-02 12:00:00";
+  visit.mode = "free";
+  visit.level = 0;
+  visit.level_name = "Quarry Yard";
+  visit.millis = 65000;
+  visit.counters = {{"session", 7}, {"tricks", 12}, {"bails", 3}};
+  const fs::path stats_file = dir / "Saves" / "stats.tsv";
+  ASSERT_TRUE(plankrun::stats::append(stats_file, visit));
+  const fs::path plain = dir / "plain.bmp";
+  ASSERT_EQ(run({"--page", "stats", "--no-update-check", "--screenshot", plain.string()}).exit_code, 0);
+  visit.number = 2;
+  visit.records = {{"top_speed", 420, ""}};
+  ASSERT_TRUE(plankrun::stats::append(stats_file, visit));
+  const fs::path stats = dir / "stats.bmp";
+  const plankrun::testing::ProgramResult drawn =
+      run({"--page", "stats", "--no-update-check", "--screenshot", stats.string()});
+  EXPECT_EQ(drawn.exit_code, 0) << drawn.err;
+  EXPECT_GT(accent_pixels(stats), accent_pixels(plain) + 20) << "the session's new record";
+}
+
+TEST_F(LauncherProgram, TheTrickEditorWithoutTheGamesTrickListMakesNoSet) {
+  usable_game();
+  const fs::path bmp = dir / "tricks.bmp";
+  const plankrun::testing::ProgramResult result =
+      run({"--page", "tricks", "--no-update-check", "--screenshot", bmp.string()});
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(picture_size(bmp), std::make_pair(1060, 780));
+  EXPECT_FALSE(fs::exists(dir / "Config" / "TrickSets.ini")) << "no set was made or saved";
+  const bowlside2::Settings saved = bowlside2::read_settings(bowlside2::IniFile::load(dir / "Config" / "Bowlside2.ini"));
+  EXPECT_TRUE(saved.QuickTrickSet.empty());
 }
 
 }  // namespace
