@@ -162,12 +162,44 @@ class MenuToolkit {
   void slider_adjust(std::uint32_t text_part, std::uint32_t direction);
   std::uint32_t slider_sub_thunk_b(std::uint32_t text_part);
 
+  // --- The vertical menu list of up to 96 items.
+  // 0x470C60 MenuList_Construct, 0x470D10 / 0x470CF0 (the items are not the
+  // list's own).
+  std::uint32_t list_construct(std::uint32_t list, std::int32_t x, std::int32_t y, std::int32_t width,
+                               std::int32_t height, std::int32_t centre_x, std::int32_t centre_y,
+                               std::int32_t spacing, std::int32_t item_pulse);
+  void list_destroy(std::uint32_t list);
+  std::uint32_t list_delete(std::uint32_t list, std::uint32_t flags);
+  // 0x470A70 MenuList_SetArrows: the images beside the highlighted item.
+  void list_set_arrows(std::uint32_t list, std::uint32_t left, std::uint32_t right, std::int32_t gap);
+  // 0x470D20 MenuList_Layout: one column, optionally centred in the box.
+  void list_layout(std::uint32_t list);
+  // 0x470EC0 MenuList_Draw (arrows, items from the last slot, the box) and
+  // 0x470A30 MenuList_DrawBox.
+  void list_draw(std::uint32_t list);
+  void list_draw_box(std::uint32_t list);
+  // 0x470F50 MenuList_SnapAll.
+  void list_snap_all(std::uint32_t list);
+  // 0x470F80 MenuList_Navigate: left and right to the item, up and down move
+  // the highlight over the enabled items.
+  void list_navigate(std::uint32_t list, std::uint32_t direction);
+  // 0x471050 MenuList_Add: a 97th item is not stored.
+  void list_add(std::uint32_t list, std::uint32_t item);
+  // 0x470AB0 MenuList_HighlightedId (-1 when none), 0x470B20
+  // MenuList_Highlight by id, 0x470BD0 MenuList_HighlightFirst.
+  std::uint32_t list_highlighted_id(std::uint32_t list);
+  void list_highlight(std::uint32_t list, std::uint32_t id);
+  void list_highlight_first(std::uint32_t list);
+
   pcplatform::PcKit bridge;
   FontTools* fonts;
   WindowBase* windows;
   Intercept intercept;
 
  private:
+  // The item in a list's highlighted slot.
+  std::uint32_t list_current(std::uint32_t list);
+
   // The colour and scale of the item's state set on the font of `properties`.
   void apply_item_state(std::uint32_t item, std::uint32_t properties);
   // A sprite drawn through its own table at (x, y); a clip rectangle.

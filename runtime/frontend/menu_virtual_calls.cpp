@@ -40,6 +40,10 @@ std::int32_t signed_argument(const std::vector<std::uint32_t>& words, std::size_
   return static_cast<std::int32_t>(argument(words, i));
 }
 
+// The list slots.
+constexpr std::uint32_t kListDelete = 0, kListArrows = 1, kListLayout = 2, kListDraw = 3, kListSnap = 4,
+                        kListNavigate = 5, kListAdd = 6;
+
 // The name entry's update slot is the window update.
 constexpr std::uint32_t kNameEntryUpdate = 1;
 
@@ -116,6 +120,35 @@ std::uint32_t MenuToolkit::vcall_list(std::string_view label, std::uint32_t obje
   if (vtable == menu_vtable::kNameEntry && slot == kNameEntryUpdate) {
     windows->window_update(object);
     return 0;
+  }
+  // Both lists share the arrows slot; the scroll list's own slots are
+  // forwarded.
+  if ((vtable == menu_vtable::kList || vtable == menu_vtable::kScrollList) && slot == kListArrows) {
+    list_set_arrows(object, argument(words, 0), argument(words, 1), signed_argument(words, 2));
+    return 0;
+  }
+  if (vtable == menu_vtable::kList) {
+    switch (slot) {
+      case kListDelete:
+        return list_delete(object, argument(words, 0));
+      case kListLayout:
+        list_layout(object);
+        return 0;
+      case kListDraw:
+        list_draw(object);
+        return 0;
+      case kListSnap:
+        list_snap_all(object);
+        return 0;
+      case kListNavigate:
+        list_navigate(object, argument(words, 0));
+        return 0;
+      case kListAdd:
+        list_add(object, argument(words, 0));
+        return 0;
+      default:
+        break;  // slot 7 and above
+    }
   }
   return forward(label, object, slot, words);
 }

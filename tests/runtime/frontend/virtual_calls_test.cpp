@@ -125,7 +125,7 @@ TEST_F(VirtualCalls, TheNameEntrysUpdateSlotIsTheWindowUpdate) {
   EXPECT_EQ(u32(kObject + 24), 2u);
   forget_calls();
   object_of(vt::kList);
-  menus().vcall_list("list_v1", kObject, 1, {1, 2, 3});
+  menus().vcall_list("list_v7", kObject, 7, {1, 2, 3});  // a list has no slot 7 of its own
   EXPECT_EQ(args_of("vcall_00000000"), (std::vector<Words>{{kObject, 1, 2, 3}}));
 }
 
