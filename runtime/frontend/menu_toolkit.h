@@ -65,12 +65,147 @@ class MenuToolkit {
   // The text and its NUL at the guest address, as one write.
   void write_string(std::uint32_t address, const std::string& text);
 
+  // The retail heap and the front-end sound, as the screen gate sends them.
+  std::uint32_t operator_new(std::uint32_t size);
+  void operator_delete(std::uint32_t block);
+  void sfx(std::uint32_t sound);
+
+  // --- Menu items: the item bases, the style block, the text line and the
+  // heading. Methods take the object first.
+  // 0x46F680 MenuControl_Construct / 0x46F720 MenuControlB_Construct.
+  std::uint32_t control_construct(std::uint32_t object, std::uint32_t id);
+  std::uint32_t control_b_construct(std::uint32_t object, std::uint32_t id);
+  // 0x46F6C0 MenuControl_Destroy; 0x46F6A0 / 0x46F740 the deletes (bit 0 of
+  // the flags frees the object).
+  void control_destroy(std::uint32_t object);
+  std::uint32_t control_delete(std::uint32_t object, std::uint32_t flags);
+  std::uint32_t control_b_delete(std::uint32_t object, std::uint32_t flags);
+  // 0x46F6D0, 0x46F6E0, 0x46F760: the highlight byte, the value word, the id.
+  void control_set_highlighted(std::uint32_t object, std::uint32_t on);
+  void control_set_value(std::uint32_t object, std::uint32_t value);
+  std::uint32_t control_id(std::uint32_t object);
+  // 0x46F6F0 MenuControl_LogNavigate: the base class only logs the move.
+  void control_log_navigate(std::uint32_t object, std::uint32_t direction);
+  // 0x46F770 / 0x46F840 / 0x46F820: the style block (font, scales, colours).
+  std::uint32_t properties_construct(std::uint32_t object);
+  void properties_destroy(std::uint32_t object);
+  std::uint32_t properties_delete(std::uint32_t object, std::uint32_t flags);
+  // 0x46F890 MenuText_Construct (guest text) and its host-text form.
+  std::uint32_t text_construct(std::uint32_t object, std::uint32_t id, std::uint32_t text, std::uint32_t properties);
+  std::uint32_t text_construct_from(std::uint32_t object, std::uint32_t id, const std::string& text,
+                                    std::uint32_t properties);
+  // 0x46F930 / 0x46F910.
+  void text_destroy(std::uint32_t object);
+  std::uint32_t text_delete(std::uint32_t object, std::uint32_t flags);
+  // 0x46F940 MenuItem_SetPosition.
+  void item_set_position(std::uint32_t object, std::int32_t x, std::int32_t y);
+  // 0x46F960 MenuText_SetText and its host-text form: stores the text (cut
+  // to 31 characters) and measures it at the large scale.
+  void text_set_text(std::uint32_t object, std::uint32_t text);
+  void text_set_text_from(std::uint32_t object, const std::string& text);
+  // 0x46FA60 MenuText_Draw: in its state's colour and scale; the pulse runs down.
+  void text_draw(std::uint32_t object);
+  // 0x4708D0 / 0x470930 / 0x470910 / 0x470940: the heading line, optionally
+  // half as tall again, drawn in the highlight colour whatever its state.
+  std::uint32_t text_scaled_construct(std::uint32_t object, std::uint32_t id, std::uint32_t text,
+                                      std::uint32_t properties, std::uint32_t tall);
+  void text_scaled_destroy(std::uint32_t object);
+  std::uint32_t text_scaled_delete(std::uint32_t object, std::uint32_t flags);
+  void text_scaled_draw(std::uint32_t object);
+  // 0x470710 MenuAlloc_Thunk / 0x470720 MenuFree_Thunk.
+  std::uint32_t operator_new_thunk(std::uint32_t size);
+  void operator_delete_thunk(std::uint32_t block);
+  // The properties' font set for drawing the item: alignment (when asked),
+  // centred vertically, scale and colour of the item's state.
+  void prepare_item_font(std::uint32_t item, std::uint32_t properties, bool copy_align);
+  // The scale of a pulse phase, from the normal (0) to the large scale (4).
+  std::int32_t pulse_scale(std::uint32_t properties, std::int32_t phase);
+  // A zero-terminated guest text (at most 4096 characters) copied with its NUL.
+  void copy_string(std::uint32_t destination, std::uint32_t source);
+  // Every field of a guest font record but its vtable word.
+  void copy_font_fields(std::uint32_t destination, std::uint32_t source);
+
+  // --- Rows of up to three columns, dot gauges and the stat slider.
+  // 0x46FC50 MenuRow_Construct: column 0 the text, the others empty.
+  std::uint32_t row_construct(std::uint32_t row, std::uint32_t id, std::uint32_t text, std::uint32_t properties,
+                              std::int32_t columns, std::uint32_t left_arrow, std::uint32_t right_arrow);
+  // 0x46FD90 MenuRow_SetColumn and its host-text form; a bad index stores
+  // nothing, a text of 32 or more characters is cut to 31.
+  void row_set_column(std::uint32_t row, std::uint32_t text, std::int32_t column, std::int32_t x,
+                      std::uint32_t properties);
+  void row_set_column_from(std::uint32_t row, const std::string& text, std::int32_t column, std::int32_t x,
+                           std::uint32_t properties);
+  // 0x46FE80 / 0x46FD70 / 0x46FE90.
+  void row_destroy(std::uint32_t row);
+  std::uint32_t row_delete(std::uint32_t row, std::uint32_t flags);
+  void row_draw(std::uint32_t row);
+  // 0x4701D0 MenuDots_Construct, 0x4702A0 / 0x470280, 0x4702B0 MenuDots_Draw
+  // (three segments: full, pulsing, dim), 0x470550 MenuDots_SetRange.
+  // The retail routine takes a fourth word that it never reads.
+  std::uint32_t dots_construct(std::uint32_t dots, std::uint32_t sprite, std::int32_t value, std::int32_t range,
+                               std::uint32_t unread = 0);
+  void dots_destroy(std::uint32_t dots);
+  std::uint32_t dots_delete(std::uint32_t dots, std::uint32_t flags);
+  void dots_draw(std::uint32_t dots, std::int32_t x, std::int32_t y);
+  void dots_set_range(std::uint32_t dots, std::int32_t base, std::int32_t value);
+  // 0x470630 MenuSlider_Construct, 0x4706E0 / 0x4706C0; the text-part
+  // entries take the text part (slider + 24): 0x473450 MenuSlider_SubDelete,
+  // 0x470730 MenuSlider_Draw, 0x4707E0 MenuSlider_Adjust (buys or sells a
+  // career stat point), 0x473460 MenuSlider_SubRefresh (the mouse pick).
+  std::uint32_t slider_construct(std::uint32_t slider, std::uint32_t id, std::uint32_t label,
+                                 std::uint32_t properties, std::uint32_t sprite, std::int32_t value,
+                                 std::uint32_t left_arrow, std::uint32_t right_arrow);
+  void slider_destroy(std::uint32_t slider);
+  std::uint32_t slider_delete(std::uint32_t slider, std::uint32_t flags);
+  std::uint32_t slider_sub_delete_thunk(std::uint32_t text_part, std::uint32_t flags);
+  void slider_draw(std::uint32_t text_part);
+  void slider_adjust(std::uint32_t text_part, std::uint32_t direction);
+  std::uint32_t slider_sub_thunk_b(std::uint32_t text_part);
+
+  // --- The vertical menu list of up to 96 items.
+  // 0x470C60 MenuList_Construct, 0x470D10 / 0x470CF0 (the items are not the
+  // list's own).
+  std::uint32_t list_construct(std::uint32_t list, std::int32_t x, std::int32_t y, std::int32_t width,
+                               std::int32_t height, std::int32_t centre_x, std::int32_t centre_y,
+                               std::int32_t spacing, std::int32_t item_pulse);
+  void list_destroy(std::uint32_t list);
+  std::uint32_t list_delete(std::uint32_t list, std::uint32_t flags);
+  // 0x470A70 MenuList_SetArrows: the images beside the highlighted item.
+  void list_set_arrows(std::uint32_t list, std::uint32_t left, std::uint32_t right, std::int32_t gap);
+  // 0x470D20 MenuList_Layout: one column, optionally centred in the box.
+  void list_layout(std::uint32_t list);
+  // 0x470EC0 MenuList_Draw (arrows, items from the last slot, the box) and
+  // 0x470A30 MenuList_DrawBox.
+  void list_draw(std::uint32_t list);
+  void list_draw_box(std::uint32_t list);
+  // 0x470F50 MenuList_SnapAll.
+  void list_snap_all(std::uint32_t list);
+  // 0x470F80 MenuList_Navigate: left and right to the item, up and down move
+  // the highlight over the enabled items.
+  void list_navigate(std::uint32_t list, std::uint32_t direction);
+  // 0x471050 MenuList_Add: a 97th item is not stored.
+  void list_add(std::uint32_t list, std::uint32_t item);
+  // 0x470AB0 MenuList_HighlightedId (-1 when none), 0x470B20
+  // MenuList_Highlight by id, 0x470BD0 MenuList_HighlightFirst.
+  std::uint32_t list_highlighted_id(std::uint32_t list);
+  void list_highlight(std::uint32_t list, std::uint32_t id);
+  void list_highlight_first(std::uint32_t list);
+
   pcplatform::PcKit bridge;
   FontTools* fonts;
   WindowBase* windows;
   Intercept intercept;
 
  private:
+  // The item in a list's highlighted slot.
+  std::uint32_t list_current(std::uint32_t list);
+
+  // The colour and scale of the item's state set on the font of `properties`.
+  void apply_item_state(std::uint32_t item, std::uint32_t properties);
+  // A sprite drawn through its own table at (x, y); a clip rectangle.
+  void sprite_draw(std::uint32_t sprite, std::int32_t x, std::int32_t y);
+  void fill_rect(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height);
+
   // The hook, else `vcall`; answers 1 when the hook handled the call, else 0.
   std::uint32_t forward(std::string_view label, std::uint32_t object, std::uint32_t slot,
                         const std::vector<std::uint32_t>& words);

@@ -1,7 +1,8 @@
 // The guest virtual calls on menu widgets: the two devirtualising dispatchers
 // and the forwarding of every call they do not run themselves. A slot whose
 // native method is not part of the toolkit yet is forwarded; through the
-// resolver it reaches the same routine.
+// resolver it reaches the same routine. An item's mouse pick (slot 7) is
+// always forwarded.
 #include <cstdint>
 
 #include "runtime/bridge/scalar_views.h"
@@ -24,10 +25,24 @@ bool is_item(std::uint32_t vtable) {
          vtable == kSliderText || vtable == kTextScaled;
 }
 
-// Item slots that run no routine at all.
-constexpr std::uint32_t kItemSetPosition = 1;  // the item base answers its first word
-constexpr std::uint32_t kItemDraw = 2;         // the item base draws nothing
-constexpr std::uint32_t kItemSlot6 = 6;        // every item answers its first word
+// The item slots.
+constexpr std::uint32_t kItemDelete = 0;
+constexpr std::uint32_t kItemSetPosition = 1;
+constexpr std::uint32_t kItemDraw = 2;
+constexpr std::uint32_t kItemHighlight = 3;
+constexpr std::uint32_t kItemSetValue = 4;
+constexpr std::uint32_t kItemNavigate = 5;
+constexpr std::uint32_t kItemSlot6 = 6;  // every item answers its first word
+constexpr std::uint32_t kItemSetText = 8;
+constexpr std::uint32_t kItemSetColumn = 9;
+
+std::int32_t signed_argument(const std::vector<std::uint32_t>& words, std::size_t i) {
+  return static_cast<std::int32_t>(argument(words, i));
+}
+
+// The list slots.
+constexpr std::uint32_t kListDelete = 0, kListArrows = 1, kListLayout = 2, kListDraw = 3, kListSnap = 4,
+                        kListNavigate = 5, kListAdd = 6;
 
 // The name entry's update slot is the window update.
 constexpr std::uint32_t kNameEntryUpdate = 1;
@@ -36,11 +51,65 @@ constexpr std::uint32_t kNameEntryUpdate = 1;
 
 std::uint32_t MenuToolkit::vcall_item(std::string_view label, std::uint32_t object, std::uint32_t slot,
                                       const std::vector<std::uint32_t>& words) {
+  using namespace menu_vtable;
   const std::uint32_t vtable = core::views::word_at(bridge.memory, object);
-  if (is_item(vtable)) {
-    const bool base = vtable == menu_vtable::kControl || vtable == menu_vtable::kControlB;
-    if (slot == kItemSlot6 || (base && slot == kItemSetPosition)) return argument(words, 0);
-    if (base && slot == kItemDraw) return 0;
+  if (!is_item(vtable)) {
+    if (slot == kItemDelete && vtable == kProperties) return properties_delete(object, argument(words, 0));
+    if (slot == kItemDelete && vtable == kSlider) return slider_delete(object, argument(words, 0));
+    if (slot == kItemDelete && vtable == kDots) return dots_delete(object, argument(words, 0));
+    return forward(label, object, slot, words);
+  }
+  const bool base = vtable == kControl || vtable == kControlB;
+  switch (slot) {
+    case kItemDelete:
+      if (vtable == kControl) return control_delete(object, argument(words, 0));
+      if (vtable == kControlB) return control_b_delete(object, argument(words, 0));
+      if (vtable == kText) return text_delete(object, argument(words, 0));
+      if (vtable == kTextScaled) return text_scaled_delete(object, argument(words, 0));
+      if (vtable == kRow) return row_delete(object, argument(words, 0));
+      return slider_sub_delete_thunk(object, argument(words, 0));
+    case kItemSetPosition:
+      if (base) return argument(words, 0);
+      item_set_position(object, signed_argument(words, 0), signed_argument(words, 1));
+      return 0;
+    case kItemDraw:
+      if (base) return 0;
+      if (vtable == kText) {
+        text_draw(object);
+      } else if (vtable == kTextScaled) {
+        text_scaled_draw(object);
+      } else if (vtable == kRow) {
+        row_draw(object);
+      } else {
+        slider_draw(object);
+      }
+      return 0;
+    case kItemHighlight:
+      control_set_highlighted(object, argument(words, 0));
+      return 0;
+    case kItemSetValue:
+      control_set_value(object, argument(words, 0));
+      return 0;
+    case kItemNavigate:
+      if (vtable == kSliderText) {
+        slider_adjust(object, argument(words, 0));
+      } else {
+        control_log_navigate(object, argument(words, 0));
+      }
+      return 0;
+    case kItemSlot6:
+      return argument(words, 0);
+    case kItemSetText:
+      if (base) break;
+      text_set_text(object, argument(words, 0));
+      return 0;
+    case kItemSetColumn:
+      if (vtable != kRow) break;
+      row_set_column(object, argument(words, 0), signed_argument(words, 1), signed_argument(words, 2),
+                     argument(words, 3));
+      return 0;
+    default:
+      break;  // slot 7 (the mouse pick) and every slot above the set-column one
   }
   return forward(label, object, slot, words);
 }
@@ -51,6 +120,35 @@ std::uint32_t MenuToolkit::vcall_list(std::string_view label, std::uint32_t obje
   if (vtable == menu_vtable::kNameEntry && slot == kNameEntryUpdate) {
     windows->window_update(object);
     return 0;
+  }
+  // Both lists share the arrows slot; the scroll list's own slots are
+  // forwarded.
+  if ((vtable == menu_vtable::kList || vtable == menu_vtable::kScrollList) && slot == kListArrows) {
+    list_set_arrows(object, argument(words, 0), argument(words, 1), signed_argument(words, 2));
+    return 0;
+  }
+  if (vtable == menu_vtable::kList) {
+    switch (slot) {
+      case kListDelete:
+        return list_delete(object, argument(words, 0));
+      case kListLayout:
+        list_layout(object);
+        return 0;
+      case kListDraw:
+        list_draw(object);
+        return 0;
+      case kListSnap:
+        list_snap_all(object);
+        return 0;
+      case kListNavigate:
+        list_navigate(object, argument(words, 0));
+        return 0;
+      case kListAdd:
+        list_add(object, argument(words, 0));
+        return 0;
+      default:
+        break;  // slot 7 and above
+    }
   }
   return forward(label, object, slot, words);
 }

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "runtime/bridge/scalar_views.h"
+#include "runtime/frontend/gate_services.h"
 
 namespace plankrun::runtime::frontend {
 
@@ -24,7 +25,6 @@ constexpr std::uint32_t kScreenHeight = 0x527D54;   // the retail screen height 
 constexpr std::uint32_t kDisplayBuffer = 0x560FD4;  // the current display buffer
 constexpr std::uint32_t kOrderingTableStart = 0x88; // in a display buffer
 
-constexpr std::uint32_t kHalfEffectVolume = 0x2000;
 constexpr std::uint32_t kPromptWindowSize = 176;
 constexpr std::uint32_t kSpriteRecordSize = 28;
 constexpr std::uint32_t kPromptDrop = 20;  // lines below the screen where a prompt starts
@@ -42,28 +42,25 @@ std::uint32_t ScreenKit::engine_value(std::uint32_t address, std::vector<std::ui
   return bridge().engine_value(address, std::move(words), std::move(text));
 }
 
-std::uint32_t ScreenKit::operator_new(std::uint32_t size) {
-  services.note("operator_new", {size}, {});
-  return services.value("operator_new", 0);
-}
+std::uint32_t ScreenKit::operator_new(std::uint32_t size) { return gate::operator_new(services, size); }
 
 std::uint32_t ScreenKit::crt_new(std::uint32_t size) {
   services.note("crt_new", {size}, {});
   return services.value("crt_new", 0);
 }
 
-void ScreenKit::operator_delete(std::uint32_t block) { services.note("operator_delete", {block}, {}); }
+void ScreenKit::operator_delete(std::uint32_t block) { gate::operator_delete(services, block); }
 
-void ScreenKit::font_construct(std::uint32_t font) { services.note("font_construct", {font}, {}); }
+void ScreenKit::font_construct(std::uint32_t font) { gate::font_construct(services, font); }
 
-void ScreenKit::font_destroy(std::uint32_t font) { services.note("font_destroy", {font}, {}); }
+void ScreenKit::font_destroy(std::uint32_t font) { gate::font_destroy(services, font); }
 
 std::uint32_t ScreenKit::find_font(std::uint32_t name) {
   services.note("font_find", {name}, memory.cstring(name, kFontNameLimit));
   return services.value("font_find", 0);
 }
 
-void ScreenKit::sfx(std::uint32_t sound) { services.note("sfx", {sound, kHalfEffectVolume, 0}, {}); }
+void ScreenKit::sfx(std::uint32_t sound) { gate::sfx(services, sound); }
 
 std::uint64_t ScreenKit::load_part_manifest(std::uint32_t name, std::uint32_t value, std::uint32_t out) {
   std::string text = memory.cstring(name, kFontNameLimit);

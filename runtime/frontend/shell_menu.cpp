@@ -281,28 +281,8 @@ void FrontScreens::cmenu_update(std::uint32_t menu) {
   if (!up && !down) {
     set_global_word(memory, kHoldCounter, 0);
   } else {
-    // At the high frame rates the hold counts one step per two ticks.
-    std::uint32_t steps = 1;
     std::uint32_t hold = global_word(memory, kHoldCounter);
-    if (framepacing::pacing().fine_steps) {
-      auto& clock = framepacing::menu_hold_clock();
-      const std::uint32_t tick = global_word(memory, kTickCounter);
-      if (hold != 0) {
-        const std::uint32_t elapsed = std::min<std::uint32_t>(tick - clock.last_tick, 2);
-        clock.last_tick = tick;
-        const std::uint32_t s = elapsed + clock.carry;
-        steps = s / 2;
-        clock.carry = s % 2;
-      } else {
-        clock.last_tick = tick;
-        clock.carry = 0;
-      }
-    }
-    for (std::uint32_t i = 0; i < steps; ++i) {
-      // The first step, then every fourth from the sixteenth.
-      if (hold == 0 || (static_cast<std::int32_t>(hold) >= 16 && hold % 4 == 0)) fired = true;
-      ++hold;
-    }
+    fired = framepacing::count_hold_step(framepacing::menu_hold_clock(), hold, global_word(memory, kTickCounter));
     set_global_word(memory, kHoldCounter, hold);
   }
   if (fired) {

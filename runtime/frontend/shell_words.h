@@ -41,7 +41,7 @@ inline constexpr std::uint32_t held(std::uint32_t pad, std::uint32_t button) { r
 inline constexpr std::uint32_t trigger(std::uint32_t pad, std::uint32_t button) { return pad + 16 * button + 1; }
 namespace button {
 inline constexpr std::uint32_t kTriangle = 0, kSquare = 1, kCircle = 2, kCross = 3, kL1 = 4, kL2 = 5, kR1 = 6,
-                               kR2 = 7, kUp = 10, kDown = 11, kStart = 14, kSelect = 15;
+                               kR2 = 7, kLeft = 8, kRight = 9, kUp = 10, kDown = 11, kStart = 14, kSelect = 15;
 }  // namespace button
 
 // The common base vtable word, stored by every destructor.

@@ -1,5 +1,7 @@
 #include "runtime/options/frame_pacing.h"
 
+#include <algorithm>
+
 namespace plankrun::runtime::framepacing {
 
 PacingRecord pacing_for_rate(int frame_rate, bool sub_tick_option, bool carry_option) {
@@ -25,6 +27,33 @@ SubTickState& sub_tick_state() {
 MenuHoldClock& menu_hold_clock() {
   static MenuHoldClock value;
   return value;
+}
+
+MenuHoldClock& pad_repeat_clock() {
+  static MenuHoldClock value;
+  return value;
+}
+
+bool count_hold_step(MenuHoldClock& clock, std::uint32_t& hold, std::uint32_t tick) {
+  std::uint32_t steps = 1;
+  if (pacing().fine_steps) {
+    if (hold != 0) {
+      const std::uint32_t elapsed = std::min<std::uint32_t>(tick - clock.last_tick, 2);
+      clock.last_tick = tick;
+      const std::uint32_t s = elapsed + clock.carry;
+      steps = s / 2;
+      clock.carry = s % 2;
+    } else {
+      clock.last_tick = tick;
+      clock.carry = 0;
+    }
+  }
+  bool fired = false;
+  for (std::uint32_t i = 0; i < steps; ++i) {
+    if (hold == 0 || (static_cast<std::int32_t>(hold) >= 16 && hold % 4 == 0)) fired = true;
+    ++hold;
+  }
+  return fired;
 }
 
 }  // namespace plankrun::runtime::framepacing

@@ -52,4 +52,14 @@ struct MenuHoldClock {
 // The one menu hold clock, zero at start; shared by every menu.
 MenuHoldClock& menu_hold_clock();
 
+// The clock of the pads' vertical repeat, of the same form, zero at start.
+MenuHoldClock& pad_repeat_clock();
+
+// One update of a held direction's step counter `hold` at frame tick `tick`:
+// true when the hold steps now (its first step, then every fourth from the
+// sixteenth). At 30 frames a second every update counts one step; at the
+// high rates `clock` counts one step per two ticks, never more than one an
+// update.
+bool count_hold_step(MenuHoldClock& clock, std::uint32_t& hold, std::uint32_t tick);
+
 }  // namespace plankrun::runtime::framepacing

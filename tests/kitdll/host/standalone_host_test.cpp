@@ -118,6 +118,17 @@ TEST_F(StandaloneHostTest, TheRenameIsAnsweredByName) {
   EXPECT_EQ(call("crt_rename", {0x30000000, 0x30000000}), 0xFFFFFFFFu);
 }
 
+// The menus' pad poll by name: player 1's up press is taken and reported.
+TEST_F(StandaloneHostTest, ThePadEdgesServiceReachesTheMenuPadPoll) {
+  constexpr std::uint32_t kUpTrigger = 0x56AFF8 + 0xA0 + 1;
+  testing::commit_guest(0x56A000, 0x2000);
+  const std::uint8_t pressed = 1;
+  testing::poke(kUpTrigger, &pressed, 1);
+  EXPECT_EQ(call("pad_edges", {0, 0, 6}), 2u);
+  EXPECT_EQ(*peek_text(kUpTrigger), '\0');  // the press is taken
+  EXPECT_EQ(call("pad_edges", {0, 0, 6}), 0xFFFFFFFFu);
+}
+
 // The font and message services by name reach their natives; the message
 // colour's surplus fourth word is dropped.
 TEST_F(StandaloneHostTest, TheFontAndMessageServicesReachTheirNatives) {

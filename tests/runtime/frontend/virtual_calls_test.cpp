@@ -81,10 +81,11 @@ TEST_F(VirtualCalls, AnInterceptingHookHandlesTheCallInsteadOfTheBridge) {
   EXPECT_EQ(hooked, (std::vector<std::string>{"element_hook 12", "element_draw 10"}));
   EXPECT_EQ(call_names(), std::vector<std::string>{"vcall_00000000"});
 
-  menus().intercept = [](std::uint32_t, std::uint32_t slot, const Words&) { return slot == 8; };
+  // A text item's set-column slot has no routine of its own: it is forwarded.
+  menus().intercept = [](std::uint32_t, std::uint32_t slot, const Words&) { return slot == 9; };
   object_of(vt::kText);
   forget_calls();
-  EXPECT_EQ(menus().vcall_item("item_set_text", kObject, 8, {3}), 1u);
+  EXPECT_EQ(menus().vcall_item("item_v9", kObject, 9, {3}), 1u);
   EXPECT_TRUE(call_names().empty());
 }
 
@@ -103,7 +104,7 @@ TEST_F(VirtualCalls, ItemSlotsWithoutARoutineAnswerInPlace) {
       {vt::kRow, 6, {8}, 8, false},              // slot 6 answers the first word for every item
       {vt::kSliderText, 6, {4}, 4, false},
       {vt::kTextScaled, 6, {2}, 2, false},
-      {vt::kText, 2, {1, 2}, 0, true},           // a text item's draw is its own routine
+      {vt::kText, 9, {1}, 0, true},              // only a row has a set-column routine
       {vt::kControl, 7, {}, 0, true},            // the mouse pick is always forwarded
       {vt::kSlider, 6, {3}, 0, true},            // outside the item family
       {0x12345678, 1, {3}, 0, true},
@@ -124,7 +125,7 @@ TEST_F(VirtualCalls, TheNameEntrysUpdateSlotIsTheWindowUpdate) {
   EXPECT_EQ(u32(kObject + 24), 2u);
   forget_calls();
   object_of(vt::kList);
-  menus().vcall_list("list_v1", kObject, 1, {1, 2, 3});
+  menus().vcall_list("list_v7", kObject, 7, {1, 2, 3});  // a list has no slot 7 of its own
   EXPECT_EQ(args_of("vcall_00000000"), (std::vector<Words>{{kObject, 1, 2, 3}}));
 }
 
