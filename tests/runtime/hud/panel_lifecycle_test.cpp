@@ -200,3 +200,25 @@ TEST_F(PanelLifecycleTest, TrickStateResetClearsGoalWordsOnlyInTheAir) {
 
 }  // namespace
 }  // namespace plankrun::testing
+
+namespace plankrun::testing {
+namespace {
+
+TEST_F(PanelLifecycleTest, RemotePlayerAndTextDrawing) {
+  struct Case {
+    std::uint8_t network;
+    std::uint32_t pad, remote;
+    bool remote_player;
+  };
+  for (const Case& c : std::vector<Case>{{0, 1, 1, false}, {1, 1, 1, true}, {1, 0, 1, false}}) {
+    a.put<std::uint8_t>(0x6A3B21, c.network);
+    sset(0x2CC4, c.pad);
+    put_u32(0x6A3D2C, c.remote);
+    EXPECT_EQ(panel().net_remote_player(kSkater), c.remote_player) << int(c.network) << c.pad;
+  }
+  panel().draw_text(kPanel + 0x2B0, 10, 20, "Ollie");
+  EXPECT_EQ(a.host.seen.back(), (SeenCall{"font_draw", {kPanel + 0x2B0, 10, 20}, "Ollie"}));
+}
+
+}  // namespace
+}  // namespace plankrun::testing
