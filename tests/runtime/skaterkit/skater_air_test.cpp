@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <array>
+#include <cstdlib>
 #include <vector>
 
 #include "tests/runtime/skaterkit/skater_fixture.h"
@@ -65,6 +67,47 @@ TEST_F(SkaterAirTest, UprightCorrectionReportsGroundStates) {
     EXPECT_EQ(assertions(), std::vector<std::uint32_t>{text});
     EXPECT_EQ(half(kMatrix), 1234);
   }
+}
+
+}  // namespace
+}  // namespace plankrun::testing
+
+namespace plankrun::testing {
+namespace {
+
+constexpr std::uint32_t kTempTransform = 0x48EC00;
+constexpr std::uint32_t kBalance = 0x2F14;
+constexpr std::uint32_t kPosition = 0x8;
+
+TEST_F(SkaterAirTest, TempTransformSavesThePoseAndTiltsByTheBalance) {
+  for (std::uint32_t i = 0; i < 9; ++i) set_half(kMatrix + 2 * i, i % 4 == 0 ? 4096 : 0);
+  set_vector(kSkater + kPosition, {100, 200, 300});
+  call_member(kTempTransform, kSkater);
+  EXPECT_EQ(vector(kSkater + 0x30E8), (std::array<std::int32_t, 3>{100, 200, 300}));
+  EXPECT_EQ(a.get<std::int16_t>(kSkater + 0x30C8), 4096);
+  EXPECT_EQ(engine_calls(0x461BF0), (std::vector<std::vector<std::uint32_t>>{{kSkater}}));
+  EXPECT_EQ(matrix(kSkater + kMatrix), (std::vector<std::int16_t>{4096, 0, 0, 0, 4096, 0, 0, 0, 4096}));
+
+  // A balance of -95: trunc(-9 x 80 / 100) = -7, the angle 4089.
+  a.put<std::int32_t>(kSkater + kBalance, -95);
+  call_member(kTempTransform, kSkater);
+  EXPECT_EQ(a.get<std::int16_t>(kAngles), 4089);
+  EXPECT_EQ(matrix(kSkater + kMatrix), matrix(0x7FF01070));
+}
+
+TEST_F(SkaterAirTest, TempTransformPivotsAFlipAboutAPointUpTheSkater) {
+  for (std::uint32_t i = 0; i < 9; ++i) set_half(kMatrix + 2 * i, i % 4 == 0 ? 4096 : 0);
+  set_vector(kSkater + kPosition, {0, 0, 0});
+  set(0x2C88, 1);
+  set(0x2C8C, 0x1400);  // a quarter turn, the low 12 bits 0x400
+  call_member(kTempTransform, kSkater);
+  EXPECT_EQ(a.get<std::int16_t>(kAngles), 0x400);
+  // The arm (0, 70, 0) turned a quarter about x: the skater moves so that
+  // its end stays put.
+  const std::array<std::int32_t, 3> moved = vector(kSkater + kPosition);
+  EXPECT_EQ(moved[0], 0);
+  EXPECT_NEAR(moved[1], 0x46000, 0x100);
+  EXPECT_NEAR(std::abs(moved[2]), 0x46000, 0x100);
 }
 
 }  // namespace
