@@ -1,7 +1,12 @@
 #pragma once
 // Panel: the in-game HUD panel and trick scoring. Its methods, one per replaced
 // retail routine, work on guest memory through the bridge and reach other
-// retail code by retail address.
+// retail code by retail address. All HUD state is guest memory: the panel
+// record lies inside the skater record (record::kSkaterPanel).
+
+#include <cstdint>
+#include <string>
+#include <vector>
 
 #include "runtime/pcplatform/pc_kit.h"
 
@@ -11,7 +16,71 @@ class Panel {
  public:
   Panel(flat_memory::RetailMemory& memory, RetailServices& services) : bridge(memory, services) {}
 
+  // --- The panel record's lifecycle (panel_lifecycle.cpp).
+  void construct(std::uint32_t panel, std::uint32_t skater);
+  void load_runtime_sprites(std::uint32_t object);
+  void uninit();
+  void set_player_number(std::uint32_t number, std::uint32_t skater);
+  void reset_trick_state(std::uint32_t skater);
+
+  // --- The trick score stack (trick_score_stack.cpp).
+  std::uint32_t sum_entry_values(std::uint32_t panel);
+  std::uint32_t chain_value(std::uint32_t panel, std::uint32_t index);
+  std::uint32_t chain_value_if_first(std::uint32_t panel, std::uint32_t index);
+  std::uint32_t compute_stack_sum(std::uint32_t panel);
+  std::uint32_t compute_landed_value(std::uint32_t panel);
+  void init_entry(std::uint32_t entry, std::uint32_t expiry_record, std::uint32_t name, std::uint32_t points);
+  void push_entry(std::uint32_t panel, std::uint32_t name, std::uint32_t points, std::uint32_t kind,
+                  std::uint32_t repeat_flag, std::uint32_t tag);
+  void adjust_current_entry(std::uint32_t skater, std::uint32_t delta);
+  void expire_entries(std::uint32_t panel);
+  void show_stack_text(std::uint32_t panel);
+  // The three lines of stack text (trick_text.cpp).
+  void refresh_text(std::uint32_t panel);
+
+  // --- The scoring run (trick_run.cpp): the skater's this word first.
+  std::uint32_t landing_quality(std::uint32_t skater);
+  void take_off(std::uint32_t skater);
+  void apply_gap(std::uint32_t skater, std::uint32_t name, std::uint32_t points, std::uint32_t kind,
+                 std::uint32_t tag);
+  void register_trick_object(std::uint32_t skater, std::uint32_t object);
+  void land_pending(std::uint32_t skater);
+  void land(std::uint32_t skater);
+  // The landing commit and the bail rollback of a panel's stack
+  // (trick_commit.cpp), also reached with the skater.
+  void commit_landed_stack(std::uint32_t panel);
+  void commit_for_skater(std::uint32_t skater);
+  void rollback_stack(std::uint32_t panel);
+  void bail(std::uint32_t skater);
+
+  // --- Shared by every panel routine and the HUD drawing.
+  // The u32 at a guest address, and its store; they fault as RetailMemory does.
+  std::uint32_t get(std::uint32_t address) const;
+  void put(std::uint32_t address, std::uint32_t value);
+  // The service `name` with the words object, words..., and the text; no result
+  // is taken (read it with RetailServices::value under the same name).
+  void vcall(const std::string& name, std::uint32_t object, std::vector<std::uint32_t> words = {},
+             std::string text = {});
+  // "font_draw" of a host text at (x, y) with the font.
+  void draw_text(std::uint32_t font, std::uint32_t x, std::uint32_t y, const std::string& text);
+  // Whether the skater is the network game's remote player.
+  bool net_remote_player(std::uint32_t skater) const;
+  // Copies a font record except its virtual table word and its bytes +0x22,
+  // +0x23 and +0x14B.
+  static void copy_font_fields(flat_memory::RetailMemory& memory, std::uint32_t target, std::uint32_t source);
+  // The loaded font of the file name at `name_address` ("font_find"); a font
+  // that is not loaded stops the routine `routine` naming it.
+  std::uint32_t find_font(std::uint32_t name_address, const char* routine);
+
   pcplatform::PcKit bridge;
+
+ private:
+  std::int32_t chain_start(std::uint32_t panel, std::int32_t index) const;
+  // The text at a guest address up to its NUL, at most limit - 1 bytes.
+  std::string guest_text(std::uint32_t address, std::uint64_t limit) const;
+  std::uint32_t text_width(std::uint32_t panel, const std::string& text);
+  void erase_history_codes(std::uint32_t skater);
+  void award_trick_goal(std::uint32_t panel, std::uint32_t skater);
 };
 
 }  // namespace plankrun::runtime::hud

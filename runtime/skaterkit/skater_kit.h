@@ -97,6 +97,14 @@ class SkaterKit : public collision::CollisionKit {
   void negate_vector(std::uint32_t source, std::uint32_t target);
   void multiply_columns(std::uint32_t a, std::uint32_t b, std::uint32_t c);
 
+  // --- The air orientation (skater_air_physics.cpp).
+  // The skater's matrix times a guest 3x3 i16 Q12 matrix, in place.
+  void rotate_orientation(std::uint32_t skater, std::uint32_t matrix);
+  void upright_correction(std::uint32_t skater);
+  // The pose drawn this frame: saved, pivoted by a flip or script spin and
+  // tilted by the balance.
+  void temp_transform(std::uint32_t skater);
+
   // Response damping and whole-unit vectors (skater_vectors.cpp).
   void damp_response_vector(std::uint32_t skater);
   std::int32_t vector_length(std::uint32_t vector);
