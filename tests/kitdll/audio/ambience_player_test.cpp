@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -32,6 +33,14 @@ constexpr std::uint64_t kSecond = 1000000;
 // Loop i has (i + 1) x 4 samples of value i.
 std::vector<std::int16_t> small_loop(int loop) {
   return std::vector<std::int16_t>(static_cast<std::size_t>(loop + 1) * 4, static_cast<std::int16_t>(loop));
+}
+
+// small_loop, but only once the test opens the gate: the test decides when
+// the builder thread finishes.
+std::atomic<bool> g_gate_open{false};
+std::vector<std::int16_t> gated_loop(int loop) {
+  while (!g_gate_open.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return small_loop(loop);
 }
 
 void reset_loops() {
@@ -80,32 +89,41 @@ class AmbiencePlayer : public ::testing::Test {
 
 TEST_F(AmbiencePlayer, TheBuildStartsWithTheFirstAudibleMixAndHandsOverFiveSounds) {
   reset_loops();
+  g_gate_open = false;
+  AmbiencePlayback gated{&gated_loop};
+  const auto gated_frame = [&](const Mix& mix) {
+    now += kSecond / 10;
+    ::testing::internal::CaptureStderr();
+    gated.take(&mix, &RecordingAudio::table(), now);
+    return ::testing::internal::GetCapturedStderr();
+  };
   Mix quiet = in_level(0);
   quiet.audible = 0;
-  for (int i = 0; i < 3; ++i) frame(quiet);
+  for (int i = 0; i < 3; ++i) gated_frame(quiet);
   EXPECT_EQ(ambience_loops().build.load(), kLoopsNotStarted);  // no thread yet
-  player.take(nullptr, &RecordingAudio::table(), now);
-  player.take(&quiet, nullptr, now);
+  gated.take(nullptr, &RecordingAudio::table(), now);
+  gated.take(&quiet, nullptr, now);
   EXPECT_TRUE(RecordingAudio::calls.empty());
 
-  frame(in_level(0));
-  // The small loops are made at once, but a loaded machine may start the
-  // thread late.
+  gated_frame(in_level(0));
+  EXPECT_EQ(ambience_loops().build.load(), kLoopsBuilding);
+  gated_frame(in_level(0));
+  EXPECT_TRUE(RecordingAudio::calls.empty());  // nothing is handed over while the loops are made
+  g_gate_open = true;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (ambience_loops().build.load() != kLoopsReady && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   ASSERT_EQ(ambience_loops().build.load(), kLoopsReady);
-  EXPECT_TRUE(RecordingAudio::calls.empty());  // nothing was ready on that frame
 
-  const std::string log = frame(in_level(0));
+  const std::string log = gated_frame(in_level(0));
   EXPECT_EQ(RecordingAudio::calls, (std::vector<std::string>{"create 32000 2 16 8", "create 32000 2 16 16",
                                                              "create 32000 2 16 24", "create 32000 2 16 32",
                                                              "create 32000 2 16 40"}));
   EXPECT_NE(log.find("ambience: 5 loops made (0.0 MB) in "), std::string::npos) << log;
   EXPECT_NE(log.find(" ms on their own thread\n"), std::string::npos) << log;
   for (const auto& pcm : ambience_loops().pcm) EXPECT_TRUE(pcm.empty());  // released
-  for (std::uint32_t i = 0; i < 5; ++i) EXPECT_EQ(player.layers()[i].sound, i + 1);
+  for (std::uint32_t i = 0; i < 5; ++i) EXPECT_EQ(gated.layers()[i].sound, i + 1);
 }
 
 TEST_F(AmbiencePlayer, AVoiceStartsWhenWantedAndFollowsTheSmoothedLevel) {
