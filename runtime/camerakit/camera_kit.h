@@ -62,6 +62,19 @@ class CameraKit {
   void rig_get_position(std::uint32_t rig, std::uint32_t out);
   void rig_get_target(std::uint32_t rig, std::uint32_t out);
 
+  // --- The viewport commit (viewport_commit.cpp) ---
+  void commit_viewport(std::uint32_t camera);
+
+  // --- The tuning block (camera_tuning.cpp) ---
+  // Start-up initialisers, one constant triple each.
+  void tune_0040ed80(); void tune_0040edb0(); void tune_0040ede0(); void tune_0040ee10();
+  void tune_0040ee40(); void tune_0040ee70(); void tune_0040eea0(); void tune_0040eed0();
+  void tune_0040ef00(); void tune_0040ef30(); void tune_0040ef60(); void tune_0040ef90();
+  void tune_0040f0b0(); void tune_0040efc0(); void tune_0040eff0(); void tune_0040f020();
+  void tune_0040f050(); void tune_0040f080();
+  void points_clear();
+  void points_clear_and_reset_tuning();
+
   // --- Copy and compare helpers shared by the camera (camera_copies.cpp) ---
   QuaternionWords copy_quaternion(std::uint32_t object) const;
   void copy_vector(std::uint32_t destination, std::uint32_t source);
