@@ -75,6 +75,20 @@ class CameraKit {
   void points_clear();
   void points_clear_and_reset_tuning();
 
+  // --- Overrides, window size and their save slot (camera_overrides.cpp) ---
+  void set_overrides(std::uint32_t camera, std::uint32_t value);
+  void set_override_a(std::uint32_t camera, std::uint32_t value);
+  void set_override_b(std::uint32_t camera, std::uint32_t value);
+  void set_window_width(std::uint32_t camera, std::uint32_t value);
+  void set_window_height(std::uint32_t camera, std::uint32_t value);
+  void push_overrides(std::uint32_t camera);
+  void pop_overrides(std::uint32_t camera);
+  void push_override_b(std::uint32_t camera);
+  void pop_override_b(std::uint32_t camera);
+  std::uint32_t blend_value(std::uint32_t camera);
+  void clear_flag_419(std::uint32_t camera);
+  std::uint32_t in_competition_intro(std::uint32_t camera);
+
   // --- Copy and compare helpers shared by the camera (camera_copies.cpp) ---
   QuaternionWords copy_quaternion(std::uint32_t object) const;
   void copy_vector(std::uint32_t destination, std::uint32_t source);
