@@ -1,5 +1,7 @@
 #include "kitdll/kits/kits.h"
 
+#include "kitdll/natives/caller_precision.h"
+
 namespace plankrun::kitdll {
 
 Kits::Kits(runtime::flat_memory::RetailMemory& memory, runtime::RetailServices& services)
@@ -49,6 +51,8 @@ Kits::Kits(runtime::flat_memory::RetailMemory& memory, runtime::RetailServices& 
       resource_kit(memory, services),
       texture_kit(memory, services),
       psx_env_kit(memory, services),
-      draw_kit(memory, services) {}
+      draw_kit(memory, services) {
+  camera_kit.caller_precision = &caller_precision_flag;
+}
 
 }  // namespace plankrun::kitdll

@@ -4,20 +4,111 @@
 // guest memory through the bridge and reach other retail code by retail
 // address.
 
+#include <array>
+#include <cstdint>
+
 #include "runtime/core/core_kit.h"
 #include "runtime/mathkit/math_kit.h"
 #include "runtime/pcplatform/pc_kit.h"
 
 namespace plankrun::runtime::camerakit {
 
+// The by-value form of a quaternion object: vtable word, x, y, z, w.
+using QuaternionWords = std::array<std::uint32_t, 5>;
+
 class CameraKit {
  public:
   CameraKit(flat_memory::RetailMemory& memory, RetailServices& services)
       : bridge(memory, services), core(memory, services, true), math(memory, services) {}
 
+  // --- Quaternion objects and their maths (quaternions.cpp) ---
+  // Object life of the retail quaternion class (the object is `this`).
+  std::uint32_t quaternion_construct(std::uint32_t self, std::uint32_t x, std::uint32_t y, std::uint32_t z,
+                                     std::uint32_t w);
+  std::uint32_t quaternion_copy_construct(std::uint32_t self, std::uint32_t source);
+  void quaternion_destruct(std::uint32_t self);
+  std::uint32_t quaternion_scalar_delete(std::uint32_t self, std::uint32_t flags);
+  // out := q * p (q on the left); every input is read before out is written.
+  std::uint32_t compose(std::uint32_t out, std::uint32_t p, std::uint32_t q);
+  // The rotation whose angle is the vector's length and whose axis is its direction.
+  std::uint32_t from_rotation_vector(std::uint32_t out, std::uint32_t vector);
+  // Rotations by an angle (4096 a turn) about one axis.
+  std::uint32_t about_x(std::uint32_t out, std::uint32_t angle);
+  std::uint32_t about_y(std::uint32_t out, std::uint32_t angle);
+  std::uint32_t about_z(std::uint32_t out, std::uint32_t angle);
+  void to_matrix(std::uint32_t quaternion, std::uint32_t matrix);
+  void from_matrix(std::uint32_t matrix, std::uint32_t quaternion);
+  // Spherical interpolation from a (t = 0) to b (t = 4096), both by value.
+  void slerp(const QuaternionWords& a, const QuaternionWords& b, std::uint32_t t, std::uint32_t out);
+  // The retail entry of `slerp`: two five-word objects, t, out.
+  void slerp_entry(std::uint32_t a0, std::uint32_t a1, std::uint32_t a2, std::uint32_t a3, std::uint32_t a4,
+                   std::uint32_t b0, std::uint32_t b1, std::uint32_t b2, std::uint32_t b3, std::uint32_t b4,
+                   std::uint32_t t, std::uint32_t out);
+  // The signed difference b - a of two angles, in -2048..2048.
+  static std::int32_t angle_delta(std::uint32_t a, std::uint32_t b);
+
+  // --- Camera rigs (camera_rigs.cpp) ---
+  // Identity orientations and zero vectors; flags, anchor, distance and the
+  // output matrix keep what they held.
+  void rig_clear(std::uint32_t rig);
+  void rig_construct(std::uint32_t rig);
+  std::uint32_t rig_construct_from_record(std::uint32_t rig, std::uint32_t record);
+  void rig_destruct(std::uint32_t rig);
+  std::uint32_t rig_scalar_delete(std::uint32_t rig, std::uint32_t flags);
+  void rig_update(std::uint32_t rig);
+  void rig_build_matrix(std::uint32_t rig);
+  void rig_blend(std::uint32_t a, std::uint32_t b, std::uint32_t t, std::uint32_t out);
+  void rig_copy_matrix(std::uint32_t rig, std::uint32_t out);
+  void rig_get_position(std::uint32_t rig, std::uint32_t out);
+  void rig_get_target(std::uint32_t rig, std::uint32_t out);
+
+  // --- The viewport commit (viewport_commit.cpp) ---
+  void commit_viewport(std::uint32_t camera);
+
+  // --- The tuning block (camera_tuning.cpp) ---
+  // Start-up initialisers, one constant triple each.
+  void tune_0040ed80(); void tune_0040edb0(); void tune_0040ede0(); void tune_0040ee10();
+  void tune_0040ee40(); void tune_0040ee70(); void tune_0040eea0(); void tune_0040eed0();
+  void tune_0040ef00(); void tune_0040ef30(); void tune_0040ef60(); void tune_0040ef90();
+  void tune_0040f0b0(); void tune_0040efc0(); void tune_0040eff0(); void tune_0040f020();
+  void tune_0040f050(); void tune_0040f080();
+  void points_clear();
+  void points_clear_and_reset_tuning();
+
+  // --- Overrides, window size and their save slot (camera_overrides.cpp) ---
+  void set_overrides(std::uint32_t camera, std::uint32_t value);
+  void set_override_a(std::uint32_t camera, std::uint32_t value);
+  void set_override_b(std::uint32_t camera, std::uint32_t value);
+  void set_window_width(std::uint32_t camera, std::uint32_t value);
+  void set_window_height(std::uint32_t camera, std::uint32_t value);
+  void push_overrides(std::uint32_t camera);
+  void pop_overrides(std::uint32_t camera);
+  void push_override_b(std::uint32_t camera);
+  void pop_override_b(std::uint32_t camera);
+  std::uint32_t blend_value(std::uint32_t camera);
+  void clear_flag_419(std::uint32_t camera);
+  std::uint32_t in_competition_intro(std::uint32_t camera);
+
+  // --- Copy and compare helpers shared by the camera (camera_copies.cpp) ---
+  QuaternionWords copy_quaternion(std::uint32_t object) const;
+  void copy_vector(std::uint32_t destination, std::uint32_t source);
+  bool vectors_equal(std::uint32_t a, std::uint32_t b) const;
+  // Writes `value` into the camera's scratch slot and returns its address.
+  std::uint32_t constant(std::uint32_t slot, std::uint32_t value);
+
+  // Where the camera's natives take their caller's precision (1: round to
+  // double, 0: to float); null keeps the maths flags as they are set.
+  int (*caller_precision)() = nullptr;
+  // Hands the caller's precision to the camera's maths members.
+  void follow_caller_precision();
+
   pcplatform::PcKit bridge;
   core::CoreKit core;  // computes in place
   mathkit::MathKit math;
+
+ private:
+  void rig_refresh_anchor(std::uint32_t rig);
+  void rig_lerp_vector(std::uint32_t out, std::uint32_t a, std::uint32_t b, std::uint32_t t, std::uint32_t work);
 };
 
 }  // namespace plankrun::runtime::camerakit
