@@ -34,7 +34,7 @@ Kits::Kits(runtime::flat_memory::RetailMemory& memory, runtime::RetailServices& 
       render_kit(memory, services),
       psx_spool(memory, services),
       player_spooler(memory, services),
-      skater_spool(memory, services, &player_spooler),
+      skater_spool(memory, services, &player_spooler, &psx_spool),
       pre_manager(memory, services),
       file_loader(memory, services),
       audio_game(memory, services),

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "runtime/bridge/retail_checks.h"
+#include "runtime/psx/psx_layout.h"
 #include "runtime/skaterspool/spool_layout.h"
 
 namespace plankrun::runtime::skaterspool {
@@ -84,11 +86,12 @@ void SkaterSpool::install_model(std::uint32_t spool, std::uint32_t region, std::
   if (!slot_usable(spool, character)) return;
   const std::uint32_t model = get<std::uint32_t>(word_of(spool, kBuffers, character));
   if (model == 0) bridge.services.assert_failed(kNoModel);
-  const std::uint32_t base = region + kRegionFileBase;
+  const std::uint32_t index =
+      checked_table_index(region, psx::kRegionCount, "the PSX regions", "SkaterSpool_InstallModel");
+  const std::uint32_t base = psx::region_record(index) + kRegionFileBase;
   if (get<std::uint32_t>(base) != 0) {
-    // The old model's scene materials go first. Lowering their usage counts
-    // (PSX_DecrementMaterialUsage on the region) is not done here: that
-    // routine has no retail address to call and no kit method yet.
+    // The old model's scene materials go first.
+    psx->decrement_material_usage(static_cast<std::int32_t>(index));
     bridge.engine(kFreeUnusedMaterials);
     bridge.engine(kPaletteClearLookup);
     bridge.engine(kOptionsNothingH);

@@ -11,14 +11,16 @@
 
 #include "runtime/bridge/guest_scalar.h"
 #include "runtime/pcplatform/pc_kit.h"
+#include "runtime/psx/psx_spool.h"
 #include "runtime/pspool/player_spooler.h"
 
 namespace plankrun::runtime::skaterspool {
 
 class SkaterSpool {
  public:
-  SkaterSpool(flat_memory::RetailMemory& memory, RetailServices& services, pspool::PlayerSpooler* spooler)
-      : bridge(memory, services), spooler(spooler) {}
+  SkaterSpool(flat_memory::RetailMemory& memory, RetailServices& services, pspool::PlayerSpooler* spooler,
+              psx::PsxSpool* psx)
+      : bridge(memory, services), spooler(spooler), psx(psx) {}
 
   // Gives the character a model buffer, freeing the one it had.
   void set_slot_buffer(std::uint32_t spool, std::int32_t character, std::uint32_t buffer);
@@ -26,7 +28,8 @@ class SkaterSpool {
   std::uint32_t preview(std::uint32_t spool, std::int32_t character);
   // 1 when the character has its model, or needs none (a custom character).
   bool slot_usable(std::uint32_t spool, std::int32_t character);
-  // Copies the character's model into the PSX region and parses it there.
+  // Copies the character's model into PSX region `region` (0..19) and parses
+  // it there.
   void install_model(std::uint32_t spool, std::uint32_t region, std::int32_t character);
   // Writes, for each of the character's parts, the number of the reference part of the same name.
   void resolve_part_indices(std::uint32_t spool, std::int32_t character, std::uint32_t reference_list,
@@ -49,6 +52,7 @@ class SkaterSpool {
 
   pcplatform::PcKit bridge;
   pspool::PlayerSpooler* spooler;
+  psx::PsxSpool* psx;  // the PSX regions' material counts (a routine without a retail address)
 
  private:
   template <typename T>

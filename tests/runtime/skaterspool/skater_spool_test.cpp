@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -191,21 +193,30 @@ TEST_F(SkaterSpool, SlotsPastTheCharactersAreReportedAndUntouched) {
 }
 
 TEST_F(SkaterSpool, InstallingGivesTheRegionItsOwnCopyOfTheModel) {
-  const std::uint32_t region = 0x56D428 + 68 * 2;
+  constexpr std::uint32_t kRegion = 2;
+  const std::uint32_t record = 0x56D428 + 68 * kRegion;
   a.put_text(0x531000, "model bytes");
   method(kSetSlotBuffer, kSpool, 6, 0x531000);
-  a.put(region + 24, 0x532000u);  // the region's old model
+  a.put(record + 24, 0x532000u);  // the region's old model
   a.host.answers["engine_0046f510"] = 12;
   a.host.answers["alloc"] = 0x533000;
   forget_calls();
-  method(kInstallModel, kSpool, region, 6);
+  method(kInstallModel, kSpool, kRegion, 6);
+  // The old model's materials are released first: the region's usage counts
+  // (here a region without a name, which reports 0x52DCC8), then the unused
+  // materials and the palette lookup.
+  const std::vector<std::string> names = call_names();
+  const auto at = [&](const std::string& name) { return std::find(names.begin(), names.end(), name) - names.begin(); };
+  EXPECT_EQ(args_of("assert").at(0), (Words{0x52DCC8}));
+  EXPECT_LT(at("assert"), at("engine_004b2390"));
+  EXPECT_LT(at("engine_004b2390"), at("engine_0048a420"));
   EXPECT_EQ(args_of("mem_delete"), (std::vector<Words>{{0x532000}}));
-  EXPECT_EQ(u32(region + 24), 0x533000u);
+  EXPECT_EQ(u32(record + 24), 0x533000u);
   EXPECT_EQ(a.memory.cstring(0x533000, 16), "model bytes");
-  EXPECT_EQ(args_of("engine_004b2450"), (std::vector<Words>{{region}}));
+  EXPECT_EQ(args_of("engine_004b2450"), (std::vector<Words>{{kRegion}}));
   EXPECT_EQ(u32(buffer_word(6)), 0x531000u) << "the spool keeps its buffer";
   forget_calls();
-  method(kInstallModel, kSpool, region, 7);  // no model and not custom: nothing
+  method(kInstallModel, kSpool, kRegion, 7);  // no model and not custom: nothing
   EXPECT_TRUE(args_of("alloc").empty());
 }
 
