@@ -53,6 +53,7 @@ Kits::Kits(runtime::flat_memory::RetailMemory& memory, runtime::RetailServices& 
       psx_env_kit(memory, services),
       draw_kit(memory, services) {
   camera_kit.caller_precision = &caller_precision_flag;
+  world_kit.caller_precision_source = &caller_precision_flag;
 }
 
 }  // namespace plankrun::kitdll

@@ -1,20 +1,14 @@
 #pragma once
-// The precision of the retail code that called the running native, taken
-// from the entry thunk's per-thread record of its caller's x87 control word:
-// the world kit rounds its float work by it, since its own maths kit is not
-// among those the thunks refresh. Only natives reached through an entry thunk
-// include this.
+// The float steps the world kit rounds at the precision of the retail code
+// that called the running native (`WorldKit::caller_precision`, which the
+// aggregate connects to the entry thunks' record: its own maths kit is not
+// among those the thunks refresh).
 
 #include <cstdint>
 
-#include "kitdll/natives/thread_state.h"
-#include "kitdll/natives/x87_control.h"
 #include "runtime/mathkit/x87.h"
 
 namespace plankrun::runtime::worldkit {
-
-// 0: the caller computes at single precision; 1: at double or extended.
-inline int caller_precision() { return kitdll::precision_flag(kitdll::t_caller_x87); }
 
 // trunc(4096 x sin) or trunc(4096 x cos) of a phase of 4096 a turn, as the
 // splash ring and the droplet bob compute it: the phase times the

@@ -222,6 +222,11 @@ class WorldKit {
   void mark_dying_and_visible(std::uint32_t object);
   void player_bind_hook_packet(std::uint32_t player, std::uint32_t region);
 
+  // The maths precision flag of the running native's caller (1: round to
+  // double, 0: to float), set by the aggregate; double until then.
+  int (*caller_precision_source)() = nullptr;
+  int caller_precision() const { return caller_precision_source != nullptr ? caller_precision_source() : 1; }
+
   pcplatform::PcKit bridge;
   core::CoreKit core;  // calls its routines by retail address unless switched
   mathkit::MathKit math;
