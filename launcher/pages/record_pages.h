@@ -20,8 +20,5 @@ void new_trick_set(App& app, std::int32_t skater, const std::string& base);
 // Reads the stats file into the App's visits, replacing what was there.
 void load_stats(App& app);
 
-// A row of one button per option with the selected one in the accent
-// colour; true when another option was chosen.
-bool segmented(App& app, const char* id, std::int32_t& index, const char* const* options, std::int32_t count);
 
 }  // namespace bowlside2

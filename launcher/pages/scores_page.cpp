@@ -4,6 +4,8 @@
 
 #include <imgui.h>
 
+#include <string_view>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -26,8 +28,8 @@ using scores::Record;
 
 namespace {
 
-constexpr const char* kBoards[] = {"Scores", "Speed Runs", "Competitions", "Combos"};
-constexpr const char* kSpeedKinds[] = {"All goals", "100%"};
+constexpr std::string_view kBoards[] = {"Scores", "Speed Runs", "Competitions", "Combos"};
+constexpr std::string_view kSpeedKinds[] = {"All goals", "100%"};
 
 std::string filter_name(std::int32_t entry) {
   if (entry <= 0) return "All";
@@ -37,7 +39,7 @@ std::string filter_name(std::int32_t entry) {
 void filter_row(App& app) {
   const float s = app.ui_scale;
   if (app.board_tab == 1) {
-    segmented(app, "##speedkind", app.speed_kind, kSpeedKinds, 2);
+    segmented("##speedkind", app.speed_kind, kSpeedKinds, 2, app.ui_scale);
     ImGui::SameLine(0.0f, 24.0f * s);
   }
   ImGui::AlignTextToFramePadding();
@@ -189,7 +191,7 @@ void scores_page(App& app) {
   app.new_best_badge = false;
   ImGui::BeginChild("##scorespage", ImVec2(0.0f, 0.0f), false, ImGuiWindowFlags_AlwaysUseWindowPadding);
   ImGui::Spacing();
-  segmented(app, "##boards", app.board_tab, kBoards, 4);
+  segmented("##boards", app.board_tab, kBoards, 4, app.ui_scale);
   ImGui::Spacing();
   filter_row(app);
   ImGui::Spacing();

@@ -3,6 +3,8 @@
 
 #include <imgui.h>
 
+#include <string_view>
+
 #include <string>
 
 #include "launcher/pages/record_pages.h"
@@ -21,12 +23,12 @@ namespace stats = plankrun::stats;
 
 namespace {
 
-constexpr const char* kUnits[] = {"Metric", "Imperial"};
+constexpr std::string_view kUnits[] = {"Metric", "Imperial"};
 
 void units_row(App& app) {
   std::int32_t units = app.settings.StatsUnits == 1 ? 1 : 0;
   ImGui::BeginGroup();
-  if (segmented(app, "##statsunits", units, kUnits, 2)) app.settings.StatsUnits = static_cast<std::uint8_t>(units);
+  if (segmented("##statsunits", units, kUnits, 2, app.ui_scale)) app.settings.StatsUnits = static_cast<std::uint8_t>(units);
   ImGui::EndGroup();
   if (ImGui::IsItemHovered()) app.tooltip("Distances and speeds in metres and km/h, or in feet, miles and mph.");
   const std::string note = unreadable_note(app.stats_skipped);

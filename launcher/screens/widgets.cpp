@@ -1,6 +1,7 @@
 #include "launcher/screens/widgets.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "launcher/main/ui_style.h"
@@ -66,6 +67,33 @@ bool text_field(const char* id, std::string& text, std::size_t capacity, ImGuiIn
   const bool result = ImGui::InputText(id, buffer.data(), buffer.size(), flags);
   text = buffer.data();
   return result;
+}
+
+bool segmented(const char* id, std::int32_t& index, const std::string_view* options, std::size_t count, float scale) {
+  bool changed = false;
+  ImGui::PushID(id);
+  ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(4.0f * scale, ImGui::GetStyle().ItemSpacing.y));
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i) ImGui::SameLine();
+    const bool selected = static_cast<std::int32_t>(i) == index;
+    if (selected) {
+      ImGui::PushStyleColor(ImGuiCol_Button, ImVec4(0.89f, 0.40f, 0.09f, 0.85f));
+      ImGui::PushStyleColor(ImGuiCol_ButtonHovered, kAccentHover);
+      ImGui::PushStyleColor(ImGuiCol_ButtonActive, kAccentActive);
+      ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(1.0f, 1.0f, 1.0f, 1.0f));
+    }
+    ImGui::PushID(static_cast<int>(i));
+    const std::string text(options[i]);
+    if (ImGui::Button(text.c_str()) && !selected) {
+      index = static_cast<std::int32_t>(i);
+      changed = true;
+    }
+    ImGui::PopID();
+    if (selected) ImGui::PopStyleColor(4);
+  }
+  ImGui::PopStyleVar();
+  ImGui::PopID();
+  return changed;
 }
 
 }  // namespace bowlside2

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <cstdint>
 
 namespace bowlside2 {
 
@@ -24,6 +26,10 @@ void row_label(const char* label, float value_x);
 
 // A "Recommended" style note and other short coloured text on the current line.
 void coloured_text(const ImVec4& colour, const char* text);
+
+// Segmented buttons: the selected one in the accent colours with white text;
+// a click on another selects it. True when the choice changed.
+bool segmented(const char* id, std::int32_t& index, const std::string_view* options, std::size_t count, float scale);
 
 // A panel outlined in that colour, as high as what `body` draws in it (the
 // interface library's child windows cannot size themselves to their contents).

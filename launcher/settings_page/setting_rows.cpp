@@ -62,34 +62,6 @@ bool slider_row(const App& app, const char* label, const char* tip, std::int32_t
   return changed;
 }
 
-bool segmented(const App& app, const char* id, std::int32_t& index, const std::string_view* options,
-               std::size_t count) {
-  bool changed = false;
-  ImGui::PushID(id);
-  ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(4.0f * app.ui_scale, ImGui::GetStyle().ItemSpacing.y));
-  for (std::size_t i = 0; i < count; ++i) {
-    if (i) ImGui::SameLine();
-    const bool selected = static_cast<std::int32_t>(i) == index;
-    if (selected) {
-      ImGui::PushStyleColor(ImGuiCol_Button, ImVec4(0.89f, 0.40f, 0.09f, 0.85f));
-      ImGui::PushStyleColor(ImGuiCol_ButtonHovered, kAccentHover);
-      ImGui::PushStyleColor(ImGuiCol_ButtonActive, kAccentActive);
-      ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(1.0f, 1.0f, 1.0f, 1.0f));
-    }
-    ImGui::PushID(static_cast<int>(i));
-    const std::string text(options[i]);
-    if (ImGui::Button(text.c_str()) && !selected) {
-      index = static_cast<std::int32_t>(i);
-      changed = true;
-    }
-    ImGui::PopID();
-    if (selected) ImGui::PopStyleColor(4);
-  }
-  ImGui::PopStyleVar();
-  ImGui::PopID();
-  return changed;
-}
-
 void sub_tabs(const App& app, const char* id, const std::function<void()>& body) {
   const ImVec4 pill(kAccent.x, kAccent.y, kAccent.z, 0.22f);
   ImGui::PushStyleVar(ImGuiStyleVar_TabRounding, 14.0f * app.ui_scale);

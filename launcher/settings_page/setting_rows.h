@@ -2,7 +2,7 @@
 // The rows every settings tab is made of: a label column and a control
 // column, the control's widget id "##v" inside an id scope named by the
 // label, one tooltip for both; combo, checkbox and slider rows; the
-// segmented buttons; the pill-shaped secondary tab bar; dim and warning notes.
+// the pill-shaped secondary tab bar; dim and warning notes.
 
 #include <cstddef>
 #include <cstdint>
@@ -37,10 +37,6 @@ bool checkbox_row(const App& app, const char* label, const char* tip, bool& valu
 // A slider shown as "%d", always clamped to min..max.
 bool slider_row(const App& app, const char* label, const char* tip, std::int32_t& value, int min, int max);
 
-// One button per option, the selected one in the accent colour; clicking
-// another stores its index and gives true.
-bool segmented(const App& app, const char* id, std::int32_t& index, const std::string_view* options,
-               std::size_t count);
 
 // A secondary tab bar drawn as pills; `body` opens its own tab items.
 void sub_tabs(const App& app, const char* id, const std::function<void()>& body);
