@@ -44,6 +44,14 @@ inline constexpr std::uint32_t kRecordAscent = 6;
 inline constexpr std::uint32_t kTableSlots = 0x56161C;
 inline constexpr std::uint32_t kTableNames = 0x56163C;
 inline constexpr std::uint32_t kTableSize = 8;
+
+// Copies one font object's fields onto another: everything but the class
+// word (+0) and the two bytes at +0x22.
+inline void copy_fields(flat_memory::RetailMemory& memory, std::uint32_t destination, std::uint32_t source) {
+  constexpr std::uint32_t kHeadFirst = 4, kHeadEnd = 34, kTailFirst = 36, kTailEnd = 331;
+  memory.copy(destination + kHeadFirst, source + kHeadFirst, kHeadEnd - kHeadFirst);
+  memory.copy(destination + kTailFirst, source + kTailFirst, kTailEnd - kTailFirst);
+}
 }  // namespace font
 
 class FontTools {

@@ -9,6 +9,7 @@
 #include "runtime/bridge/wrapping_arithmetic.h"
 #include "runtime/frontend/gate_services.h"
 #include "runtime/frontend/menu_item.h"
+#include "runtime/frontend/font_tools.h"
 #include "runtime/frontend/menu_toolkit.h"
 
 namespace plankrun::runtime::frontend {
@@ -45,8 +46,6 @@ constexpr std::int32_t kDisabledGrey = 64;
 
 // The font record's fields after its vtable word, in the two runs that skip
 // the padding after the shadow bytes.
-constexpr std::uint32_t kFontHeadFirst = 4, kFontHeadEnd = 34;
-constexpr std::uint32_t kFontTailFirst = 36, kFontTailEnd = 331;
 
 std::uint32_t word(std::int32_t value) { return static_cast<std::uint32_t>(value); }
 
@@ -298,9 +297,7 @@ void MenuToolkit::copy_string(std::uint32_t destination, std::uint32_t source) {
 }
 
 void MenuToolkit::copy_font_fields(std::uint32_t destination, std::uint32_t source) {
-  auto& memory = bridge.memory;
-  memory.copy(destination + kFontHeadFirst, source + kFontHeadFirst, kFontHeadEnd - kFontHeadFirst);
-  memory.copy(destination + kFontTailFirst, source + kFontTailFirst, kFontTailEnd - kFontTailFirst);
+  font::copy_fields(bridge.memory, destination, source);
 }
 
 }  // namespace plankrun::runtime::frontend

@@ -5,6 +5,7 @@
 
 #include "runtime/bridge/retail_checks.h"
 #include "runtime/bridge/scalar_views.h"
+#include "runtime/frontend/font_tools.h"
 #include "runtime/hud/panel.h"
 #include "runtime/hud/panel_record.h"
 
@@ -34,17 +35,7 @@ bool Panel::net_remote_player(std::uint32_t skater) const {
 }
 
 void Panel::copy_font_fields(flat_memory::RetailMemory& memory, std::uint32_t target, std::uint32_t source) {
-  const auto word = [&](std::uint32_t offset) {
-    views::set_word_at(memory, target + offset, views::word_at(memory, source + offset));
-  };
-  const auto byte = [&](std::uint32_t offset) {
-    views::set_byte_at(memory, target + offset, views::byte_at(memory, source + offset));
-  };
-  for (std::uint32_t offset = 0x4; offset <= 0x1C; offset += 4) word(offset);
-  byte(0x20);
-  byte(0x21);
-  for (std::uint32_t offset = 0x24; offset <= 0x44; offset += 4) word(offset);
-  for (std::uint32_t offset = 0x48; offset <= 0x14A; ++offset) byte(offset);
+  frontend::font::copy_fields(memory, target, source);
 }
 
 std::string Panel::guest_text(std::uint32_t address, std::uint64_t limit) const {

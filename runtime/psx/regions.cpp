@@ -13,6 +13,20 @@ namespace rf = region_field;
 
 namespace {
 
+// An empty region record: no parsed tables, no name, on the default heap. The
+// file base word and the items are the callers' business.
+void clear_region_fields(flat_memory::RetailMemory& m, std::uint32_t r) {
+  for (std::uint32_t field : {rf::kAnimation, rf::kChunk7, rf::kChunk6}) views::set_word_at(m, r + field, 0);
+  views::set_byte_at(m, r + rf::kKeep, 0);
+  views::set_byte_at(m, r + rf::kState, 0);
+  views::set_word_at(m, r + rf::kHooks, 0);
+  views::set_word_at(m, r + rf::kModelTable, 0);
+  views::set_byte_at(m, r + rf::kName, 0);
+  views::set_byte_at(m, r + rf::kPalettesRead, 0);
+  views::set_byte_at(m, r + rf::kTextureRefs, 0);
+  views::set_byte_at(m, r + rf::kHeap, 1);
+}
+
 // Retail assertion texts.
 constexpr std::uint32_t kAllRegionsNamed = 0x52ADF0;
 constexpr std::uint32_t kClearRegionRange = 0x537F80;
@@ -70,15 +84,7 @@ std::int32_t PsxSpool::init_free_slot() {
   if (region < 0) return region;  // no region is written when none is free
   auto& m = bridge.memory;
   const std::uint32_t r = region_record(static_cast<std::uint32_t>(region));
-  for (std::uint32_t field : {rf::kAnimation, rf::kChunk7, rf::kChunk6}) views::set_word_at(m, r + field, 0);
-  views::set_byte_at(m, r + rf::kKeep, 0);
-  views::set_byte_at(m, r + rf::kState, 0);
-  views::set_word_at(m, r + rf::kHooks, 0);
-  views::set_word_at(m, r + rf::kModelTable, 0);
-  views::set_byte_at(m, r + rf::kName, 0);
-  views::set_byte_at(m, r + rf::kPalettesRead, 0);
-  views::set_byte_at(m, r + rf::kTextureRefs, 0);
-  views::set_byte_at(m, r + rf::kHeap, 1);
+  clear_region_fields(m, r);
   views::set_word_at(m, r + rf::kFileBase, 0);
   return region;
 }
@@ -130,15 +136,7 @@ void PsxSpool::clear_region(std::int32_t region, std::uint32_t flush, std::uint3
   const std::uint32_t items = views::word_at(m, r + rf::kItems);
   if (items != 0) bridge.services.note("virtual_delete", {items, kDeleteArray}, {});
   views::set_word_at(m, r + rf::kItems, 0);
-  for (std::uint32_t field : {rf::kAnimation, rf::kChunk7, rf::kChunk6}) views::set_word_at(m, r + field, 0);
-  views::set_byte_at(m, r + rf::kKeep, 0);
-  views::set_byte_at(m, r + rf::kState, 0);
-  views::set_word_at(m, r + rf::kHooks, 0);
-  views::set_word_at(m, r + rf::kModelTable, 0);
-  views::set_byte_at(m, r + rf::kName, 0);
-  views::set_byte_at(m, r + rf::kPalettesRead, 0);
-  views::set_byte_at(m, r + rf::kTextureRefs, 0);
-  views::set_byte_at(m, r + rf::kHeap, 1);
+  clear_region_fields(m, r);
 
   if (const std::int32_t slot = env_index(region); slot >= 0) {
     bridge.services.note("blockmap_clear", {static_cast<std::uint32_t>(slot)}, {});

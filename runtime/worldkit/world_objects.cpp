@@ -8,6 +8,7 @@
 
 #include "runtime/bridge/retail_checks.h"
 #include "runtime/bridge/scalar_views.h"
+#include "runtime/core/game_globals.h"
 #include "runtime/options/host_options.h"
 #include "runtime/worldkit/object_record.h"
 #include "runtime/worldkit/world_kit.h"
@@ -26,14 +27,14 @@ using core::views::word_at;
 using namespace record;
 
 // List heads.
-constexpr std::uint32_t kSuspendedList = 0x56AF44;
-constexpr std::uint32_t kSkaterList = 0x56A960;
-constexpr std::uint32_t kEnvironmentList = 0x56DB28;
+using core::globals::kEnvironmentList;
+using core::globals::kSkaterList;
+using core::globals::kSuspendedList;
 
 // Game-wide words.
-constexpr std::uint32_t kPlayer1 = 0x56A858;
-constexpr std::uint32_t kPlayer2 = 0x56A85C;
-constexpr std::uint32_t kPlayerCount = 0x533F3C;
+constexpr std::uint32_t kPlayer1 = core::globals::kFirstPlayer;
+constexpr std::uint32_t kPlayer2 = core::globals::kSecondPlayer;
+using core::globals::kPlayerCount;
 constexpr std::uint32_t kSuspendReach = 0x535AF8;
 // Player model table: 68-byte records; +0 the environment checksum table.
 constexpr std::uint32_t kPlayerModelTable = 0x56D434;
