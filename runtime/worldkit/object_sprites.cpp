@@ -3,7 +3,6 @@
 // over the object's fade period; the flash tints the colour word in equal
 // steps for a number of updates and then gives the saved colour back.
 
-#include "runtime/bridge/retail_checks.h"
 #include "runtime/bridge/scalar_views.h"
 #include "runtime/worldkit/object_record.h"
 #include "runtime/worldkit/world_arithmetic.h"
