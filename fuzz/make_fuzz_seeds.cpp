@@ -378,6 +378,11 @@ void add_image_resources(Seeds& seeds) {
   const std::string four = bmp_4(5, 3, {{0, 0, 0}, {255, 255, 255}}, std::vector<std::uint8_t>(15, 1));
   seeds["bmp_resource"] = {eight, four, bmp_24(2, 2, Rgb{1, 2, 3}), eight.substr(0, 29), eight.substr(0, 30),
                            eight.substr(0, 12)};
+  // The texture loads: an odd width padded to four, a colour count past the
+  // table, a true-colour replacement and files cut in the colours and rows.
+  const std::string odd = bmp_8(3, 3, {{1, 2, 3}, {255, 0, 255}, {9, 9, 9}}, 300, std::vector<std::uint8_t>(9, 2));
+  seeds["indexed_bitmap"] = {eight, odd, bmp_24(2, 2, Rgb{1, 2, 3}), odd.substr(0, 60), odd.substr(0, odd.size() - 5),
+                             eight.substr(0, 54)};
 }
 
 }  // namespace
