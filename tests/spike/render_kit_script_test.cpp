@@ -1,6 +1,6 @@
-// The render kit's transforms, texture wibble and matrix angles in the real
-// game process with the real game library, called by retail address from a
-// test script.
+// The render kit's transforms, texture wibble, matrix angles and colour
+// pulses in the real game process with the real game library, called by
+// retail address from a test script.
 
 #include <gtest/gtest.h>
 
@@ -77,6 +77,29 @@ TEST(RenderKitScript, MatrixAnglesOfTheIdentityAndOfAWrappedRoot) {
       "call 0x4657c0 c m m+8\n"
       "mem wrapped m 6\n");
   EXPECT_EQ(lines, "mem identity 000000000000\nmem wrapped ff0301fa0000\nend\n");
+}
+
+TEST(RenderKitScript, AColourPulseStepsItsKeysAndBlendsThePaletteWord) {
+  // Region 2's palette and pulse list: palette 1 has keys of 3 and 2 frames
+  // and is in key 0 with 2 frames spent. Four frames later (6 >= 3, then
+  // 3 >= 2) it is in key 0 with 1 frame left; t = 4096 / 3 blends the word.
+  const std::string lines = run_script(
+      "alloc p 16\n"
+      "alloc l 32\n"
+      "set32 0x56d4d8 p\n"
+      "set32 0x56d4e0 l+8\n"
+      "set32 l 7\n"
+      "set32 l+4 12\n"
+      "bytes l+8 010200020064c803ff28c802\n"
+      "set8 0x6a3e77 0x2c\n"
+      "set32 0x563af0 104\n"
+      "set32 0x564374 100\n"
+      "call 0x462170 c 2\n"
+      "mem key l+10 2\n"
+      "val colour [p+4]\n"
+      "same pulsed [0x563a58] p\n"
+      "same face [0x563a84] p\n");
+  EXPECT_EQ(lines, "mem key 0001\nval colour 2cc85054\nsame pulsed 1\nsame face 1\nend\n");
 }
 
 }  // namespace
