@@ -45,6 +45,22 @@ TEST(LoadingBarScript, TheBarRunsFromItsStartToItsEnd) {
       << r.out;
 }
 
+TEST(LoadingBarScript, TheStartOfAModeWithoutCaptionsShowsNothingAndStartsTheBar) {
+  // Game mode 6 has no caption list: nothing is drawn, the bar runs 13 s, or
+  // 17 s in a custom park; the type is kept as a byte.
+  const ProgramResult r = run_calls(
+      "poke:533f38=6,45d830(0x102),peek:562078,peek:562088,peek:56205c,peek:56208c,"
+      "poke:5614c4=1,45d830(0),peek:562088,peek:562068");
+  EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
+  EXPECT_TRUE(contains(r.out,
+                       "peek 00562078 = 00000002\n"
+                       "peek 00562088 = 0000030c\n"
+                       "peek 0056205c = 0000009c\n"
+                       "peek 0056208c = 00000001\n"))
+      << r.out;
+  EXPECT_TRUE(contains(r.out, "peek 00562088 = 000003fc\npeek 00562068 = 00000000\n")) << r.out;
+}
+
 TEST(LoadingBarScript, TheLevelAvailabilityRuleAnswersThroughTheResolver) {
   const ProgramResult r = run_calls("45b8a0(13,1),45b8a0(13,0),poke:56a8e4=1,45b8a0(11,1),45b8a0(11,2)");
   EXPECT_EQ(r.exit_code, 1) << r.out << r.err;

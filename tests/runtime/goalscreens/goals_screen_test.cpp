@@ -183,6 +183,19 @@ TEST_F(GoalsScreen, InANetworkModeTheTextListIsNotDrawn) {
   EXPECT_EQ(args_of(engine(0x44A070)), (WordLists{{0x7FF00800, 256, 60, 0x20003100, 0}}));
 }
 
+// A load that showed nothing (game mode 6) leaves no text list: the screen
+// draws no lines instead of reading the list at guest 0.
+TEST_F(GoalsScreen, WithNoTextListNoLinesAreDrawn) {
+  put_u32(loading::kTextList, 0);
+  a.host.answers["font_find"] = 0x20020000;
+  put_u32(0x560FD4, 0x20005000);
+  a.refuse(0, 0x1000);
+  run(1);
+  EXPECT_EQ(count_of(engine(0x44A070)), 0);
+  EXPECT_EQ(count_of(engine(0x4DE150)), 0);
+  EXPECT_EQ(sounds(), (WordLists{{176}}));
+}
+
 // In checklist mode the screen draws the goals with its own font and, once
 // the prompts are gone, ends the checklist's font as well.
 TEST_F(GoalsScreen, TheChecklistModeDrawsTheGoalsAndEndsTheChecklistFont) {
