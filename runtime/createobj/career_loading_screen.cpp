@@ -15,7 +15,6 @@ namespace plankrun::runtime::createobj {
 
 namespace {
 
-using core::views::global_int;
 using core::views::global_word;
 using core::views::int_at;
 using core::views::set_global_byte;

@@ -19,7 +19,6 @@ namespace {
 
 using core::views::global_byte;
 using core::views::global_half;
-using core::views::global_int;
 using core::views::global_word;
 using core::views::int_at;
 using core::views::set_global_byte;
