@@ -156,7 +156,7 @@ TEST_F(GoalsScreen, AReplayLeavesAtOnceAfterThePressIsReleased) {
   a.host.during = [&](const SeenCall& seen) {
     if (seen.name == engine(0x489A10) && ++polls == 2) put_u8(kPad1BackHeld, 0);
   };
-  goals().goals_run();
+  call(kRun);
   EXPECT_EQ(polls, 2);
   EXPECT_EQ(count_of(engine(0x47FB20)), 0);  // no summary, nothing shown
   EXPECT_EQ(count_of(engine(0x47FC00)), 0);
