@@ -62,6 +62,10 @@ TEST_F(Blockmap, TheRowTakesTheBoundsCountsCellSizeAndRelocatedCellLists) {
   EXPECT_EQ(starts[1], starts[0] + 24);
   EXPECT_EQ(starts[2], starts[1] + 16) << "an empty cell takes 16 bytes";
   EXPECT_TRUE(asserts().empty());
+
+  a.put_i32s(kBlockData, {4096, 0, 0, 0});
+  run(kLoadBlockmap, 0, kBlockData);
+  EXPECT_EQ(a.i32(kGrid + 20), -1024) << "the cell size is a signed division";
 }
 
 TEST_F(Blockmap, AGridItCannotHoldIsReportedThenARuntimeError) {

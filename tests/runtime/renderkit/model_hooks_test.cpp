@@ -179,6 +179,10 @@ TEST_F(BuiltPose, AnAdjustedLinkCarriesItsOffsetDownToItsChildren) {
   EXPECT_EQ(t(0), (std::vector<int>{5, 0, 0}));
   EXPECT_EQ(t(1), (std::vector<int>{6, 10, 0}));
   EXPECT_EQ(t(2), (std::vector<int>{7, 20, 0})) << "a zero link pushes nothing; its child takes the stack top";
+
+  links({{0, -1}, {1, -1}});  // -1 reads 65535: a root link takes the stack's top
+  call(kBuildPose, kObject);
+  EXPECT_EQ(t(1), (std::vector<int>{6, 10, 0}));
 }
 
 TEST_F(BuiltPose, AZeroLinkWithoutAParentIsAnExactCopyAndKeyedAnimationsKeepTheMarker) {

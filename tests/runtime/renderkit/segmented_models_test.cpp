@@ -151,6 +151,27 @@ TEST_F(Segmented, SuperItemsHideModelsOfBit0x20AndAlwaysTakeTheGeometryState) {
   EXPECT_TRUE(calls("engine_004d11d0").empty());
 }
 
+TEST_F(Segmented, AVisiblePartTurnsItsJointWhenThePartWordOrByte220AsksForIt) {
+  put_identity_bone(kPose + 48, {3, 4, 5});
+  struct Case {
+    std::uint32_t word, byte220, hidden_mask;
+    std::vector<int> ir;
+  };
+  const Case cases[] = {
+      {0, 1, 0, {3, 4, 5}},
+      {0x01000000, 0, 0, {3, 4, 5}},
+      {0, 0, 0, {0, 0, 4096}},       // the last column of the part's rotation
+      {0, 1, 1u << 2, {0, 0, 4096}},  // a hidden part turns no joint
+  };
+  for (const Case& c : cases) {
+    a.put(kObject + 136, c.word);
+    put_u8(kObject + 220, static_cast<int>(c.byte220));
+    a.put(kObject + 328, c.hidden_mask);
+    call(kRenderModel, kObject);
+    EXPECT_EQ(a.reg16(0xB0, 3), c.ir) << c.word << " " << c.byte220 << " " << c.hidden_mask;
+  }
+}
+
 TEST_F(Segmented, AnUnloadedRegionOrAModelIndexIsReportedAndTheDrawGoesOn) {
   put_u8(kRegion + 10, 0);
   a.put(kObject + 26, std::uint16_t{3});
