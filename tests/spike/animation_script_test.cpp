@@ -9,28 +9,14 @@
 #include <string>
 
 #include "tests/spike/spike_process.h"
-#include "tests/support/temp_dir.h"
 
 namespace plankrun::testing {
 namespace {
 
-std::string run_script(const std::string& script) {
-  SpikeRun spike;
-  const std::string script_path = (spike.dir / "script.txt").string();
-  const std::string out = (spike.dir / "out.txt").string();
-  write_file(script_path, script);
-  spike.library = std::string(PLANKRUN_STAGE_BUILD_DIR) + "/plankrun_standalone.so";
-  spike.env["PN_ORACLE_SCRIPT"] = script_path;
-  spike.env["PN_ORACLE_OUT"] = out;
-  const ProgramResult r = spike.run();
-  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
-  return read_file(out);
-}
-
 TEST(AnimationScript, AStreamAPoseALinksPacketAndABuiltPoseOnTheRetailHeap) {
   // Region 0: one bone, its own parent; one compressed animation of two
   // frames holding x = 7.
-  const std::string lines = run_script(
+  const std::string lines = run_test_script(
       "set32 0x562018 0x4f00020\n"
       "call 0x458690 c 16\n"
       "alloc s 16\n"
@@ -83,7 +69,7 @@ TEST(AnimationScript, AStreamAPoseALinksPacketAndABuiltPoseOnTheRetailHeap) {
 }
 
 TEST(AnimationScript, ATweenTheBlockmapTheCleanupTheSegmentDistanceAndAModelList) {
-  const std::string lines = run_script(
+  const std::string lines = run_test_script(
       // A one-bone key every 4 frames, at frame 2: half-way from 0 to 100.
       "alloc obj 400\n"
       "set8 obj+31 1\n"

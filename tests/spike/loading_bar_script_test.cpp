@@ -14,17 +14,10 @@ namespace {
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-ProgramResult run_calls(const std::string& calls) {
-  SpikeRun spike;
-  spike.library = std::string(PLANKRUN_STAGE_BUILD_DIR) + "/plankrun_standalone.so";
-  spike.env["PN_SPIKE_CALL"] = calls;
-  return spike.run();
-}
-
 TEST(LoadingBarScript, TheBarRunsFromItsStartToItsEnd) {
   // Begun at tick 100 for 13 s, 201 wide; 10 ticks later a flagged step;
   // then past the end; then stopped.
-  const ProgramResult r = run_calls(
+  const ProgramResult r = run_call_list(
       "poke:56e31c=100,45d5e0(13,210,201,3),peek:56205c,peek:562088,peek:56208c,"
       "poke:56e31c=110,45d760(1),peek:562080,peek:562088,"
       "poke:56e31c=5000,45d690(),peek:562080,45d680(),peek:56208c");
@@ -48,7 +41,7 @@ TEST(LoadingBarScript, TheBarRunsFromItsStartToItsEnd) {
 TEST(LoadingBarScript, TheStartOfAModeWithoutCaptionsShowsNothingAndStartsTheBar) {
   // Game mode 6 has no caption list: nothing is drawn, the bar runs 13 s, or
   // 17 s in a custom park; the type is kept as a byte.
-  const ProgramResult r = run_calls(
+  const ProgramResult r = run_call_list(
       "poke:533f38=6,45d830(0x102),peek:562078,peek:562088,peek:56205c,peek:56208c,"
       "poke:5614c4=1,45d830(0),peek:562088,peek:562068");
   EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
@@ -62,7 +55,7 @@ TEST(LoadingBarScript, TheStartOfAModeWithoutCaptionsShowsNothingAndStartsTheBar
 }
 
 TEST(LoadingBarScript, TheLevelAvailabilityRuleAnswersThroughTheResolver) {
-  const ProgramResult r = run_calls("45b8a0(13,1),45b8a0(13,0),poke:56a8e4=1,45b8a0(11,1),45b8a0(11,2)");
+  const ProgramResult r = run_call_list("45b8a0(13,1),45b8a0(13,0),poke:56a8e4=1,45b8a0(11,1),45b8a0(11,2)");
   EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
   EXPECT_TRUE(contains(r.out,
                        "calling 0045b8a0 through the resolver\nreturned 00000000\n"

@@ -7,29 +7,15 @@
 #include <string>
 
 #include "tests/spike/spike_process.h"
-#include "tests/support/temp_dir.h"
 
 namespace plankrun::testing {
 namespace {
-
-std::string run_script(const std::string& script) {
-  SpikeRun spike;
-  const std::string script_path = (spike.dir / "script.txt").string();
-  const std::string out = (spike.dir / "out.txt").string();
-  write_file(script_path, script);
-  spike.library = std::string(PLANKRUN_STAGE_BUILD_DIR) + "/plankrun_standalone.so";
-  spike.env["PN_ORACLE_SCRIPT"] = script_path;
-  spike.env["PN_ORACLE_OUT"] = out;
-  const ProgramResult r = spike.run();
-  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
-  return read_file(out);
-}
 
 TEST(RenderKitScript, AnObjectTransformFromAnglesAndFromAHeldOrientation) {
   // Angles of 0 give the identity; the translation is the position shifted
   // right by 12 arithmetically (-4097 gives -2). A held orientation is copied
   // with its second column negated.
-  const std::string lines = run_script(
+  const std::string lines = run_test_script(
       "alloc o 12000\n"
       "set32 o+8 0xffffefff\n"
       "set32 o+12 0xffffffff\n"
@@ -51,7 +37,7 @@ TEST(RenderKitScript, AnObjectTransformFromAnglesAndFromAHeldOrientation) {
 
 TEST(RenderKitScript, WibbleReadsTheSineRowOfTheHighNibbleAtThePhaseShiftedColumn) {
   // Row 1, column 4 + phase 1, sign-extended; a byte below 16 has no wibble.
-  const std::string lines = run_script(
+  const std::string lines = run_test_script(
       "set16 0x563bc6 0xfed4\n"
       "set32 0x563b30 1\n"
       "alloc f 8\n"
@@ -68,7 +54,7 @@ TEST(RenderKitScript, MatrixAnglesOfTheIdentityAndOfAWrappedRoot) {
   // Entries of -32768 wrap the 32-bit sum of squares to a root of 0: the
   // first angle is the table arctangent of 5 over 0 (1023), the second of
   // -32768 over -32768 (-1535).
-  const std::string lines = run_script(
+  const std::string lines = run_test_script(
       "alloc m 32\n"
       "bytes m+8 001000000000000000100000000000000010\n"
       "call 0x4657c0 c m m+8\n"
@@ -83,7 +69,7 @@ TEST(RenderKitScript, AColourPulseStepsItsKeysAndBlendsThePaletteWord) {
   // Region 2's palette and pulse list: palette 1 has keys of 3 and 2 frames
   // and is in key 0 with 2 frames spent. Four frames later (6 >= 3, then
   // 3 >= 2) it is in key 0 with 1 frame left; t = 4096 / 3 blends the word.
-  const std::string lines = run_script(
+  const std::string lines = run_test_script(
       "alloc p 16\n"
       "alloc l 32\n"
       "set32 0x56d4d8 p\n"
