@@ -130,8 +130,6 @@ const std::array<LiveCall, kLiveCallCount> kLiveCalls{{
     {"engine_004b3270", 0x4B3270, 0, 1, 0, 0, false},
     {"engine_004b3df0", 0x4B3DF0, 0, 0, 0, 0, false},
     {"engine_004d14d0", 0x4D14D0, 0, 2, 0, 0, false},
-    {"engine_004d18b0", 0x4D18B0, 0, 0, 0, 0, false},
-    {"engine_004d29e0", 0x4D29E0, 0, 3, 0, 0, false},
     {"engine_004d8c60", 0x4D8C60, 0, 6, 0, 0, false},
     {"engine_004d8f10", 0x4D8F10, 0, 4, 0, 0, false},
     {"engine_004d9950", 0x4D9950, 0, 4, 0, 0, false},
