@@ -114,6 +114,7 @@ const std::array<LiveCall, kLiveCallCount> kLiveCalls{{
     {"engine_00449660", 0x449660, 0, 0, 0, 0, false},
     {"engine_0045ef80", 0x45EF80, 0, 1, 0, 0, false},
     {"engine_0045f530", 0x45F530, 0, 1, 0, 0, false},
+    {"engine_004610f0", 0x4610F0, 0, 1, 0, 0, false},
     {"engine_004604f0", 0x4604F0, 0, 1, 0, 0, false},
     {"engine_00461b10", 0x461B10, 0, 2, 0, 0, false},
     {"engine_00466b70", 0x466B70, 0, 1, 0, 0, false},

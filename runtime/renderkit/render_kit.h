@@ -113,6 +113,25 @@ class RenderKit {
   // The fog blend tables of `colour`, rebuilt only for a colour other than the last one.
   void d3d_setup_fog(std::uint32_t colour);
 
+  // --- The object and background passes (object_pass.cpp, object_view.cpp, background_pass.cpp) ---
+  // Every object of a list submitted for the current view.
+  void render_objects(std::uint32_t list);
+  void render_list_object(std::uint32_t object, std::uint32_t base_flags);
+  // A segmented model, and its tinted second rendering when the object asks for it.
+  void render_segmented_object(std::uint32_t object, std::uint32_t flags, std::uint32_t modifier);
+  // Applies the object's depth biases around the submission of `model`;
+  // `turned` (rotated or scaled) loads `view` into the translation registers.
+  void submit_list_object(std::uint32_t object, std::uint32_t model, bool turned, const std::int32_t (&view)[3]);
+  // The background models of a list, centred on the camera.
+  void render_background(std::uint32_t list);
+  // Whether any of the object's three angles is non-zero.
+  bool object_rotated(std::uint32_t object);
+  // The rotation register from the camera's matrix.
+  void load_camera_rotation();
+  // The object's view matrix (camera by object rotation or scale) in the
+  // scratch record and the model state.
+  void object_view_matrix(std::uint32_t object, bool rotated);
+
   // --- Texture wibble (texture_wibble.cpp) ---
   // The wibble displacement (1/256 texel) of the vertex entry's byte at
   // `selector` (2: U, 3: V).
