@@ -5,7 +5,9 @@
 // tables. Every address is the retail one; the stages read and write them in
 // place.
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "runtime/bridge/guest_scalar.h"
 #include "runtime/mathkit/guest_fields.h"
@@ -83,6 +85,13 @@ inline float f32_at(const flat_memory::RetailMemory& memory, std::uint32_t addre
 }
 inline void set_f32(flat_memory::RetailMemory& memory, std::uint32_t address, float value) {
   guest::write_scalar(memory, address, value);
+}
+
+// Copies `size` guest bytes without a heap buffer (the pipeline copies a
+// vertex or a packet at a time); the ranges may overlap.
+inline void copy_guest(flat_memory::RetailMemory& memory, std::uint32_t to, std::uint32_t from, std::uint32_t size) {
+  const std::byte* source = memory.resolve(from, size, false);
+  std::memmove(memory.resolve(to, size, true), source, size);
 }
 
 // The render view's screen edges as floats: u16 +4 left, +0 right, +6 top, +2 bottom.

@@ -141,7 +141,7 @@ void RenderKit::model_build_polygon(std::uint32_t face) {
     const std::uint32_t k = count == 3 ? i : fields::u32_at(memory, kCornerOrder + 4 * i);
     const std::uint32_t record = cached_vertex(memory, byte_at(memory, face + 4 + k));
     const std::uint32_t out = p + kFirstVertex + stride * i;
-    memory.copy(out, record, 16);
+    copy_guest(memory, out, record, 16);
     std::uint32_t colour = fields::u32_at(memory, kColourSlots + 4 * k);
     if (bright) colour = brightened(colour);
     if (state & kFlatColour) colour = fields::u32_at(memory, kFlatColourWord);
@@ -164,13 +164,13 @@ void RenderKit::model_build_polygon(std::uint32_t face) {
     // Two triangles (0, 1, 3) and (3, 1, 2), each bucketed by itself.
     std::array<std::uint8_t, kPacketSize> whole;
     std::memcpy(whole.data(), memory.resolve(p, kPacketSize, false), kPacketSize);
-    memory.copy(p + kFirstVertex + 2 * kTexturedStride, p + kFirstVertex + 3 * kTexturedStride, kTexturedStride);
+    copy_guest(memory, p + kFirstVertex + 2 * kTexturedStride, p + kFirstVertex + 3 * kTexturedStride, kTexturedStride);
     guest::write_scalar(memory, p + kCount, std::uint32_t{3});
     model_clip_and_bucket(p, face, any);
     const std::uint32_t q = model_allocate_polygon();
     if (q == 0) return;
     memory.write(q, whole.data(), kPacketSize);
-    memory.copy(q + kFirstVertex, q + kFirstVertex + 3 * kTexturedStride, kTexturedStride);
+    copy_guest(memory, q + kFirstVertex, q + kFirstVertex + 3 * kTexturedStride, kTexturedStride);
     guest::write_scalar(memory, q + kCount, std::uint32_t{3});
     model_clip_and_bucket(q, face, any);
     return;

@@ -130,7 +130,7 @@ void save(flat_memory::RetailMemory& memory, std::uint32_t record) {
     throw RetailFailure(std::string(kTransformVertices) + ": the shared-vertex save area is full (" +
                         std::to_string(kMostVertices) + " records)");
   }
-  memory.copy(to, record, kRecordSize);
+  copy_guest(memory, to, record, kRecordSize);
   guest::write_scalar(memory, kSavePointer, to + kRecordSize);
 }
 
