@@ -79,11 +79,15 @@ TEST_F(BackgroundPass, RotatedAndScaledObjectsEndWithTheCameraTimesTheObject) {
   put_object(0, 0, 0, 0, 0, 0);
   a.put_i16s(object(0) + 20, {0, 0, 1024});
   render(object(0));
-  const std::vector<int> turned = rotation();
+  // The camera takes row 1 of the object's rotation, negated, to row 0 and row 0 to row 1.
+  std::vector<int> own;
+  for (std::uint32_t i = 0; i < 9; ++i) own.push_back(a.i16(0x7FF01730 + 2 * i));
+  EXPECT_NE(own, (std::vector<int>{4096, 0, 0, 0, 4096, 0, 0, 0, 4096}));
+  const std::vector<int> turned{-own[3], -own[4], -own[5], own[0], own[1], own[2], own[6], own[7], own[8]};
+  EXPECT_EQ(rotation(), turned);
   state.clear();
   for (std::uint32_t i = 0; i < 9; ++i) state.push_back(a.i16(0x563A18 + 2 * i));
   EXPECT_EQ(state, turned);
-  EXPECT_NE(turned, (std::vector<int>{0, -4096, 0, 4096, 0, 0, 0, 0, 4096}));
   EXPECT_EQ(a.i32(0x563A18 + 20), -7);  // the rotated path leaves the scratch translation
 }
 

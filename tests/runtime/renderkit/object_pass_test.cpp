@@ -325,6 +325,25 @@ TEST_F(ObjectPass, ALitModelLoadsItsLightsAndLightsItsNormals) {
   EXPECT_EQ(u32(0x57E888), 0x00FF0000u);  // z turned onto row 0
 }
 
+TEST_F(ObjectPass, ARotatedLitObjectTurnsItsLightMatrixByItsRotation) {
+  constexpr std::uint32_t kLighting = 0x7B0000;
+  model(0, 0x04, 1, 5000);
+  a.put_i16s(kLighting, {4096, 0, 0, 0, 2048, 0, 0, 0, 1024});
+  put_object(0, 0, 0, 0, 500, 0);
+  a.put(object(0) + 64, kLighting);
+  a.put_i16s(object(0) + 20, {0, 0, 1024});
+  render(object(0));
+  // The light matrix is L x R: row r of the object's rotation times L's diagonal entry r.
+  const int diagonal[3] = {4096, 2048, 1024};
+  for (std::uint32_t r = 0; r < 3; ++r) {
+    for (std::uint32_t c = 0; c < 3; ++c) {
+      EXPECT_EQ(a.i16(kGte + 0x80 + 2 * (3 * r + c)), (diagonal[r] * a.i16(0x7FF01730 + 2 * (3 * r + c))) >> 12)
+          << r << " " << c;
+    }
+  }
+  EXPECT_NE(a.i16(0x7FF01730), 4096);  // a quarter turn moved the first axis
+}
+
 TEST_F(ObjectPass, AListThatLoopsEndsWithARetailFailure) {
   put_object(0, 0, 0, 0, 500, 0, object(0));
   EXPECT_THROW(kits->render_kit.render_objects(object(0)), runtime::RetailFailure);
