@@ -55,7 +55,8 @@ Vertex intersection(const Vertex& a, const Vertex& b, const Vertex& kept, float 
   for (int k = 0; k < 3; ++k) {
     const auto from = static_cast<std::int32_t>((a[kWcolour] >> (8 * k)) & 0xFF);
     const auto to = static_cast<std::int32_t>((b[kWcolour] >> (8 * k)) & 0xFF);
-    const auto step = static_cast<std::int32_t>(static_cast<float>(to - from) * e);
+    // Truncated as the x87 does it: a not-a-number step (an edge of NaN depths) adds 0.
+    const std::int32_t step = mathkit::x87::truncate(static_cast<float>(to - from) * e);
     colour |= (static_cast<std::uint32_t>(from + step) & 0xFF) << (8 * k);
   }
   out[kWcolour] = colour;
