@@ -119,6 +119,25 @@ TEST_F(ObjectPass, CulledHiddenAndUnloadedObjectsAreSkipped) {
   EXPECT_EQ(u32(0x563B00), 600u);
 }
 
+TEST_F(ObjectPass, TheSecondViewHidesObjectsWithFlag0x40ExceptOnTheOtherList) {
+  struct Case {
+    std::uint32_t view_number;
+    bool other_list;
+    int flags;
+    bool drawn;
+  };
+  const Case cases[] = {{0, false, 0x40, true},  {1, false, 0x40, false}, {1, false, 0x01, true},
+                        {0, false, 0x01, false}, {1, true, 0x40, true},   {1, true, 0x01, false}};
+  for (const Case& c : cases) {
+    a.host.seen.clear();
+    a.put(0x55FA3C, c.view_number);
+    a.put(0x55F6BC, c.other_list ? object(0) : 0u);
+    put_object(0, c.flags, 0, 0, 500, 0);
+    render(object(0));
+    EXPECT_EQ(submissions().size(), c.drawn ? 1u : 0u) << c.view_number << " " << c.other_list << " " << c.flags;
+  }
+}
+
 TEST_F(ObjectPass, ModelFlagsSetTheMovieWordAndThePacketMode) {
   model(0, 0x0600, 10, 5000);
   put_object(0, 0, 0, 0, 500, 0);
