@@ -440,6 +440,46 @@ void add_animation_channels(Seeds& seeds) {
                                 channel(0, {0x05, 7, 0})};
 }
 
+void add_model_records(Seeds& seeds) {
+  // Model-state flags, then a model record: flags, counts, 22 header bytes,
+  // the vertices {x, y, z, flags}, the normals and the faces.
+  const auto record = [](std::uint32_t state, std::vector<std::vector<std::uint16_t>> vertices,
+                         std::vector<std::vector<std::uint16_t>> normals, std::vector<std::string> faces) {
+    std::string out;
+    append_u32(out, state);
+    for (std::uint16_t word : {std::uint16_t{0}, static_cast<std::uint16_t>(vertices.size()),
+                               static_cast<std::uint16_t>(normals.size()), static_cast<std::uint16_t>(faces.size())}) {
+      append_u16(out, word);
+    }
+    out.append(20, '\0');
+    for (const auto& v : vertices) {
+      for (std::uint16_t w : v) append_u16(out, w);
+    }
+    for (const auto& n : normals) {
+      for (std::uint16_t w : n) append_u16(out, w);
+    }
+    for (const std::string& f : faces) out += f;
+    return out;
+  };
+  const auto face = [](std::uint16_t flags, std::uint32_t corners, std::uint32_t colour) {
+    std::string out;
+    append_u16(out, flags);
+    append_u16(out, 28);
+    append_u32(out, corners);
+    append_u32(out, colour);
+    append_u32(out, 0);
+    out.append(12, '\0');
+    return out;
+  };
+  const std::vector<std::vector<std::uint16_t>> square{{0xFF9C, 0xFF9C, 300, 1}, {100, 0xFF9C, 300, 0},
+                                                       {100, 100, 50, 0}, {0xFF9C, 100, 300, 0}};
+  const std::string quad = record(0x02, square, {{0, 0, 4096, 1}, {8, 0, 0, 2}},
+                                  {face(0x80, 0x03020100, 0x112233), face(0x0C90, 0x020100, 0)});
+  const std::string extruded = record(0x45, {{0, 0, 300, 0}, {0, 8, 20, 0x10}, {8, 0, 0, 2}}, {},
+                                      {face(0x90, 0x020100, 0x445566)});
+  seeds["model_pipeline"] = {quad, extruded, quad.substr(0, quad.size() - 10), record(0, {}, {}, {})};
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: make_fuzz_seeds OUT\n");
@@ -468,6 +508,7 @@ int main(int argc, char** argv) {
   add_image_resources(seeds);
   add_card_saves(seeds);
   add_animation_channels(seeds);
+  add_model_records(seeds);
   for (const auto& [target, inputs] : seeds) {
     const fs::path folder = fs::path(argv[1]) / target;
     fs::remove_all(folder);

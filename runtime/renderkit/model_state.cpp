@@ -31,7 +31,6 @@ constexpr std::uint32_t kStateMatrix = 0x563A18, kStateTranslation = 0x563AF8;
 constexpr std::uint32_t kObjectMatrix = 0x563B10, kObjectTranslation = 0x563B24;
 constexpr std::uint32_t kPartMatrix = 0x564340, kPartTranslation = 0x564352;
 constexpr std::uint32_t kCameraMatrix = 116;
-constexpr std::uint32_t kTransformVertices = 0x4D29E0, kSubmitFaces = 0x4D18B0;
 
 constexpr std::uint32_t kObjectPath = 0x01, kResetSaves = 0x02, kTransformOnly = 0x04, kFlatColour = 0x08;
 constexpr std::uint32_t kBackground = 0x10, kHeight = 0x40;
@@ -122,14 +121,14 @@ void RenderKit::model_submit_state(std::uint32_t model, std::uint32_t flags) {
   guest::write_scalar(memory, kVertices, vertices);
   guest::write_scalar(memory, kNormals, normals);
   guest::write_scalar(memory, kFaces, normals + 8 * fields::u16_at(memory, model + 4));
-  bridge.engine(kTransformVertices, {vertices, vertex_count, 0});
+  model_transform_vertices(vertices, static_cast<std::int32_t>(vertex_count));
   if (flags & kTransformOnly) return;
   if (flags & kFlatColour) {
     const auto c =
         static_cast<std::uint32_t>(mathkit::x87::truncate(guest::read_scalar<float>(memory, kFlatLevel) * 10.2f));
     guest::write_scalar(memory, kFlatColourWord, 0xFF000000u | c << 16 | c << 8 | c);
   }
-  bridge.engine(kSubmitFaces, {});
+  model_submit_faces();
 }
 
 }  // namespace plankrun::runtime::renderkit

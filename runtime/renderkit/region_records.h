@@ -9,6 +9,7 @@ namespace plankrun::runtime::renderkit::regions {
 constexpr std::uint32_t kRecords = 0x56D428;
 constexpr std::uint32_t kRecordSize = 68;
 
+constexpr std::uint32_t kLoaded = 10;        // byte: 0 while the region's models are not present
 constexpr std::uint32_t kObjectBase = 16;    // u32: 76-byte object records
 constexpr std::uint32_t kModelTable = 20;    // u32: model-record addresses by model number
 constexpr std::uint32_t kPaletteTable = 40;  // u32: colours by palette number

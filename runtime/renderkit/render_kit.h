@@ -78,14 +78,60 @@ class RenderKit {
   void window_ratio(std::uint32_t unused_a, std::uint32_t unused_b);
   void set_fog_range(std::uint32_t unused, std::uint32_t start, std::uint32_t range);
 
-  // --- Model depth offsets and fog tables (model_state.cpp, model_depth_offsets.cpp, fog_tables.cpp) ---
+  // --- Model state, vertices, depth offsets and fog tables (model_state.cpp, vertex_transform.cpp,
+  //     model_depth_offsets.cpp, fog_tables.cpp) ---
   // The view constants, the model transform and the model's array addresses,
   // then the vertex transform and (unless flag 0x04) the face submission.
   void model_submit_state(std::uint32_t model, std::uint32_t flags);
+  // The transformed-vertex cache of the current model's vertices (the
+  // retail entry's third word is not used).
+  void model_transform_vertices(std::uint32_t vertices, std::int32_t count);
+  void model_transform_vertices_entry(std::uint32_t vertices, std::int32_t count, std::uint32_t unused);
+  // --- Faces and polygons (face_submission.cpp, polygon_build.cpp, polygon_depth.cpp) ---
+  // Every drawn face of the current model, coloured and built into packets.
+  void model_submit_faces();
+  // The four corner colour slots of a drawn face.
+  void model_face_colour(std::uint32_t face);
+  void model_build_polygon(std::uint32_t face);
+  // The next 192-byte packet of the arena; 0 when it is full and an enlarged
+  // buffer lets the polygon be dropped.
+  std::uint32_t model_allocate_polygon();
+  // Gives back the packet allocated last.
+  void model_release_polygon();
+  void model_clip_and_bucket(std::uint32_t packet, std::uint32_t face, std::uint32_t outcode_or);
+  // The packet clipped at the near distance, or 0 when nothing of it is left.
+  std::uint32_t model_clip_near_plane(std::uint32_t packet);
+  // The packet's ordering-table bucket, 0 to 4095.
+  std::int32_t model_classify_depth(std::uint32_t packet, std::uint32_t face, float bias);
+  // --- Normal lighting (normal_lighting.cpp) ---
+  // The light table of `count` normals; `matrix` 0 takes the coprocessor's light matrix.
+  void submit_geometry_packets(std::uint32_t normals, std::int32_t count, std::uint32_t matrix, std::uint32_t reset);
+  // --- Sprite quads (sprite_quads.cpp) ---
+  // One textured packet per tile of the sprite; x and y are f32 bit patterns.
+  void d3d_build_sprite_quad(std::uint32_t sprite, std::uint32_t slot, std::uint32_t x, std::uint32_t y);
   // Clears the depth-offset table and stores the models' default offsets.
   void d3dmodel_startup();
   // The fog blend tables of `colour`, rebuilt only for a colour other than the last one.
   void d3d_setup_fog(std::uint32_t colour);
+
+  // --- The object and background passes (object_pass.cpp, object_view.cpp, background_pass.cpp) ---
+  // Every object of a list submitted for the current view.
+  void render_objects(std::uint32_t list);
+  void render_list_object(std::uint32_t object, std::uint32_t base_flags);
+  // A segmented model, and its tinted second rendering when the object asks for it.
+  void render_segmented_object(std::uint32_t object, std::uint32_t flags, std::uint32_t modifier);
+  // Applies the object's depth biases around the submission of `model`;
+  // `turned` (rotated or scaled) loads `view` into the translation registers.
+  void submit_list_object(std::uint32_t object, std::uint32_t model, bool turned, const std::int32_t (&view)[3]);
+  // The background models of a list, centred on the camera.
+  void render_background(std::uint32_t list);
+  // Whether any of the object's three angles is non-zero.
+  bool object_rotated(std::uint32_t object);
+  // The rotation register from the camera's matrix.
+  void load_camera_rotation();
+  // The object's view matrix (camera by object rotation or scale) in the
+  // scratch record and the model state.
+  void object_view_matrix(std::uint32_t object, bool rotated);
 
   // --- Texture wibble (texture_wibble.cpp) ---
   // The wibble displacement (1/256 texel) of the vertex entry's byte at

@@ -20,12 +20,16 @@ struct ModelState : RenderNatives {
     a.put(0x549D98, 1.5f);
     a.put_i16s(kModel + 2, {3, 2, 1});
     a.put(0x29DA3A0, std::uint32_t{0});
+    a.put_i16s(kModel + 28 + 24 + 16, {0, 28});  // one face, not drawn
+    a.put_i16s(kModel + 28 + 6, {0x20});          // vertex 0's flags, carried into its cache record
   }
   float f(std::uint32_t address) const { return a.get<float>(address); }
-  std::vector<SeenCall> submitted(bool faces) const {
-    std::vector<SeenCall> calls{{"engine_004d29e0", {kModel + 28, 3, 0}, ""}};
-    if (faces) calls.push_back({"engine_004d18b0", {}, ""});
-    return calls;
+  // Whether the vertices were transformed (vertex 0's flags in the cache) and the faces walked.
+  void expect_submitted(bool faces) {
+    EXPECT_EQ(u32(0x570878 + 16), 0x20u);
+    EXPECT_EQ(u32(0x59D338), faces ? 1u : 0u);
+    EXPECT_TRUE(a.host.seen.empty());
+    a.put(0x570878 + 16, std::uint32_t{0});
   }
 };
 
@@ -57,7 +61,7 @@ TEST_F(ModelState, TheCameraPathStoresTheViewConstantsTheTransformAndTheArrays) 
   EXPECT_EQ(u32(0x59D334), kModel + 28);
   EXPECT_EQ(u32(0x59D328), kModel + 28 + 24);
   EXPECT_EQ(u32(0x58F310), kModel + 28 + 24 + 16);
-  EXPECT_EQ(a.host.seen, submitted(false));
+  expect_submitted(false);
 }
 
 TEST_F(ModelState, TheObjectPathKeepsTheSavePointerWithoutFlag2) {
@@ -78,7 +82,7 @@ TEST_F(ModelState, TheObjectPathKeepsTheSavePointerWithoutFlag2) {
     EXPECT_EQ(f(0x58F31C), 18.0f);
     EXPECT_EQ(f(0x58F320), 30.5f);
     EXPECT_EQ(u32(kSavePointer), flags == 0x01 ? 0x58F400u : 0x58F328u);
-    EXPECT_EQ(a.host.seen, submitted(true));
+    expect_submitted(true);
   }
 }
 
@@ -106,10 +110,14 @@ TEST_F(ModelState, ABackgroundModelUnderTheSoftwareRendererStopsAfterTheViewCons
     a.put(0x59D338, std::uint32_t{7});
     a.host.seen.clear();
     native(kSubmit).thunk.words2(kModel, 0x10);
-    EXPECT_EQ(u32(0x59D338), 0u);
     EXPECT_EQ(f(0x59D33C), 300.0f);
     EXPECT_EQ(u32(0x56E870), c.stops ? 0u : kModel) << c.renderer;
-    EXPECT_EQ(a.host.seen, c.stops ? std::vector<SeenCall>{} : submitted(true)) << c.renderer;
+    if (c.stops) {
+      EXPECT_EQ(u32(0x59D338), 0u);
+      EXPECT_EQ(u32(0x570878 + 16), 0u);
+    } else {
+      expect_submitted(true);
+    }
   }
 }
 
