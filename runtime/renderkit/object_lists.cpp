@@ -12,6 +12,7 @@
 #include "runtime/m3d/register_loads.h"
 #include "runtime/pcplatform/screen_words.h"
 #include "runtime/renderkit/display_buffer_record.h"
+#include "runtime/renderkit/model_state_defaults.h"
 #include "runtime/renderkit/render_kit.h"
 
 namespace plankrun::runtime::renderkit {
@@ -45,21 +46,6 @@ constexpr std::uint32_t kInitRectPrimitive = 0x4E87F0;  // PsxLib_InitRectPrimit
 constexpr std::uint32_t kRectPacketSize = 20, kDepth = 16, kLastEntry = 32760;
 constexpr std::uint32_t kMinusOne = 0xBF800000;  // f32 -1.0
 
-// The model-state defaults a pass starts from.
-void model_state_defaults(flat_memory::RetailMemory& memory) {
-  const auto copy16 = [&memory](std::uint32_t to, std::uint32_t from) { memory.copy(to, from, 2); };
-  const auto copy32 = [&memory](std::uint32_t to, std::uint32_t from) { memory.copy(to, from, 4); };
-  copy16(0x563A54, 0x563A44);
-  copy16(0x563A10, 0x56209C);
-  copy16(0x563A64, 0x564368);
-  copy16(0x563A7C, 0x56436A);
-  copy16(0x563A88, 0x56436C);
-  copy32(0x563A80, 0x563AE4);
-  copy32(0x563A14, 0x563B34);
-  copy32(0x563AE8, 0x563A60);
-  guest::write_scalar(memory, 0x563B08, std::int16_t{0});
-}
-
 }  // namespace
 
 // 0x460A90 Render_SubmitObjectList
@@ -73,7 +59,7 @@ void RenderKit::submit_object_list(std::uint32_t head) {
   registers.set32(Gte::kBackground, fields::i16_at(memory, kFarPlaneD) >> 1);
   registers.set32(Gte::kBackground + 4, fields::i16_at(memory, kNearPlaneD) >> 1);
   geometry.cull_objects_to_view(head, fields::u32_at(memory, kViewNumber) != 0 ? kSecondViewMask : kFirstViewMask);
-  model_state_defaults(memory);
+  reset_model_state(memory);
 
   BoundedLoop walk(kSubmitObjectList, "the object list", kObjectListLimit);
   for (std::uint32_t object = head; object != 0; object = fields::u32_at(memory, object + kNextObject)) {

@@ -11,6 +11,7 @@
 #include "runtime/mathkit/guest_fields.h"
 #include "runtime/renderkit/level_of_detail.h"
 #include "runtime/renderkit/model_pipeline.h"
+#include "runtime/renderkit/model_state_defaults.h"
 #include "runtime/renderkit/render_kit.h"
 #include "runtime/renderkit/scene_objects.h"
 
@@ -32,15 +33,6 @@ constexpr std::uint32_t kOtherList = 0x55F6BC, kViewNumber = 0x55FA3C, kEnvironm
 constexpr std::uint32_t kEnvironmentRegions[2] = {0x537C80, 0x537C84};
 constexpr std::uint32_t kEnvironmentFlags = 0x800, kHeightFlag = 0x40, kBoneFlag = 0x80, kUnlimitedFlag = 0x400;
 
-// Model-state defaults copied at the start of the pass: {to, from, bytes}.
-struct Copy {
-  std::uint32_t to, from, size;
-};
-constexpr Copy kPassCopies[] = {
-    {kFogStartInForce, kFogStart, 2}, {0x563A10, 0x56209C, 2}, {0x563A64, 0x564368, 2}, {0x563A7C, 0x56436A, 2},
-    {0x563A88, 0x56436C, 2},          {0x563A80, 0x563AE4, 4}, {0x563A14, 0x563B34, 4}, {0x563AE8, 0x563A60, 4},
-    {0x564380, 0x56437C, 4},
-};
 constexpr std::uint32_t kPacketMode = 0x56437C, kDefaultPacketMode = 0x564380;
 constexpr std::uint32_t kModelIndexWord = 0x563A78, kOverrideWord = 0x563A74, kSecondPass = 0x563A8C;
 constexpr std::uint32_t kMovieModel = 0x563A4C, kFastPath = 0x563AE0, kScratchFiller = 0x7FF01760;
@@ -61,7 +53,6 @@ std::uint32_t u8(const flat_memory::RetailMemory& memory, std::uint32_t address)
   return guest::read_scalar<std::uint8_t>(memory, address);
 }
 
-void copy_words(flat_memory::RetailMemory& memory, const Copy& c) { memory.copy(c.to, c.from, c.size); }
 
 // The face-flag modifier of an object's flags (see the face submission).
 std::uint32_t face_modifier(flat_memory::RetailMemory& memory, std::uint32_t object, std::uint32_t flags) {
@@ -153,8 +144,8 @@ void RenderKit::render_objects(std::uint32_t list) {
   if (environment) {
     for (std::uint32_t region : kEnvironmentRegions) apply_texture_wib(fields::u32_at(memory, region));
   }
-  for (const Copy& c : kPassCopies) copy_words(memory, c);
-  fields::set_i16_at(memory, kFlip, 0);
+  reset_model_state(memory);
+  memory.copy(kDefaultPacketMode, kPacketMode, 4);
   const std::uint32_t base_flags = environment ? kEnvironmentFlags : 0;
 
   BoundedLoop walk(kRenderObjects, "the object list", kObjectListLimit);
