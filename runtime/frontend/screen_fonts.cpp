@@ -1,0 +1,28 @@
+// The screens' font files, loaded by name while a screen runs and unloaded
+// when it leaves.
+#include <cstdint>
+
+#include "runtime/frontend/screen_kit.h"
+#include "runtime/pcplatform/menu_mouse_globals.h"
+
+namespace plankrun::runtime::frontend {
+
+namespace {
+
+// The guest text up to its NUL or the limit, whichever comes first.
+using pcplatform::menumouse::text_up_to;
+
+constexpr std::uint32_t kFontNameLimit = 64;
+
+}  // namespace
+
+std::uint32_t ScreenKit::font_load(std::uint32_t name) {
+  services.note("font_load", {name}, text_up_to(memory, name, kFontNameLimit));
+  return services.value("font_load", 0);
+}
+
+void ScreenKit::font_unload(std::uint32_t name) {
+  services.note("font_unload", {name}, text_up_to(memory, name, kFontNameLimit));
+}
+
+}  // namespace plankrun::runtime::frontend
