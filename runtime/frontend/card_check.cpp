@@ -7,6 +7,7 @@
 
 #include "runtime/bridge/retail_checks.h"
 #include "runtime/bridge/scalar_views.h"
+#include "runtime/guest/card_object_view.h"
 #include "runtime/frontend/main_menu.h"
 #include "runtime/frontend/main_menu_layout.h"
 #include "runtime/pcplatform/pc_kit.h"
@@ -98,6 +99,10 @@ constexpr std::uint32_t kHalfScale = 2048;
 // The longest scripted text: four characters a value.
 constexpr int kScriptedTextValues = 64;
 
+guest::RuntimeMainmenuScreensCardObjectView card_view(flat_memory::RetailMemory& memory, std::uint32_t window) {
+  return {memory, window};
+}
+
 }  // namespace
 
 std::uint32_t MainMenu::card_construct(std::uint32_t window) {
@@ -108,8 +113,8 @@ std::uint32_t MainMenu::card_construct(std::uint32_t window) {
   screen.engine(kConstructCardState, {window + kCardManager});
   set_word_at(memory, window, kCardVtable);
   set_word_at(memory, window + kCardBusy, 1);
-  set_word_at(memory, window + kCardState, kStateStart);
-  set_word_at(memory, window + kCardResult, 0);
+  card_view(memory, window).set_field_d4c(kStateStart);
+  card_view(memory, window).set_field_d54(0);
 
   screen.menus->copy_font_fields(font, screen.find_font(kCardFontName));
   set_word_at(memory, font + kFontAlignX, 1);
@@ -127,7 +132,7 @@ std::uint32_t MainMenu::card_construct(std::uint32_t window) {
   set_word_at(memory, window + kCardBox, box);
   set_word_at(memory, box + kTextBoxField4, 1);
   set_word_at(memory, window + kCardDelay, 0);
-  set_word_at(memory, window + kCardCountdown, 0);
+  card_view(memory, window).set_field_d5c(0);
   return window;
 }
 
@@ -176,16 +181,16 @@ void MainMenu::card_update(std::uint32_t window) {
         services.note("sprintf", {format, name}, text_up_to(memory, format, kTextLimit));
         text = scripted_text();
       }
-      card_set_text(word_at(memory, window + kCardBox), 0, text);
-      set_word_at(memory, window + kCardState, kStateLoading);
+      card_set_text(card_view(memory, window).field_d50(), 0, text);
+      card_view(memory, window).set_field_d4c(kStateLoading);
     } else {
-      set_word_at(memory, window + kCardResult, 1);  // no career save: nothing to load
+      card_view(memory, window).set_field_d54(1);  // no career save: nothing to load
     }
   }
   if (busy != 0) services.assert_failed(kAssertStillBusy);
   const std::uint32_t state = word_at(memory, window + kCardState);
   if (screen.engine_value(kGetCardState, {manager}) != 0 && state != kStateFailed) {
-    set_word_at(memory, window + kCardResult, 1);  // no usable card
+    card_view(memory, window).set_field_d54(1);  // no usable card
   }
 
   if (word_at(memory, window + kCardResult) == 0) {
@@ -197,26 +202,26 @@ void MainMenu::card_update(std::uint32_t window) {
         const std::uint32_t newest = screen.engine_value(kNewestFile, {manager});
         if (screen.engine_value(kLoadFile, {manager, newest, kCareerSave}) == 0) {
           const std::uint32_t failed = global_word(memory, kFailedText);
-          card_set_text(word_at(memory, window + kCardBox), failed, text_up_to(memory, failed, kTextLimit));
-          set_word_at(memory, window + kCardState, kStateFailed);
-          set_word_at(memory, window + kCardCountdown, static_cast<std::uint32_t>(kFailureFrames));
+          card_set_text(card_view(memory, window).field_d50(), failed, text_up_to(memory, failed, kTextLimit));
+          card_view(memory, window).set_field_d4c(kStateFailed);
+          card_view(memory, window).set_field_d5c(kFailureFrames);
           screen.engine(kResetSaveImage);
         } else {
           services.note("mem_copy", {kCareerImage, buffer, kCareerImageBytes}, {});
           screen.engine(kApplyLoadedSave);
-          set_word_at(memory, window + kCardResult, 1);
+          card_view(memory, window).set_field_d54(1);
         }
         services.note("mem_delete", {buffer}, {});
       }
     } else if (state == kStateFailed) {
       const std::int32_t left = int_at(memory, window + kCardCountdown) - 1;
-      set_word_at(memory, window + kCardCountdown, static_cast<std::uint32_t>(left));
-      if (left < 0) set_word_at(memory, window + kCardResult, 1);
+      card_view(memory, window).set_field_d5c(left);
+      if (left < 0) card_view(memory, window).set_field_d54(1);
       if (global_byte(memory, kCross1) != 0 || global_byte(memory, kCross2) != 0) {
         screen.sfx(kSoundCardAccept);
         set_global_byte(memory, kCross1, 0);
         set_global_byte(memory, kCross2, 0);
-        set_word_at(memory, window + kCardResult, 1);
+        card_view(memory, window).set_field_d54(1);
       }
     } else {
       services.assert_failed(kAssertBadState);
