@@ -145,6 +145,71 @@ TEST_F(MainMenuTest, AFailedWindowAllocationIsARuntimeErrorNotALoopOverAddressZe
   EXPECT_EQ(fault_of_run(), "operator new gave no block for the main menu window in MainMenu_Main");
 }
 
+TEST_F(MainMenuTest, TheScriptedFrameClockFillsTheSixTriggerBytesInItsOrder) {
+  runtime::frontend::MainMenu& menu = kits->screens_kit.main_menu;
+  menu.poll_input();  // live: only the clock update
+  EXPECT_EQ(call_names(), (std::vector<std::string>{"engine_004f5ff0"}));
+  EXPECT_EQ(byte(kCross1), 0);
+  replay();
+  a.services.scripted["engine_004f5ff0"] = {0x101, 2, 3, 4, 5, 6};
+  menu.poll_input();
+  const Words bytes = {byte(0x56B029), byte(0x56B0D9), byte(0x56AFF9), byte(0x56B195), byte(0x56B245), byte(0x56B165)};
+  EXPECT_EQ(bytes, (Words{1, 2, 3, 4, 5, 6}));
+
+  // An object of another class goes out under the given name, object first.
+  put_u32(kWheel, 0x518D98);
+  menu.vcall_window("card_update", kWheel, 1, {7});
+  EXPECT_EQ(a.services.calls.back().name, "card_update");
+  EXPECT_EQ(a.services.calls.back().args, (Words{kWheel, 7}));
+}
+
+TEST_F(MainMenuTest, TheWindowIsBuiltWithItsFontsPromptsWheelAndTitle) {
+  put_u32(0x56B834, 0x20300000);  // the PRE manager
+  put_u32(0x527D54, 240);         // the screen height
+  method(kWindowConstruct, kWindow);
+  EXPECT_EQ(u32(kWindow), 0x518D78u);
+  EXPECT_EQ(args_of("engine_004a90f0"), (std::vector<Words>{{0x20300000, 0x534580, 0}}));
+  EXPECT_EQ(args_of("engine_004a9330"), (std::vector<Words>{{0x20300000, 0x534580}}));
+  EXPECT_EQ(args_of("font_load"), (std::vector<Words>{{0x525458}, {0x52544C}}));
+  EXPECT_EQ(a.i32s(kWindow + 172 + 4, 2), (std::vector<int>{1, 1}));
+  EXPECT_EQ(a.i32s(kWindow + 172 + 20, 3), (std::vector<int>{64, 64, 255}));
+  EXPECT_EQ(a.i32(kWindow + 172 + 48), 2048);
+  EXPECT_EQ(a.i32s(kWindow + 524 + 4, 6), (std::vector<int>{0, 3, 0, 0, 128, 128}));
+  const std::uint32_t font = kWindow + 524;
+  EXPECT_EQ(args_of("prompt_window_construct"),
+            (std::vector<Words>{{u32(kWindow + 512), 0x534568, 0x5252F0, font, 48, 220, kNone, 260},
+                                {u32(kWindow + 864), 0x52B714, 0x5252F0, font, 206, 220, kNone, 260},
+                                {u32(kWindow + 868), 0x534558, 0x5252F0, font, 388, 220, kNone, 260}}));
+  const std::uint32_t wheel = u32(kWindow + 520);
+  EXPECT_EQ(u32(wheel), 0x518D98u);
+  EXPECT_EQ(a.i32s(wheel + 8, 2), (std::vector<int>{255, 129}));
+  EXPECT_EQ(a.i32s(wheel + 32, 2), (std::vector<int>{-110, 128}));  // it slides in from the left
+  EXPECT_EQ(a.i32(kWindow + 168), 4);                                // the wheel and three prompts
+  EXPECT_NE(u32(kWindow + 516), 0u);
+  EXPECT_EQ(u32(kWindow + 504), 0u);
+  EXPECT_EQ(u32(kWindow + 860), 0u);
+}
+
+TEST_F(MainMenuTest, WhileTheCheckRunsTheCardGoesFirstAndOnlyTheFirstPromptShows) {
+  a.put<std::uint8_t>(kCardFlag, 1);
+  method(kWindowConstruct, kWindow);
+  const std::uint32_t card = u32(kWindow + 860);
+  forget_calls();
+  press(kLeft1);
+  method(0x46B690, kWindow);
+  const std::vector<std::string> names = call_names();
+  ASSERT_GE(names.size(), 3u);
+  EXPECT_EQ(names[0], "engine_00475480");  // the card's update reads the card
+  EXPECT_EQ(args_of("pad_clear"), (std::vector<Words>{{kPad1}, {kPad2}}));
+  EXPECT_EQ(byte(kLeft1), 0);  // cleared before the wheel's update
+  method(0x46B5D0, kWindow);
+  EXPECT_EQ(u32(u32(kWindow + 512) + 20), 0u);
+  EXPECT_EQ(u32(u32(kWindow + 864) + 20), 1u);
+  EXPECT_EQ(u32(u32(kWindow + 868) + 20), 1u);
+  EXPECT_EQ(args_of("textbox_set_text").size(), 1u);  // the card's reading text
+  EXPECT_EQ(args_of("textbox_set_text").at(0).at(0), u32(card + 0xD50));
+}
+
 // ---- The window's poll
 
 class MainMenuPoll : public MainMenuTest {
