@@ -141,8 +141,25 @@ TEST_F(MainMenuTest, WithTheCardCheckFlagTheFirstFrameBuildsAndDeletesTheCheckWi
 }
 
 TEST_F(MainMenuTest, AFailedWindowAllocationIsARuntimeErrorNotALoopOverAddressZero) {
-  a.host.during = nullptr;  // the heap answers 0
+  const auto refuse = [this](std::uint32_t size) {
+    on_call = [this, size](const SeenCall& call, int) {
+      if (call.name == "operator_new" && call.args.at(0) == size) a.host.answers[call.name] = 0;
+    };
+  };
+  refuse(872);
   EXPECT_EQ(fault_of_run(), "operator new gave no block for the main menu window in MainMenu_Main");
+  a.put<std::uint8_t>(kCardFlag, 1);
+  refuse(3424);
+  EXPECT_EQ(fault_of_run(), "operator new gave no block for the card check window in MainMenuWindow_Construct");
+  EXPECT_EQ(fault_text<runtime::RetailFailure>([&] { kits->screens_kit.main_menu.card_run(); }),
+            "operator new gave no block for the card check window in CardScreen_Main");
+
+  // A wheel without its sprite record marks nothing through address 0.
+  refuse(96);
+  a.put<std::uint16_t>(10, 0);
+  method(kWheelConstruct, kWheel, 255, 129, static_cast<std::uint32_t>(-110), 128);
+  EXPECT_EQ(a.get<std::uint16_t>(10), 0);
+  EXPECT_EQ(u32(kWheel + 172), 0u);
 }
 
 TEST_F(MainMenuTest, TheScriptedFrameClockFillsTheSixTriggerBytesInItsOrder) {
@@ -259,6 +276,24 @@ TEST_F(MainMenuPoll, CrossOrStartOfEitherPadTakesTheEntrysAnswer) {
     EXPECT_EQ(u32(kEntries + 4), c.pad2 ? 39u : kNone) << c.what;
     EXPECT_EQ(u32(kEntries + 8), c.pad2 ? 39u : kNone) << c.what;
   }
+}
+
+TEST_F(MainMenuPoll, AMissingCardWindowEndsTheCheckAndABadEntryStopsTheGame) {
+  lay_window(0);
+  put_u32(kWindow + 504, 1);
+  put_u32(kWindow + 860, 0);
+  a.put<std::uint8_t>(kCardFlag, 1);
+  EXPECT_EQ(method(kPoll, kWindow, kAnswer), 0u);
+  EXPECT_EQ(assertions(), (Words{0x534590}));
+  EXPECT_EQ(u32(kWindow + 504), 0u);
+  EXPECT_EQ(byte(kCardFlag), 0);
+
+  lay_window(7);
+  press(kStart1);
+  EXPECT_EQ(fault_text<runtime::RetailFailure>([&] {
+              kits->screens_kit.main_menu.poll_to(kWindow, [](std::uint32_t) {});
+            }),
+            "index 7 is past the end of the main menu entry table[7] in MainMenuWindow_Poll");
 }
 
 TEST_F(MainMenuPoll, TheFrameThatEndsTheCardCheckTakesNoChoice) {
