@@ -105,14 +105,6 @@ class ScreenKit {
 
  private:
   pcplatform::PcKit bridge() const { return pcplatform::PcKit(memory, services); }
-
- public:
-  // ==== Screen fonts: a screen loads the font files it needs while it runs
-  // and unloads them when it leaves, by the guest address of the file name
-  // (its first 64 characters go along as the call's text). The load answers
-  // the loaded font, which a caller may also find again by the name.
-  std::uint32_t font_load(std::uint32_t name);
-  void font_unload(std::uint32_t name);
 };
 
 }  // namespace plankrun::runtime::frontend
