@@ -98,8 +98,9 @@ class ScreenKit {
   // of by method. Nothing sets it.
   std::uint8_t routed = 0;
 
-  // A font file loaded for the front end and unloaded again (the guest file
-  // name; at most 63 characters); the load answers the loaded font record.
+  // A font file loaded for the front end and unloaded again, by the guest
+  // file name (its first 64 characters go along as the call's text); the
+  // load answers the loaded font record.
   std::uint32_t font_load(std::uint32_t name);
   void font_unload(std::uint32_t name);
 
