@@ -117,4 +117,38 @@ inline constexpr std::uint32_t kFaceTerrain = 0x56B7E8;        // (flag half >> 
 // the bounce probe: each copies its answer out before the next query.
 inline constexpr std::uint32_t kProbeLine = 0x7FF01750;
 
+// Retail routines the physics reaches by address.
+namespace calls {
+inline constexpr std::uint32_t kCareerGetCheat = 0x416980;        // Career_GetCheat (cheat)
+inline constexpr std::uint32_t kInitCollisionQuery = 0x4624D0;    // M3D_InitCollisionQuery (line)
+inline constexpr std::uint32_t kQueryZoneCollision = 0x466090;    // M3D_QueryZoneCollision (line, 1)
+inline constexpr std::uint32_t kFlipToVelocity = 0x46D970;        // CBrolk__FlipToVelocity
+inline constexpr std::uint32_t kSfxGrunt = 0x46E1D0;              // SFX_Grunt (skater)
+inline constexpr std::uint32_t kChainValue = 0x48CB60;            // TrickScore_ChainValue (index), on the panel
+inline constexpr std::uint32_t kRefreshTrickText = 0x48DDC0;      // Panel_RefreshTrickText, on the panel
+inline constexpr std::uint32_t kProfileValue = 0x48F3A0;          // Skater_ProfileValue (stat)
+inline constexpr std::uint32_t kTakeOff = 0x48F5F0;               // Trick_TakeOff
+inline constexpr std::uint32_t kApplyGap = 0x48F690;              // Gap_ApplyDefinitionState (name, points, kind, tag)
+inline constexpr std::uint32_t kLandPending = 0x48F7C0;           // Trick_LandPending
+inline constexpr std::uint32_t kRegisterTrickObject = 0x48F800;   // Trick_RegisterObject (object)
+inline constexpr std::uint32_t kLand = 0x48F8F0;                  // Trick_Land
+inline constexpr std::uint32_t kStateTransition = 0x4900B0;       // CBrolk__StateTransition (state, tag)
+inline constexpr std::uint32_t kAnimationRequestStart = 0x4903F0;  // Animation_RequestStart (animation, tag)
+inline constexpr std::uint32_t kBail = 0x4904D0;                  // CBrolk__Bail (kind, 0)
+inline constexpr std::uint32_t kAirCollisionRecovery = 0x491780;  // Skater_AirCollisionOrientationRecovery (xy, z)
+inline constexpr std::uint32_t kDoTerrainEffects = 0x495AF0;      // CBrolk__DoTerrainEffects
+inline constexpr std::uint32_t kExitGroundRecovery = 0x4956F0;    // Skater_ExitGroundCollisionRecovery
+inline constexpr std::uint32_t kPositionWritePath = 0x496060;     // Skater_PositionWritePath (x, y, z)
+inline constexpr std::uint32_t kClearTrickFlags = 0x496300;       // Skater_ClearTrickFlags
+inline constexpr std::uint32_t kGroundSurfaceResponse = 0x496360;  // Skater_GroundSurfaceResponseStep
+inline constexpr std::uint32_t kMaybeManual = 0x497BB0;           // CBrolk__MaybeManual (15, 1)
+inline constexpr std::uint32_t kTurnVelocityPhase = 0x49B500;     // Skater_ApplyTurnVelocityPhase (angle, flag, phase)
+inline constexpr std::uint32_t kCollisionResponse = 0x49BAD0;     // Skater_ApplyCollisionResponse (xy, z, turn)
+inline constexpr std::uint32_t kSurfaceCorrection = 0x49C060;     // Skater_ApplySurfaceResponseCorrection (k)
+inline constexpr std::uint32_t kRebuildOrientation = 0x49D080;    // Skater_RebuildOrientationRecovery
+inline constexpr std::uint32_t kPlatformBounce = 0x49F4C0;        // CPlatform__Bounce (skater list head, velocity)
+inline constexpr std::uint32_t kPlatformHandleBounce = 0x4A12D0;  // Platform_HandleBounce (object)
+inline constexpr std::uint32_t kLogLine = 0x4CF850;               // the retail log routine (text, line)
+}  // namespace calls
+
 }  // namespace plankrun::runtime::skaterkit::physics
