@@ -107,6 +107,8 @@ class SkaterKit : public collision::CollisionKit {
   // The pose drawn this frame: saved, pivoted by a flip or script spin and
   // tilted by the balance.
   void temp_transform(std::uint32_t skater);
+  // The turning animations from the turn input (skater_heading.cpp).
+  void update_heading(std::uint32_t skater);
 
   // Response damping and whole-unit vectors (skater_vectors.cpp).
   void damp_response_vector(std::uint32_t skater);
@@ -198,6 +200,8 @@ class SkaterKit : public collision::CollisionKit {
   // hit may bump (`velocity_copy` 0: no speed gate).
   void bump_reaction(std::uint32_t skater, std::uint32_t word);
   bool may_bump(std::uint32_t skater, std::uint32_t velocity_copy, std::uint32_t normal);
+  // The heading's frame toward a target, then its range request.
+  void heading_frame_step(std::uint32_t skater, std::uint32_t animation, std::uint32_t word, std::int32_t f);
   // Spin angle wraps past a half turn, counted unless held.
   void count_spin_wraps(std::uint32_t skater);
   // The sideways hit of the air collision recovery and its drop checks.
