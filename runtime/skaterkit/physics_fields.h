@@ -86,6 +86,16 @@ inline constexpr std::uint32_t kSameNormalTime = 0x3130;             // i32
 inline constexpr std::uint32_t kSurfaceNormalWide = 0x3134;          // i32[3]
 inline constexpr std::uint32_t kTurnAccumulator = 0x3144;            // i32, Q12
 inline constexpr std::uint32_t kPositionPlaced = 0x3200;             // u32
+inline constexpr std::uint32_t kBasisRequest = 0x3204;               // u32
+inline constexpr std::uint32_t kGrindTrickScript = rec::kGrindScript;  // u32
+inline constexpr std::uint32_t kSweptTrickFlag = rec::kScriptLanded;  // u32
+inline constexpr std::uint32_t kReboundHold = 0x2CBC;                // u32
+inline constexpr std::uint32_t kPivotAngle = 0x2E84;                 // u32: low 12 bits the angle
+inline constexpr std::uint32_t kGrinding = 0x2E90;                   // u32
+inline constexpr std::uint32_t kLandingCounter = rec::kContactWord;  // u32
+inline constexpr std::uint32_t kStateThreeStart = 0x2F34;            // i32: game frame
+inline constexpr std::uint32_t kSweptContactFrame = 0x2F50;          // i32: game frame
+inline constexpr std::uint32_t kRefusedContacts = rec::kFlipBailCounter;  // u32
 
 // Guest globals written once a frame by the animation clock.
 inline constexpr std::uint32_t kGameFrame = 0x5685F4;          // u32
@@ -105,6 +115,7 @@ inline constexpr std::uint32_t kZeroVector = 0x56AF28;         // i32[3]
 inline constexpr std::uint32_t kQueryOption = 0x567C7C;        // u32: the zone query's option word
 inline constexpr std::uint32_t kSkaterListHead = 0x56A960;     // u32
 inline constexpr std::uint32_t kPlatformListHead = 0x56AF40;   // u32
+inline constexpr std::uint32_t kWorldUp = 0x56B7C0;            // i32[3]: (0, -4096, 0)
 
 // The surface flags of the last hit face (published by the collision kit).
 inline constexpr std::uint32_t kFaceFlag40 = 0x56B768;         // flag half & 0x40
@@ -149,6 +160,14 @@ inline constexpr std::uint32_t kRebuildOrientation = 0x49D080;    // Skater_Rebu
 inline constexpr std::uint32_t kPlatformBounce = 0x49F4C0;        // CPlatform__Bounce (skater list head, velocity)
 inline constexpr std::uint32_t kPlatformHandleBounce = 0x4A12D0;  // Platform_HandleBounce (object)
 inline constexpr std::uint32_t kLogLine = 0x4CF850;               // the retail log routine (text, line)
+inline constexpr std::uint32_t kRandom = 0x4C9340;                // Rnd (n)
+inline constexpr std::uint32_t kSfxPlay = 0x4AD620;               // SFX_PlayX (sound, volume, 0)
+inline constexpr std::uint32_t kLandingCleanup = 0x4914D0;        // Skater_LandingCleanup
+inline constexpr std::uint32_t kBailWhenFlipping = 0x4916D0;      // Skater_BailWhenFlipping (line)
+inline constexpr std::uint32_t kAirRecoveryForHit = 0x497AA0;     // Skater_AirCollisionRecovery (line)
+inline constexpr std::uint32_t kAirLandingRecovery = 0x497960;    // Skater_AirLandingOrientationRecovery (xy, z)
+inline constexpr std::uint32_t kUpdateAirBasis = 0x497DF0;        // Skater_UpdateAirBasis
+inline constexpr std::uint32_t kUprightCorrection = 0x49C330;     // Skater_UprightCorrection
 }  // namespace calls
 
 }  // namespace plankrun::runtime::skaterkit::physics

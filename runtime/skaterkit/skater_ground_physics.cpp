@@ -252,7 +252,7 @@ void GroundStep::move_probe() {
       e[i] = wrap_add(o[i], static_cast<std::int32_t>(static_cast<std::uint32_t>(wrap_mul(d[i], reach) / q) << 12));
     }
   }
-  const Hit hit = kit.probe_position_line(o, e);
+  const Hit hit = kit.probe_line(kProbeLine, o, e);
   if (hit.body == 0) return;
   if (!face_answers()) {
     wall(hit, false, 6503, true);
@@ -335,7 +335,7 @@ void GroundStep::ground_probe() {
   if (state() == 0 && (f.i32(kVelocity + 4) > 0 || f.i32(kForward + 4) <= 0)) {
     views::set_global_word(memory, kQueryOption, 1);
   }
-  ground = kit.probe_position_line(start, end);
+  ground = kit.probe_line(kProbeLine, start, end);
   views::set_global_word(memory, kQueryOption, 0);
   if (ground.body == 0) {
     leave_ground(ground, Leave::kNoGround);

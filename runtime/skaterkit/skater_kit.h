@@ -14,10 +14,12 @@
 #include "runtime/collision/collision_kit.h"
 #include "runtime/mathkit/math_kit.h"
 #include "runtime/pcplatform/pc_kit.h"
+#include "runtime/skaterkit/physics_fields.h"
 #include "runtime/skaterkit/probe_line.h"
 
 namespace plankrun::runtime::skaterkit {
 
+class AirStep;
 class GroundStep;
 
 class SkaterKit : public collision::CollisionKit {
@@ -107,6 +109,10 @@ class SkaterKit : public collision::CollisionKit {
   // The pose drawn this frame: saved, pivoted by a flip or script spin and
   // tilted by the balance.
   void temp_transform(std::uint32_t skater);
+  // A flight-line hit on a face with surface flag 0x40 (the SLineInfo at
+  // `line`), and the up vector pulled toward world up with the basis rebuilt.
+  void air_recovery_for_hit(std::uint32_t skater, std::uint32_t line);
+  void update_air_basis(std::uint32_t skater);
   // The turning animations from the turn input (skater_heading.cpp).
   void update_heading(std::uint32_t skater);
 
@@ -152,6 +158,8 @@ class SkaterKit : public collision::CollisionKit {
   // --- Ground physics (skater_ground_physics.cpp and its neighbours).
   // One ground frame in physics states 0, 2 and 7.
   void do_ground_physics(std::uint32_t skater);
+  // One air frame in physics states 1, 3 and 6 (skater_air_step.cpp).
+  void do_air_physics(std::uint32_t skater);
   // The ground turn step, the slope's steering correction (its answer in the
   // surface turn amount), and the turn about the skater's own up axis with
   // the velocity turned by the angle less `phase` when `turn_velocity` is set.
@@ -179,15 +187,17 @@ class SkaterKit : public collision::CollisionKit {
   mathkit::MathKit second_math;
 
  private:
+  friend class AirStep;
   friend class GroundStep;
 
-  // The position probe line (skater_probe_line.cpp): the set-up and zone
-  // query on the line as it stands; the answer copied out (filled from the
-  // zone query's scripted values without a live host) with the hit face's
-  // surface flags published; and both after writing the two end points.
-  void query_probe_line();
-  Hit take_probe_hit();
-  Hit probe_position_line(const std::int32_t (&start)[3], const std::int32_t (&end)[3]);
+  // A line query of the physics (skater_probe_line.cpp), on the position
+  // probe line unless another line is named: the set-up and zone query on
+  // the line as it stands; the answer copied out (filled from the zone
+  // query's scripted values without a live host) with the hit face's surface
+  // flags published; and both after writing the two end points.
+  void query_probe_line(std::uint32_t line = physics::kProbeLine);
+  Hit take_probe_hit(std::uint32_t line = physics::kProbeLine);
+  Hit probe_line(std::uint32_t line, const std::int32_t (&start)[3], const std::int32_t (&end)[3]);
   // One probe of the position write: true on a hit.
   bool write_path_probe_hits();
   // No live host: the methods fill what their callees would have written.

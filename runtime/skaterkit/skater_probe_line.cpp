@@ -1,4 +1,5 @@
-// Queries on the position probe line: the line set-up and the zone query by
+// Queries on a line of the physics (the position probe line, the air
+// flight line): the line set-up and the zone query by
 // retail address with the line's end points as the call's text; without a
 // live host the answer words the zone query would have written are taken
 // from its scripted values, and the hit face's surface flags are published.
@@ -20,10 +21,9 @@ using guest::SLineInfoView;
 using physics::kProbeLine;
 namespace calls = physics::calls;
 
-void SkaterKit::query_probe_line() {
-  bridge.engine(calls::kInitCollisionQuery, {kProbeLine});
-  bridge.engine(calls::kQueryZoneCollision, {kProbeLine, 1},
-                worldkit::call_text(bridge.memory, kProbeLine, kLineTextBytes));
+void SkaterKit::query_probe_line(std::uint32_t line) {
+  bridge.engine(calls::kInitCollisionQuery, {line});
+  bridge.engine(calls::kQueryZoneCollision, {line, 1}, worldkit::call_text(bridge.memory, line, kLineTextBytes));
 }
 
 bool SkaterKit::replaying() const { return bridge.services.host == nullptr; }
@@ -32,38 +32,38 @@ std::uint32_t SkaterKit::scripted_word(std::uint32_t address) {
   return bridge.services.value(pcplatform::engine_service_name(address), 0);
 }
 
-Hit SkaterKit::take_probe_hit() {
+Hit SkaterKit::take_probe_hit(std::uint32_t line_address) {
   auto& memory = bridge.memory;
-  const SLineInfoView line(memory, kProbeLine);
+  const SLineInfoView line(memory, line_address);
   if (replaying()) {
     line.set_hit_body(scripted_word(calls::kQueryZoneCollision));
     for (std::uint32_t axis = 0; axis < 3; ++axis) {
       line.set_hit_position(axis, static_cast<std::int32_t>(scripted_word(calls::kQueryZoneCollision)));
     }
-    guest::write_scalar(memory, kProbeLine + kNormalXyWord, scripted_word(calls::kQueryZoneCollision));
-    guest::write_scalar(memory, kProbeLine + kNormalZWord, scripted_word(calls::kQueryZoneCollision));
+    guest::write_scalar(memory, line_address + kNormalXyWord, scripted_word(calls::kQueryZoneCollision));
+    guest::write_scalar(memory, line_address + kNormalZWord, scripted_word(calls::kQueryZoneCollision));
     line.set_hit_distance(static_cast<std::int32_t>(scripted_word(calls::kQueryZoneCollision)));
     line.set_hit_face_record(scripted_word(calls::kQueryZoneCollision));
   }
-  read_surface_flags(kProbeLine);
+  read_surface_flags(line_address);
   Hit hit;
   hit.body = line.hit_body();
   for (std::uint32_t axis = 0; axis < 3; ++axis) hit.position[axis] = line.hit_position(axis);
-  hit.normal_xy = guest::read_scalar<std::uint32_t>(memory, kProbeLine + kNormalXyWord);
-  hit.normal_z = guest::read_scalar<std::uint32_t>(memory, kProbeLine + kNormalZWord);
+  hit.normal_xy = guest::read_scalar<std::uint32_t>(memory, line_address + kNormalXyWord);
+  hit.normal_z = guest::read_scalar<std::uint32_t>(memory, line_address + kNormalZWord);
   hit.distance = line.hit_distance();
   hit.face = line.hit_face_record();
   return hit;
 }
 
-Hit SkaterKit::probe_position_line(const std::int32_t (&start)[3], const std::int32_t (&end)[3]) {
-  const SLineInfoView line(bridge.memory, kProbeLine);
+Hit SkaterKit::probe_line(std::uint32_t line_address, const std::int32_t (&start)[3], const std::int32_t (&end)[3]) {
+  const SLineInfoView line(bridge.memory, line_address);
   for (std::uint32_t axis = 0; axis < 3; ++axis) {
     line.set_line_start(axis, start[axis]);
     line.set_line_end(axis, end[axis]);
   }
-  query_probe_line();
-  return take_probe_hit();
+  query_probe_line(line_address);
+  return take_probe_hit(line_address);
 }
 
 }  // namespace plankrun::runtime::skaterkit

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -153,10 +152,7 @@ class AirCollisionTest : public GroundRecoveryTest {
     set(kDropLimit, 963);
   }
   // A forward vector whose normalised x is exactly d.
-  void facing(std::int32_t d) {
-    const auto z = static_cast<std::int32_t>(std::ceil(std::sqrt(4096.0 * 4096.0 - static_cast<double>(d) * d)));
-    set_vector(kSkater + kForward, {d, 0, z});
-  }
+  void facing(std::int32_t d) { set_vector(kSkater + kForward, unit_with_x(d)); }
   void land(std::int32_t speed_root = 1921) {
     set_vector(kSkater + kVelocity, {speed_root * 64, 0, 0});
     call_member(kAirCollision, kSkater, kFloorXy, 0u);

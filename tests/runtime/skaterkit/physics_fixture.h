@@ -1,11 +1,11 @@
 #pragma once
-// The skater fixture with the level's answers to the position probe line:
-// every zone query on the line at 0x7FF01750 records the line's end points
-// and takes the next queued hit (no hit once the queue is empty), written
-// into the line as the zone query would write it; faces are laid with their
-// flag half and first word.
+// The skater fixture with the level's answers to the physics' line queries:
+// every zone query records its line's end points and takes the next queued
+// hit (no hit once the queue is empty), written into the line as the zone
+// query would write it; faces are laid with their flag half and first word.
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <deque>
 #include <vector>
@@ -37,10 +37,11 @@ class PhysicsFixture : public SkaterFixture {
   PhysicsFixture() {
     a.host.during = [this](const SeenCall& call) {
       if (call.name != runtime::pcplatform::engine_service_name(kZoneQuery)) return;
+      const std::uint32_t at = call.args.at(0);
       Line line;
       for (std::uint32_t i = 0; i < 3; ++i) {
-        line.start[i] = a.get<std::int32_t>(kLine + 4 * i);
-        line.end[i] = a.get<std::int32_t>(kLine + 12 + 4 * i);
+        line.start[i] = a.get<std::int32_t>(at + 4 * i);
+        line.end[i] = a.get<std::int32_t>(at + 12 + 4 * i);
       }
       lines.push_back(line);
       LineHit hit;
@@ -49,12 +50,12 @@ class PhysicsFixture : public SkaterFixture {
         hit = hits.front();
         hits.pop_front();
       }
-      put_u32(kLine + 104, hit.body);
-      for (std::uint32_t i = 0; i < 3; ++i) a.put(kLine + 108 + 4 * i, hit.position[i]);
-      put_u32(kLine + 120, packed_xy(hit.normal));
-      put_u32(kLine + 124, static_cast<std::uint16_t>(hit.normal[2]));
-      a.put(kLine + 64, hit.distance);
-      put_u32(kLine + 128, hit.face);
+      put_u32(at + 104, hit.body);
+      for (std::uint32_t i = 0; i < 3; ++i) a.put(at + 108 + 4 * i, hit.position[i]);
+      put_u32(at + 120, packed_xy(hit.normal));
+      put_u32(at + 124, static_cast<std::uint16_t>(hit.normal[2]));
+      a.put(at + 64, hit.distance);
+      put_u32(at + 128, hit.face);
     };
   }
 
@@ -68,6 +69,12 @@ class PhysicsFixture : public SkaterFixture {
     std::vector<std::int16_t> m;
     for (std::uint32_t i = 0; i < 9; ++i) m.push_back(a.get<std::int16_t>(address + 2 * i));
     return m;
+  }
+
+  // The forward vector whose normalised x is exactly d (z the rest of 4096).
+  static std::array<std::int32_t, 3> unit_with_x(std::int32_t d) {
+    const auto z = static_cast<std::int32_t>(std::ceil(std::sqrt(4096.0 * 4096.0 - static_cast<double>(d) * d)));
+    return {d, 0, z};
   }
 
   // A face record with its flag half (+14) and first word (+0).
