@@ -10,6 +10,7 @@
 #include "runtime/options/frame_pacing.h"
 #include "runtime/options/pacing_carry.h"
 #include "runtime/skaterkit/assertion_points.h"
+#include "runtime/skaterkit/guest_triples.h"
 #include "runtime/skaterkit/physics_fields.h"
 #include "runtime/skaterkit/probe_line.h"
 #include "runtime/skaterkit/skater_fields.h"
@@ -89,27 +90,14 @@ class AirStep {
     return {views::byte_at(memory, pad), views::int_at(memory, pad + 4), views::int_at(memory, pad + 8)};
   }
   void store(std::uint32_t address, std::int32_t x, std::int32_t y, std::int32_t z) const {
-    guest::write_scalar(memory, address, x);
-    guest::write_scalar(memory, address + 4, y);
-    guest::write_scalar(memory, address + 8, z);
-  }
-  void copy(std::uint32_t to, std::uint32_t from) const {
-    store(to, views::int_at(memory, from), views::int_at(memory, from + 4), views::int_at(memory, from + 8));
+    store_triple(memory, address, x, y, z);
   }
   void call(std::uint32_t address, std::vector<std::uint32_t> words = {}) { kit.thiscall(address, skater, std::move(words)); }
   bool cheat(std::uint32_t number) { return (kit.bridge.engine_value(calls::kCareerGetCheat, {number}) & 0xFF) != 0; }
   void sound(std::uint32_t id) { kit.bridge.engine(calls::kSfxPlay, {id, kSoundVolume, 0}); }
   std::uint32_t random(std::uint32_t n) { return kit.bridge.engine_value(calls::kRandom, {n}); }
   Hit probe(const std::int32_t (&start)[3], const std::int32_t (&end)[3]) { return kit.probe_line(kFlightLine, start, end); }
-  void position_write(const Hit& hit, std::int32_t distance) {
-    const Normal n = hit.normal();
-    call(calls::kPositionWritePath,
-         {static_cast<std::uint32_t>(wrap_add(hit.position[0], wrap_mul(distance, n.x))),
-          static_cast<std::uint32_t>(wrap_add(hit.position[1], wrap_mul(distance, n.y))),
-          static_cast<std::uint32_t>(wrap_add(hit.position[2], wrap_mul(distance, n.z)))});
-    if (!kit.replaying()) return;
-    for (std::uint32_t axis = 0; axis < 3; ++axis) f.set32(kPosition + 4 * axis, kit.scripted_word(calls::kPositionWritePath));
-  }
+  void position_write(const Hit& hit, std::int32_t distance) { kit.write_position_off(skater, hit, distance); }
   void normal_store(const Hit& hit) const {
     const Normal n = hit.normal();
     f.set16(kSurfaceNormal + 2, hit.normal_xy >> 16);
@@ -120,7 +108,7 @@ class AirStep {
     f.set32(kSurfaceNormalWide + 8, n.z);
     f.set32(kSameNormalTime, 0u);
   }
-  void back_to_old_position() const { copy(f.at(kPosition), f.at(kOldPosition)); }
+  void back_to_old_position() const { copy_triple(memory, f.at(kPosition), f.at(kOldPosition)); }
 
   void thrust(std::uint32_t axis, std::int32_t percent, bool add);
   void air_thrust();

@@ -91,6 +91,21 @@ void SkaterKit::position_write_path(std::uint32_t skater, std::int32_t x, std::i
   globals.set32(kQueryOption, saved);
 }
 
+void SkaterKit::write_position(std::uint32_t skater, std::int32_t x, std::int32_t y, std::int32_t z) {
+  thiscall(calls::kPositionWritePath, skater,
+           {static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), static_cast<std::uint32_t>(z)});
+  if (!replaying()) return;
+  const SkaterFields f(bridge.memory, skater);
+  for (std::uint32_t axis = 0; axis < 3; ++axis) f.set32(kPosition + 4 * axis, scripted_word(calls::kPositionWritePath));
+}
+
+void SkaterKit::write_position_off(std::uint32_t skater, const Hit& hit, std::int32_t distance) {
+  const Normal n = hit.normal();
+  write_position(skater, mathkit::gte::wrap_add(hit.position[0], wrap_mul(distance, n.x)),
+                 mathkit::gte::wrap_add(hit.position[1], wrap_mul(distance, n.y)),
+                 mathkit::gte::wrap_add(hit.position[2], wrap_mul(distance, n.z)));
+}
+
 // 0x49BAD0 Skater_ApplyCollisionResponse
 void SkaterKit::collision_response(std::uint32_t skater, std::uint32_t normal_xy, std::uint32_t normal_z,
                                    std::int32_t turn) {

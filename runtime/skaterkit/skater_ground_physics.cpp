@@ -12,6 +12,7 @@
 #include "runtime/mathkit/gte_register_file_view.h"
 #include "runtime/options/frame_pacing.h"
 #include "runtime/skaterkit/assertion_points.h"
+#include "runtime/skaterkit/guest_triples.h"
 #include "runtime/skaterkit/physics_fields.h"
 #include "runtime/skaterkit/probe_line.h"
 #include "runtime/skaterkit/skater_fields.h"
@@ -87,13 +88,9 @@ class GroundStep {
     return static_cast<std::int32_t>(views::global_word(memory, kGameFrame) - f.u32(kLandingFrame));
   }
   void store(std::uint32_t address, std::int32_t x, std::int32_t y, std::int32_t z) const {
-    guest::write_scalar(memory, address, x);
-    guest::write_scalar(memory, address + 4, y);
-    guest::write_scalar(memory, address + 8, z);
+    store_triple(memory, address, x, y, z);
   }
-  void store_field_vector(std::uint32_t address, std::uint32_t offset) const {
-    store(address, f.i32(offset), f.i32(offset + 4), f.i32(offset + 8));
-  }
+  void store_field_vector(std::uint32_t address, std::uint32_t offset) const { copy_triple(memory, address, f.at(offset)); }
   void load_ground_normal() const {
     store(kW2, f.i16(kSurfaceNormal), f.i16(kSurfaceNormal + 2), f.i16(kSurfaceNormal + 4));
   }
@@ -115,18 +112,9 @@ class GroundStep {
   void call(std::uint32_t address, std::vector<std::uint32_t> words = {}) { kit.thiscall(address, skater, std::move(words)); }
   void transition(std::uint32_t to, std::uint32_t tag) { call(calls::kStateTransition, {to, tag}); }
   void animation(std::uint32_t id, std::uint32_t tag) { call(calls::kAnimationRequestStart, {id, tag}); }
-  void position_write(std::int32_t x, std::int32_t y, std::int32_t z) {
-    call(calls::kPositionWritePath, {static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y),
-                                     static_cast<std::uint32_t>(z)});
-    if (!kit.replaying()) return;
-    for (std::uint32_t axis = 0; axis < 3; ++axis) f.set32(kPosition + 4 * axis, kit.scripted_word(calls::kPositionWritePath));
-  }
-  // The position `distance` units along the unit vector n from the hit.
-  void place_off(const Hit& hit, const Normal& n) {
-    position_write(wrap_add(hit.position[0], wrap_mul(kFaceOffset, n.x)),
-                   wrap_add(hit.position[1], wrap_mul(kFaceOffset, n.y)),
-                   wrap_add(hit.position[2], wrap_mul(kFaceOffset, n.z)));
-  }
+  void position_write(std::int32_t x, std::int32_t y, std::int32_t z) { kit.write_position(skater, x, y, z); }
+  // The position 30 units off the hit face along its normal.
+  void place_off(const Hit& hit) { kit.write_position_off(skater, hit, kFaceOffset); }
   void normal_update(const Hit& hit) {
     if (f.u16(kSurfaceNormal) == (hit.normal_xy & 0xFFFF) && f.u16(kSurfaceNormal + 2) == (hit.normal_xy >> 16) &&
         f.u16(kSurfaceNormal + 4) == (hit.normal_z & 0xFFFF)) {
@@ -275,14 +263,14 @@ void GroundStep::move_probe() {
     return;
   }
   if (static_cast<std::int32_t>(static_cast<std::uint32_t>(len) >> 12) < hit.distance) return;
-  place_off(hit, n);
+  place_off(hit);
   normal_update(hit);
 }
 
 // A floor across the current ground: the skater stands on it at once.
 void GroundStep::floor_across(const Hit& hit) {
   const Normal n = hit.normal();
-  place_off(hit, n);
+  place_off(hit);
   f.set32(kSameNormalTime, 0u);
   write_surface_halves(hit);
   call(calls::kRebuildOrientation);

@@ -198,6 +198,10 @@ class SkaterKit : public collision::CollisionKit {
   void query_probe_line(std::uint32_t line = physics::kProbeLine);
   Hit take_probe_hit(std::uint32_t line = physics::kProbeLine);
   Hit probe_line(std::uint32_t line, const std::int32_t (&start)[3], const std::int32_t (&end)[3]);
+  // The position write by retail address (its three answers taken in
+  // scripted replay), and the same `distance` units off a hit along its normal.
+  void write_position(std::uint32_t skater, std::int32_t x, std::int32_t y, std::int32_t z);
+  void write_position_off(std::uint32_t skater, const Hit& hit, std::int32_t distance);
   // One probe of the position write: true on a hit.
   bool write_path_probe_hits();
   // No live host: the methods fill what their callees would have written.

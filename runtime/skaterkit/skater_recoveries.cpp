@@ -7,6 +7,7 @@
 #include "runtime/bridge/scalar_views.h"
 #include "runtime/mathkit/gte_arithmetic.h"
 #include "runtime/mathkit/q12_float.h"
+#include "runtime/skaterkit/guest_triples.h"
 #include "runtime/skaterkit/physics_fields.h"
 #include "runtime/skaterkit/probe_line.h"
 #include "runtime/skaterkit/skater_fields.h"
@@ -48,12 +49,10 @@ constexpr std::int32_t kShallowUp = 200;
 constexpr std::int32_t kThrowSpeed = 150001;
 
 void write_vector(flat_memory::RetailMemory& memory, std::uint32_t address, const std::int32_t (&v)[3]) {
-  for (std::uint32_t i = 0; i < 3; ++i) guest::write_scalar(memory, address + 4 * i, v[i]);
+  store_triple(memory, address, v[0], v[1], v[2]);
 }
 void copy_vector(flat_memory::RetailMemory& memory, std::uint32_t from, std::uint32_t to) {
-  for (std::uint32_t i = 0; i < 3; ++i) {
-    guest::write_scalar(memory, to + 4 * i, guest::read_scalar<std::int32_t>(memory, from + 4 * i));
-  }
+  copy_triple(memory, to, from);
 }
 
 }  // namespace
