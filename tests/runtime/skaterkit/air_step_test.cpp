@@ -35,6 +35,7 @@ constexpr std::uint32_t kVelocity = 0x4C;
 constexpr std::uint32_t kAcceleration = 0x58;
 constexpr std::uint32_t kOldPosition = 0xBC;
 constexpr std::uint32_t kMatrix = 0x2E58;
+constexpr std::uint32_t kAnimationFlags = 0xD8;
 constexpr std::uint32_t kForward = 0x30F4;
 constexpr std::uint32_t kRight = 0x3100;
 constexpr std::uint32_t kUp = 0x310C;
@@ -187,6 +188,38 @@ TEST_F(AirTest, TheSpinTurnsFromAHundredAndReversesPastElevenHalfTurns) {
   }
 }
 
+TEST_F(AirTest, ThePivotTurnsAboutAPointUpTheSkaterOnlyWhenItTurnsTheCentreOver) {
+  const auto record = [&] {
+    std::vector<std::uint32_t> words;
+    for (std::uint32_t i = 0; i < 8; ++i) words.push_back(field(kMatrix + 4 * i));
+    return words;
+  };
+  for (const auto& [angle, kept] : std::vector<std::pair<std::uint32_t, bool>>{{100, false}, {0x10800, true}}) {
+    for (std::uint32_t i = 0; i < 9; ++i) set_half(kMatrix + 2 * i, i % 4 == 0 ? 4096 : 0);
+    set_vector(kSkater + kMatrix + 0x14, {7, 8, 9});
+    set_vector(kSkater + kPosition, {0, 0, 0});
+    set_vector(kSkater + kOldPosition, {0, 0, 0});
+    set_vector(kSkater + kVelocity, {0, 0, 0});
+    set_vector(kSkater + kAcceleration, {0, 0, 0});
+    set_vector(kSkater + kGravity, {0, 0, 0});
+    set(0x2E84, angle);
+    const auto before = record();
+    step();
+    if (!kept) {
+      // The centre element stays above 0: the turn and the translation are undone.
+      EXPECT_EQ(record(), before);
+      EXPECT_EQ(vector(kSkater + kPosition), (Triple{0, 0, 0}));
+      continue;
+    }
+    // A half turn about x (the angle's low 12 bits, 0x800): the point 70 units up stays put.
+    EXPECT_LE(half(kMatrix + 8), -4095);
+    EXPECT_EQ(vector(kSkater + kMatrix + 0x14), (Triple{0, 0, 0}));
+    const Triple moved = vector(kSkater + kPosition);
+    EXPECT_EQ(moved[0], 0);
+    EXPECT_NEAR(moved[1], 2 * 0x46000, 128);  // the table's cosine is -4095/4096
+  }
+}
+
 class SweptContactTest : public AirTest {
  protected:
   SweptContactTest() {
@@ -218,6 +251,32 @@ TEST_F(SweptContactTest, AHeadOnAngleIsRefusedAndTheRestEnterTheContactState) {
       EXPECT_EQ(vector(kSkater + kPosition), (Triple{10, 20, 30}));
     }
     set(0x2F50, 0);
+  }
+}
+
+TEST_F(SweptContactTest, TheContactAnimationFollowsTheMirrorAndTheSideOfTheMotion) {
+  struct Case {
+    std::uint32_t mirrored;
+    std::int32_t vx;  // along the wall's normal x: the side of the wall the motion leaves on
+    Words animation;
+  };
+  const Case cases[] = {{0, 4096, {35, 7946}}, {0, -4096, {36, 7942}}, {2, 4096, {36, 7935}}, {2, -4096, {35, 7931}}};
+  set_vector(0x56B7C0, {0, -4096, 0});  // world up, as the skater step writes it
+  for (const Case& c : cases) {
+    LineHit hit;
+    const Triple n = unit_with_x(3546);
+    hit.normal = {n[0], 0, n[2]};
+    hits.assign(1, hit);
+    set(kState, 1);
+    set(0x2F50, 0);
+    set(kAnimationFlags, c.mirrored);
+    set_vector(kSkater + kUp, {0, -4096, 0});
+    set_vector(kSkater + kPosition, {10, 20, 30});
+    set_vector(kSkater + kVelocity, {c.vx, 0, 0});
+    step();
+    EXPECT_EQ(method_calls(kAnimation), (std::vector<Words>{c.animation})) << c.mirrored << " " << c.vx;
+    EXPECT_EQ(field(0x29C8), 0u);
+    EXPECT_EQ(vector(kSkater + kUp), (Triple{n[0], 0, n[2]}));
   }
 }
 
