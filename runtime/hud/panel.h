@@ -43,6 +43,9 @@ class Panel {
   void take_off(std::uint32_t skater);
   void apply_gap(std::uint32_t skater, std::uint32_t name, std::uint32_t points, std::uint32_t kind,
                  std::uint32_t tag);
+  // A held trick's points over the frame's time at `rate` points a frame,
+  // or the bail once the point timer passes its limit.
+  void advance_point_timer(std::uint32_t skater, std::uint32_t rate);
   void register_trick_object(std::uint32_t skater, std::uint32_t object);
   void land_pending(std::uint32_t skater);
   void land(std::uint32_t skater);

@@ -6,6 +6,7 @@
 #include "runtime/bridge/scalar_views.h"
 #include "runtime/hud/panel.h"
 #include "runtime/hud/panel_record.h"
+#include "runtime/options/pacing_carry.h"
 
 namespace plankrun::runtime::hud {
 
@@ -49,6 +50,7 @@ constexpr std::uint32_t kSpecialFull = 0x2EE000;
 constexpr std::uint32_t kSpecialInstantRun = 0xBB8000;
 constexpr std::uint32_t kSpecialEmpty = 0xFFF;
 constexpr std::uint32_t kFractionMask = 0xFFFFF000u;
+constexpr std::uint32_t kPointTimeStat = 8;
 
 bool repeat_history_mode(std::uint32_t mode) { return mode == 4 || mode == 2; }
 }  // namespace
@@ -85,6 +87,24 @@ void Panel::apply_gap(std::uint32_t skater, std::uint32_t name, std::uint32_t po
   // Negative points are pushed as their size, without the repeat rule.
   const bool negative = static_cast<std::int32_t>(points) < 0;
   push_entry(skater + kSkaterPanel, name, negative ? 0u - points : points, kind, negative ? 0 : 1, tag);
+}
+
+void Panel::advance_point_timer(std::uint32_t skater, std::uint32_t rate) {
+  const std::uint32_t dt = get(kFrameTimeWord);
+  put(skater + kSkaterPointTimer, get(skater + kSkaterPointTimer) + dt);
+  if (const std::uint32_t factor = get(skater + kSkaterPointTimerLimit); factor != 0) {
+    bridge.services.note("skater_profile_value", {skater, kPointTimeStat}, {});
+    const std::uint32_t stat = bridge.services.value("skater_profile_value", 0);
+    const auto limit = static_cast<std::int32_t>((stat * 113u + 2000u) * factor) / 10000;
+    if ((views::int_at(bridge.memory, skater + kSkaterPointTimer) >> 12) > limit) {
+      put(skater + kSkaterVelocityY, 0);
+      const auto kind = static_cast<std::int16_t>(views::half_at(bridge.memory, skater + kSkaterGroundBailKind));
+      bridge.services.note("skater_bail", {skater, static_cast<std::uint32_t>(std::int32_t{kind}), 0}, {});
+      return;
+    }
+  }
+  const std::int32_t credit = framepacing::point_credit(skater, static_cast<std::int32_t>(dt * rate));
+  adjust_current_entry(skater, static_cast<std::uint32_t>(credit));
 }
 
 void Panel::register_trick_object(std::uint32_t skater, std::uint32_t object) {

@@ -1,9 +1,16 @@
-// The skater's orientation in the air: the matrix turned by a rotation and
-// the roll back towards upright.
+// The skater's orientation in the air: the matrix turned by a rotation, the
+// roll back towards upright, the up vector pulled toward world up with the
+// basis rebuilt, and the answer to a flight-line hit on a steep face (state
+// 2 at once, or the air with a push off the face and the take-off).
 
 #include "runtime/bridge/scalar_views.h"
 #include "runtime/guest/gameplay_skater_record.h"
+#include "runtime/m3d/line_query_view.h"
 #include "runtime/mathkit/gte_register_file_view.h"
+#include "runtime/mathkit/q12_float.h"
+#include "runtime/options/frame_pacing.h"
+#include "runtime/skaterkit/physics_fields.h"
+#include "runtime/skaterkit/skater_fields.h"
 #include "runtime/skaterkit/skater_kit.h"
 
 namespace plankrun::runtime::skaterkit {
@@ -34,6 +41,14 @@ constexpr std::uint32_t kAssertStateZero = 0x536EA0;
 constexpr std::int32_t kUprightDeadZone = 41;
 constexpr std::uint32_t kRollStep = 11;
 constexpr std::uint32_t kRollStepBack = 4085;
+
+constexpr std::uint32_t kAirRecoveryEnable = 0x2DB8;
+constexpr std::uint32_t kStickHorizontal = 0x31A2;  // i8
+constexpr std::uint32_t kPushButton = 0xA0;         // button record whose held byte pushes off the face
+constexpr std::int32_t kPushStick = -41;
+constexpr std::int32_t kImmediateFrames = 5;
+constexpr std::int32_t kUprightUp = -3597;          // up y at or below this snaps to world up
+constexpr std::int32_t kUpPull = 500;
 }  // namespace
 
 void SkaterKit::rotate_orientation(std::uint32_t skater, std::uint32_t matrix) {
@@ -112,6 +127,57 @@ void SkaterKit::temp_transform(std::uint32_t skater) {
     fru_from_rotation_matrix(skater);
   }
   bridge.engine(kBuildTransform, {skater});
+}
+
+// 0x497AA0 Skater_AirCollisionRecovery
+void SkaterKit::air_recovery_for_hit(std::uint32_t skater, std::uint32_t line) {
+  auto& memory = bridge.memory;
+  const SkaterFields f(memory, skater);
+  const std::int32_t stamp = f.i32(physics::kAirRecoveryFrame);
+  if (f.u32(kAirRecoveryEnable) != 0 &&
+      (stamp == 0 ||
+       static_cast<std::int32_t>(views::global_word(memory, physics::kGameFrame) - static_cast<std::uint32_t>(stamp)) <
+           kImmediateFrames ||
+       views::global_word(memory, physics::kFaceWordBit80) != 0)) {
+    thiscall(physics::calls::kStateTransition, skater, {2, 7338});
+    return;
+  }
+  thiscall(physics::calls::kStateTransition, skater, {1, 7345});
+  if (views::byte_at(memory, f.u32(physics::kPadRecords) + kPushButton) != 0 || f.i8(kStickHorizontal) <= kPushStick) {
+    const std::int32_t g = math.dot_q12(f.at(physics::kVelocity), f.at(physics::kVelocity));
+    const std::int32_t h = g <= 0 ? 0 : static_cast<std::int32_t>(static_cast<std::uint32_t>(mathkit::q12::floor_sqrt(g)) * 64u) >> 2;
+    const guest::SLineInfoView hit(memory, line);
+    f.set32(physics::kVelocity, f.i32(physics::kVelocity) - math.mul_q12(hit.hit_normal(0), h));
+    f.set32(physics::kVelocity + 8, f.i32(physics::kVelocity + 8) - math.mul_q12(hit.hit_normal(2), h));
+  }
+  const std::uint32_t taken_off = f.u32(physics::kTakenOff);
+  f.set32(physics::kSurfaceBit20, 0u);
+  if (taken_off != 0 && f.u32(physics::kTrickStarted) != 0) return;
+  thiscall(physics::calls::kTakeOff, skater);
+  thiscall(physics::calls::kAnimationRequestStart, skater, {14, 7367});
+  f.set32(physics::kTakenOff, 1u);
+}
+
+// 0x497DF0 Skater_UpdateAirBasis
+void SkaterKit::update_air_basis(std::uint32_t skater) {
+  const SkaterFields f(bridge.memory, skater);
+  const std::uint32_t up = f.at(physics::kUp);
+  if (f.i32(physics::kUp + 4) <= kUprightUp) {
+    f.set32(physics::kUp + 4, -4096);
+    f.set32(physics::kUp, 0u);
+    f.set32(physics::kUp + 8, 0u);
+  } else {
+    const std::int32_t e =
+        framepacing::pacing().fine_steps ? views::global_int(bridge.memory, physics::kFrameTimeScale) : 256;
+    const std::int32_t step =
+        e >= 1 && e <= 255 ? static_cast<std::int32_t>((static_cast<std::uint32_t>(e) * 500u) >> 8) : kUpPull;
+    f.set32(physics::kUp + 4, f.i32(physics::kUp + 4) - step);
+  }
+  normalize_fixed12(up);
+  gte_cross(f.at(physics::kForward), up, f.at(physics::kRight));
+  normalize_fixed12(f.at(physics::kRight));
+  gte_cross(up, f.at(physics::kRight), f.at(physics::kForward));
+  publish_orientation_basis(skater);
 }
 
 }  // namespace plankrun::runtime::skaterkit

@@ -60,12 +60,26 @@ void SkaterKit::publish_orientation_basis(std::uint32_t skater) {
 }
 
 void SkaterKit::basis_cross_product(std::uint32_t skater, std::uint32_t a, std::uint32_t b, std::uint32_t target) {
-  const SkaterFields f(bridge.memory, skater);
+  gte_cross(skater + a, skater + b, skater + target);
+}
+
+void SkaterKit::gte_cross(std::uint32_t a, std::uint32_t b, std::uint32_t target) {
+  auto& memory = bridge.memory;
+  std::int32_t left[3], right[3], product[3];
+  for (std::uint32_t i = 0; i < 3; ++i) {
+    left[i] = views::int_at(memory, a + 4 * i);
+    right[i] = views::int_at(memory, b + 4 * i);
+  }
+  gte_cross_values(left, right, product);
+  for (std::uint32_t i = 0; i < 3; ++i) views::set_word_at(memory, target + 4 * i, static_cast<std::uint32_t>(product[i]));
+}
+
+void SkaterKit::gte_cross_values(const std::int32_t (&a)[3], const std::int32_t (&b)[3], std::int32_t (&product)[3]) {
   const Gte registers(bridge.memory);
-  for (std::uint32_t i = 0; i < 3; ++i) registers.set_matrix(Gte::kRotation, i, i, f.i32(a + 4 * i));
-  for (std::uint32_t i = 0; i < 3; ++i) registers.set_ir(i, f.i32(b + 4 * i));
+  for (std::uint32_t i = 0; i < 3; ++i) registers.set_matrix(Gte::kRotation, i, i, a[i]);
+  for (std::uint32_t i = 0; i < 3; ++i) registers.set_ir(i, b[i]);
   math.cross_sf12();
-  for (std::uint32_t i = 0; i < 3; ++i) f.set32(target + 4 * i, registers.mac(i));
+  for (std::uint32_t i = 0; i < 3; ++i) product[i] = registers.mac(i);
 }
 
 // 0x493E10 Skater_RebuildSidewaysBasis

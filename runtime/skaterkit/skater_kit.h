@@ -14,8 +14,13 @@
 #include "runtime/collision/collision_kit.h"
 #include "runtime/mathkit/math_kit.h"
 #include "runtime/pcplatform/pc_kit.h"
+#include "runtime/skaterkit/physics_fields.h"
+#include "runtime/skaterkit/probe_line.h"
 
 namespace plankrun::runtime::skaterkit {
+
+class AirStep;
+class GroundStep;
 
 class SkaterKit : public collision::CollisionKit {
  public:
@@ -104,6 +109,12 @@ class SkaterKit : public collision::CollisionKit {
   // The pose drawn this frame: saved, pivoted by a flip or script spin and
   // tilted by the balance.
   void temp_transform(std::uint32_t skater);
+  // A flight-line hit on a face with surface flag 0x40 (the SLineInfo at
+  // `line`), and the up vector pulled toward world up with the basis rebuilt.
+  void air_recovery_for_hit(std::uint32_t skater, std::uint32_t line);
+  void update_air_basis(std::uint32_t skater);
+  // The turning animations from the turn input (skater_heading.cpp).
+  void update_heading(std::uint32_t skater);
 
   // Response damping and whole-unit vectors (skater_vectors.cpp).
   void damp_response_vector(std::uint32_t skater);
@@ -144,10 +155,78 @@ class SkaterKit : public collision::CollisionKit {
   // A script's frame operand resolved against the current animation.
   std::int32_t trick_resolve_frame(std::uint32_t skater, std::int32_t frame);
 
+  // --- Ground physics (skater_ground_physics.cpp and its neighbours).
+  // One ground frame in physics states 0, 2 and 7.
+  void do_ground_physics(std::uint32_t skater);
+  // One air frame in physics states 1, 3 and 6 (skater_air_step.cpp).
+  void do_air_physics(std::uint32_t skater);
+  // The ground turn step, the slope's steering correction (its answer in the
+  // surface turn amount), and the turn about the skater's own up axis with
+  // the velocity turned by the angle less `phase` when `turn_velocity` is set.
+  void ground_surface_response(std::uint32_t skater);
+  void surface_response_correction(std::uint32_t skater, std::int32_t k);
+  void apply_turn_velocity_phase(std::uint32_t skater, std::int32_t angle, std::uint32_t turn_velocity,
+                                 std::int32_t phase);
+  // The position stored after a sweep of the move (unless already placed
+  // this frame), and the response to a surface of packed normal.
+  void position_write_path(std::uint32_t skater, std::int32_t x, std::int32_t y, std::int32_t z);
+  void collision_response(std::uint32_t skater, std::uint32_t normal_xy, std::uint32_t normal_z, std::int32_t turn);
+  // The recoveries after contact.
+  void rebuild_orientation_recovery(std::uint32_t skater);
+  void exit_ground_collision_recovery(std::uint32_t skater);
+  void air_collision_recovery(std::uint32_t skater, std::uint32_t normal_xy, std::uint32_t normal_z);
+  void air_landing_orientation_recovery(std::uint32_t skater, std::uint32_t normal_xy, std::uint32_t normal_z);
+  // The bouncing platforms near the object's move; answers the move box's low z.
+  std::uint32_t platform_bounce(std::uint32_t object);
+  // A wall beside a grounded skater on `side` (+1 right, -1 left) within
+  // `reach` units: 1 when the skater was placed beside it.
+  std::uint32_t grounded_bounce_probe(std::uint32_t skater, std::int32_t side, std::int32_t reach,
+                                      std::uint32_t respond);
+
   pcplatform::PcKit second_bridge;
   mathkit::MathKit second_math;
 
  private:
+  friend class AirStep;
+  friend class GroundStep;
+
+  // A line query of the physics (skater_probe_line.cpp), on the position
+  // probe line unless another line is named: the set-up and zone query on
+  // the line as it stands; the answer copied out (filled from the zone
+  // query's scripted values without a live host) with the hit face's surface
+  // flags published; and both after writing the two end points.
+  void query_probe_line(std::uint32_t line = physics::kProbeLine);
+  Hit take_probe_hit(std::uint32_t line = physics::kProbeLine);
+  Hit probe_line(std::uint32_t line, const std::int32_t (&start)[3], const std::int32_t (&end)[3]);
+  // The position write by retail address (its three answers taken in
+  // scripted replay), and the same `distance` units off a hit along its normal.
+  void write_position(std::uint32_t skater, std::int32_t x, std::int32_t y, std::int32_t z);
+  void write_position_off(std::uint32_t skater, const Hit& hit, std::int32_t distance);
+  // One probe of the position write: true on a hit.
+  bool write_path_probe_hits();
+  // No live host: the methods fill what their callees would have written.
+  bool replaying() const;
+  // The next scripted value of the retail routine's service (default 0).
+  std::uint32_t scripted_word(std::uint32_t address);
+  // isqrt(v . v) << 6 of the guest triple.
+  std::int32_t q12_length(std::uint32_t vector);
+  // The bump of a head-on wall hit with its animation word, and whether the
+  // hit may bump (`velocity_copy` 0: no speed gate).
+  void bump_reaction(std::uint32_t skater, std::uint32_t word);
+  bool may_bump(std::uint32_t skater, std::uint32_t velocity_copy, std::uint32_t normal);
+  // The heading's frame toward a target, then its range request.
+  void heading_frame_step(std::uint32_t skater, std::uint32_t animation, std::uint32_t word, std::int32_t f);
+  // Spin angle wraps past a half turn, counted unless held.
+  void count_spin_wraps(std::uint32_t skater);
+  // The sideways hit of the air collision recovery and its drop checks.
+  void sideways_hit_bail(std::uint32_t skater, std::uint32_t normal_xy, std::uint32_t normal_z);
+  void check_drop(std::uint32_t skater);
+  // target := a x b of guest triples through the coprocessor's outer product
+  // (the low halves of a on the rotation diagonal, of b in the vector
+  // registers); and the same on values.
+  void gte_cross(std::uint32_t a, std::uint32_t b, std::uint32_t target);
+  void gte_cross_values(const std::int32_t (&a)[3], const std::int32_t (&b)[3], std::int32_t (&product)[3]);
+
   // The animation start every request form ends in.
   void request_animation(std::uint32_t skater, std::uint32_t id, std::int32_t start, std::int32_t end,
                          std::int32_t other_end);

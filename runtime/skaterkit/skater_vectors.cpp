@@ -47,11 +47,7 @@ std::int32_t drag_threshold(std::int32_t p) { return wrap_add(wrap_mul(p, 184320
 
 }  // namespace
 
-std::int32_t SkaterKit::speed(std::uint32_t skater) {
-  const std::uint32_t velocity = skater + rec::kVelocity;
-  const std::int32_t d = math.dot_q12(velocity, velocity);
-  return d < 1 ? 0 : 64 * mathkit::q12::floor_sqrt(d);
-}
+std::int32_t SkaterKit::speed(std::uint32_t skater) { return q12_length(skater + rec::kVelocity); }
 
 // The length in whole units (a sum of squares that wraps negative gives 0).
 std::int32_t SkaterKit::vector_length(std::uint32_t vector) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/options/frame_pacing.h"
 #include "tests/runtime/hud/panel_fixture.h"
 
 namespace plankrun::testing {
@@ -266,6 +267,44 @@ TEST_F(TrickRunTest, BailRollsTheStackBack) {
   lay_entry("Ollie", 100, 2);
   call_member(kRollback, kPanel);
   EXPECT_EQ(args_of("replay_highlight_end"), (Words{{kSkater, 0u - 100u}}));
+}
+
+TEST_F(TrickRunTest, ThePointTimerCreditsHeldPointsUntilItsLimitBails) {
+  namespace fp = runtime::framepacing;
+  constexpr std::uint32_t kAdvance = 0x48F720;
+  constexpr std::uint32_t kTimer = 0x2F54;
+  constexpr std::uint32_t kLimitFactor = 0x2F58;
+  constexpr std::uint32_t kFrameTime = 0x56A93C;
+  lay_entry("Manual", 10, 2);
+  a.put<std::int16_t>(kSkater + 0x29F0, -3);  // the ground trick bail kind
+  a.put<std::int32_t>(kSkater + 0x50, 777);
+
+  // 30 frames a second: whole points of frame time x rate, the fraction dropped.
+  put_u32(kFrameTime, 4096);
+  call_member(kAdvance, kSkater, 5u);
+  EXPECT_EQ(efield(0, 0x04), 15);
+  EXPECT_EQ(sfield(kTimer), 4096u);
+  // At 60 a frame is half as long: the half points carry to the next frame.
+  fp::pacing() = fp::pacing_for_rate(60, false, false);
+  put_u32(kFrameTime, 2048);
+  call_member(kAdvance, kSkater, 5u);
+  EXPECT_EQ(efield(0, 0x04), 17);
+  call_member(kAdvance, kSkater, 5u);
+  EXPECT_EQ(efield(0, 0x04), 20);
+  fp::pacing() = fp::PacingRecord{};
+
+  // Limit ((stat 8 x 113 + 2000) x factor) / 10000 whole frames: (0 + 2000) x 10 / 10000 = 2.
+  sset(kLimitFactor, 10);
+  sset(kTimer, 2 << 12);
+  put_u32(kFrameTime, 4095);
+  call_member(kAdvance, kSkater, 1u);  // 2.99 frames: still within
+  EXPECT_EQ(efield(0, 0x04), 20);
+  EXPECT_TRUE(args_of("skater_bail").empty());
+  EXPECT_EQ(args_of("skater_profile_value"), (Words{{kSkater, 8}}));
+  call_member(kAdvance, kSkater, 1u);  // past 3 frames: the bail
+  EXPECT_EQ(args_of("skater_bail"), (Words{{kSkater, 0xFFFFFFFDu, 0}}));
+  EXPECT_EQ(sfield(0x50), 0u);
+  EXPECT_EQ(efield(0, 0x04), 20);
 }
 
 }  // namespace

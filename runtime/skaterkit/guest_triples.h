@@ -1,0 +1,22 @@
+#pragma once
+// Three i32 in guest memory (a vector of the physics), written x, y, z.
+
+#include <cstdint>
+
+#include "runtime/bridge/guest_scalar.h"
+
+namespace plankrun::runtime::skaterkit {
+
+inline void store_triple(flat_memory::RetailMemory& memory, std::uint32_t address, std::int32_t x, std::int32_t y,
+                         std::int32_t z) {
+  guest::write_scalar(memory, address, x);
+  guest::write_scalar(memory, address + 4, y);
+  guest::write_scalar(memory, address + 8, z);
+}
+
+inline void copy_triple(flat_memory::RetailMemory& memory, std::uint32_t to, std::uint32_t from) {
+  store_triple(memory, to, guest::read_scalar<std::int32_t>(memory, from),
+               guest::read_scalar<std::int32_t>(memory, from + 4), guest::read_scalar<std::int32_t>(memory, from + 8));
+}
+
+}  // namespace plankrun::runtime::skaterkit
