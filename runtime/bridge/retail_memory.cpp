@@ -67,8 +67,9 @@ void RetailMemory::write(std::uint32_t address, const void* data, std::uint64_t 
 }
 
 void RetailMemory::copy(std::uint32_t destination, std::uint32_t source, std::uint64_t size) {
-  const std::vector<std::uint8_t> buffer = bytes(source, size);
-  write(destination, buffer);
+  const std::byte* from = resolve(source, size, false);
+  std::byte* to = resolve(destination, size, true);
+  if (size != 0) std::memmove(to, from, static_cast<std::size_t>(size));
 }
 
 void RetailMemory::ensure_region(std::uint32_t address, std::uint64_t size, std::uint64_t extent) const {

@@ -65,8 +65,8 @@ class RetailMemory {
     write(address, data.data(), data.size());
   }
 
-  // Copies guest bytes through a host buffer, so overlapping ranges copy as
-  // if moved.
+  // Copies guest bytes; overlapping ranges copy as if moved. Both ranges are
+  // checked (the source first) before any byte is written.
   void copy(std::uint32_t destination, std::uint32_t source, std::uint64_t size);
 
   // Admits a guest range without touching it: inside the scratch window the
