@@ -21,7 +21,26 @@ constexpr std::uint32_t kFreeCursors = 0x4DBE60, kNetMenu = 0x47CBB0;
 constexpr std::uint32_t kEditorArgument = 0x561CB8, kActivePlayer = 0x56A888;
 constexpr std::uint32_t kShowCredits = 0x561CDC, kOptionsAgain = 0x561CE0, kGameEndCredits = 0x561CA0;
 
-class FrontMain : public FrontLoopArena {};
+class FrontMain : public FrontLoopArena {
+ protected:
+  // Backing out (answer -1) of the screen, with the game mode, the network
+  // byte and the network's answer for the mode given by each case.
+  struct BackCase {
+    std::uint32_t mode, network, uses_net, screen;
+  };
+  void back_out_of(std::uint32_t screen, const std::vector<BackCase>& cases) {
+    for (const BackCase& c : cases) {
+      SCOPED_TRACE(c.mode * 10 + c.network);
+      a.host.answers[engine(kModeUsesNet)] = c.uses_net;
+      EXPECT_EQ(pass(screen, 0xFFFFFFFF, [this, c] {
+                  put_u32(kShellMode, c.mode);
+                  put_u8(kNetworkByte, c.network);
+                }),
+                c.screen);
+      put_u8(kQuitRequest, 0);
+    }
+  }
+};
 
 TEST_F(FrontMain, MainMenuAnswersChooseTheNextScreenModeAndNetworkByte) {
   struct Case {
@@ -79,20 +98,7 @@ TEST_F(FrontMain, AScriptedRunFollowsTheQueuedAnswersAcrossScreens) {
 }
 
 TEST_F(FrontMain, BackingOutOfThePlayerSelectDependsOnModeAndNetwork) {
-  struct Case {
-    std::uint32_t mode, network, uses_net, screen;
-  };
-  const std::vector<Case> cases = {{1, 0, 0, 10}, {2, 0, 0, 0}, {8, 1, 1, 22}, {8, 1, 0, 21}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.mode);
-    a.host.answers[engine(kModeUsesNet)] = c.uses_net;
-    EXPECT_EQ(pass(1, 0xFFFFFFFF, [this, c] {
-                put_u32(kShellMode, c.mode);
-                put_u8(kNetworkByte, c.network);
-              }),
-              c.screen);
-    put_u8(kQuitRequest, 0);
-  }
+  back_out_of(1, {{1, 0, 0, 10}, {2, 0, 0, 0}, {8, 1, 1, 22}, {8, 1, 0, 21}});
   // Live, the player select reads the game mode at the local argument word.
   EXPECT_EQ(args_of(engine(kPlayerSelect)).back(), (std::vector<std::uint32_t>{kArgument, kResult}));
   EXPECT_EQ(u32(kArgument), 8u);
@@ -109,20 +115,7 @@ TEST_F(FrontMain, BackingOutOfThePlayerSelectDependsOnModeAndNetwork) {
 }
 
 TEST_F(FrontMain, BackingOutOfTheLevelSelect) {
-  struct Case {
-    std::uint32_t mode, network, uses_net, screen;
-  };
-  const std::vector<Case> cases = {{4, 0, 0, 1}, {3, 1, 1, 1}, {5, 1, 1, 21}, {5, 1, 0, 1}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.mode);
-    a.host.answers[engine(kModeUsesNet)] = c.uses_net;
-    EXPECT_EQ(pass(2, 0xFFFFFFFF, [this, c] {
-                put_u32(kShellMode, c.mode);
-                put_u8(kNetworkByte, c.network);
-              }),
-              c.screen);
-    put_u8(kQuitRequest, 0);
-  }
+  back_out_of(2, {{4, 0, 0, 1}, {3, 1, 1, 1}, {5, 1, 1, 21}, {5, 1, 0, 1}});
   // A chosen custom park sets the park byte; on the network the lobby comes first.
   a.host.answers[engine(kModeUsesNet)] = 1;
   EXPECT_EQ(pass(2, 13, [this] { put_u8(kNetworkByte, 1); }), 22u);
