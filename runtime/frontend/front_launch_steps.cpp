@@ -80,11 +80,8 @@ void FrontScreens::park_editor_step() {
 
 void FrontScreens::level_launch_step() {
   auto& memory = screen.memory;
-  set_global_word(memory, kSoundTarget, 0);
   set_global_word(memory, kLevelExit, 0);
-  const std::uint32_t database = global_word(memory, kDatabase);
-  if (database != 0) screen.menus->vcall_item("virtual_delete", database, 0, {1});
-  set_global_word(memory, kDatabase, 0);
+  delete_database();  // the loop sound's target is cleared with it
   get_unlock_flags(kUnlockFlags);
   set_global_word(memory, shell::kLevel, global_word(memory, shell::kChosenLevel));
   set_global_word(memory, shell::kChosenLevel,

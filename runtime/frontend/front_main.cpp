@@ -480,11 +480,8 @@ void FrontScreens::options_step() {
 
 void FrontScreens::credits_step() {
   auto& memory = screen.memory;
-  set_global_word(memory, kSoundTarget, 0);
   const std::uint32_t argument = global_word(memory, kShowCredits) - 1;
-  const std::uint32_t database = global_word(memory, kDatabase);
-  if (database != 0) screen.menus->vcall_item("virtual_delete", database, 0, {1});
-  set_global_word(memory, kDatabase, 0);
+  delete_database();  // the loop sound's target is cleared with it
   screen.engine(kDbReset);
   screen.engine(kClearOTag, {60000, 1, 1, 1});
   screen.engine(calls::kCreditsRun, {local_argument(argument), 0});

@@ -80,6 +80,20 @@ TEST_F(ShellSwitches, TheSharedStepFreezesTheRun) {
   EXPECT_EQ(assertions(), (std::vector<std::uint32_t>{0x52C754}));
   EXPECT_EQ(u32(kPaused), 1u);
   EXPECT_EQ(u32(kFrames), 0u);
+
+  // A yes/no menu is set to the entry of its second answer's text.
+  constexpr std::uint32_t kMenu = 0x650000, kYes = 0x651000, kNo = 0x651010;
+  put_text(kYes, "Yes");
+  put_text(kNo, "No");
+  put_u32(0x52E414, kNo);
+  method(0x44B640, kMenu, 256, 0, 0, 335, 256, 22);
+  method(0x44B890, kMenu, kYes);
+  method(0x44B890, kMenu, kNo);
+  put_u32(0x561C1C, kMenu);
+  forget_calls();
+  call(kEndHeat);
+  EXPECT_TRUE(assertions().empty());
+  EXPECT_EQ(u8(kMenu + 6), 1u);
 }
 
 TEST_F(ShellSwitches, TheTimeSelectOfANetworkGuestChangesNothing) {
@@ -121,6 +135,20 @@ TEST_F(ShellSwitches, TheVideoScreensTargetAndTheReplayPreselection) {
   forget_calls();
   call(kVideo);  // already at its target
   EXPECT_EQ(assertions().front(), 0x52C87Cu);
+
+  // The replay menus that exist are set to their play entry; absent ones are skipped.
+  constexpr std::uint32_t kMenu = 0x650000, kOther = 0x651000, kPlay = 0x651010;
+  put_text(kOther, "Other");
+  put_text(kPlay, "Play");
+  put_u32(0x52E534, kPlay);
+  method(0x44B640, kMenu, 256, 0, 0, 335, 256, 22);
+  method(0x44B890, kMenu, kOther);
+  method(0x44B890, kMenu, kPlay);
+  put_u32(0x561C28, kMenu);
+  forget_calls();
+  call(kPlayReplay);
+  EXPECT_TRUE(assertions().empty());
+  EXPECT_EQ(u8(kMenu + 6), 1u);
 
   for (const auto& [step, frames] : std::vector<std::pair<std::uint32_t, std::uint32_t>>{
            {256, 11}, {0, 1}, {0xFFFFFF00, 0xFFFFFFF7}, {0x10000000, 0xFFA00001}}) {
