@@ -60,6 +60,16 @@ class ShellSwitches : public FrontLoopArena {
     for (std::uint32_t i = 0; i < 8; ++i) out.push_back(u32(entry(t, i) + 4));
     return out;
   }
+  // A shell menu at `menu` of two entries, the second's text held in `text_word`.
+  void two_entry_menu(std::uint32_t menu, std::uint32_t text_word) {
+    const std::uint32_t first = menu + 0x1000, second = menu + 0x1010;
+    put_text(first, "First");
+    put_text(second, "Second");
+    put_u32(text_word, second);
+    method(0x44B640, menu, 256, 0, 0, 335, 256, 22);
+    method(0x44B890, menu, first);
+    method(0x44B890, menu, second);
+  }
   void end_run(std::uint32_t mode, std::uint32_t score, std::uint32_t character = 9) {
     put_u32(kStatus, 0);
     put_u32(kGameMode, mode);
@@ -82,13 +92,8 @@ TEST_F(ShellSwitches, TheSharedStepFreezesTheRun) {
   EXPECT_EQ(u32(kFrames), 0u);
 
   // A yes/no menu is set to the entry of its second answer's text.
-  constexpr std::uint32_t kMenu = 0x650000, kYes = 0x651000, kNo = 0x651010;
-  put_text(kYes, "Yes");
-  put_text(kNo, "No");
-  put_u32(0x52E414, kNo);
-  method(0x44B640, kMenu, 256, 0, 0, 335, 256, 22);
-  method(0x44B890, kMenu, kYes);
-  method(0x44B890, kMenu, kNo);
+  constexpr std::uint32_t kMenu = 0x650000;
+  two_entry_menu(kMenu, 0x52E414);
   put_u32(0x561C1C, kMenu);
   forget_calls();
   call(kEndHeat);
@@ -137,13 +142,8 @@ TEST_F(ShellSwitches, TheVideoScreensTargetAndTheReplayPreselection) {
   EXPECT_EQ(assertions().front(), 0x52C87Cu);
 
   // The replay menus that exist are set to their play entry; absent ones are skipped.
-  constexpr std::uint32_t kMenu = 0x650000, kOther = 0x651000, kPlay = 0x651010;
-  put_text(kOther, "Other");
-  put_text(kPlay, "Play");
-  put_u32(0x52E534, kPlay);
-  method(0x44B640, kMenu, 256, 0, 0, 335, 256, 22);
-  method(0x44B890, kMenu, kOther);
-  method(0x44B890, kMenu, kPlay);
+  constexpr std::uint32_t kMenu = 0x650000;
+  two_entry_menu(kMenu, 0x52E534);
   put_u32(0x561C28, kMenu);
   forget_calls();
   call(kPlayReplay);
