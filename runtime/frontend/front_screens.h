@@ -159,6 +159,89 @@ class FrontScreens {
   // Moves the menu's line one way until a shown and enabled entry.
   void cmenu_step_line(std::uint32_t menu, int direction);
   void reselect_by_mask(std::uint32_t mask);
+
+  // --- The front-end main loop, the level launch and loading, and the
+  // switches into the in-run shell's screens.
+ public:
+  // 0x452FF0 FrontEnd_Main: the front end's start-up, then its screen loop
+  // until the player quits.
+  void frontend_main();
+  // Runs a screen routine; its answer (0xFFFFFFFF: backed out).
+  std::uint32_t screen_call(std::uint32_t address, const std::vector<std::uint32_t>& words,
+                            const std::string& text = {});
+  // The word to pass as a screen routine's input.
+  std::uint32_t local_argument(std::uint32_t value);
+  // The shell database (a texture-set manager) made and deleted.
+  void new_database();
+  void delete_database();
+
+  // 0x4544A0 Front_LaunchGameLevel: one level played, the front end's
+  // resources taken down before it and built again after it.
+  void launch_game_level(std::uint32_t level, std::uint32_t mode);
+  // 0x454710 Front_StartShellMusic: the front end's looping music.
+  void start_shell_music();
+  // 0x454760 Front_SyncSkaterSlots: each player's equipment bytes after a
+  // skater change.
+  void sync_skater_slots();
+  // 0x4547F0 Player_GetTextureSetEntry: the guest address of a character's
+  // texture-set entry.
+  std::uint32_t texture_set_entry(std::uint32_t slot, std::uint32_t entry);
+
+  // 0x4524A0 Front_LoadGame: everything a level needs, in its fixed order.
+  void load_game();
+  // 0x4521C0 Skater_LoadPlayerResources: one player's model or custom skater.
+  void skater_load_player_resources(std::uint32_t player);
+  // 0x452390 PSX_ShareAnimationRegion
+  void psx_share_animation_region(std::uint32_t destination, std::uint32_t source, std::uint32_t flag);
+
+  // The switches into the in-run shell's screens.
+  // 0x44E420 Front_SwitchOnEndHeat: the run frozen and the shell readied.
+  void switch_on_end_heat();
+  // 0x44DFA0 CommonSwitchOnMenuCode: the competition start.
+  void common_switch_on_menu_code();
+  // 0x44E4E0 Front_SwitchOnEndingScreen
+  void switch_on_ending_screen();
+  // 0x44E540 Front_SwitchOnEndLevelMenu
+  void switch_on_level_menu();
+  // 0x44E5C0 Front_SwitchOnTimeSelect
+  void switch_on_time_select();
+  // 0x44E9C0 Front_SwitchOnVideoScreen
+  void switch_on_video_screen();
+  // 0x44E950 Front_SelectPlayReplay
+  void select_play_replay();
+  // 0x44E3F0 Front_ResetScoreSlide
+  void reset_score_slide();
+  // 0x44E0F0 Front_SwitchOnEndLevel: the next end-of-run screen, the
+  // high-score table and the score recorder's run end.
+  void switch_on_end_level();
+  // The 32-bit word at a guest address (the text address a text word holds).
+  std::uint32_t str(std::uint32_t address) const;
+
+ private:
+  // The steps of the front-end loop.
+  void load_archive(std::uint32_t name);
+  void unload_archive(std::uint32_t name);
+  void restart_shell_sound();
+  void set_screen(std::uint32_t value);
+  // One pass's screen step; false when the loop is to return.
+  bool run_screen(std::uint32_t value);
+  void main_menu_answer(std::uint32_t answer);
+  void demo_replay_step();
+  void player_select_step();
+  void level_select_step();
+  void deck_shop_step(std::uint32_t value);
+  void options_step();
+  void credits_step();
+  void park_editor_step();
+  void level_launch_step();
+  // Whether the network game byte is set and the mode uses the network.
+  bool network_mode();
+  // Points the menu's current line at the entry whose text the text word holds.
+  void menu_line_to(std::uint32_t menu, std::uint32_t text_word);
+  // Sets the switch's target status, asserting first when it is already set.
+  void enter_status(std::uint32_t target, std::uint32_t assertion);
+  // The end-of-run high-score table insert into the level's table.
+  void update_high_scores(std::uint32_t skater, std::uint32_t level);
 };
 
 }  // namespace plankrun::runtime::frontend
