@@ -135,8 +135,8 @@ void CommandRun::skip_block(bool check_nested) {
     }
     const std::uint32_t next = kit.bridge.engine_value(kSkipCommandPayload, {position});
     if (next <= position) {
-      throw RetailFailure("TRG_InterpretCommandStream: the payload skipper answered " + std::to_string(next) +
-                          " for the command at " + std::to_string(position));
+      throw RetailFailure("TRG_InterpretCommandStream: the payload skipper answered " + commands::hex(next) +
+                          " for the command at " + commands::hex(position));
     }
     reader.check_position(next);
     position = next;

@@ -55,12 +55,6 @@ constexpr std::array<Opcode, kLastOpcode + 1> build_map() {
 
 constexpr std::array<Opcode, kLastOpcode + 1> kMap = build_map();
 
-std::string hex(std::uint64_t value) {
-  char text[24];
-  std::snprintf(text, sizeof text, "0x%08llX", static_cast<unsigned long long>(value));
-  return text;
-}
-
 // The end of the loaded trigger file (its end node's type word, taken up to
 // the next multiple of 4), when `stream` lies within it.
 std::uint64_t file_limit(const flat_memory::RetailMemory& memory, std::uint32_t stream) {
@@ -75,6 +69,12 @@ std::uint64_t file_limit(const flat_memory::RetailMemory& memory, std::uint32_t 
 }
 
 }  // namespace
+
+std::string hex(std::uint64_t value) {
+  char text[24];
+  std::snprintf(text, sizeof text, "0x%08llX", static_cast<unsigned long long>(value));
+  return text;
+}
 
 Opcode opcode(std::uint32_t number) { return number <= kLastOpcode ? kMap[number] : Opcode{}; }
 

@@ -38,6 +38,9 @@ struct Opcode {
   Family family = Family::None;
 };
 
+// A guest address as the failure texts write it ("0x0070001C").
+std::string hex(std::uint64_t value);
+
 // The form and family of `opcode`; Unassigned for numbers outside the map.
 Opcode opcode(std::uint32_t opcode);
 
