@@ -73,6 +73,13 @@ TEST_F(TriggerSignals, PulsesByNodeType) {
 
   call(kSendPulse, 9u);
   EXPECT_EQ(assertions(), (std::vector<std::uint32_t>{0x547A64}));
+
+  // A command point node without its record reports and runs nothing.
+  forget_calls();
+  lay({trg_checksum_node(6, 3, {}, std::vector<std::uint16_t>{147, 2}), trg_end()});
+  call(kSendPulse, 0u);
+  EXPECT_EQ(assertions(), (std::vector<std::uint32_t>{0x547A20}));
+  EXPECT_TRUE(args_of(engine_call(kInterpret)).empty());
 }
 
 TEST_F(TriggerSignals, SignalsSuspensionAndWakingReachEveryObjectOfTheNode) {
