@@ -372,6 +372,31 @@ void add_trigger_files(Seeds& seeds) {
   }
 }
 
+// Command streams of a command point (its first word 4-aligned): every
+// payload form, blocks open, closed and skipped, a pulse of the node itself
+// and streams cut inside a string or without their end marker.
+void add_command_streams(Seeds& seeds) {
+  const auto bytes_of_words = [](std::initializer_list<std::uint16_t> words) {
+    std::string out;
+    for (std::uint16_t w : words) {
+      out.push_back(static_cast<char>(w & 0xFF));
+      out.push_back(static_cast<char>(w >> 8));
+    }
+    return out;
+  };
+  seeds["command_stream"] = {
+      bytes_of_words({147, 1, 104, 1, 2, 3, 13, 0, 2, 0x6261, 0, 0, 0xFFFF}),
+      bytes_of_words({148, 0, 147, 2, 149, 148, 1, 148, 0, 119, 0x0061, 149, 149, 0xFFFF}),
+      bytes_of_words({134, 0xFFFF, 3, 133, 0, 1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 0, 0x00FF, 0xFFFF}),
+      bytes_of_words({171, 0, 0x5678, 0x1234, 1, 2, 3, 201, 0, 0x1234, 0, 7, 203, 3, 204, 3, 149, 0xFFFF}),
+      bytes_of_words({141, 3, 1, 0x00FF, 142, 0x6261, 0x0063, 140, 0x0061, 152, 163, 1, 205, 2, 0xFFFF}),
+      bytes_of_words({0, 7, 206, 148, 9, 0xFFFF}),
+      bytes_of_words({147, 1, 119, 0x6161}),
+      bytes_of_words({133, 0, 1, 2}),
+      std::string(),
+  };
+}
+
 // BMP resources of the image objects: 8- and 4-bit files, a depth the
 // images refuse, and files cut inside their header.
 void add_image_resources(Seeds& seeds) {
@@ -504,6 +529,7 @@ int main(int argc, char** argv) {
   add_decoded_media(seeds);
   add_career_saves(seeds);
   add_trigger_files(seeds);
+  add_command_streams(seeds);
   add_psx_files(seeds);
   add_image_resources(seeds);
   add_card_saves(seeds);

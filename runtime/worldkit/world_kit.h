@@ -230,6 +230,53 @@ class WorldKit {
   pcplatform::PcKit bridge;
   core::CoreKit core;  // calls its routines by retail address unless switched
   mathkit::MathKit math;
+
+  // --- The trigger runtime: restart points (restart_points.cpp) ---
+  void trig_scan_restart();
+  void trig_find_restart_by_name(std::uint32_t name);
+  void trig_execute_restart();
+  void fudge_angles(std::uint32_t skater);
+  void trig_clear_menu();
+  // The name of restart node `index` (6 past its decoded position).
+  std::uint32_t restart_name(std::uint32_t index);
+
+  // --- Command points (command_points.cpp) ---
+  std::uint32_t trg_create_link_record(std::uint32_t checksum, std::uint32_t node, std::uint32_t stream);
+  std::uint32_t trig_trigger_command_point(std::uint32_t checksum);
+  void trig_reset_collision_flags(std::uint32_t bits);
+  void trig_reset_executed_flags(std::uint32_t bits);
+  void trig_delete_command_points();
+  std::uint32_t trg_find_command_point_link(std::uint32_t node);
+
+  // --- Autoexec streams and fades (autoexec_fades.cpp) ---
+  void trg_execute_autoexec();
+  void start_fade(std::uint32_t length, std::uint32_t kind);
+  void stop_fade();
+  // Runs the stream of every node of `type`; whether any ran.
+  bool run_autoexec_streams(std::uint32_t type);
+
+  // --- Trigger signalling (trigger_signals.cpp) ---
+  void trg_send_pulse(std::uint32_t index);
+  void trg_execute_command_list(std::uint32_t list);
+  void send_signal_to_node(std::uint32_t first, std::uint32_t node);
+  void trg_send_signal_to_nodes(std::uint32_t list);
+  void trg_suspend_object_by_node(std::uint32_t head, std::uint32_t node);
+  void send_unsuspend(std::uint32_t node);
+  void trg_apply_activation_or_suspend_list(std::uint32_t list, std::uint32_t mode);
+  void trg_send_visible(std::uint32_t index, std::uint32_t visible);
+  void trg_send_kill_from_node(std::uint32_t index, std::uint32_t mode);
+  void kill_in_list(std::uint32_t node, std::uint32_t first, std::uint32_t mode);
+  // The environment checksum of the node record at `node`: the u32 at the
+  // first 4-aligned address after its link list.
+  std::uint32_t trig_enviro_checksum(std::uint32_t node);
+  // The light record of light node `index`, its position decoded at `position`.
+  void make_light_bit(std::uint32_t index, std::uint32_t position);
+
+  // --- The command interpreter (command_interpreter.cpp, command_stream.cpp, opcodes_*.cpp) ---
+  void trg_interpret_command_stream(std::uint32_t stream, std::uint32_t node, std::uint32_t flag);
+  std::uint32_t trg_skip_command_payload(std::uint32_t address);
+  // Command streams in progress (a stream's pulses run others inside it).
+  std::uint32_t command_runs = 0;
 };
 
 }  // namespace plankrun::runtime::worldkit

@@ -26,7 +26,6 @@ using core::views::word_at;
 constexpr std::uint32_t kCustomPark = 0x5614C4;     // byte: a custom park is played
 constexpr std::uint32_t kFrontEndStatus = 0x561BFC;
 constexpr std::uint32_t kFrontEndNoCount = 22;      // the status that skips counting the level's things
-constexpr std::uint32_t kEffectsBusy = 0x5244CC;
 
 // The trigger menu: the name texts of the restart nodes, in node order.
 constexpr std::uint32_t kTrigMenu = 0x56DCB8;
@@ -42,7 +41,6 @@ constexpr std::uint32_t kPosition = 0x7FF0EA30;
 // The stream of a command point that has none of its own.
 constexpr std::uint32_t kNoStream = 0x5477F0;
 
-constexpr std::uint32_t kLightRecordSize = 88;
 constexpr std::uint32_t kTrickObjectSize = 24;
 
 // Retail routines reached by address.
@@ -51,8 +49,6 @@ constexpr std::uint32_t kScanRestart = 0x4C7EA0;        // Trig_ScanRestart
 constexpr std::uint32_t kCountThings = 0x415380;        // Career_CountThings
 constexpr std::uint32_t kDecodePosition = 0x4C8650;     // TRG_DecodeNodePosition
 constexpr std::uint32_t kFindPreambleFlag = 0x4C5420;   // TRG_FindObjectPreambleFlag
-constexpr std::uint32_t kBitNew = 0x403D30;             // CBit_New
-constexpr std::uint32_t kLightRecord = 0x45C390;        // TRG_InitializeExtendedRecord
 constexpr std::uint32_t kCreateObject = 0x4C5460;       // TRG_CreateObject
 constexpr std::uint32_t kCreateLinkRecord = 0x4C84D0;   // TRG_CreateLinkRecord
 constexpr std::uint32_t kClassNew = 0x466B70;           // CClass_OpNew
@@ -97,20 +93,9 @@ void WorldKit::trg_parse_nodes() {
     // The environment checksum after the links at +2, and what follows it.
     const std::uint32_t after_links = (node + 2 + 2 * links) & ~2u;
     switch (type) {
-      case trigger::kLightNode: {
-        const std::uint32_t p = decode(i);
-        set_global_word(memory, kEffectsBusy, 0);
-        const std::uint32_t bit = bridge.engine_value(kBitNew, {kLightRecordSize});
-        if (bit != 0) {
-          thiscall(kLightRecord, bit,
-                   {kPosition, i, half_at(memory, p), half_at(memory, p + 2), half_at(memory, p + 4),
-                    half_at(memory, p + 6), core::views::byte_at(memory, p + 8), core::views::byte_at(memory, p + 10),
-                    core::views::byte_at(memory, p + 12), core::views::byte_at(memory, p + 14),
-                    core::views::byte_at(memory, p + 16), core::views::byte_at(memory, p + 18)});
-        }
-        set_global_word(memory, kEffectsBusy, 1);
+      case trigger::kLightNode:
+        make_light_bit(i, kPosition);
         break;
-      }
       case trigger::kObjectNode:
         if (bridge.engine_value(kFindPreambleFlag, {1, preamble}) == 1) bridge.engine(kCreateObject, {i});
         break;

@@ -35,8 +35,10 @@ class CollisionArena : public KitsArena {
     const auto address = static_cast<std::uint32_t>(std::strtoul(seen.name.c_str() + 7, nullptr, 16));
     const kitdll::Native* row = kitdll::find_native(address);
     if (row == nullptr) return;
-    const std::vector<std::uint32_t>& w = seen.args;
-    ASSERT_EQ(w.size(), row->stack_words) << row->name;
+    // A caller may push words the callee does not take (the callee clears
+    // no stack); the native gets its own.
+    ASSERT_GE(seen.args.size(), row->stack_words) << row->name;
+    const std::vector<std::uint32_t> w(seen.args.begin(), seen.args.begin() + row->stack_words);
     switch (w.size()) {
       case 0: row->thunk.as<0>()(); break;
       case 1: row->thunk.as<1>()(w[0]); break;
