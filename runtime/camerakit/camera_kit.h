@@ -62,6 +62,16 @@ class CameraKit {
   void rig_get_position(std::uint32_t rig, std::uint32_t out);
   void rig_get_target(std::uint32_t rig, std::uint32_t out);
 
+  // --- The camera object's life (camera_object.cpp) ---
+  // Builds the camera at `camera` for the skater object `skater`; `player`
+  // is the player index unless the skater's pad names another. Returns camera.
+  std::uint32_t construct(std::uint32_t camera, std::uint32_t skater, std::uint32_t player);
+  void destruct(std::uint32_t camera);
+  std::uint32_t scalar_delete(std::uint32_t camera, std::uint32_t flags);
+  // Writes the source line and the camera's source file name where the
+  // retail assertion report reads them.
+  void camera_stamp(std::uint32_t line);
+
   // --- The viewport commit (viewport_commit.cpp) ---
   void commit_viewport(std::uint32_t camera);
 
@@ -86,6 +96,18 @@ class CameraKit {
   void push_override_b(std::uint32_t camera);
   void pop_override_b(std::uint32_t camera);
   std::uint32_t blend_value(std::uint32_t camera);
+
+  // --- Shake and blend (camera_shake.cpp) ---
+  // Starts sway set `kind` (0..2) and flags the shaken objects' lists.
+  void apply_shake(std::uint32_t camera, std::uint32_t position, std::uint32_t kind);
+  // Sets signal bit 1 on every object of the list from `first`.
+  void flag_objects_for_shake(std::uint32_t unused, std::uint32_t first, std::uint32_t unused_too);
+  // Steps the blend value toward `target` over `count` ticks (at once for 0).
+  void set_blend_target(std::uint32_t camera, std::uint32_t target, std::uint32_t count);
+
+  // --- Pad tuning of the rigs and its debug bars (camera_pad.cpp) ---
+  void handle_pad(std::uint32_t camera);
+  void draw_debug_bars();
   void clear_flag_419(std::uint32_t camera);
   std::uint32_t in_competition_intro(std::uint32_t camera);
 
