@@ -9,6 +9,7 @@
 
 #include "runtime/core/core_kit.h"
 #include "runtime/mathkit/math_kit.h"
+#include "runtime/options/free_look.h"
 #include "runtime/pcplatform/pc_kit.h"
 
 namespace plankrun::runtime::camerakit {
@@ -72,6 +73,17 @@ class CameraKit {
   // retail assertion report reads them.
   void camera_stamp(std::uint32_t line);
 
+  // --- Follow mode and mode 2 (camera_follow.cpp) ---
+  // The behind direction from the tracked point's motion, with the vertical
+  // lock, smoothed and steered into the follow orientation.
+  void follow_target(std::uint32_t camera);
+  // The follow orientation from the behind direction, level against the up
+  // vector at `up`, then the yaw turn.
+  void steer_to_view(std::uint32_t camera, std::uint32_t up);
+  // Turns the follow orientation about y by the yaw offset and free look's yaw.
+  void turn_target_about_y(std::uint32_t camera);
+  void mode_2(std::uint32_t camera);
+
   // --- The viewport commit (viewport_commit.cpp) ---
   void commit_viewport(std::uint32_t camera);
 
@@ -129,6 +141,20 @@ class CameraKit {
   mathkit::MathKit math;
 
  private:
+  // The tick step of the frame: 1, or the ticks of the frame at the high rate.
+  std::int32_t tick_step() const;
+  void set_vector(std::uint32_t at, std::int32_t x, std::int32_t y, std::int32_t z);
+  std::array<std::int32_t, 3> vector_at(std::uint32_t at) const;
+  // The coprocessor's outer product of the diagonal and IR, each result >> 12.
+  std::array<std::int32_t, 3> outer_product(const std::array<std::int32_t, 3>& diagonal,
+                                            const std::array<std::int32_t, 3>& ir);
+  // The camera work matrix from its three columns.
+  void write_work_matrix(const std::array<std::int32_t, 3>& c0, const std::array<std::int32_t, 3>& c1,
+                         const std::array<std::int32_t, 3>& c2);
+  // One value of the camera player's free-look record while free look is active, else 0.
+  std::int32_t free_look_value(std::uint32_t camera, std::int32_t freelook::Look::*member) const;
+  void clear_motion_scratch(std::uint32_t camera);
+  void smooth_behind(std::uint32_t camera, bool hold);
   void rig_refresh_anchor(std::uint32_t rig);
   void rig_lerp_vector(std::uint32_t out, std::uint32_t a, std::uint32_t b, std::uint32_t t, std::uint32_t work);
 };
