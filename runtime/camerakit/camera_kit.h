@@ -84,6 +84,13 @@ class CameraKit {
   void turn_target_about_y(std::uint32_t camera);
   void mode_2(std::uint32_t camera);
 
+  // --- Resets, tripod and death mode (camera_resets.cpp) ---
+  void reset_orientation(std::uint32_t camera);
+  // The reset, mode 1, and ten frames of the camera's own update.
+  void reset_and_settle(std::uint32_t camera);
+  void build_tripod_rotation(std::uint32_t camera);
+  void death_mode(std::uint32_t camera);
+
   // --- The viewport commit (viewport_commit.cpp) ---
   void commit_viewport(std::uint32_t camera);
 
@@ -154,6 +161,8 @@ class CameraKit {
   // One value of the camera player's free-look record while free look is active, else 0.
   std::int32_t free_look_value(std::uint32_t camera, std::int32_t freelook::Look::*member) const;
   void clear_motion_scratch(std::uint32_t camera);
+  // Copies the four components of one quaternion object into another.
+  void copy_components(std::uint32_t to, std::uint32_t from);
   void smooth_behind(std::uint32_t camera, bool hold);
   void rig_refresh_anchor(std::uint32_t rig);
   void rig_lerp_vector(std::uint32_t out, std::uint32_t a, std::uint32_t b, std::uint32_t t, std::uint32_t work);
