@@ -91,6 +91,12 @@ class CameraKit {
   void build_tripod_rotation(std::uint32_t camera);
   void death_mode(std::uint32_t camera);
 
+  // --- Smoothing and line validation (camera_smoothing.cpp) ---
+  // `rate`: the Q12 blend share for a frame one tick long.
+  void smooth_and_validate(std::uint32_t camera, std::uint32_t rate);
+  // A camera without a tracked object turns toward its look-at point.
+  void smooth_without_target(std::uint32_t camera);
+
   // --- The viewport commit (viewport_commit.cpp) ---
   void commit_viewport(std::uint32_t camera);
 
@@ -161,6 +167,12 @@ class CameraKit {
   // One value of the camera player's free-look record while free look is active, else 0.
   std::int32_t free_look_value(std::uint32_t camera, std::int32_t freelook::Look::*member) const;
   void clear_motion_scratch(std::uint32_t camera);
+  // Pitches the follow orientation by `angle` (the rotation on the left).
+  void pitch_follow(std::uint32_t camera, std::int32_t angle);
+  void vertical_dip(std::uint32_t camera, std::uint32_t skater, std::int32_t v, std::int32_t step,
+                    std::int32_t frame_step);
+  // Lays the camera's line record from start to end and initialises the query.
+  void start_line_query(const std::array<std::int32_t, 3>& start, const std::array<std::int32_t, 3>& end);
   // Copies the four components of one quaternion object into another.
   void copy_components(std::uint32_t to, std::uint32_t from);
   void smooth_behind(std::uint32_t camera, bool hold);
