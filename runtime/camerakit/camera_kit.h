@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "runtime/core/core_kit.h"
+#include "runtime/guest/camera_view.h"
 #include "runtime/mathkit/math_kit.h"
 #include "runtime/options/free_look.h"
 #include "runtime/pcplatform/pc_kit.h"
@@ -97,6 +98,17 @@ class CameraKit {
   // A camera without a tracked object turns toward its look-at point.
   void smooth_without_target(std::uint32_t camera);
 
+  // --- The per-frame update (camera_update.cpp) ---
+  // One frame of the camera, reached through slot 3 of its guest vtable.
+  void update(std::uint32_t camera);
+
+  // --- Point mode (camera_point_mode.cpp) ---
+  void point_mode(std::uint32_t camera);
+  // Point mode from its first frame, the competition set up and its opening message formatted.
+  void start_competition_intro(std::uint32_t camera);
+  void point_destruct(std::uint32_t point);
+  std::uint32_t point_scalar_delete(std::uint32_t point, std::uint32_t flags);
+
   // --- The viewport commit (viewport_commit.cpp) ---
   void commit_viewport(std::uint32_t camera);
 
@@ -167,6 +179,15 @@ class CameraKit {
   // One value of the camera player's free-look record while free look is active, else 0.
   std::int32_t free_look_value(std::uint32_t camera, std::int32_t freelook::Look::*member) const;
   void clear_motion_scratch(std::uint32_t camera);
+  // Previous := filtered; filtered := the object's position, or (2 x it + previous) / 3.
+  void refresh_point(std::uint32_t camera, std::uint32_t previous, std::uint32_t filtered, std::uint32_t object_field);
+  // The debug camera's toggle latch, toggle and held controls.
+  void debug_camera(std::uint32_t camera);
+  std::int32_t sway_angle(std::uint32_t camera, std::uint32_t speed_field, std::uint32_t amplitude_field);
+  void apply_sway(std::uint32_t camera, std::int32_t n);
+  void default_mode_step(std::uint32_t camera);
+  // The smoothing rate of the frame (clears a snap-behind request).
+  std::uint32_t frame_rate(std::uint32_t camera);
   // Pitches the follow orientation by `angle` (the rotation on the left).
   void pitch_follow(std::uint32_t camera, std::int32_t angle);
   void vertical_dip(std::uint32_t camera, std::uint32_t skater, std::int32_t v, std::int32_t step,
