@@ -98,6 +98,11 @@ class CameraKit {
   // A camera without a tracked object turns toward its look-at point.
   void smooth_without_target(std::uint32_t camera);
 
+  // --- Camera effects (camera_effects.cpp) ---
+  // Ground, side and rear probes tilt and turn the follow orientation, then
+  // the blend from the camera orientation and the effects' yaw offset.
+  void apply_effects(std::uint32_t camera);
+
   // --- The per-frame update (camera_update.cpp) ---
   // One frame of the camera, reached through slot 3 of its guest vtable.
   void update(std::uint32_t camera);
@@ -194,6 +199,16 @@ class CameraKit {
                     std::int32_t frame_step);
   // Lays the camera's line record from start to end and initialises the query.
   void start_line_query(const std::array<std::int32_t, 3>& start, const std::array<std::int32_t, 3>& end);
+  // One probe of the effects along the camera's line record; whether it hit.
+  bool effects_probe(const std::array<std::int32_t, 3>& start, const std::array<std::int32_t, 3>& end, bool flag);
+  // The Q12 share of the last probe's line before its hit.
+  std::int32_t blocked_share();
+  // The vector turned by the matrix, through the input and output scratch.
+  std::array<std::int32_t, 3> turned_by(std::uint32_t matrix, const std::array<std::int32_t, 3>& v, std::uint32_t input,
+                                        std::uint32_t out);
+  // Turns the follow orientation about one axis, before it or after it.
+  void rotate_follow(std::uint32_t camera, std::uint32_t (CameraKit::*about)(std::uint32_t, std::uint32_t),
+                     std::int32_t angle, bool after, std::uint32_t rotation);
   // Copies the four components of one quaternion object into another.
   void copy_components(std::uint32_t to, std::uint32_t from);
   void smooth_behind(std::uint32_t camera, bool hold);
