@@ -42,6 +42,7 @@ class CCameraView {
   static constexpr std::uint32_t kSamplePhase = 0x550;          // u8
   static constexpr std::uint32_t kSampleDistance = 0x558;       // i32
   static constexpr std::uint32_t kField5b4 = 0x5B4;             // i32: the follow's yaw offset
+  static constexpr std::uint32_t kDistanceCounter = 0x5E8;      // i32: ticks since the vertical lock held
   static constexpr std::uint32_t kField61c = 0x61C;             // u32: the speed term
   static constexpr std::uint32_t kField638 = 0x638;             // u16: the effects' yaw offset
 
@@ -73,6 +74,7 @@ class CCameraView {
   std::uint32_t tripod_link() const { return get<std::uint32_t>(kTripodLink); }
   void set_camera_mode(std::uint32_t value) const { put<std::uint32_t>(kCameraMode, value); }
   std::uint32_t field_61c() const { return get<std::uint32_t>(kField61c); }
+  void set_follow_distance_counter(std::int32_t value) const { put<std::uint32_t>(kDistanceCounter, value); }
 
   flat_memory::RetailMemory* memory;
   std::uint32_t address;
