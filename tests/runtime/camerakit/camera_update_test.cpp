@@ -161,5 +161,51 @@ TEST_F(CameraUpdate, TheSwayAngleIsTheAmplitudeTimesTheSineOfThePhase) {
   EXPECT_EQ(a.i32s(0x7FF01704, 4), a.i32s(0x7FF01904, 4));
 }
 
+// The first pad's button 15 toggles the debug camera when permitted: the
+// settings are saved, the replay hold follows it, and the second pad then
+// steers the settings.
+TEST_F(CameraUpdate, TheDebugCameraTogglesAndSteersTheSettings) {
+  const auto button = [&](std::uint32_t pad, std::uint32_t index, bool on) {
+    a.put(0x56AFF8 + 364 * pad + 16 * index, static_cast<std::uint8_t>(on ? 1 : 0));
+  };
+  a.put(0x56A900, 1u);
+  a.put(0x524A44, 150);
+  update();  // released: the latch arms
+  EXPECT_EQ(u32(0x55FA4C), 1u);
+  button(0, 15, true);
+  button(1, 8, true);
+  update();
+  EXPECT_EQ(u32(0x55FA30), 1u);
+  EXPECT_EQ(u32(0x56A8E0), 1u);
+  EXPECT_EQ(a.i32(0x55F9A4), 290);
+  EXPECT_EQ(a.i32(0x55F978), -108);
+  EXPECT_EQ(a.i32(0x524AA4), 12);
+  EXPECT_EQ(a.i32(0x524A40), 282);  // distance minus 8 in the same frame
+  EXPECT_EQ(a.i32(0x524A98), 282);
+  button(0, 15, false);
+  button(1, 15, true);  // coarse steps
+  button(1, 10, true);  // pitch down by 32
+  update();
+  EXPECT_EQ(a.i32(0x524A40), 250);
+  EXPECT_EQ(a.i32(0x524A44), (150 + 4064) & 0xFFF);
+  button(1, 14, true);  // restore the saved settings
+  button(1, 8, false);
+  button(1, 10, false);
+  update();
+  EXPECT_EQ(a.i32(0x524A40), 290);
+  EXPECT_EQ(a.i32(0x524A44), 150);
+}
+
+// A snap-behind request turns the behind vectors behind the skater at once
+// and smooths the frame at the fast rate, then it is cleared.
+TEST_F(CameraUpdate, ASnapBehindRequestLastsOneFrame) {
+  a.put_i16s(kSkater + 0x2E58, {4096, 0, 0, 0, 4096, 0, 0, 0, 4096});
+  a.put(kCamera + 0x4A9, std::uint8_t{1});
+  a.put_i32s(kCamera + 0x5B8, {1 << 24, 0, 0});
+  update();
+  EXPECT_EQ(a.i32s(kCamera + 0x5B8, 3), (V{0, 0, -(1 << 24)}));
+  EXPECT_EQ(a.get<std::uint8_t>(kCamera + 0x4A9), 0);
+}
+
 }  // namespace
 }  // namespace plankrun::testing
