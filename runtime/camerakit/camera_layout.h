@@ -13,6 +13,9 @@ inline constexpr std::int32_t kOne = 4096;                    // 1.0 in Q12
 inline constexpr std::uint32_t kScratch = 0x7FF01200;
 inline constexpr std::uint32_t kScratchSlot = 16;
 
+// The camera object list's head word.
+inline constexpr std::uint32_t kCameraList = 0x55FA38;
+
 // Three words of retail data: the axis that follows each axis.
 inline constexpr std::uint32_t kNextAxis = 0x53757C;
 

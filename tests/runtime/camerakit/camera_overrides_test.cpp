@@ -20,9 +20,9 @@ using V = std::vector<int>;
 
 struct CameraOverrides : KitsArena {
   CameraOverrides() {
-    call(kSetBoth, kCamera, 0xFFFFFFFFu);
-    call(kWidth, kCamera, 0x10200u);  // only the low 16 bits are kept
-    call(kHeight, kCamera, 784u);
+    method(kSetBoth, kCamera, 0xFFFFFFFFu);
+    method(kWidth, kCamera, 0x10200u);  // only the low 16 bits are kept
+    method(kHeight, kCamera, 784u);
     a.put(kCamera + 0x4E0, std::int16_t{1384});
   }
   // Override A, override B, then width, height and rear switch.
@@ -34,37 +34,37 @@ struct CameraOverrides : KitsArena {
 
 TEST_F(CameraOverrides, OneSaveSlotThatASecondPushOverwrites) {
   EXPECT_EQ(live(), (V{-1, -1, 512, 784, 1384}));
-  call(kPush, kCamera);
+  method(kPush, kCamera);
   EXPECT_EQ(live(), (V{0, 0, 0, 0, 0}));
-  call(kPop, kCamera);
+  method(kPop, kCamera);
   EXPECT_EQ(live(), (V{-1, -1, 512, 784, 1384}));
-  call(kPush, kCamera);
-  call(kPush, kCamera);  // saves the cleared values over the first
-  call(kPop, kCamera);
+  method(kPush, kCamera);
+  method(kPush, kCamera);  // saves the cleared values over the first
+  method(kPop, kCamera);
   EXPECT_EQ(live(), (V{0, 0, 0, 0, 0}));
-  call(kPop, kCamera);  // a pop leaves the slot as it was
+  method(kPop, kCamera);  // a pop leaves the slot as it was
   EXPECT_EQ(live(), (V{0, 0, 0, 0, 0}));
 }
 
 TEST_F(CameraOverrides, TheBGroupLeavesOverrideAAndTheWidth) {
-  call(kSetA, kCamera, 7u);
-  call(kSetB, kCamera, 9u);
-  call(kPushB, kCamera);
+  method(kSetA, kCamera, 7u);
+  method(kSetB, kCamera, 9u);
+  method(kPushB, kCamera);
   EXPECT_EQ(live(), (V{7, 0, 512, 0, 0}));
-  call(kSetA, kCamera, 8u);
-  call(kPopB, kCamera);
+  method(kSetA, kCamera, 8u);
+  method(kPopB, kCamera);
   EXPECT_EQ(live(), (V{8, 9, 512, 784, 1384}));
 }
 
 TEST_F(CameraOverrides, BlendValueFlagAndIntroQuery) {
   a.put(kCamera + 0x40C, 12u);
-  EXPECT_EQ(call(0x40F1F0, kCamera), 12u);
+  EXPECT_EQ(method(0x40F1F0, kCamera), 12u);
   a.put(kCamera + 0x418, 0xFFFFFFFFu);
-  call(0x40F130, kCamera);
+  method(0x40F130, kCamera);
   EXPECT_EQ(u32(kCamera + 0x418), 0xFFFF00FFu);
   for (const std::uint32_t mode : {23u, 22u, 0x117u}) {
     a.put(kCamera + 0x504, mode);
-    EXPECT_EQ(call(0x4113E0, kCamera), mode == 23 ? 1u : 0u) << mode;
+    EXPECT_EQ(method(0x4113E0, kCamera), mode == 23 ? 1u : 0u) << mode;
   }
 }
 

@@ -32,7 +32,7 @@ struct ViewportCommit : KitsArena {
 
 TEST_F(ViewportCommit, TheEyeLookAtAndMatrixGoToTheCurrentPlayersRecord) {
   state(0);
-  call(kCommit, kCamera);
+  method(kCommit, kCamera);
   EXPECT_EQ(a.i32s(kView1, 3), (V{11, 20, 30}));
   EXPECT_EQ(a.i32s(kView1 + 0x10, 3), (V{5, 7, 7}));
   EXPECT_EQ(a.i16s(kView1 + 0x30, 9), (V{4096, 0, 0, 0, 4096, 0, 0, 0, 4096}));
@@ -45,17 +45,17 @@ TEST_F(ViewportCommit, TheEyeLookAtAndMatrixGoToTheCurrentPlayersRecord) {
 // and the orientation its last value.
 TEST_F(ViewportCommit, PhysicsStateFiveHoldsTheViewpoint) {
   state(0);
-  call(kCommit, kCamera);
+  method(kCommit, kCamera);
   state(5);
   a.put_i32s(kCamera + 0x3C0, {100 << 12, 8 << 12, 8 << 12});
   a.put_i32s(kCamera + 0x08, {0, 0, 0});
   a.put_i32s(kCamera + 0x448, {0, 2896, 0, 2896});
-  call(kCommit, kCamera);
+  method(kCommit, kCamera);
   EXPECT_EQ(a.i32s(kView1, 3), (V{103, 20, 30}));
   EXPECT_EQ(a.i32s(kCamera + 0x448, 4), (V{0, 0, 0, 4096}));
   a.put(kCamera + 0x3A4, 0u);  // without a target the camera always refreshes
   a.put_i32s(kCamera + 0x448, {0, 2896, 0, 2896});
-  call(kCommit, kCamera);
+  method(kCommit, kCamera);
   EXPECT_EQ(a.i32s(kView1, 3), (V{1, 0, 0}));
   EXPECT_EQ(a.i32s(kCamera + 0x650, 4), (V{0, 2896, 0, 2896}));
 }
@@ -64,7 +64,7 @@ TEST_F(ViewportCommit, TheEyeIsInWholeUnitsRoundedDown) {
   state(0);
   a.put_i32s(kCamera + 0x63C, {0, 0, 0});
   a.put_i32s(kCamera + 0x08, {4095, -1, -4097});
-  call(kCommit, kCamera);
+  method(kCommit, kCamera);
   EXPECT_EQ(a.i32s(kView1, 3), (V{0, -1, -2}));
 }
 
