@@ -1,0 +1,193 @@
+// Writing one replay frame per skater per game frame: the traffic cars, the
+// position as a second-difference residual, the orientation as 12-bit angle
+// deltas, physics state, animation, flag, flip, ticks and the frame's events;
+// residuals and deltas in width classes chosen per frame from the retail
+// tables. A stream stops itself before a frame could overrun its area.
+
+#include <algorithm>
+#include <vector>
+
+#include "runtime/videokit/frame_coding.h"
+#include "runtime/videokit/replay_layout.h"
+#include "runtime/videokit/video_kit.h"
+
+namespace plankrun::runtime::videokit {
+
+namespace {
+
+constexpr std::uint32_t kMatrixAngles = 0x4657C0;
+
+constexpr std::uint32_t kNoSkaterAssert = 0x54833C;
+constexpr std::uint32_t kNoStreamAssert = 0x54834C;
+constexpr std::uint32_t kPositionWideAssert = 0x54842C;
+constexpr std::uint32_t kStateAssert = 0x548404;
+constexpr std::uint32_t kAnimationAssert = 0x5483F4;
+constexpr std::uint32_t kAnimationFrameAssert = 0x5483E4;
+constexpr std::uint32_t kFlipWideAssert = 0x5483D0;
+constexpr std::uint32_t kStreamFullLog = 0x548444;
+
+}  // namespace
+
+std::uint32_t VideoKit::choose_class(std::uint32_t widths, std::uint32_t needed) const {
+  for (std::uint32_t i = 0; i + 1 < frame::kClasses; ++i) {
+    if (i32(bridge.memory, widths + 4 * i) >= static_cast<std::int32_t>(needed)) return i;
+  }
+  return frame::kClasses - 1;
+}
+
+std::int32_t VideoKit::write_class(std::uint32_t record, std::uint32_t widths, std::uint32_t chosen) {
+  auto& memory = bridge.memory;
+  write_bits(record, u32(memory, frame::kClassCodes + 4 * chosen), i32(memory, frame::kCodeLengths + 4 * chosen));
+  return i32(memory, widths + 4 * chosen);
+}
+
+void VideoKit::write_frame_checked(std::uint32_t skater) {
+  if (skater == 0) {
+    bridge.services.assert_failed(kNoSkaterAssert);
+  } else if (u32(bridge.memory, record_of(skater) + rec::kStreamStart) == 0) {
+    bridge.services.assert_failed(kNoStreamAssert);
+  }
+  write_frame(skater);
+}
+
+void VideoKit::write_frame(std::uint32_t skater) {
+  auto& memory = bridge.memory;
+  const std::uint32_t tick = u32(memory, kTickCounter);
+  const std::uint32_t record = record_of(skater);
+  if (u32(memory, record + rec::kPointer) + frame::kFrameRoom >= u32(memory, record + rec::kStreamStart) + kStreamArea) {
+    bridge.log_line(kStreamFullLog);
+    reset_skater_input(skater);
+    return;
+  }
+  put32(memory, record + rec::kFrameCount, u32(memory, record + rec::kFrameCount) + 1);
+
+  for (std::uint32_t k = 0; k < rec::kCars; ++k) {
+    const std::uint32_t position = record + rec::kCarPositions + 16 * k;
+    for (std::uint32_t axis = 0; axis < 3; ++axis) {
+      write_bits(record, static_cast<std::uint32_t>(i32(memory, position + 4 * axis) >> 12), frame::kCarCoordinateBits);
+    }
+    const std::uint32_t angles = record + rec::kCarAngles + 8 * k;
+    for (std::uint32_t axis = 0; axis < 3; ++axis) {
+      write_bits(record, static_cast<std::uint32_t>(i16(memory, angles + 2 * axis)), frame::kCarAngleBits);
+    }
+  }
+
+  // Position: what the last two frames' motion does not predict.
+  std::int32_t residuals[3];
+  std::uint32_t needed = 0;
+  for (std::uint32_t axis = 0; axis < 3; ++axis) {
+    const std::uint32_t unit = static_cast<std::uint32_t>(i32(memory, skater + sk::kPosition + 4 * axis) >> 12);
+    const std::uint32_t previous = u32(memory, record + rec::kPreviousPosition + 4 * axis);
+    const std::uint32_t older = u32(memory, record + rec::kOlderPosition + 4 * axis);
+    residuals[axis] = static_cast<std::int32_t>(unit - 2 * previous + older);
+    put32(memory, record + rec::kOlderPosition + 4 * axis, previous);
+    put32(memory, record + rec::kPreviousPosition + 4 * axis, unit);
+    needed = std::max(needed, bits_needed(residuals[axis]));
+  }
+  if (static_cast<std::int32_t>(needed) > i32(memory, frame::kPositionWidths + 4 * (frame::kClasses - 1))) {
+    bridge.services.assert_failed(kPositionWideAssert);
+  }
+  const std::int32_t position_width =
+      write_class(record, frame::kPositionWidths, choose_class(frame::kPositionWidths, needed));
+  for (const std::int32_t r : residuals) write_bits(record, static_cast<std::uint32_t>(r), position_width);
+
+  // Orientation: 12-bit angles, each coded as its turn since the last frame.
+  matrix_to_angles(skater + sk::kMatrix, record + rec::kAngles);
+  std::int32_t deltas[3];
+  needed = 0;
+  for (std::uint32_t axis = 0; axis < 3; ++axis) {
+    const std::uint32_t angle = u16(memory, record + rec::kAngles + 2 * axis) & 0xFFFu;
+    put16(memory, record + rec::kAngles + 2 * axis, static_cast<std::uint16_t>(angle));
+    std::int32_t d = static_cast<std::int32_t>((angle - u16(memory, record + rec::kPreviousAngles + 2 * axis)) & 0xFFFu);
+    if (d >= 0x800) d -= 0x1000;
+    deltas[axis] = d;
+    needed = std::max(needed, bits_needed(d));
+  }
+  memory.copy(record + rec::kPreviousAngles, record + rec::kAngles, 8);
+  const std::int32_t angle_width = write_class(record, frame::kAngleWidths, choose_class(frame::kAngleWidths, needed));
+  for (const std::int32_t d : deltas) write_bits(record, static_cast<std::uint32_t>(d), angle_width);
+
+  const std::uint32_t state = u32(memory, skater + sk::kPhysicsState);
+  if (static_cast<std::int32_t>(state) >= 16) bridge.services.assert_failed(kStateAssert);
+  if (state == u32(memory, record + rec::kLastState)) {
+    write_bits(record, 0, 1);
+  } else {
+    write_bits(record, 2 * state + 1, 5);
+  }
+  put32(memory, record + rec::kLastState, state);
+
+  const std::uint32_t animation = u16(memory, skater + sk::kAnimation);
+  if (animation >= 256) bridge.services.assert_failed(kAnimationAssert);
+  if (animation == u32(memory, record + rec::kLastAnimation)) {
+    write_bits(record, 0, 1);
+  } else {
+    write_bits(record, 2 * animation + 1, 9);
+  }
+  put32(memory, record + rec::kLastAnimation, animation);
+
+  const std::int32_t animation_frame = i16(memory, skater + sk::kAnimationFrame);
+  if (animation_frame >= 256) bridge.services.assert_failed(kAnimationFrameAssert);
+  const std::uint32_t advance =
+      static_cast<std::uint32_t>(animation_frame) - u32(memory, record + rec::kLastAnimationFrame);
+  if (advance < 4) {
+    write_bits(record, 2 * advance, 3);
+  } else {
+    write_bits(record, 2 * static_cast<std::uint32_t>(animation_frame) + 1, 9);
+  }
+  put32(memory, record + rec::kLastAnimationFrame, static_cast<std::uint32_t>(animation_frame));
+
+  write_bits(record, (u32(memory, skater + sk::kFlags) >> 1) & 1, 1);
+
+  if (u32(memory, skater + sk::kFlipTurns) != 0) {
+    write_bits(record, 1, 1);
+    const std::uint32_t angle = u32(memory, skater + sk::kFlipAngle);
+    const auto residual =
+        static_cast<std::int32_t>(angle - (u32(memory, record + rec::kFlipStep) + u32(memory, record + rec::kFlipBase)));
+    const std::uint32_t flip_needed = residual == 0 ? 0 : bits_needed(residual);
+    const std::uint32_t flip_class = choose_class(frame::kFlipWidths, flip_needed);
+    if (flip_class == frame::kClasses - 1) bridge.services.assert_failed(kFlipWideAssert);
+    write_bits(record, static_cast<std::uint32_t>(residual), write_class(record, frame::kFlipWidths, flip_class));
+    put32(memory, record + rec::kFlipBase, angle);
+    put32(memory, record + rec::kFlipStep, static_cast<std::uint32_t>(residual));
+  } else {
+    write_bits(record, 0, 1);
+    put32(memory, record + rec::kFlipBase, 0);
+    put32(memory, record + rec::kFlipStep, 0);
+  }
+
+  // Ticks since the last frame; a longer gap is carried into later frames.
+  const std::uint32_t last_clock = u32(memory, record + rec::kLastClock);
+  auto ticks = static_cast<std::int32_t>(tick - last_clock);
+  if (ticks > frame::kMostTicks) {
+    ticks = frame::kMostTicks;
+    put32(memory, record + rec::kLastClock, last_clock + frame::kMostTicks);
+  } else {
+    put32(memory, record + rec::kLastClock, tick);
+  }
+  write_bits(record, static_cast<std::uint32_t>(ticks), 4);
+
+  write_sound_field(record);
+  write_events_field(record, skater);
+}
+
+void VideoKit::matrix_to_angles(std::uint32_t matrix, std::uint32_t out) {
+  auto& memory = bridge.memory;
+  for (const std::uint32_t entry : {2u, 8u, 14u}) {
+    put16(memory, matrix + entry, static_cast<std::uint16_t>(0u - u16(memory, matrix + entry)));
+  }
+  bridge.engine(kMatrixAngles, {out, matrix});
+  take_filled(out, 6, pcplatform::engine_service_name(kMatrixAngles));
+}
+
+void VideoKit::take_filled(std::uint32_t address, std::uint32_t size, const std::string& name) {
+  if (bridge.services.host != nullptr) return;
+  std::vector<std::uint8_t> bytes;
+  for (std::uint32_t i = 0; i < (size + 3) / 4; ++i) {
+    const std::uint32_t word = bridge.services.value(name, 0);
+    for (std::uint32_t b = 0; b < 4; ++b) bytes.push_back(static_cast<std::uint8_t>(word >> (8 * b)));
+  }
+  bytes.resize(size);
+  if (size != 0) bridge.memory.write(address, bytes);
+}
+
+}  // namespace plankrun::runtime::videokit
