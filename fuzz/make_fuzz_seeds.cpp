@@ -418,6 +418,32 @@ void add_card_saves(Seeds& seeds) {
                         file(2, build_card_save({"ZDPARKmine", {std::vector<std::uint8_t>(100, 1)}})), file(0, {})};
 }
 
+void add_replays(Seeds& seeds) {
+  // A replay header: frame count, players, characters 3 and 7, level 2.
+  const auto header = [](std::uint32_t frames, std::uint8_t players) {
+    std::string h(640, '\0');
+    for (int b = 0; b < 4; ++b) h[b] = static_cast<char>(frames >> (8 * b));
+    h[44] = static_cast<char>(players);
+    h[46] = 3;
+    h[47] = 7;
+    h[50] = 2;
+    return h;
+  };
+  const auto at = [](std::uint32_t offset) { return std::string(reinterpret_cast<const char*>(&offset), 4); };
+  // Streams: still frames (all zero bits), a stream that ends its area, and
+  // one of mixed bits.
+  std::string mixed;
+  for (int i = 0; i < 600; ++i) mixed.push_back(static_cast<char>(i * 37 + (i >> 3)));
+  seeds["replay_stream"] = {header(3, 1) + at(0) + std::string(400, '\0'),
+                            header(0x7FFFFFFF, 1) + at(0xFFFFFFFF) + std::string(96, '\0'),
+                            header(40, 1) + at(0x100) + mixed, header(0, 1) + at(0)};
+  // Plain replay files: the first byte asks for one or two streams.
+  std::string one = header(3, 1);
+  one.resize(0x7FE00, '\0');
+  seeds["replay_file"] = {std::string(1, '\0') + one, std::string(1, '\1') + header(9, 2) + std::string(64, '\0'),
+                          std::string(1, '\0') + header(1, 3), std::string(1, '\0') + std::string(100, 'x')};
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: make_fuzz_seeds OUT\n");
@@ -445,6 +471,7 @@ int main(int argc, char** argv) {
   add_psx_files(seeds);
   add_image_resources(seeds);
   add_card_saves(seeds);
+  add_replays(seeds);
   for (const auto& [target, inputs] : seeds) {
     const fs::path folder = fs::path(argv[1]) / target;
     fs::remove_all(folder);

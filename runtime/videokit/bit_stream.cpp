@@ -29,7 +29,7 @@ constexpr std::uint32_t sar(std::uint32_t value, std::uint32_t count) {
 }  // namespace
 
 std::uint32_t VideoKit::record_of(std::uint32_t skater) const {
-  return skater == u32(bridge.memory, kFirstPlayer) ? kFirstRecord : kOtherRecord;
+  return skater == word_at(bridge.memory, kFirstPlayer) ? kFirstRecord : kOtherRecord;
 }
 
 std::uint32_t VideoKit::bits_needed(std::int32_t value) {
@@ -48,50 +48,50 @@ std::uint32_t VideoKit::bits_needed(std::int32_t value) {
 
 void VideoKit::store_accumulator(std::uint32_t record) {
   auto& memory = bridge.memory;
-  const std::uint32_t pointer = u32(memory, record + rec::kPointer);
-  put32(memory, pointer, u32(memory, record + rec::kAccumulator));
-  put32(memory, record + rec::kAccumulator, 0);
-  put32(memory, record + rec::kPointer, pointer + 4);
-  put32(memory, record + rec::kFreeBits, 32);
+  const std::uint32_t pointer = word_at(memory, record + rec::kPointer);
+  set_word_at(memory, pointer, word_at(memory, record + rec::kAccumulator));
+  set_word_at(memory, record + rec::kAccumulator, 0);
+  set_word_at(memory, record + rec::kPointer, pointer + 4);
+  set_word_at(memory, record + rec::kFreeBits, 32);
 }
 
 void VideoKit::write_bits(std::uint32_t record, std::uint32_t value, std::int32_t count) {
   auto& memory = bridge.memory;
   if (static_cast<std::uint32_t>(count) > 32) bridge.services.assert_failed(kWriteCountAssert);
   if (count == 0) return;
-  auto free = static_cast<std::uint32_t>(i32(memory, record + rec::kFreeBits));
+  auto free = static_cast<std::uint32_t>(int_at(memory, record + rec::kFreeBits));
   if (count > static_cast<std::int32_t>(free)) {
-    const std::uint32_t accumulator = u32(memory, record + rec::kAccumulator);
-    put32(memory, record + rec::kAccumulator, (accumulator & low(32 - free)) | shl(value, 32 - free));
+    const std::uint32_t accumulator = word_at(memory, record + rec::kAccumulator);
+    set_word_at(memory, record + rec::kAccumulator, (accumulator & low(32 - free)) | shl(value, 32 - free));
     store_accumulator(record);
     value = sar(value, free);
     count -= static_cast<std::int32_t>(free);
     free = 32;
   }
-  const std::uint32_t accumulator = u32(memory, record + rec::kAccumulator);
-  put32(memory, record + rec::kAccumulator, (accumulator & low(32 - free)) | shl(value, 32 - free));
+  const std::uint32_t accumulator = word_at(memory, record + rec::kAccumulator);
+  set_word_at(memory, record + rec::kAccumulator, (accumulator & low(32 - free)) | shl(value, 32 - free));
   const std::int32_t left = static_cast<std::int32_t>(free) - count;
-  put32(memory, record + rec::kFreeBits, static_cast<std::uint32_t>(left));
+  set_word_at(memory, record + rec::kFreeBits, static_cast<std::uint32_t>(left));
   if (left == 0) store_accumulator(record);
 }
 
 std::uint32_t VideoKit::load_word(std::uint32_t record) {
   auto& memory = bridge.memory;
-  const std::uint32_t pointer = u32(memory, record + rec::kPointer);
-  if (pointer - u32(memory, record + rec::kStreamStart) >= kStreamArea - 3) [[unlikely]] {
-    put32(memory, record + rec::kFramesLeft, 0);
+  const std::uint32_t pointer = word_at(memory, record + rec::kPointer);
+  if (pointer - word_at(memory, record + rec::kStreamStart) >= kStreamArea - 3) [[unlikely]] {
+    set_word_at(memory, record + rec::kFramesLeft, 0);
     return 0;
   }
-  put32(memory, record + rec::kPointer, pointer + 4);
-  return u32(memory, pointer);
+  set_word_at(memory, record + rec::kPointer, pointer + 4);
+  return word_at(memory, pointer);
 }
 
 std::uint32_t VideoKit::read_bits(std::uint32_t record, std::int32_t count) {
   auto& memory = bridge.memory;
   if (count < 1 || count > 32) bridge.services.assert_failed(kReadCountAssert);
   const auto bits = static_cast<std::uint32_t>(count);
-  std::uint32_t accumulator = u32(memory, record + rec::kAccumulator);
-  auto available = static_cast<std::uint32_t>(i32(memory, record + rec::kFreeBits));
+  std::uint32_t accumulator = word_at(memory, record + rec::kAccumulator);
+  auto available = static_cast<std::uint32_t>(int_at(memory, record + rec::kFreeBits));
   if (available == 0) {
     accumulator = load_word(record);
     available = 32;
@@ -108,8 +108,8 @@ std::uint32_t VideoKit::read_bits(std::uint32_t record, std::int32_t count) {
     accumulator = shr(next, k);
     available = 32 - k;
   }
-  put32(memory, record + rec::kAccumulator, accumulator);
-  put32(memory, record + rec::kFreeBits, available);
+  set_word_at(memory, record + rec::kAccumulator, accumulator);
+  set_word_at(memory, record + rec::kFreeBits, available);
   return result;
 }
 
@@ -123,19 +123,19 @@ std::int32_t VideoKit::read_signed_bits(std::uint32_t record, std::int32_t count
 
 std::uint32_t VideoKit::read_flag(std::uint32_t record) {
   auto& memory = bridge.memory;
-  std::uint32_t accumulator = u32(memory, record + rec::kAccumulator);
-  std::int32_t available = i32(memory, record + rec::kFreeBits);
+  std::uint32_t accumulator = word_at(memory, record + rec::kAccumulator);
+  std::int32_t available = int_at(memory, record + rec::kFreeBits);
   if (available == 0) {
     accumulator = load_word(record);
     available = 32;
   }
-  put32(memory, record + rec::kAccumulator, accumulator >> 1);
-  put32(memory, record + rec::kFreeBits, static_cast<std::uint32_t>(available - 1));
+  set_word_at(memory, record + rec::kAccumulator, accumulator >> 1);
+  set_word_at(memory, record + rec::kFreeBits, static_cast<std::uint32_t>(available - 1));
   return accumulator & 1;
 }
 
 void VideoKit::flush_input_block(std::uint32_t record) {
-  if (i32(bridge.memory, record + rec::kFreeBits) != 32) store_accumulator(record);
+  if (int_at(bridge.memory, record + rec::kFreeBits) != 32) store_accumulator(record);
 }
 
 }  // namespace plankrun::runtime::videokit

@@ -40,22 +40,22 @@ constexpr char kApplyFrame[] = "Replay_ApplySkaterFrame";
 std::int32_t VideoKit::read_class_width(std::uint32_t record, std::uint32_t widths) {
   std::uint32_t chosen = 0;
   while (chosen + 1 < frame::kClasses && read_flag(record) != 0) ++chosen;
-  return i32(bridge.memory, widths + 4 * chosen);
+  return int_at(bridge.memory, widths + 4 * chosen);
 }
 
 void VideoKit::apply_frame(std::uint32_t skater, std::int32_t mode) {
   auto& memory = bridge.memory;
   const std::uint32_t record = record_of(skater);
-  put32(memory, record + rec::kFramesLeft, u32(memory, record + rec::kFramesLeft) - 1);
+  set_word_at(memory, record + rec::kFramesLeft, word_at(memory, record + rec::kFramesLeft) - 1);
 
   for (std::uint32_t k = 0; k < rec::kCars; ++k) {
     const std::uint32_t position = record + rec::kCarPositions + 16 * k;
     for (std::uint32_t axis = 0; axis < 3; ++axis) {
-      put32(memory, position + 4 * axis, read_bits(record, frame::kCarCoordinateBits) << 12);
+      set_word_at(memory, position + 4 * axis, read_bits(record, frame::kCarCoordinateBits) << 12);
     }
     const std::uint32_t angles = record + rec::kCarAngles + 8 * k;
     for (std::uint32_t axis = 0; axis < 3; ++axis) {
-      put16(memory, angles + 2 * axis, static_cast<std::uint16_t>(read_bits(record, frame::kCarAngleBits)));
+      set_half_at(memory, angles + 2 * axis, static_cast<std::uint16_t>(read_bits(record, frame::kCarAngleBits)));
     }
   }
 
@@ -64,75 +64,75 @@ void VideoKit::apply_frame(std::uint32_t skater, std::int32_t mode) {
   std::uint32_t units[3];
   for (std::uint32_t axis = 0; axis < 3; ++axis) {
     const auto residual = static_cast<std::uint32_t>(read_signed_bits(record, position_width));
-    units[axis] = residual + 2 * u32(memory, record + rec::kPreviousPosition + 4 * axis) -
-                  u32(memory, record + rec::kOlderPosition + 4 * axis);
+    units[axis] = residual + 2 * word_at(memory, record + rec::kPreviousPosition + 4 * axis) -
+                  word_at(memory, record + rec::kOlderPosition + 4 * axis);
   }
   for (std::uint32_t axis = 0; axis < 3; ++axis) {
-    put32(memory, record + rec::kOlderPosition + 4 * axis, u32(memory, record + rec::kPreviousPosition + 4 * axis));
-    put32(memory, record + rec::kPreviousPosition + 4 * axis, units[axis]);
-    put32(memory, skater + sk::kPosition + 4 * axis, units[axis] << 12);
-    put32(memory, skater + sk::kVelocity + 4 * axis,
-          (units[axis] << 12) - u32(memory, skater + sk::kPreviousPosition + 4 * axis));
+    set_word_at(memory, record + rec::kOlderPosition + 4 * axis, word_at(memory, record + rec::kPreviousPosition + 4 * axis));
+    set_word_at(memory, record + rec::kPreviousPosition + 4 * axis, units[axis]);
+    set_word_at(memory, skater + sk::kPosition + 4 * axis, units[axis] << 12);
+    set_word_at(memory, skater + sk::kVelocity + 4 * axis,
+          (units[axis] << 12) - word_at(memory, skater + sk::kPreviousPosition + 4 * axis));
   }
 
   const std::int32_t angle_width = read_class_width(record, frame::kAngleWidths);
   for (std::uint32_t axis = 0; axis < 3; ++axis) {
     const auto delta = static_cast<std::uint32_t>(read_signed_bits(record, angle_width));
-    const std::uint32_t angle = (u16(memory, record + rec::kPreviousAngles + 2 * axis) + delta) & 0xFFFu;
-    put16(memory, record + rec::kAngles + 2 * axis, static_cast<std::uint16_t>(angle));
+    const std::uint32_t angle = (half_at(memory, record + rec::kPreviousAngles + 2 * axis) + delta) & 0xFFFu;
+    set_half_at(memory, record + rec::kAngles + 2 * axis, static_cast<std::uint16_t>(angle));
   }
   memory.copy(record + rec::kPreviousAngles, record + rec::kAngles, 8);
   if (mode == 1) {
     math.rotation_from_angles_again(record + rec::kAngles, skater + sk::kMatrix);
     for (const std::uint32_t entry : {2u, 8u, 14u}) {
       const std::uint32_t address = skater + sk::kMatrix + entry;
-      put16(memory, address, static_cast<std::uint16_t>(0u - u16(memory, address)));
+      set_half_at(memory, address, static_cast<std::uint16_t>(0u - half_at(memory, address)));
     }
     bridge.engine(kFruFromMatrix, {skater});
     bridge.engine(kBuildTransform, {skater});
   }
 
-  if (read_flag(record) != 0) put32(memory, skater + sk::kPhysicsState, read_bits(record, 4));
-  if (read_flag(record) != 0) put16(memory, skater + sk::kAnimation, static_cast<std::uint16_t>(read_bits(record, 8)));
-  put32(memory, record + rec::kLastAnimation, u16(memory, skater + sk::kAnimation));
+  if (read_flag(record) != 0) set_word_at(memory, skater + sk::kPhysicsState, read_bits(record, 4));
+  if (read_flag(record) != 0) set_half_at(memory, skater + sk::kAnimation, static_cast<std::uint16_t>(read_bits(record, 8)));
+  set_word_at(memory, record + rec::kLastAnimation, half_at(memory, skater + sk::kAnimation));
   std::uint16_t animation_frame;
   if (read_flag(record) != 0) {
     animation_frame = static_cast<std::uint16_t>(read_bits(record, 8));
   } else {
-    animation_frame = static_cast<std::uint16_t>(read_bits(record, 2) + u32(memory, record + rec::kLastAnimationFrame));
+    animation_frame = static_cast<std::uint16_t>(read_bits(record, 2) + word_at(memory, record + rec::kLastAnimationFrame));
   }
-  put16(memory, skater + sk::kAnimationFrame, animation_frame);
-  put32(memory, record + rec::kLastAnimationFrame,
+  set_half_at(memory, skater + sk::kAnimationFrame, animation_frame);
+  set_word_at(memory, record + rec::kLastAnimationFrame,
         static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<std::int16_t>(animation_frame))));
 
-  const std::uint32_t flags = u32(memory, skater + sk::kFlags);
-  put32(memory, skater + sk::kFlags, read_flag(record) != 0 ? flags | 2u : flags & ~2u);
+  const std::uint32_t flags = word_at(memory, skater + sk::kFlags);
+  set_word_at(memory, skater + sk::kFlags, read_flag(record) != 0 ? flags | 2u : flags & ~2u);
 
   if (read_flag(record) != 0) {
-    put32(memory, skater + sk::kFlipTurns, frame::kReplayFlipTurns);
+    set_word_at(memory, skater + sk::kFlipTurns, frame::kReplayFlipTurns);
     const std::int32_t flip_width = read_class_width(record, frame::kFlipWidths);
     if (flip_width != 0) {
       const auto residual = static_cast<std::uint32_t>(read_signed_bits(record, flip_width));
-      const std::uint32_t angle = residual + u32(memory, record + rec::kFlipStep) + u32(memory, record + rec::kFlipBase);
-      put32(memory, skater + sk::kFlipAngle, angle);
-      put32(memory, record + rec::kFlipBase, angle);
-      put32(memory, record + rec::kFlipStep, residual);
+      const std::uint32_t angle = residual + word_at(memory, record + rec::kFlipStep) + word_at(memory, record + rec::kFlipBase);
+      set_word_at(memory, skater + sk::kFlipAngle, angle);
+      set_word_at(memory, record + rec::kFlipBase, angle);
+      set_word_at(memory, record + rec::kFlipStep, residual);
     }
   } else {
-    for (const std::uint32_t field : {rec::kFlipBase, rec::kFlipStep}) put32(memory, record + field, 0);
-    put32(memory, skater + sk::kFlipAngle, 0);
-    put32(memory, skater + sk::kFlipTurns, 0);
+    for (const std::uint32_t field : {rec::kFlipBase, rec::kFlipStep}) set_word_at(memory, record + field, 0);
+    set_word_at(memory, skater + sk::kFlipAngle, 0);
+    set_word_at(memory, skater + sk::kFlipTurns, 0);
   }
 
-  const std::uint32_t target = u32(memory, record + rec::kClockTarget) + read_bits(record, 4);
-  put32(memory, record + rec::kClockTarget, target);
+  const std::uint32_t target = word_at(memory, record + rec::kClockTarget) + read_bits(record, 4);
+  set_word_at(memory, record + rec::kClockTarget, target);
   if (mode == 1) {
     const std::string sleep = pcplatform::engine_service_name(kSleep);
-    while (u32(memory, kTickCounter) < target) {
-      const std::uint32_t before = u32(memory, kTickCounter);
+    while (word_at(memory, kTickCounter) < target) {
+      const std::uint32_t before = word_at(memory, kTickCounter);
       bridge.engine(kSleep, {0});
       const std::uint32_t after = bridge.services.value(sleep, static_cast<std::int32_t>(before));
-      put32(memory, kTickCounter, after);
+      set_word_at(memory, kTickCounter, after);
       if (after == before) stalled_loop(kApplyFrame, "the clock never moved");
     }
   }
@@ -141,46 +141,46 @@ void VideoKit::apply_frame(std::uint32_t skater, std::int32_t mode) {
   play_events_field(record, skater);
   rerun_collision(record, skater);
 
-  const std::uint32_t animation = u16(memory, skater + sk::kAnimation);
-  const std::int32_t shown_frame = i16(memory, skater + sk::kAnimationFrame);
+  const std::uint32_t animation = half_at(memory, skater + sk::kAnimation);
+  const std::int32_t shown_frame = short_at(memory, skater + sk::kAnimationFrame);
   bridge.engine(frame::board_hidden(animation, shown_frame) ? kBoardOff : kBoardOn, {skater});
 
-  if (mode != 1) put32(memory, record + rec::kClockTarget, u32(memory, kTickCounter));
+  if (mode != 1) set_word_at(memory, record + rec::kClockTarget, word_at(memory, kTickCounter));
 }
 
 void VideoKit::rerun_collision(std::uint32_t record, std::uint32_t skater) {
   auto& memory = bridge.memory;
   std::uint32_t older[3], current[3];
   for (std::uint32_t axis = 0; axis < 3; ++axis) {
-    older[axis] = u32(memory, record + rec::kOlderPosition + 4 * axis) << 12;
-    current[axis] = u32(memory, record + rec::kPreviousPosition + 4 * axis) << 12;
+    older[axis] = word_at(memory, record + rec::kOlderPosition + 4 * axis) << 12;
+    current[axis] = word_at(memory, record + rec::kPreviousPosition + 4 * axis) << 12;
   }
   // The first frame after a set-up has no motion to re-run.
-  if (u32(memory, record + rec::kOlderPosition) == 0 && u32(memory, record + rec::kOlderPosition + 4) == 0 &&
-      u32(memory, record + rec::kOlderPosition + 8) == 0) {
+  if (word_at(memory, record + rec::kOlderPosition) == 0 && word_at(memory, record + rec::kOlderPosition + 4) == 0 &&
+      word_at(memory, record + rec::kOlderPosition + 8) == 0) {
     return;
   }
   for (std::uint32_t axis = 0; axis < 3; ++axis) {
-    put32(memory, kLineRecord + 4 * axis, older[axis]);
-    put32(memory, kLineRecord + 12 + 4 * axis, current[axis]);
+    set_word_at(memory, kLineRecord + 4 * axis, older[axis]);
+    set_word_at(memory, kLineRecord + 12 + 4 * axis, current[axis]);
   }
   bridge.engine(kInitCollisionQuery, {kLineRecord});
-  put8(memory, kLineReady, 1);
+  set_byte_at(memory, kLineReady, 1);
 
-  const std::uint32_t mask = u32(memory, skater + sk::kOwner) + 1;
+  const std::uint32_t mask = word_at(memory, skater + sk::kOwner) + 1;
   bridge.engine(kResetCollisionFlags, {mask});
-  put32(memory, kQueryingSkater, skater);
+  set_word_at(memory, kQueryingSkater, skater);
   bridge.engine(kZoneBroadphase, {kLineRecord, 1});
-  put32(memory, kQueryingSkater, 0);
+  set_word_at(memory, kQueryingSkater, 0);
   bridge.engine(kResetExecutedFlags, {mask});
 
   for (std::uint32_t axis = 0; axis < 3; ++axis) {
-    put32(memory, kSphereStart + 4 * axis, older[axis]);
-    put32(memory, kSphereEnd + 4 * axis, current[axis]);
-    put32(memory, kSphereOut + 4 * axis, 0);
+    set_word_at(memory, kSphereStart + 4 * axis, older[axis]);
+    set_word_at(memory, kSphereEnd + 4 * axis, current[axis]);
+    set_word_at(memory, kSphereOut + 4 * axis, 0);
   }
   const std::uint32_t object = bridge.engine_value(
-      kLineToSphere, {kSphereStart, kSphereEnd, kSphereOut, u32(memory, kSphereList), 0, 0x1000});
+      kLineToSphere, {kSphereStart, kSphereEnd, kSphereOut, word_at(memory, kSphereList), 0, 0x1000});
   if (object != 0) bridge.virtual_call(object, 2);
 }
 

@@ -30,21 +30,21 @@ constexpr std::uint32_t kStreamFullLog = 0x548444;
 
 std::uint32_t VideoKit::choose_class(std::uint32_t widths, std::uint32_t needed) const {
   for (std::uint32_t i = 0; i + 1 < frame::kClasses; ++i) {
-    if (i32(bridge.memory, widths + 4 * i) >= static_cast<std::int32_t>(needed)) return i;
+    if (int_at(bridge.memory, widths + 4 * i) >= static_cast<std::int32_t>(needed)) return i;
   }
   return frame::kClasses - 1;
 }
 
 std::int32_t VideoKit::write_class(std::uint32_t record, std::uint32_t widths, std::uint32_t chosen) {
   auto& memory = bridge.memory;
-  write_bits(record, u32(memory, frame::kClassCodes + 4 * chosen), i32(memory, frame::kCodeLengths + 4 * chosen));
-  return i32(memory, widths + 4 * chosen);
+  write_bits(record, word_at(memory, frame::kClassCodes + 4 * chosen), int_at(memory, frame::kCodeLengths + 4 * chosen));
+  return int_at(memory, widths + 4 * chosen);
 }
 
 void VideoKit::write_frame_checked(std::uint32_t skater) {
   if (skater == 0) {
     bridge.services.assert_failed(kNoSkaterAssert);
-  } else if (u32(bridge.memory, record_of(skater) + rec::kStreamStart) == 0) {
+  } else if (word_at(bridge.memory, record_of(skater) + rec::kStreamStart) == 0) {
     bridge.services.assert_failed(kNoStreamAssert);
   }
   write_frame(skater);
@@ -52,23 +52,23 @@ void VideoKit::write_frame_checked(std::uint32_t skater) {
 
 void VideoKit::write_frame(std::uint32_t skater) {
   auto& memory = bridge.memory;
-  const std::uint32_t tick = u32(memory, kTickCounter);
+  const std::uint32_t tick = word_at(memory, kTickCounter);
   const std::uint32_t record = record_of(skater);
-  if (u32(memory, record + rec::kPointer) + frame::kFrameRoom >= u32(memory, record + rec::kStreamStart) + kStreamArea) {
+  if (word_at(memory, record + rec::kPointer) + frame::kFrameRoom >= word_at(memory, record + rec::kStreamStart) + kStreamArea) {
     bridge.log_line(kStreamFullLog);
     reset_skater_input(skater);
     return;
   }
-  put32(memory, record + rec::kFrameCount, u32(memory, record + rec::kFrameCount) + 1);
+  set_word_at(memory, record + rec::kFrameCount, word_at(memory, record + rec::kFrameCount) + 1);
 
   for (std::uint32_t k = 0; k < rec::kCars; ++k) {
     const std::uint32_t position = record + rec::kCarPositions + 16 * k;
     for (std::uint32_t axis = 0; axis < 3; ++axis) {
-      write_bits(record, static_cast<std::uint32_t>(i32(memory, position + 4 * axis) >> 12), frame::kCarCoordinateBits);
+      write_bits(record, static_cast<std::uint32_t>(int_at(memory, position + 4 * axis) >> 12), frame::kCarCoordinateBits);
     }
     const std::uint32_t angles = record + rec::kCarAngles + 8 * k;
     for (std::uint32_t axis = 0; axis < 3; ++axis) {
-      write_bits(record, static_cast<std::uint32_t>(i16(memory, angles + 2 * axis)), frame::kCarAngleBits);
+      write_bits(record, static_cast<std::uint32_t>(short_at(memory, angles + 2 * axis)), frame::kCarAngleBits);
     }
   }
 
@@ -76,15 +76,15 @@ void VideoKit::write_frame(std::uint32_t skater) {
   std::int32_t residuals[3];
   std::uint32_t needed = 0;
   for (std::uint32_t axis = 0; axis < 3; ++axis) {
-    const std::uint32_t unit = static_cast<std::uint32_t>(i32(memory, skater + sk::kPosition + 4 * axis) >> 12);
-    const std::uint32_t previous = u32(memory, record + rec::kPreviousPosition + 4 * axis);
-    const std::uint32_t older = u32(memory, record + rec::kOlderPosition + 4 * axis);
+    const std::uint32_t unit = static_cast<std::uint32_t>(int_at(memory, skater + sk::kPosition + 4 * axis) >> 12);
+    const std::uint32_t previous = word_at(memory, record + rec::kPreviousPosition + 4 * axis);
+    const std::uint32_t older = word_at(memory, record + rec::kOlderPosition + 4 * axis);
     residuals[axis] = static_cast<std::int32_t>(unit - 2 * previous + older);
-    put32(memory, record + rec::kOlderPosition + 4 * axis, previous);
-    put32(memory, record + rec::kPreviousPosition + 4 * axis, unit);
+    set_word_at(memory, record + rec::kOlderPosition + 4 * axis, previous);
+    set_word_at(memory, record + rec::kPreviousPosition + 4 * axis, unit);
     needed = std::max(needed, bits_needed(residuals[axis]));
   }
-  if (static_cast<std::int32_t>(needed) > i32(memory, frame::kPositionWidths + 4 * (frame::kClasses - 1))) {
+  if (static_cast<std::int32_t>(needed) > int_at(memory, frame::kPositionWidths + 4 * (frame::kClasses - 1))) {
     bridge.services.assert_failed(kPositionWideAssert);
   }
   const std::int32_t position_width =
@@ -96,9 +96,9 @@ void VideoKit::write_frame(std::uint32_t skater) {
   std::int32_t deltas[3];
   needed = 0;
   for (std::uint32_t axis = 0; axis < 3; ++axis) {
-    const std::uint32_t angle = u16(memory, record + rec::kAngles + 2 * axis) & 0xFFFu;
-    put16(memory, record + rec::kAngles + 2 * axis, static_cast<std::uint16_t>(angle));
-    std::int32_t d = static_cast<std::int32_t>((angle - u16(memory, record + rec::kPreviousAngles + 2 * axis)) & 0xFFFu);
+    const std::uint32_t angle = half_at(memory, record + rec::kAngles + 2 * axis) & 0xFFFu;
+    set_half_at(memory, record + rec::kAngles + 2 * axis, static_cast<std::uint16_t>(angle));
+    std::int32_t d = static_cast<std::int32_t>((angle - half_at(memory, record + rec::kPreviousAngles + 2 * axis)) & 0xFFFu);
     if (d >= 0x800) d -= 0x1000;
     deltas[axis] = d;
     needed = std::max(needed, bits_needed(d));
@@ -107,62 +107,62 @@ void VideoKit::write_frame(std::uint32_t skater) {
   const std::int32_t angle_width = write_class(record, frame::kAngleWidths, choose_class(frame::kAngleWidths, needed));
   for (const std::int32_t d : deltas) write_bits(record, static_cast<std::uint32_t>(d), angle_width);
 
-  const std::uint32_t state = u32(memory, skater + sk::kPhysicsState);
+  const std::uint32_t state = word_at(memory, skater + sk::kPhysicsState);
   if (static_cast<std::int32_t>(state) >= 16) bridge.services.assert_failed(kStateAssert);
-  if (state == u32(memory, record + rec::kLastState)) {
+  if (state == word_at(memory, record + rec::kLastState)) {
     write_bits(record, 0, 1);
   } else {
     write_bits(record, 2 * state + 1, 5);
   }
-  put32(memory, record + rec::kLastState, state);
+  set_word_at(memory, record + rec::kLastState, state);
 
-  const std::uint32_t animation = u16(memory, skater + sk::kAnimation);
+  const std::uint32_t animation = half_at(memory, skater + sk::kAnimation);
   if (animation >= 256) bridge.services.assert_failed(kAnimationAssert);
-  if (animation == u32(memory, record + rec::kLastAnimation)) {
+  if (animation == word_at(memory, record + rec::kLastAnimation)) {
     write_bits(record, 0, 1);
   } else {
     write_bits(record, 2 * animation + 1, 9);
   }
-  put32(memory, record + rec::kLastAnimation, animation);
+  set_word_at(memory, record + rec::kLastAnimation, animation);
 
-  const std::int32_t animation_frame = i16(memory, skater + sk::kAnimationFrame);
+  const std::int32_t animation_frame = short_at(memory, skater + sk::kAnimationFrame);
   if (animation_frame >= 256) bridge.services.assert_failed(kAnimationFrameAssert);
   const std::uint32_t advance =
-      static_cast<std::uint32_t>(animation_frame) - u32(memory, record + rec::kLastAnimationFrame);
+      static_cast<std::uint32_t>(animation_frame) - word_at(memory, record + rec::kLastAnimationFrame);
   if (advance < 4) {
     write_bits(record, 2 * advance, 3);
   } else {
     write_bits(record, 2 * static_cast<std::uint32_t>(animation_frame) + 1, 9);
   }
-  put32(memory, record + rec::kLastAnimationFrame, static_cast<std::uint32_t>(animation_frame));
+  set_word_at(memory, record + rec::kLastAnimationFrame, static_cast<std::uint32_t>(animation_frame));
 
-  write_bits(record, (u32(memory, skater + sk::kFlags) >> 1) & 1, 1);
+  write_bits(record, (word_at(memory, skater + sk::kFlags) >> 1) & 1, 1);
 
-  if (u32(memory, skater + sk::kFlipTurns) != 0) {
+  if (word_at(memory, skater + sk::kFlipTurns) != 0) {
     write_bits(record, 1, 1);
-    const std::uint32_t angle = u32(memory, skater + sk::kFlipAngle);
+    const std::uint32_t angle = word_at(memory, skater + sk::kFlipAngle);
     const auto residual =
-        static_cast<std::int32_t>(angle - (u32(memory, record + rec::kFlipStep) + u32(memory, record + rec::kFlipBase)));
+        static_cast<std::int32_t>(angle - (word_at(memory, record + rec::kFlipStep) + word_at(memory, record + rec::kFlipBase)));
     const std::uint32_t flip_needed = residual == 0 ? 0 : bits_needed(residual);
     const std::uint32_t flip_class = choose_class(frame::kFlipWidths, flip_needed);
     if (flip_class == frame::kClasses - 1) bridge.services.assert_failed(kFlipWideAssert);
     write_bits(record, static_cast<std::uint32_t>(residual), write_class(record, frame::kFlipWidths, flip_class));
-    put32(memory, record + rec::kFlipBase, angle);
-    put32(memory, record + rec::kFlipStep, static_cast<std::uint32_t>(residual));
+    set_word_at(memory, record + rec::kFlipBase, angle);
+    set_word_at(memory, record + rec::kFlipStep, static_cast<std::uint32_t>(residual));
   } else {
     write_bits(record, 0, 1);
-    put32(memory, record + rec::kFlipBase, 0);
-    put32(memory, record + rec::kFlipStep, 0);
+    set_word_at(memory, record + rec::kFlipBase, 0);
+    set_word_at(memory, record + rec::kFlipStep, 0);
   }
 
   // Ticks since the last frame; a longer gap is carried into later frames.
-  const std::uint32_t last_clock = u32(memory, record + rec::kLastClock);
+  const std::uint32_t last_clock = word_at(memory, record + rec::kLastClock);
   auto ticks = static_cast<std::int32_t>(tick - last_clock);
   if (ticks > frame::kMostTicks) {
     ticks = frame::kMostTicks;
-    put32(memory, record + rec::kLastClock, last_clock + frame::kMostTicks);
+    set_word_at(memory, record + rec::kLastClock, last_clock + frame::kMostTicks);
   } else {
-    put32(memory, record + rec::kLastClock, tick);
+    set_word_at(memory, record + rec::kLastClock, tick);
   }
   write_bits(record, static_cast<std::uint32_t>(ticks), 4);
 
@@ -173,7 +173,7 @@ void VideoKit::write_frame(std::uint32_t skater) {
 void VideoKit::matrix_to_angles(std::uint32_t matrix, std::uint32_t out) {
   auto& memory = bridge.memory;
   for (const std::uint32_t entry : {2u, 8u, 14u}) {
-    put16(memory, matrix + entry, static_cast<std::uint16_t>(0u - u16(memory, matrix + entry)));
+    set_half_at(memory, matrix + entry, static_cast<std::uint16_t>(0u - half_at(memory, matrix + entry)));
   }
   bridge.engine(kMatrixAngles, {out, matrix});
   take_filled(out, 6, pcplatform::engine_service_name(kMatrixAngles));

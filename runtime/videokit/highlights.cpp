@@ -31,33 +31,34 @@ std::uint32_t entry_address(std::uint32_t record, std::uint32_t i) {
 }
 
 Entry read_entry(const flat_memory::RetailMemory& memory, std::uint32_t address) {
-  return {i16(memory, address), i16(memory, address + 2), i32(memory, address + 4)};
+  return {static_cast<std::int16_t>(short_at(memory, address)), static_cast<std::int16_t>(short_at(memory, address + 2)),
+          int_at(memory, address + 4)};
 }
 
 void write_entry(flat_memory::RetailMemory& memory, std::uint32_t address, const Entry& entry) {
-  put16(memory, address, static_cast<std::uint16_t>(entry.start));
-  put16(memory, address + 2, static_cast<std::uint16_t>(entry.end));
-  put32(memory, address + 4, static_cast<std::uint32_t>(entry.weight));
+  set_half_at(memory, address, static_cast<std::uint16_t>(entry.start));
+  set_half_at(memory, address + 2, static_cast<std::uint16_t>(entry.end));
+  set_word_at(memory, address + 4, static_cast<std::uint32_t>(entry.weight));
 }
 
 }  // namespace
 
 void VideoKit::highlight_start(std::uint32_t skater) {
   auto& memory = bridge.memory;
-  if (u32(memory, kOpenHighlight) != 0) return;
-  put32(memory, kOpenStart, u32(memory, record_of(skater) + rec::kFrameCount));
-  put32(memory, kOpenHighlight, 1);
-  put32(memory, kStartHeight, u32(memory, skater + sk::kPosition + 4));
+  if (word_at(memory, kOpenHighlight) != 0) return;
+  set_word_at(memory, kOpenStart, word_at(memory, record_of(skater) + rec::kFrameCount));
+  set_word_at(memory, kOpenHighlight, 1);
+  set_word_at(memory, kStartHeight, word_at(memory, skater + sk::kPosition + 4));
 }
 
 void VideoKit::highlight_end(std::uint32_t skater, std::int32_t value) {
   auto& memory = bridge.memory;
   const std::uint32_t record = record_of(skater);
-  put32(memory, kOpenEnd, u32(memory, record + rec::kFrameCount));
-  put32(memory, kOpenHighlight, 0);
-  put32(memory, kEndHeight, u32(memory, skater + sk::kPosition + 4));
+  set_word_at(memory, kOpenEnd, word_at(memory, record + rec::kFrameCount));
+  set_word_at(memory, kOpenHighlight, 0);
+  set_word_at(memory, kEndHeight, word_at(memory, skater + sk::kPosition + 4));
 
-  const std::uint32_t drop_bits = u32(memory, kEndHeight) - u32(memory, kStartHeight);
+  const std::uint32_t drop_bits = word_at(memory, kEndHeight) - word_at(memory, kStartHeight);
   const auto signed_drop = static_cast<std::int32_t>(drop_bits);
   const std::int32_t drop = signed_drop < 0 ? static_cast<std::int32_t>(0u - drop_bits) : signed_drop;
   const std::uint32_t magnitude = value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
@@ -66,17 +67,17 @@ void VideoKit::highlight_end(std::uint32_t skater, std::int32_t value) {
                  : static_cast<std::int32_t>(static_cast<std::uint32_t>(drop) * 2) >> 12;
 
   std::uint32_t slot = 0;
-  while (slot < rec::kHighlightCount && i32(memory, entry_address(record, slot) + 4) >= weight) ++slot;
+  while (slot < rec::kHighlightCount && int_at(memory, entry_address(record, slot) + 4) >= weight) ++slot;
   if (slot == rec::kHighlightCount) return;
   for (std::uint32_t i = rec::kHighlightCount - 1; i > slot; --i) {
     write_entry(memory, entry_address(record, i), read_entry(memory, entry_address(record, i - 1)));
   }
 
-  const std::int32_t opened = i32(memory, kOpenStart) - kMergeGap;
+  const std::int32_t opened = int_at(memory, kOpenStart) - kMergeGap;
   const std::int32_t start = opened > 0 ? opened : 0;
-  put32(memory, kOpenStart, static_cast<std::uint32_t>(start));
-  const std::int32_t end = std::min(i32(memory, kOpenEnd) + (value < 0 ? 30 : 8), kLatestEnd);
-  put32(memory, kOpenEnd, static_cast<std::uint32_t>(end));
+  set_word_at(memory, kOpenStart, static_cast<std::uint32_t>(start));
+  const std::int32_t end = std::min(int_at(memory, kOpenEnd) + (value < 0 ? 30 : 8), kLatestEnd);
+  set_word_at(memory, kOpenEnd, static_cast<std::uint32_t>(end));
   write_entry(memory, entry_address(record, slot),
               {static_cast<std::int16_t>(start), static_cast<std::int16_t>(end), weight});
 }
@@ -84,7 +85,7 @@ void VideoKit::highlight_end(std::uint32_t skater, std::int32_t value) {
 void VideoKit::prepare_highlights() {
   auto& memory = bridge.memory;
   const std::uint32_t record = kFirstRecord;
-  const std::uint32_t frames = u32(memory, record + rec::kFrameCount);
+  const std::uint32_t frames = word_at(memory, record + rec::kFrameCount);
 
   std::array<Entry, rec::kHighlightCount> taken{};
   std::uint32_t count = 0;
@@ -96,7 +97,7 @@ void VideoKit::prepare_highlights() {
       Entry entry = read_entry(memory, address);
       if (static_cast<std::uint32_t>(static_cast<std::int32_t>(entry.end)) >= frames) {
         entry.end = static_cast<std::int16_t>(frames - 1);
-        put16(memory, address + 2, static_cast<std::uint16_t>(entry.end));
+        set_half_at(memory, address + 2, static_cast<std::uint16_t>(entry.end));
       }
       if (entry.weight != 0 && (best == rec::kHighlightCount || entry.start < best_entry.start)) {
         best = i;
@@ -105,7 +106,7 @@ void VideoKit::prepare_highlights() {
     }
     if (best == rec::kHighlightCount) continue;
     taken[count++] = best_entry;
-    put32(memory, entry_address(record, best) + 4, 0);
+    set_word_at(memory, entry_address(record, best) + 4, 0);
   }
 
   for (std::uint32_t k = rec::kHighlightCount - 1; k-- > 0;) {

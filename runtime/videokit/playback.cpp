@@ -57,7 +57,7 @@ bool grind_animation(std::uint32_t animation) {
 }
 
 bool front_end_holds(const flat_memory::RetailMemory& memory) {
-  const std::uint32_t status = u32(memory, kFrontStatus);
+  const std::uint32_t status = word_at(memory, kFrontStatus);
   return status >= 20 && status <= 22;
 }
 
@@ -70,7 +70,7 @@ void VideoKit::playback(std::uint32_t skater) {
   if (skater == 0) bridge.services.assert_failed(kNoSkaterAssert);
   bridge.engine(kCameraTrigger, {skater});
   const std::uint32_t record = record_of(skater);
-  if (u32(memory, record + rec::kFramesLeft) == 0) {
+  if (word_at(memory, record + rec::kFramesLeft) == 0) {
     end_of_stream(record, skater);
     return;
   }
@@ -80,38 +80,38 @@ void VideoKit::playback(std::uint32_t skater) {
 
 void VideoKit::replay_effects(std::uint32_t record, std::uint32_t skater) {
   auto& memory = bridge.memory;
-  if (u32(memory, skater + sk::kPhysicsState) == kGrindState && grind_animation(u16(memory, skater + sk::kAnimation)) &&
-      u32(memory, kBitCount) <= kMostBits) {
+  if (word_at(memory, skater + sk::kPhysicsState) == kGrindState && grind_animation(half_at(memory, skater + sk::kAnimation)) &&
+      word_at(memory, kBitCount) <= kMostBits) {
     memory.copy(kSparkAngles, record + rec::kAngles, 6);
     bridge.engine(kSetSparkTrajectory, {kSparkAngles});
-    put16(memory, kSparkCone, 450);
-    put16(memory, kSparkCone + 2, 900);
-    put16(memory, kSparkCone + 4, 0);
+    set_half_at(memory, kSparkCone, 450);
+    set_half_at(memory, kSparkCone + 2, 900);
+    set_half_at(memory, kSparkCone + 4, 0);
     bridge.engine(kSetSparkCone, {kSparkCone});
-    put32(memory, kEffectsBusy, 0);
-    put32(memory, kSparkVelocity, 0);
-    put32(memory, kSparkVelocity + 4, 102400);
-    put32(memory, kSparkVelocity + 8, 0);
+    set_word_at(memory, kEffectsBusy, 0);
+    set_word_at(memory, kSparkVelocity, 0);
+    set_word_at(memory, kSparkVelocity + 4, 102400);
+    set_word_at(memory, kSparkVelocity + 8, 0);
     for (std::uint32_t i = 0; i < kSparks; ++i) {
       const std::uint32_t bit = bridge.engine_value(kBitNew, {kSparkBitBytes});
       if (bit != 0) bridge.engine(kLineBitConstruct, {bit, skater, kSparkVelocity, 0xFFFFFFD8u, 0x1000, 5});
     }
-    put32(memory, kEffectsBusy, 1);
+    set_word_at(memory, kEffectsBusy, 1);
   }
 
-  const std::int32_t y = i32(memory, skater + sk::kPosition + 4);
+  const std::int32_t y = int_at(memory, skater + sk::kPosition + 4);
   const std::int32_t difference =
-      static_cast<std::int32_t>(static_cast<std::uint32_t>(y) - u32(memory, skater + sk::kProbedHeight));
-  if (u32(memory, skater + sk::kPhysicsState) != 0 || difference > 64 || difference < -64) {
-    put32(memory, skater + sk::kProbedHeight, static_cast<std::uint32_t>(y));
+      static_cast<std::int32_t>(static_cast<std::uint32_t>(y) - word_at(memory, skater + sk::kProbedHeight));
+  if (word_at(memory, skater + sk::kPhysicsState) != 0 || difference > 64 || difference < -64) {
+    set_word_at(memory, skater + sk::kProbedHeight, static_cast<std::uint32_t>(y));
     bridge.engine(kProbeGround, {skater});
   } else {
-    put32(memory, skater + sk::kReceiveX, u32(memory, skater + sk::kPosition));
-    put32(memory, skater + sk::kReceiveZ, u32(memory, skater + sk::kPosition + 8));
+    set_word_at(memory, skater + sk::kReceiveX, word_at(memory, skater + sk::kPosition));
+    set_word_at(memory, skater + sk::kReceiveZ, word_at(memory, skater + sk::kPosition + 8));
   }
   bridge.engine(kFadeLightColour, {skater});
-  if (u32(memory, record + rec::kOlderPosition) != 0 || u32(memory, record + rec::kOlderPosition + 4) != 0 ||
-      u32(memory, record + rec::kOlderPosition + 8) != 0) {
+  if (word_at(memory, record + rec::kOlderPosition) != 0 || word_at(memory, record + rec::kOlderPosition + 4) != 0 ||
+      word_at(memory, record + rec::kOlderPosition + 8) != 0) {
     bridge.engine(kHandleBounce, {skater});
   }
   bridge.engine(kHandleWater, {skater});
@@ -120,103 +120,103 @@ void VideoKit::replay_effects(std::uint32_t record, std::uint32_t skater) {
 void VideoKit::end_of_stream(std::uint32_t record, std::uint32_t skater) {
   auto& memory = bridge.memory;
   bridge.log_line(kStreamEndLog);
-  const std::uint32_t highlight = u32(memory, record + rec::kHighlight);
+  const std::uint32_t highlight = word_at(memory, record + rec::kHighlight);
   if (highlight >= 1 && highlight <= 4) {
     const std::uint32_t next = record + rec::kHighlights + rec::kHighlightBytes * highlight;
-    if (u32(memory, next + 4) != 0) {
-      put32(memory, record + rec::kFramesLeft, static_cast<std::uint32_t>(i16(memory, next + 2) - i16(memory, next) + 1));
-      put32(memory, kReplayRequest, u32(memory, kReplayRequest) + 1);
-      put32(memory, record + rec::kHighlight, highlight + 1);
+    if (word_at(memory, next + 4) != 0) {
+      set_word_at(memory, record + rec::kFramesLeft, static_cast<std::uint32_t>(short_at(memory, next + 2) - short_at(memory, next) + 1));
+      set_word_at(memory, kReplayRequest, word_at(memory, kReplayRequest) + 1);
+      set_word_at(memory, record + rec::kHighlight, highlight + 1);
       advance_highlight();
       return;
     }
   }
   if (front_end_holds(memory)) return;
   reset_skater_input(skater);
-  if (u32(memory, kPlayerCount) == 1 || skater == u32(memory, kFirstPlayer)) bridge.engine(kSwitchOnVideoScreen);
+  if (word_at(memory, kPlayerCount) == 1 || skater == word_at(memory, kFirstPlayer)) bridge.engine(kSwitchOnVideoScreen);
 }
 
 void VideoKit::advance_frames(std::int32_t frames) {
   auto& memory = bridge.memory;
-  const std::uint32_t first = u32(memory, kFirstPlayer);
-  const std::uint32_t second = u32(memory, kSecondPlayer);
-  put32(memory, kFastForward, 1);
+  const std::uint32_t first = word_at(memory, kFirstPlayer);
+  const std::uint32_t second = word_at(memory, kSecondPlayer);
+  set_word_at(memory, kFastForward, 1);
   for (std::int32_t i = 0; i < frames; ++i) {
-    bridge.engine(kClearInputFlags, {u32(memory, kObjectList)});
-    bridge.engine(kClearInputFlags, {u32(memory, kQuickList)});
+    bridge.engine(kClearInputFlags, {word_at(memory, kObjectList)});
+    bridge.engine(kClearInputFlags, {word_at(memory, kQuickList)});
     apply_frame(first, -1);
     if (second != 0) apply_frame(second, -1);
     bridge.engine(kQuickAi, {kQuickList});
     bridge.engine(kObjectAi, {kObjectList});
   }
-  put32(memory, kFastForward, 0);
+  set_word_at(memory, kFastForward, 0);
 }
 
 void VideoKit::advance_highlight() {
   auto& memory = bridge.memory;
-  const auto n = static_cast<std::int32_t>(u32(memory, kReplayRequest));
+  const auto n = static_cast<std::int32_t>(word_at(memory, kReplayRequest));
   // Only a highlight number of 1 or more names entries to skip between.
   if (n <= 0) return;
   const std::uint32_t entries = kFirstRecord + rec::kHighlights;
   if (n == 1) {
-    const std::int32_t start = i16(memory, entries);
+    const std::int32_t start = short_at(memory, entries);
     if (start != 1) advance_frames(start - 1);
     return;
   }
   const auto index = static_cast<std::uint32_t>(n);
-  const std::int32_t start = i16(memory, entries + rec::kHighlightBytes * (index - 1));
-  const std::int32_t end = i16(memory, entries + rec::kHighlightBytes * (index - 2) + 2);
+  const std::int32_t start = short_at(memory, entries + rec::kHighlightBytes * (index - 1));
+  const std::int32_t end = short_at(memory, entries + rec::kHighlightBytes * (index - 2) + 2);
   advance_frames(start - end - 2);
 }
 
 std::uint32_t VideoKit::is_paused() {
   const auto& memory = bridge.memory;
-  return u32(memory, kFirstRecord + rec::kState) == kStatePlaying && u32(memory, kFirstRecord + rec::kPaused) != 0
+  return word_at(memory, kFirstRecord + rec::kState) == kStatePlaying && word_at(memory, kFirstRecord + rec::kPaused) != 0
              ? 1
              : 0;
 }
 
 void VideoKit::handle_stepping() {
   auto& memory = bridge.memory;
-  if (u8(memory, kReplayPausedByte) != 0) {
+  if (byte_at(memory, kReplayPausedByte) != 0) {
     // The front end's replay pause is up: any of these presses answers it.
     static constexpr std::uint32_t kAnswers[] = {0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 15};
     for (std::uint32_t pad = 0; pad < 2; ++pad) {
       for (const std::uint32_t b : kAnswers) {
-        if (u8(memory, button(pad, b) + 1) != 0) {
-          put8(memory, button(pad, 3) + 1, 1);
+        if (byte_at(memory, button(pad, b) + 1) != 0) {
+          set_byte_at(memory, button(pad, 3) + 1, 1);
           break;
         }
       }
     }
     return;
   }
-  if (u32(memory, kFirstRecord + rec::kState) != kStatePlaying || front_end_holds(memory)) return;
+  if (word_at(memory, kFirstRecord + rec::kState) != kStatePlaying || front_end_holds(memory)) return;
 
-  const bool two_players = u32(memory, kPlayerCount) == 2;
+  const bool two_players = word_at(memory, kPlayerCount) == 2;
   const auto pressed = [&](std::uint32_t b, std::uint32_t field) {
-    return u8(memory, button(0, b) + field) != 0 || (two_players && u8(memory, button(1, b) + field) != 0);
+    return byte_at(memory, button(0, b) + field) != 0 || (two_players && byte_at(memory, button(1, b) + field) != 0);
   };
   const std::uint32_t paused_flag = kFirstRecord + rec::kPaused;
   if (pressed(1, 1)) {
-    put8(memory, button(0, 1) + 1, 0);
-    put8(memory, button(1, 1) + 1, 0);
-    const std::uint32_t paused = u32(memory, paused_flag) == 0 ? 1 : 0;
-    put32(memory, paused_flag, paused);
-    put32(memory, kGameplayPause, paused);
+    set_byte_at(memory, button(0, 1) + 1, 0);
+    set_byte_at(memory, button(1, 1) + 1, 0);
+    const std::uint32_t paused = word_at(memory, paused_flag) == 0 ? 1 : 0;
+    set_word_at(memory, paused_flag, paused);
+    set_word_at(memory, kGameplayPause, paused);
     if (paused == 0) return;
-  } else if (u32(memory, paused_flag) == 0) {
+  } else if (word_at(memory, paused_flag) == 0) {
     return;
   }
 
-  put32(memory, kGameplayPause, 1);
-  const std::uint32_t counter = u32(memory, kStepCounter);
+  set_word_at(memory, kGameplayPause, 1);
+  const std::uint32_t counter = word_at(memory, kStepCounter);
   const auto step = [&](std::uint32_t period) {
     if (counter != 0) {
-      put32(memory, kStepCounter, counter - 1);
+      set_word_at(memory, kStepCounter, counter - 1);
     } else {
-      put32(memory, kStepCounter, period);
-      put32(memory, kGameplayPause, 0);
+      set_word_at(memory, kStepCounter, period);
+      set_word_at(memory, kGameplayPause, 0);
     }
   };
   if (pressed(2, 0)) {
@@ -224,7 +224,7 @@ void VideoKit::handle_stepping() {
   } else if (pressed(0, 0)) {
     step(1);
   } else {
-    put32(memory, kStepCounter, 0);
+    set_word_at(memory, kStepCounter, 0);
   }
 }
 

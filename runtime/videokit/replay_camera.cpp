@@ -90,31 +90,31 @@ std::uint32_t VideoKit::decode_node(std::uint32_t node) {
 void VideoKit::camera_trigger(std::uint32_t skater) {
   auto& memory = bridge.memory;
   const std::uint32_t record = record_of(skater);
-  const std::uint32_t camera = u32(memory, skater + sk::kCamera);
+  const std::uint32_t camera = word_at(memory, skater + sk::kCamera);
   const std::uint32_t position = skater + sk::kPosition;
   for (std::uint32_t axis = 0; axis < 3; ++axis) {
-    const std::uint32_t velocity = u32(memory, skater + sk::kCameraVelocity + 4 * axis);
-    put32(memory, kPredicted + 4 * axis, u32(memory, position + 4 * axis) + kPrediction * velocity);
-    put32(memory, kBestPoint + 4 * axis, 0);
-    put32(memory, kSecondPoint + 4 * axis, 0);
+    const std::uint32_t velocity = word_at(memory, skater + sk::kCameraVelocity + 4 * axis);
+    set_word_at(memory, kPredicted + 4 * axis, word_at(memory, position + 4 * axis) + kPrediction * velocity);
+    set_word_at(memory, kBestPoint + 4 * axis, 0);
+    set_word_at(memory, kSecondPoint + 4 * axis, 0);
   }
 
   if (point_query(kLineOfSight, kPredicted, camera + kCameraPosition) != 0) {
-    put32(memory, record + rec::kBlockedChecks, 0);
+    set_word_at(memory, record + rec::kBlockedChecks, 0);
   } else {
-    const std::int32_t blocked = i32(memory, record + rec::kBlockedChecks) + 1;
-    put32(memory, record + rec::kBlockedChecks, static_cast<std::uint32_t>(blocked));
-    if (blocked >= kBlockedRun) put32(memory, record + rec::kLeftOutPoint, u32(memory, record + rec::kCameraPoint));
+    const std::int32_t blocked = int_at(memory, record + rec::kBlockedChecks) + 1;
+    set_word_at(memory, record + rec::kBlockedChecks, static_cast<std::uint32_t>(blocked));
+    if (blocked >= kBlockedRun) set_word_at(memory, record + rec::kLeftOutPoint, word_at(memory, record + rec::kCameraPoint));
   }
 
   // The nearest point and the one it displaced.
   std::int32_t best = -1, second = -1;
   std::uint32_t best_distance = 0x7FFFFFFF, second_distance = 0;
-  const auto count = i32(memory, kPointCount);
-  const auto left_out = i32(memory, record + rec::kLeftOutPoint);
+  const auto count = int_at(memory, kPointCount);
+  const auto left_out = int_at(memory, record + rec::kLeftOutPoint);
   for (std::int32_t i = 0; i < count; ++i) {
     if (i == left_out) continue;
-    decode_node(static_cast<std::uint32_t>(static_cast<std::int32_t>(i16(memory, kPointNodes + 2 * i))));
+    decode_node(static_cast<std::uint32_t>(static_cast<std::int32_t>(short_at(memory, kPointNodes + 2 * i))));
     const std::uint32_t distance = point_query(kCrapDist, position, kDecoded);
     if (distance < best_distance) {
       second = best;
@@ -126,7 +126,7 @@ void VideoKit::camera_trigger(std::uint32_t skater) {
     }
   }
 
-  const std::int32_t current = i32(memory, record + rec::kCameraPoint);
+  const std::int32_t current = int_at(memory, record + rec::kCameraPoint);
   std::int32_t candidate = -1;
   std::uint32_t distance = 0;
   if (best != -1 && best != current && point_query(kLineOfSight, kPredicted, kBestPoint) == 0) {
@@ -141,75 +141,75 @@ void VideoKit::camera_trigger(std::uint32_t skater) {
     candidate = best;
     distance = best_distance;
   }
-  if (candidate != -1 && candidate == i32(memory, record + rec::kPreviousPoint) &&
-      u32(memory, kTickCounter) < u32(memory, record + rec::kLastSwitch) + kSwitchBackTicks) {
+  if (candidate != -1 && candidate == int_at(memory, record + rec::kPreviousPoint) &&
+      word_at(memory, kTickCounter) < word_at(memory, record + rec::kLastSwitch) + kSwitchBackTicks) {
     candidate = -1;
   }
 
   if (candidate != -1) {
     const auto c = static_cast<std::uint32_t>(candidate);
     const std::uint32_t data =
-        decode_node(static_cast<std::uint32_t>(static_cast<std::int32_t>(i16(memory, kPointNodes + 2 * c))));
-    const std::int16_t kind = i16(memory, data);
-    const std::int16_t row = i16(memory, data + 2);
-    std::uint32_t word = (u32(memory, kCameraWords) & ~0xC00u) + (kind == 1 ? kZoomed : kFramed);
+        decode_node(static_cast<std::uint32_t>(static_cast<std::int32_t>(short_at(memory, kPointNodes + 2 * c))));
+    const std::int16_t kind = short_at(memory, data);
+    const std::int16_t row = short_at(memory, data + 2);
+    std::uint32_t word = (word_at(memory, kCameraWords) & ~0xC00u) + (kind == 1 ? kZoomed : kFramed);
     word = (word & ~0xFFu) | ((bridge.engine_value(kRnd, {5}) * 10 + 50) & 0xFFu);
-    put32(memory, kCameraWords, word);
-    put32(memory, kCameraWords + 4 * c, word);
+    set_word_at(memory, kCameraWords, word);
+    set_word_at(memory, kCameraWords + 4 * c, word);
     if (distance >= kDistantPoint) {
       const std::int32_t strength = (300000 - 30 * static_cast<std::int32_t>(distance)) / 6000 + 10;
-      put8(memory, kCameraWords, static_cast<std::uint8_t>(strength));
+      set_byte_at(memory, kCameraWords, static_cast<std::uint8_t>(strength));
     }
-    put32(memory, record + rec::kLastSwitch, u32(memory, kTickCounter));
-    put32(memory, record + rec::kPreviousPoint, static_cast<std::uint32_t>(current));
-    put32(memory, record + rec::kCameraPoint, c);
+    set_word_at(memory, record + rec::kLastSwitch, word_at(memory, kTickCounter));
+    set_word_at(memory, record + rec::kPreviousPoint, static_cast<std::uint32_t>(current));
+    set_word_at(memory, record + rec::kCameraPoint, c);
     memory.copy(record + rec::kPointPosition, kBestPoint, kPointBytes);
 
-    const std::uint32_t point_word = u32(memory, kCameraWords + 4 * c);
+    const std::uint32_t point_word = word_at(memory, kCameraWords + 4 * c);
     if ((point_word & kFramed) != 0) {
-      put32(memory, camera + kCameraMode, 1);
-      put8(memory, camera + kActiveFlag, 1);
-      put32(memory, camera + kLookSkater, skater);
-      put8(memory, camera + kLookFlag, 1);
-      put8(memory, camera + kFollowFlag, 1);
-      put32(memory, camera + kFollowSkater, skater);
-      put32(memory, record + rec::kFramingRow, static_cast<std::uint32_t>(static_cast<std::int32_t>(row)));
+      set_word_at(memory, camera + kCameraMode, 1);
+      set_byte_at(memory, camera + kActiveFlag, 1);
+      set_word_at(memory, camera + kLookSkater, skater);
+      set_byte_at(memory, camera + kLookFlag, 1);
+      set_byte_at(memory, camera + kFollowFlag, 1);
+      set_word_at(memory, camera + kFollowSkater, skater);
+      set_word_at(memory, record + rec::kFramingRow, static_cast<std::uint32_t>(static_cast<std::int32_t>(row)));
     } else if ((point_word & kZoomed) != 0) {
-      put32(memory, camera + kCameraMode, 2);
-      put8(memory, camera + kActiveFlag, 1);
-      put32(memory, camera + kLookSkater, skater);
-      put8(memory, camera + kLookFlag, 1);
-      put8(memory, camera + kFollowFlag, 0);
+      set_word_at(memory, camera + kCameraMode, 2);
+      set_byte_at(memory, camera + kActiveFlag, 1);
+      set_word_at(memory, camera + kLookSkater, skater);
+      set_byte_at(memory, camera + kLookFlag, 1);
+      set_byte_at(memory, camera + kFollowFlag, 0);
       memory.copy(camera + kLookAt, record + rec::kPointPosition, kPointBytes);
-      put32(memory, camera + kFollowSkater, 0);
+      set_word_at(memory, camera + kFollowSkater, 0);
     }
   }
 
   // No current point reads as a camera word without framing or zoom.
-  const std::int32_t now = i32(memory, record + rec::kCameraPoint);
+  const std::int32_t now = int_at(memory, record + rec::kCameraPoint);
   if (now == -1) return;
-  const std::uint32_t word = u32(memory, kCameraWords + 4 * static_cast<std::uint32_t>(now));
-  const std::uint32_t view = u32(memory, kViewRecord) + kViewValue;
+  const std::uint32_t word = word_at(memory, kCameraWords + 4 * static_cast<std::uint32_t>(now));
+  const std::uint32_t view = word_at(memory, kViewRecord) + kViewValue;
   const std::uint32_t strength = word & 0xFFu;
   if ((word & kFramed) != 0) {
-    put32(memory, camera + kFramingWord, 0);
-    const std::uint32_t row = u32(memory, record + rec::kFramingRow);
+    set_word_at(memory, camera + kFramingWord, 0);
+    const std::uint32_t row = word_at(memory, record + rec::kFramingRow);
     if (row < kFramingRows && row != kUnusedRow) {
       const auto& framing = kFramings[row];
-      put16(memory, view, static_cast<std::uint16_t>(framing[0]));
+      set_half_at(memory, view, static_cast<std::uint16_t>(framing[0]));
       for (std::uint32_t i = 0; i < 3; ++i) {
-        put32(memory, kFollowTuning + 4 * i, static_cast<std::uint32_t>(framing[1 + i]));
+        set_word_at(memory, kFollowTuning + 4 * i, static_cast<std::uint32_t>(framing[1 + i]));
       }
-      put32(memory, camera + kFramingWord, static_cast<std::uint32_t>(framing[4]));
+      set_word_at(memory, camera + kFramingWord, static_cast<std::uint32_t>(framing[4]));
     }
   } else if ((word & kZoomed) != 0 && (word & kFixedZoom) != 0) {
-    put16(memory, view, static_cast<std::uint16_t>(2860 - 10 * strength));
+    set_half_at(memory, view, static_cast<std::uint16_t>(2860 - 10 * strength));
   } else if ((word & kZoomed) != 0 && (word & kZoomByDistance) != 0) {
     const std::uint32_t d = point_query(kDist, position, record + rec::kPointPosition);
     const std::uint32_t limited = std::clamp(d, 450u, 2400u);
-    put16(memory, view, static_cast<std::uint16_t>(strength * 34130u / limited));
-    put32(memory, kZoomNear, d + u32(memory, kZoomNearBase));
-    put32(memory, kZoomFar, d + u32(memory, kZoomFarBase));
+    set_half_at(memory, view, static_cast<std::uint16_t>(strength * 34130u / limited));
+    set_word_at(memory, kZoomNear, d + word_at(memory, kZoomNearBase));
+    set_word_at(memory, kZoomFar, d + word_at(memory, kZoomFarBase));
   }
 }
 

@@ -52,59 +52,59 @@ constexpr std::uint32_t kStoreCarLog = 0x548514;
 constexpr std::uint32_t kLoadCarLog = 0x54853C;
 
 bool first_recording(const flat_memory::RetailMemory& memory) {
-  return u32(memory, kFirstRecord + rec::kState) == kStateRecording;
+  return word_at(memory, kFirstRecord + rec::kState) == kStateRecording;
 }
 
 }  // namespace
 
 void VideoKit::reset_sound_queue() {
-  put32(bridge.memory, kSoundRead, 0);
-  put32(bridge.memory, kSoundWrite, 0);
+  set_word_at(bridge.memory, kSoundRead, 0);
+  set_word_at(bridge.memory, kSoundWrite, 0);
 }
 
 void VideoKit::push_sound(std::uint32_t kind, std::uint32_t number) {
   auto& memory = bridge.memory;
-  const std::uint32_t slot = u32(memory, kSoundWrite) % kSoundSlotCount;
-  put32(memory, kSoundSlots + 8 * slot, kind);
-  put32(memory, kSoundSlots + 8 * slot + 4, number);
-  put32(memory, kSoundWrite, (slot + 1) % kSoundSlotCount);
+  const std::uint32_t slot = word_at(memory, kSoundWrite) % kSoundSlotCount;
+  set_word_at(memory, kSoundSlots + 8 * slot, kind);
+  set_word_at(memory, kSoundSlots + 8 * slot + 4, number);
+  set_word_at(memory, kSoundWrite, (slot + 1) % kSoundSlotCount);
 }
 
 std::uint32_t VideoKit::sound_pending() {
-  return u32(bridge.memory, kSoundRead) != u32(bridge.memory, kSoundWrite) ? 1 : 0;
+  return word_at(bridge.memory, kSoundRead) != word_at(bridge.memory, kSoundWrite) ? 1 : 0;
 }
 
 void VideoKit::pop_sound(std::uint32_t kind_out, std::uint32_t number_out) {
   auto& memory = bridge.memory;
-  const std::uint32_t slot = u32(memory, kSoundRead) % kSoundSlotCount;
-  put32(memory, kind_out, u32(memory, kSoundSlots + 8 * slot));
-  put32(memory, number_out, u32(memory, kSoundSlots + 8 * slot + 4));
-  put32(memory, kSoundRead, (slot + 1) % kSoundSlotCount);
+  const std::uint32_t slot = word_at(memory, kSoundRead) % kSoundSlotCount;
+  set_word_at(memory, kind_out, word_at(memory, kSoundSlots + 8 * slot));
+  set_word_at(memory, number_out, word_at(memory, kSoundSlots + 8 * slot + 4));
+  set_word_at(memory, kSoundRead, (slot + 1) % kSoundSlotCount);
 }
 
 void VideoKit::record_sound_stop(std::uint32_t voice) {
-  if (first_recording(bridge.memory) && u32(bridge.memory, kGamePaused) == 0) push_sound(kKindStop, voice);
+  if (first_recording(bridge.memory) && word_at(bridge.memory, kGamePaused) == 0) push_sound(kKindStop, voice);
 }
 
 void VideoKit::record_sound_start(std::uint32_t sound) {
-  if (first_recording(bridge.memory) && u32(bridge.memory, kGamePaused) == 0) push_sound(kKindStart, sound);
+  if (first_recording(bridge.memory) && word_at(bridge.memory, kGamePaused) == 0) push_sound(kKindStart, sound);
 }
 
 void VideoKit::reset_splats() {
-  put32(bridge.memory, kFirstSplat, kNone);
-  put32(bridge.memory, kOtherSplat, kNone);
+  set_word_at(bridge.memory, kFirstSplat, kNone);
+  set_word_at(bridge.memory, kOtherSplat, kNone);
 }
 
 void VideoKit::record_splat(std::uint32_t skater, std::int32_t splat) {
   auto& memory = bridge.memory;
   if (splat > 3) bridge.services.assert_failed(kSplatAssert);
   if (!first_recording(memory)) return;
-  put32(memory, skater == u32(memory, kFirstPlayer) ? kFirstSplat : kOtherSplat, static_cast<std::uint32_t>(splat));
+  set_word_at(memory, skater == word_at(memory, kFirstPlayer) ? kFirstSplat : kOtherSplat, static_cast<std::uint32_t>(splat));
 }
 
 void VideoKit::reset_trick_objects() {
-  put32(bridge.memory, kFirstTrickObject, kNone);
-  put32(bridge.memory, kOtherTrickObject, kNone);
+  set_word_at(bridge.memory, kFirstTrickObject, kNone);
+  set_word_at(bridge.memory, kOtherTrickObject, kNone);
 }
 
 void VideoKit::record_trick_object(std::uint32_t player, std::int32_t index) {
@@ -112,9 +112,9 @@ void VideoKit::record_trick_object(std::uint32_t player, std::int32_t index) {
   if (index > 511) bridge.services.assert_failed(kIndexAssert);
   if (!first_recording(memory)) return;
   if (player == 1) {
-    put32(memory, kFirstTrickObject, static_cast<std::uint32_t>(index));
+    set_word_at(memory, kFirstTrickObject, static_cast<std::uint32_t>(index));
   } else if (player == 2) {
-    put32(memory, kOtherTrickObject, static_cast<std::uint32_t>(index));
+    set_word_at(memory, kOtherTrickObject, static_cast<std::uint32_t>(index));
   } else {
     bridge.services.assert_failed(kPlayerAssert);
   }
@@ -130,12 +130,12 @@ void VideoKit::store_car_position(std::uint32_t, std::int32_t car, std::uint32_t
   const auto k = static_cast<std::uint32_t>(car);
   const std::uint32_t position = kFirstRecord + rec::kCarPositions + 16 * k;
   const std::uint32_t angles = kFirstRecord + rec::kCarAngles + 8 * k;
-  put32(memory, position, x);
-  put32(memory, position + 4, y);
-  put32(memory, position + 8, z);
-  put16(memory, angles, static_cast<std::uint16_t>(angles_xy));
-  put16(memory, angles + 2, static_cast<std::uint16_t>(angles_xy >> 16));
-  put16(memory, angles + 4, static_cast<std::uint16_t>(angle_z));
+  set_word_at(memory, position, x);
+  set_word_at(memory, position + 4, y);
+  set_word_at(memory, position + 8, z);
+  set_half_at(memory, angles, static_cast<std::uint16_t>(angles_xy));
+  set_half_at(memory, angles + 2, static_cast<std::uint16_t>(angles_xy >> 16));
+  set_half_at(memory, angles + 4, static_cast<std::uint16_t>(angle_z));
 }
 
 void VideoKit::load_car_position(std::uint32_t, std::int32_t car, std::uint32_t position_out,
@@ -149,10 +149,10 @@ void VideoKit::load_car_position(std::uint32_t, std::int32_t car, std::uint32_t 
   const std::uint32_t position = kFirstRecord + rec::kCarPositions + 16 * k;
   const std::uint32_t angles = kFirstRecord + rec::kCarAngles + 8 * k;
   for (std::uint32_t axis = 0; axis < 3; ++axis) {
-    put32(memory, position_out + 4 * axis, u32(memory, position + 4 * axis));
+    set_word_at(memory, position_out + 4 * axis, word_at(memory, position + 4 * axis));
   }
   for (std::uint32_t axis = 0; axis < 3; ++axis) {
-    put16(memory, angles_out + 2 * axis, u16(memory, angles + 2 * axis));
+    set_half_at(memory, angles_out + 2 * axis, half_at(memory, angles + 2 * axis));
   }
 }
 
@@ -160,9 +160,9 @@ void VideoKit::reset_skater_input(std::uint32_t skater) {
   auto& memory = bridge.memory;
   if (skater == 0) return;
   const std::uint32_t record = record_of(skater);
-  if (u32(memory, record + rec::kState) == kStateRecording) flush_input_block(record);
-  put32(memory, record + rec::kState, 0);
-  put32(memory, kReplayRequest, 0);
+  if (word_at(memory, record + rec::kState) == kStateRecording) flush_input_block(record);
+  set_word_at(memory, record + rec::kState, 0);
+  set_word_at(memory, kReplayRequest, 0);
 }
 
 void VideoKit::write_sound_field(std::uint32_t record) {
@@ -173,21 +173,21 @@ void VideoKit::write_sound_field(std::uint32_t record) {
   }
   write_bits(record, 1, 1);
   pop_sound(kPoppedKind, kPoppedNumber);
-  const std::uint32_t number = u32(memory, kPoppedNumber);
+  const std::uint32_t number = word_at(memory, kPoppedNumber);
   if (static_cast<std::int32_t>(number) >= 512) bridge.services.assert_failed(kSoundNumberAssert);
-  write_bits(record, u32(memory, kPoppedKind) == kKindStart ? 1 : 0, 1);
+  write_bits(record, word_at(memory, kPoppedKind) == kKindStart ? 1 : 0, 1);
   write_bits(record, number, 9);
 }
 
 void VideoKit::write_events_field(std::uint32_t record, std::uint32_t skater) {
   auto& memory = bridge.memory;
-  if (u32(memory, kFirstSplat) == kNone && u32(memory, kOtherSplat) == kNone &&
-      u32(memory, kFirstTrickObject) == kNone && u32(memory, kOtherTrickObject) == kNone) {
+  if (word_at(memory, kFirstSplat) == kNone && word_at(memory, kOtherSplat) == kNone &&
+      word_at(memory, kFirstTrickObject) == kNone && word_at(memory, kOtherTrickObject) == kNone) {
     write_bits(record, 0, 1);
     return;
   }
   write_bits(record, 1, 1);
-  const bool first = skater == u32(memory, kFirstPlayer);
+  const bool first = skater == word_at(memory, kFirstPlayer);
   struct Field {
     std::uint32_t word;
     std::uint32_t limit;
@@ -199,7 +199,7 @@ void VideoKit::write_events_field(std::uint32_t record, std::uint32_t skater) {
       {first ? kFirstTrickObject : kOtherTrickObject, 512, first ? kFirstTrickAssert : kOtherTrickAssert, 9},
   };
   for (const Field& field : fields) {
-    const std::uint32_t value = u32(memory, field.word);
+    const std::uint32_t value = word_at(memory, field.word);
     if (value == kNone) {
       write_bits(record, 0, 1);
       continue;
@@ -209,7 +209,7 @@ void VideoKit::write_events_field(std::uint32_t record, std::uint32_t skater) {
     }
     write_bits(record, 1, 1);
     write_bits(record, value, field.bits);
-    put32(memory, field.word, kNone);
+    set_word_at(memory, field.word, kNone);
   }
 }
 
@@ -217,7 +217,7 @@ void VideoKit::play_sound_field(std::uint32_t record) {
   if (read_flag(record) == 0) return;
   const std::uint32_t start = read_flag(record);
   const std::uint32_t number = read_bits(record, 9);
-  if (u32(bridge.memory, kFastForward) != 0) return;
+  if (word_at(bridge.memory, kFastForward) != 0) return;
   if (start != 0) {
     bridge.engine(kSfxPlay, {number, 0x2000, 0});
   } else {
@@ -238,30 +238,30 @@ void VideoKit::replay_trick_object_take(std::uint32_t skater, std::uint32_t inde
   auto& memory = bridge.memory;
   // The stream names the object by its place in the list; a place past the
   // list's end takes nothing.
-  std::uint32_t object = u32(memory, kTrickObjectList);
-  for (std::uint32_t i = 0; i < index && object != 0; ++i) object = u32(memory, object + 16);
+  std::uint32_t object = word_at(memory, kTrickObjectList);
+  for (std::uint32_t i = 0; i < index && object != 0; ++i) object = word_at(memory, object + 16);
   if (object == 0) return;
 
-  const std::uint32_t item = bridge.engine_value(kFindEnviroItem, {u32(memory, object + 4)});
-  put32(memory, object + 20, item);
-  put8(memory, item + 5, static_cast<std::uint8_t>(u8(memory, item + 5) | 4));
-  put32(memory, item + 36, 0x202020);
-  put8(memory, object + 10, 1);
-  const std::uint8_t owner = skater == u32(memory, kFirstPlayer) ? 1 : 2;
-  put8(memory, object + 11, owner);
-  put32(memory, kTakeOwner, owner);
+  const std::uint32_t item = bridge.engine_value(kFindEnviroItem, {word_at(memory, object + 4)});
+  set_word_at(memory, object + 20, item);
+  set_byte_at(memory, item + 5, static_cast<std::uint8_t>(byte_at(memory, item + 5) | 4));
+  set_word_at(memory, item + 36, 0x202020);
+  set_byte_at(memory, object + 10, 1);
+  const std::uint8_t owner = skater == word_at(memory, kFirstPlayer) ? 1 : 2;
+  set_byte_at(memory, object + 11, owner);
+  set_word_at(memory, kTakeOwner, owner);
 
-  const std::uint32_t links = bridge.engine_value(kNodeLinks, {u16(memory, object + 8)});
-  const std::uint16_t count = u16(memory, links);
+  const std::uint32_t links = bridge.engine_value(kNodeLinks, {half_at(memory, object + 8)});
+  const std::uint16_t count = half_at(memory, links);
   for (std::uint32_t i = 0; i < count; ++i) {
-    const std::uint32_t node = u16(memory, links + 2 + 2 * i);
-    const std::uint32_t address = u32(memory, u32(memory, kNodeTable) + 4 * node);
-    if ((u16(memory, address) & ~2u) == 12) {
+    const std::uint32_t node = half_at(memory, links + 2 + 2 * i);
+    const std::uint32_t address = word_at(memory, word_at(memory, kNodeTable) + 4 * node);
+    if ((half_at(memory, address) & ~2u) == 12) {
       bridge.engine(kActivateGoalObject, {node});
     } else {
-      put32(memory, kGoalMode, 1);
+      set_word_at(memory, kGoalMode, 1);
       bridge.engine(kSendPulse, {node});
-      put32(memory, kGoalMode, 0);
+      set_word_at(memory, kGoalMode, 0);
     }
   }
 }

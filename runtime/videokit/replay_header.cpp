@@ -35,21 +35,21 @@ constexpr std::uint32_t kHeaderWrittenLog = 0x548290;
 void VideoKit::write_header(std::uint32_t destination, std::uint32_t player) {
   auto& memory = bridge.memory;
   const std::uint32_t record = player == 0 ? kFirstRecord : kOtherRecord;
-  put32(memory, destination + hdr::kFrames, u32(memory, record + rec::kFrameCount));
+  set_word_at(memory, destination + hdr::kFrames, word_at(memory, record + rec::kFrameCount));
   memory.copy(destination + hdr::kHighlights, record + rec::kHighlights, rec::kHighlightCount * rec::kHighlightBytes);
-  put16(memory, destination + hdr::kPlayers, static_cast<std::uint16_t>(u32(memory, kPlayerCount)));
+  set_half_at(memory, destination + hdr::kPlayers, static_cast<std::uint16_t>(word_at(memory, kPlayerCount)));
 
   if (player <= 1) {
     for (std::uint32_t slot = 0; slot < 2; ++slot) {
-      const std::uint32_t skater = u32(memory, kFirstPlayer + 4 * slot);
+      const std::uint32_t skater = word_at(memory, kFirstPlayer + 4 * slot);
       if (skater == 0) continue;
-      const std::uint32_t character = u32(memory, skater + sk::kCharacter);
-      put8(memory, destination + hdr::kCharacters + slot, static_cast<std::uint8_t>(character));
-      put8(memory, destination + hdr::kCostumes + slot,
+      const std::uint32_t character = word_at(memory, skater + sk::kCharacter);
+      set_byte_at(memory, destination + hdr::kCharacters + slot, static_cast<std::uint8_t>(character));
+      set_byte_at(memory, destination + hdr::kCostumes + slot,
            static_cast<std::uint8_t>(bridge.engine_value(kGetCostume, {kSkaterManager, slot})));
-      put32(memory, destination + hdr::kColours0 + 4 * slot, u8(memory, kColourBytes0 + slot));
-      put32(memory, destination + hdr::kColours1 + 4 * slot, u8(memory, kColourBytes1 + slot));
-      if ((u8(memory, kCharacterRecords + kCharacterRecordBytes * character) & kCustomFlag) != 0) {
+      set_word_at(memory, destination + hdr::kColours0 + 4 * slot, byte_at(memory, kColourBytes0 + slot));
+      set_word_at(memory, destination + hdr::kColours1 + 4 * slot, byte_at(memory, kColourBytes1 + slot));
+      if ((byte_at(memory, kCharacterRecords + kCharacterRecordBytes * character) & kCustomFlag) != 0) {
         const std::uint32_t n = bridge.engine_value(kCustomSlotIndex, {character});
         bridge.log_line(kCustomSkaterLog);
         memory.copy(destination + hdr::kCustomRecords + 256 * slot, kCustomRecords + kCustomRecordBytes * n,
@@ -60,13 +60,13 @@ void VideoKit::write_header(std::uint32_t destination, std::uint32_t player) {
     bridge.services.assert_failed(kBadPlayerAssert);
   }
 
-  put16(memory, destination + hdr::kLevel, static_cast<std::uint16_t>(u32(memory, kCurrentLevel)));
-  put16(memory, destination + hdr::kMode, static_cast<std::uint16_t>(u32(memory, kGameMode)));
-  put16(memory, destination + hdr::kZero, 0);
-  put8(memory, destination + hdr::kMaskByte0, u8(memory, kMaskByte0));
-  put8(memory, destination + hdr::kMaskByte1, u8(memory, kMaskByte1));
-  put32(memory, destination + hdr::kMaskWord0, u32(memory, kMaskWord0));
-  put32(memory, destination + hdr::kMaskWord1, u32(memory, kMaskWord1));
+  set_half_at(memory, destination + hdr::kLevel, static_cast<std::uint16_t>(word_at(memory, kCurrentLevel)));
+  set_half_at(memory, destination + hdr::kMode, static_cast<std::uint16_t>(word_at(memory, kGameMode)));
+  set_half_at(memory, destination + hdr::kZero, 0);
+  set_byte_at(memory, destination + hdr::kMaskByte0, byte_at(memory, kMaskByte0));
+  set_byte_at(memory, destination + hdr::kMaskByte1, byte_at(memory, kMaskByte1));
+  set_word_at(memory, destination + hdr::kMaskWord0, word_at(memory, kMaskWord0));
+  set_word_at(memory, destination + hdr::kMaskWord1, word_at(memory, kMaskWord1));
   bridge.log_line(kHeaderWrittenLog);
 }
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "runtime/bridge/guest_scalar.h"
+#include "runtime/bridge/scalar_views.h"
 
 namespace plankrun::runtime::videokit {
 
@@ -121,30 +121,7 @@ inline constexpr std::uint32_t kPhysicsState = 0x30B8;
 inline constexpr std::uint32_t kCameraVelocity = 0x310C;
 }  // namespace sk
 
-// Word views over guest memory.
-inline std::uint32_t u32(const flat_memory::RetailMemory& memory, std::uint32_t address) {
-  return guest::read_scalar<std::uint32_t>(memory, address);
-}
-inline std::int32_t i32(const flat_memory::RetailMemory& memory, std::uint32_t address) {
-  return guest::read_scalar<std::int32_t>(memory, address);
-}
-inline std::int16_t i16(const flat_memory::RetailMemory& memory, std::uint32_t address) {
-  return guest::read_scalar<std::int16_t>(memory, address);
-}
-inline std::uint16_t u16(const flat_memory::RetailMemory& memory, std::uint32_t address) {
-  return guest::read_scalar<std::uint16_t>(memory, address);
-}
-inline std::uint8_t u8(const flat_memory::RetailMemory& memory, std::uint32_t address) {
-  return guest::read_scalar<std::uint8_t>(memory, address);
-}
-inline void put32(flat_memory::RetailMemory& memory, std::uint32_t address, std::uint32_t value) {
-  guest::write_scalar<std::uint32_t>(memory, address, value);
-}
-inline void put16(flat_memory::RetailMemory& memory, std::uint32_t address, std::uint16_t value) {
-  guest::write_scalar<std::uint16_t>(memory, address, value);
-}
-inline void put8(flat_memory::RetailMemory& memory, std::uint32_t address, std::uint8_t value) {
-  guest::write_scalar<std::uint8_t>(memory, address, value);
-}
+// The replay code reads and writes guest memory through the shared views.
+using namespace core::views;
 
 }  // namespace plankrun::runtime::videokit

@@ -35,9 +35,9 @@ enum class Width { i16, u16, i32 };
 
 std::int32_t operand(const flat_memory::RetailMemory& memory, std::uint32_t address, Width width) {
   switch (width) {
-    case Width::i16: return i16(memory, address);
-    case Width::u16: return u16(memory, address);
-    case Width::i32: return i32(memory, address);
+    case Width::i16: return short_at(memory, address);
+    case Width::u16: return half_at(memory, address);
+    case Width::i32: return int_at(memory, address);
   }
   return 0;
 }
@@ -47,8 +47,8 @@ void out_form(flat_memory::RetailMemory& memory, std::uint32_t out, std::uint32_
               Width width, Op op) {
   const std::int32_t s = operand(memory, operand_address, width);
   std::int32_t results[3];
-  for (std::uint32_t i = 0; i < 3; ++i) results[i] = op(i16(memory, v + 2 * i), s);
-  for (std::uint32_t i = 0; i < 3; ++i) put16(memory, out + 2 * i, static_cast<std::uint16_t>(results[i]));
+  for (std::uint32_t i = 0; i < 3; ++i) results[i] = op(short_at(memory, v + 2 * i), s);
+  for (std::uint32_t i = 0; i < 3; ++i) set_half_at(memory, out + 2 * i, static_cast<std::uint16_t>(results[i]));
 }
 
 // v[i] = op(v[i], operand), the operand read again for each component.
@@ -56,7 +56,7 @@ void assign_form(flat_memory::RetailMemory& memory, std::uint32_t v, std::uint32
                  Op op) {
   for (std::uint32_t i = 0; i < 3; ++i) {
     const std::int32_t s = operand(memory, operand_address, width);
-    put16(memory, v + 2 * i, static_cast<std::uint16_t>(op(i16(memory, v + 2 * i), s)));
+    set_half_at(memory, v + 2 * i, static_cast<std::uint16_t>(op(short_at(memory, v + 2 * i), s)));
   }
 }
 
@@ -72,10 +72,10 @@ void VideoKit::shift_shorts(std::uint32_t out, std::uint32_t v, std::uint32_t n)
 
 std::uint32_t VideoKit::shorts_length(std::uint32_t v) {
   auto& memory = bridge.memory;
-  for (std::uint32_t i = 0; i < 3; ++i) put16(memory, kIr1 + 2 * i, u16(memory, v + 2 * i));
+  for (std::uint32_t i = 0; i < 3; ++i) set_half_at(memory, kIr1 + 2 * i, half_at(memory, v + 2 * i));
   math.sqr0();
   std::uint32_t sum = 0;
-  for (std::uint32_t i = 0; i < 3; ++i) sum += u32(memory, kMac1 + 4 * i);
+  for (std::uint32_t i = 0; i < 3; ++i) sum += word_at(memory, kMac1 + 4 * i);
   const auto s = static_cast<std::int32_t>(sum);
   if (s <= 0) return 0;
   auto r = static_cast<std::int64_t>(std::sqrt(static_cast<double>(s)));
@@ -106,12 +106,12 @@ std::uint32_t VideoKit::shorts_angle_difference(std::uint32_t a, std::uint32_t o
   auto& memory = bridge.memory;
   std::int16_t results[3];
   for (std::uint32_t i = 0; i < 3; ++i) {
-    auto d = static_cast<std::int16_t>(u16(memory, a + 2 * i) - u16(memory, b + 2 * i));
+    auto d = static_cast<std::int16_t>(half_at(memory, a + 2 * i) - half_at(memory, b + 2 * i));
     if (d < -2048) d = static_cast<std::int16_t>(d + 4096);
     if (d > 2048) d = static_cast<std::int16_t>(d - 4096);
     results[i] = d;
   }
-  for (std::uint32_t i = 0; i < 3; ++i) put16(memory, out + 2 * i, static_cast<std::uint16_t>(results[i]));
+  for (std::uint32_t i = 0; i < 3; ++i) set_half_at(memory, out + 2 * i, static_cast<std::uint16_t>(results[i]));
   return out;
 }
 

@@ -42,40 +42,40 @@ void VideoKit::allocate_stream_buffers() {
     return bridge.services.value("alloc", 0);
   };
   const std::uint32_t first = allocate();
-  put32(memory, kFirstRecord + rec::kStreamStart, first);
-  put32(memory, kFirstRecord + rec::kBuffer, first);
+  set_word_at(memory, kFirstRecord + rec::kStreamStart, first);
+  set_word_at(memory, kFirstRecord + rec::kBuffer, first);
   if (first == 0) bridge.services.assert_failed(kNoFirstBuffer);
-  put32(memory, kFirstRecord + rec::kHeader, first + kRecordingHeader);
-  put32(memory, kFirstRecord + rec::kStreamStart, first + kStreamOffset);
-  if (u32(memory, kFirstRecord + rec::kBuffer) + kStreamOffset != u32(memory, kFirstRecord + rec::kStreamStart)) {
+  set_word_at(memory, kFirstRecord + rec::kHeader, first + kRecordingHeader);
+  set_word_at(memory, kFirstRecord + rec::kStreamStart, first + kStreamOffset);
+  if (word_at(memory, kFirstRecord + rec::kBuffer) + kStreamOffset != word_at(memory, kFirstRecord + rec::kStreamStart)) {
     bridge.services.assert_failed(kBadStreamStart);
   }
-  if (u32(memory, kPlayerCount) == 2) {
+  if (word_at(memory, kPlayerCount) == 2) {
     const std::uint32_t other = allocate();
     if (other == 0) bridge.services.assert_failed(kNoOtherBuffer);
-    put32(memory, kOtherRecord + rec::kStreamStart, other + kStreamOffset);
-    put32(memory, kOtherRecord + rec::kBuffer, other);
-    put32(memory, kOtherRecord + rec::kHeader, other + kRecordingHeader);
+    set_word_at(memory, kOtherRecord + rec::kStreamStart, other + kStreamOffset);
+    set_word_at(memory, kOtherRecord + rec::kBuffer, other);
+    set_word_at(memory, kOtherRecord + rec::kHeader, other + kRecordingHeader);
   } else {
-    put32(memory, kOtherRecord + rec::kStreamStart, 0);
-    put32(memory, kOtherRecord + rec::kBuffer, 0);
-    put32(memory, kOtherRecord + rec::kHeader, 0);
+    set_word_at(memory, kOtherRecord + rec::kStreamStart, 0);
+    set_word_at(memory, kOtherRecord + rec::kBuffer, 0);
+    set_word_at(memory, kOtherRecord + rec::kHeader, 0);
   }
 }
 
 void VideoKit::free_stream_buffers() {
   auto& memory = bridge.memory;
   for (const std::uint32_t record : {kFirstRecord, kOtherRecord}) {
-    const std::uint32_t buffer = u32(memory, record + rec::kBuffer);
+    const std::uint32_t buffer = word_at(memory, record + rec::kBuffer);
     if (buffer != 0) bridge.services.note("mem_delete", {buffer}, {});
   }
-  put32(memory, kFirstRecord + rec::kBuffer, 0);
-  put32(memory, kOtherRecord + rec::kBuffer, 0);
+  set_word_at(memory, kFirstRecord + rec::kBuffer, 0);
+  set_word_at(memory, kOtherRecord + rec::kBuffer, 0);
 }
 
 void VideoKit::clear_playback_state() {
-  put32(bridge.memory, kFirstRecord + rec::kState, 0);
-  put32(bridge.memory, kOtherRecord + rec::kState, 0);
+  set_word_at(bridge.memory, kFirstRecord + rec::kState, 0);
+  set_word_at(bridge.memory, kOtherRecord + rec::kState, 0);
 }
 
 void VideoKit::configure_stream_state(std::uint32_t skater, std::uint32_t state, std::int32_t first_frame,
@@ -83,60 +83,60 @@ void VideoKit::configure_stream_state(std::uint32_t skater, std::uint32_t state,
   auto& memory = bridge.memory;
   if (skater == 0) bridge.services.assert_failed(kNoSkater);
   if (state == 0) bridge.services.assert_failed(kNoState);
-  put32(memory, kOpenHighlight, 0);
+  set_word_at(memory, kOpenHighlight, 0);
   reset_sound_queue();
   reset_splats();
   reset_trick_objects();
 
   const std::uint32_t record = record_of(skater);
-  put32(memory, record + rec::kState, state);
+  set_word_at(memory, record + rec::kState, state);
   if (state == kStateRecording) {
-    put32(memory, record + rec::kFrameCount, 0);
-    put32(memory, record + rec::kFreeBits, 32);
+    set_word_at(memory, record + rec::kFrameCount, 0);
+    set_word_at(memory, record + rec::kFreeBits, 32);
     for (std::uint32_t i = 0; i < rec::kHighlightCount; ++i) {
-      put32(memory, record + rec::kHighlights + rec::kHighlightBytes * i + 4, 0);
+      set_word_at(memory, record + rec::kHighlights + rec::kHighlightBytes * i + 4, 0);
     }
-    put32(memory, record + rec::kHighlight, 0);
-    const std::uint32_t buffer = u32(memory, record + rec::kBuffer);
+    set_word_at(memory, record + rec::kHighlight, 0);
+    const std::uint32_t buffer = word_at(memory, record + rec::kBuffer);
     if (buffer == 0) {
       // Without a buffer there is nothing to clear and nowhere to put the header.
       bridge.services.assert_failed(kNoBufferToClear);
     } else {
       memory.write(buffer, std::vector<std::uint8_t>(kBufferBytes, 0));
-      write_header(u32(memory, record + rec::kHeader), u32(memory, skater + sk::kOwner));
+      write_header(word_at(memory, record + rec::kHeader), word_at(memory, skater + sk::kOwner));
     }
   } else {
-    put32(memory, record + rec::kFreeBits, 0);
+    set_word_at(memory, record + rec::kFreeBits, 0);
   }
 
-  put32(memory, record + rec::kPointer, u32(memory, record + rec::kStreamStart));
-  put32(memory, record + rec::kCameraPoint, 0xFFFFFFFF);
-  put32(memory, record + rec::kLeftOutPoint, 0xFFFFFFFF);
-  put32(memory, record + rec::kAccumulator, 0);
-  put32(memory, record + rec::kFramesLeft, u32(memory, record + rec::kFrameCount));
-  put32(memory, record + rec::kPreviousPoint, 0xFFFFFFFE);
-  put32(memory, record + rec::kLastSwitch, 0);
-  put32(memory, record + rec::kBlockedChecks, 0);
+  set_word_at(memory, record + rec::kPointer, word_at(memory, record + rec::kStreamStart));
+  set_word_at(memory, record + rec::kCameraPoint, 0xFFFFFFFF);
+  set_word_at(memory, record + rec::kLeftOutPoint, 0xFFFFFFFF);
+  set_word_at(memory, record + rec::kAccumulator, 0);
+  set_word_at(memory, record + rec::kFramesLeft, word_at(memory, record + rec::kFrameCount));
+  set_word_at(memory, record + rec::kPreviousPoint, 0xFFFFFFFE);
+  set_word_at(memory, record + rec::kLastSwitch, 0);
+  set_word_at(memory, record + rec::kBlockedChecks, 0);
   if (static_cast<std::uint32_t>(last_frame) != kEndless) {
-    put32(memory, record + rec::kFramesLeft, static_cast<std::uint32_t>(last_frame - first_frame + 1));
+    set_word_at(memory, record + rec::kFramesLeft, static_cast<std::uint32_t>(last_frame - first_frame + 1));
   }
 
   for (const std::uint32_t field : {rec::kPreviousPosition, rec::kOlderPosition}) {
-    for (std::uint32_t axis = 0; axis < 3; ++axis) put32(memory, record + field + 4 * axis, 0);
+    for (std::uint32_t axis = 0; axis < 3; ++axis) set_word_at(memory, record + field + 4 * axis, 0);
   }
   for (const std::uint32_t field : {rec::kAngles, rec::kPreviousAngles}) {
-    for (std::uint32_t axis = 0; axis < 3; ++axis) put16(memory, record + field + 2 * axis, 0);
+    for (std::uint32_t axis = 0; axis < 3; ++axis) set_half_at(memory, record + field + 2 * axis, 0);
   }
   for (const std::uint32_t field : {rec::kLastState, rec::kLastAnimation, rec::kLastAnimationFrame, rec::kFlipBase}) {
-    put32(memory, record + field, 0);
+    set_word_at(memory, record + field, 0);
   }
-  put32(memory, record + rec::kLastClock, u32(memory, kTickCounter));
-  put32(memory, record + rec::kClockTarget, u32(memory, kTickCounter));
-  put32(memory, record + rec::kPaused, 0);
+  set_word_at(memory, record + rec::kLastClock, word_at(memory, kTickCounter));
+  set_word_at(memory, record + rec::kClockTarget, word_at(memory, kTickCounter));
+  set_word_at(memory, record + rec::kPaused, 0);
 
-  put16(memory, skater + sk::kAnimation, 0);
-  put16(memory, skater + sk::kAnimationFrame, 0);
-  put32(memory, skater + sk::kFlipAngle, 0);
+  set_half_at(memory, skater + sk::kAnimation, 0);
+  set_half_at(memory, skater + sk::kAnimationFrame, 0);
+  set_word_at(memory, skater + sk::kFlipAngle, 0);
   bridge.engine(kBoardOn, {skater});
 }
 
@@ -144,63 +144,63 @@ void VideoKit::stop_stream(std::uint32_t skater) {
   auto& memory = bridge.memory;
   if (skater == 0) bridge.services.assert_failed(kNoSkater);
   const std::uint32_t record = record_of(skater);
-  put32(memory, record + rec::kState, 0);
-  put32(memory, record + rec::kPointer, kStopped);
-  put32(memory, record + rec::kFreeBits, 0);
+  set_word_at(memory, record + rec::kState, 0);
+  set_word_at(memory, record + rec::kPointer, kStopped);
+  set_word_at(memory, record + rec::kFreeBits, 0);
 }
 
 void VideoKit::rewind_stream(std::uint32_t skater) {
   auto& memory = bridge.memory;
   if (skater == 0) bridge.services.assert_failed(kNoSkater);
   const std::uint32_t record = record_of(skater);
-  put32(memory, record + rec::kPointer, u32(memory, record + rec::kStreamStart));
-  put32(memory, record + rec::kFreeBits, 0);
-  put32(memory, record + rec::kFramesLeft, u32(memory, record + rec::kFrameCount));
+  set_word_at(memory, record + rec::kPointer, word_at(memory, record + rec::kStreamStart));
+  set_word_at(memory, record + rec::kFreeBits, 0);
+  set_word_at(memory, record + rec::kFramesLeft, word_at(memory, record + rec::kFrameCount));
 }
 
 std::uint32_t VideoKit::is_playing() {
-  return u32(bridge.memory, kFirstRecord + rec::kState) == kStatePlaying ? 1 : 0;
+  return word_at(bridge.memory, kFirstRecord + rec::kState) == kStatePlaying ? 1 : 0;
 }
 
 std::uint32_t VideoKit::start_playback() {
   auto& memory = bridge.memory;
   if (bridge.engine_value(kFrontReplayPlaying) == 0) bridge.services.assert_failed(kNotReplaying);
-  if (i16(memory, kReplayPlayers) > 1 && u32(memory, kOtherRecord + rec::kBuffer) == 0) {
+  if (short_at(memory, kReplayPlayers) > 1 && word_at(memory, kOtherRecord + rec::kBuffer) == 0) {
     bridge.services.assert_failed(kNoOtherStream);
   }
   bridge.engine(kCopyLoadedFileName, {kLoadedFileName});
   const std::uint32_t loaded = bridge.engine_value(
       kLoadValidatedStream,
-      {u32(memory, kFirstRecord + rec::kBuffer), u32(memory, kOtherRecord + rec::kBuffer), kLoadedFileName});
+      {word_at(memory, kFirstRecord + rec::kBuffer), word_at(memory, kOtherRecord + rec::kBuffer), kLoadedFileName});
   if (loaded == 0) {
-    put32(memory, kLevelEnd, kFailedLoadEnd);
+    set_word_at(memory, kLevelEnd, kFailedLoadEnd);
     return 1;
   }
 
-  const std::uint32_t first = u32(memory, kFirstRecord + rec::kBuffer);
-  put32(memory, kFirstRecord + rec::kHeader, first);
-  put16(memory, kReplayHeader + hdr::kLevel, u16(memory, first + hdr::kLevel));
-  put16(memory, kReplayHeader + hdr::kMode, u16(memory, first + hdr::kMode));
+  const std::uint32_t first = word_at(memory, kFirstRecord + rec::kBuffer);
+  set_word_at(memory, kFirstRecord + rec::kHeader, first);
+  set_half_at(memory, kReplayHeader + hdr::kLevel, half_at(memory, first + hdr::kLevel));
+  set_half_at(memory, kReplayHeader + hdr::kMode, half_at(memory, first + hdr::kMode));
   for (std::uint32_t i = 0; i < 4; ++i) {
-    put32(memory, kReplayHeader + hdr::kColours0 + 4 * i, u32(memory, first + hdr::kColours0 + 4 * i));
+    set_word_at(memory, kReplayHeader + hdr::kColours0 + 4 * i, word_at(memory, first + hdr::kColours0 + 4 * i));
   }
   const auto take_counts = [&](std::uint32_t record, std::uint32_t header) {
-    put32(memory, record + rec::kFrameCount, u32(memory, header + hdr::kFrames));
+    set_word_at(memory, record + rec::kFrameCount, word_at(memory, header + hdr::kFrames));
     memory.copy(record + rec::kHighlights, header + hdr::kHighlights, rec::kHighlightCount * rec::kHighlightBytes);
   };
   take_counts(kFirstRecord, first);
-  if (i16(memory, kReplayPlayers) == 2) take_counts(kOtherRecord, u32(memory, kOtherRecord + rec::kBuffer));
+  if (short_at(memory, kReplayPlayers) == 2) take_counts(kOtherRecord, word_at(memory, kOtherRecord + rec::kBuffer));
 
-  put32(memory, kReplayRequest, 0xFFFFFFFF);
-  put16(memory, kReplayPlayers, static_cast<std::uint16_t>(-i16(memory, kReplayPlayers)));
+  set_word_at(memory, kReplayRequest, 0xFFFFFFFF);
+  set_half_at(memory, kReplayPlayers, static_cast<std::uint16_t>(-short_at(memory, kReplayPlayers)));
   return 0;
 }
 
 void VideoKit::register_animations() {
   auto& memory = bridge.memory;
   bridge.engine(kResetExtraAnimations);
-  if (u16(memory, kReplayPlayers) <= 0xFFFD) bridge.services.assert_failed(kPlayersNotStarted);
-  const std::int32_t passes = -i16(memory, kReplayPlayers);
+  if (half_at(memory, kReplayPlayers) <= 0xFFFD) bridge.services.assert_failed(kPlayersNotStarted);
+  const std::int32_t passes = -short_at(memory, kReplayPlayers);
   for (std::int32_t pass = 0; pass < passes; ++pass) {
     for (std::uint32_t id = 0; id < kAnimationIds; ++id) {
       if (bridge.engine_value(kIsKnownAnimation, {id}) == 0) bridge.engine(kRegisterAnimation, {id});
@@ -212,9 +212,9 @@ void VideoKit::clear_body_state() {
   auto& memory = bridge.memory;
   for (const std::uint32_t record : {kFirstRecord, kOtherRecord}) {
     for (std::uint32_t axis = 0; axis < 3; ++axis) {
-      put32(memory, record + rec::kPointPosition + 4 * axis, 0);
-      put32(memory, record + rec::kPreviousPosition + 4 * axis, 0);
-      put32(memory, record + rec::kOlderPosition + 4 * axis, 0);
+      set_word_at(memory, record + rec::kPointPosition + 4 * axis, 0);
+      set_word_at(memory, record + rec::kPreviousPosition + 4 * axis, 0);
+      set_word_at(memory, record + rec::kOlderPosition + 4 * axis, 0);
     }
   }
 }
