@@ -15,6 +15,7 @@
 #include "runtime/bridge/retail_memory.h"
 #include "runtime/bridge/retail_services.h"
 #include "runtime/videokit/video_kit.h"
+#include "tests/support/replay_tables.h"
 
 namespace {
 
@@ -57,14 +58,7 @@ struct Space {
     write_scalar<std::uint32_t>(memory, 0x56A858, kSkater);
     write_scalar<std::uint32_t>(memory, kRecord + 4, kBuffer);
     write_scalar<std::uint32_t>(memory, kRecord + 12, kStream);
-    static constexpr std::uint32_t kWidths[3][7] = {{2, 4, 6, 8, 12, 16, 24}, {2, 3, 4, 6, 8, 10, 12}, {0, 4, 6, 8, 10, 12, 16}};
-    for (std::uint32_t kind = 0; kind < 3; ++kind) {
-      for (std::uint32_t i = 0; i < 7; ++i) write_scalar<std::uint32_t>(memory, 0x5481AC + 28 * kind + 4 * i, kWidths[kind][i]);
-    }
-    for (std::uint32_t i = 0; i < 7; ++i) {
-      write_scalar<std::uint32_t>(memory, 0x548200 + 4 * i, i < 6 ? (1u << i) - 1 : 63);
-      write_scalar<std::uint32_t>(memory, 0x54821C + 4 * i, i < 6 ? i + 1 : 6);
-    }
+    plankrun::testing::lay_replay_tables(memory);
   }
   ~Space() { plankrun::platform::release(base, kArenaBytes); }
   void rewind(bool writing) {

@@ -14,6 +14,7 @@
 #include "runtime/bridge/faults.h"
 #include "runtime/bridge/guest_scalar.h"
 #include "runtime/videokit/video_kit.h"
+#include "tests/support/replay_tables.h"
 
 namespace {
 
@@ -49,18 +50,6 @@ struct Arena {
   plankrun::fuzz::WholeGuestArena guest{&host};
 };
 
-// Retail-like width tables: three kinds of seven classes, and the class codes.
-void lay_tables(plankrun::runtime::flat_memory::RetailMemory& memory) {
-  static constexpr std::uint32_t kWidths[3][7] = {{2, 4, 6, 8, 12, 16, 24}, {2, 3, 4, 6, 8, 10, 12}, {0, 4, 6, 8, 10, 12, 16}};
-  for (std::uint32_t kind = 0; kind < 3; ++kind) {
-    for (std::uint32_t i = 0; i < 7; ++i) write_scalar<std::uint32_t>(memory, 0x5481AC + 28 * kind + 4 * i, kWidths[kind][i]);
-  }
-  for (std::uint32_t i = 0; i < 7; ++i) {
-    write_scalar<std::uint32_t>(memory, 0x548200 + 4 * i, i < 6 ? (1u << i) - 1 : 63);
-    write_scalar<std::uint32_t>(memory, 0x54821C + 4 * i, i < 6 ? i + 1 : 6);
-  }
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -71,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::memset(arena.guest.base + kBuffer, 0, kBufferBytes);
   std::memset(arena.guest.base + kSkater, 0, kSkaterBytes);
   std::memset(arena.guest.base + 0x56E400, 0, 0x400);
-  lay_tables(memory);
+  plankrun::testing::lay_replay_tables(memory);
   write_scalar<std::uint32_t>(memory, 0x56A858, kSkater);
   write_scalar<std::uint32_t>(memory, 0x533F3C, 1);
   write_scalar<std::uint32_t>(memory, kFirst + 4, kBuffer);

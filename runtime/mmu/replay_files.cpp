@@ -120,7 +120,7 @@ std::uint32_t MmuKit::replay_load_header(std::uint32_t name) {
       memory.copy(c.to, block + c.from, c.bytes);
     }
   }
-  bridge.services.note("mem_delete", {block}, {});
+  if (block != 0) bridge.services.note("mem_delete", {block}, {});
   // The replay's player count; 0 for a file that holds no playable replay.
   return usable ? static_cast<std::uint32_t>(static_cast<std::int32_t>(guest::read_scalar<std::int16_t>(
                       memory, kReplayHeader + 44)))
@@ -134,7 +134,7 @@ void MmuKit::replay_load_buffers(std::uint32_t stream0, std::uint32_t stream1, s
     bridge.services.note("mem_copy", {stream0, block, kStreamFileBytes}, {});
     if (stream1 != 0) bridge.services.note("mem_copy", {stream1, block + kStreamFileBytes, kStreamFileBytes}, {});
   }
-  bridge.services.note("mem_delete", {block}, {});
+  if (block != 0) bridge.services.note("mem_delete", {block}, {});
 }
 
 std::uint32_t MmuKit::replay_load_stream(std::uint32_t stream0, std::uint32_t stream1, std::uint32_t name) {

@@ -5,7 +5,6 @@
 // tables. A stream stops itself before a frame could overrun its area.
 
 #include <algorithm>
-#include <vector>
 
 #include "runtime/videokit/frame_coding.h"
 #include "runtime/videokit/replay_layout.h"
@@ -180,14 +179,7 @@ void VideoKit::matrix_to_angles(std::uint32_t matrix, std::uint32_t out) {
 }
 
 void VideoKit::take_filled(std::uint32_t address, std::uint32_t size, const std::string& name) {
-  if (bridge.services.host != nullptr) return;
-  std::vector<std::uint8_t> bytes;
-  for (std::uint32_t i = 0; i < (size + 3) / 4; ++i) {
-    const std::uint32_t word = bridge.services.value(name, 0);
-    for (std::uint32_t b = 0; b < 4; ++b) bytes.push_back(static_cast<std::uint8_t>(word >> (8 * b)));
-  }
-  bytes.resize(size);
-  if (size != 0) bridge.memory.write(address, bytes);
+  core.take_filled(address, size, name);
 }
 
 }  // namespace plankrun::runtime::videokit

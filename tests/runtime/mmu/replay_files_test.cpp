@@ -216,6 +216,18 @@ TEST_F(PlainReplay, AHeaderThisGameCannotPlayIsRefused) {
   }
 }
 
+TEST_F(PlainReplay, WithoutABlockNothingIsReadCopiedOrFreed) {
+  serve(header(1));
+  a.services.scripted["alloc"] = {0};
+  EXPECT_EQ(call(0x47B2D0, kName), 0u);
+  serve(Bytes(kPart, 1));
+  a.services.scripted["alloc"] = {0};
+  call(0x47B6E0, kStream0, 0, kName);
+  EXPECT_TRUE(args_of("mem_copy").empty());
+  EXPECT_TRUE(args_of("mem_delete").empty());
+  EXPECT_TRUE(args_of("engine_00449230").empty());
+}
+
 TEST_F(PlainReplay, TheBuffersAreCopiedOnlyFromAFileThatHoldsThemWhole) {
   struct Case {
     std::size_t file_bytes;

@@ -1,12 +1,14 @@
 #pragma once
 // The replay kit's natives over a whole guest arena: the first player's
 // skater and stream buffer laid, the retail width and class-code tables laid
-// with made-up widths, and helpers that read the stream words back.
+// with made-up widths (the widest position class 16 bits), and helpers that
+// read the stream words back.
 
 #include <cstdint>
 #include <vector>
 
 #include "tests/support/kits_arena.h"
+#include "tests/support/replay_tables.h"
 
 namespace plankrun::testing {
 
@@ -20,21 +22,13 @@ class ReplayFixture : public KitsArena {
   static constexpr std::uint32_t kStream = kBuffer + 0x4800;
   static constexpr std::uint32_t kTicks = 0x56E320;
   static constexpr std::uint32_t kRequest = 0x56E774;
-  // Widths of the seven classes: positions, angles and flips.
-  static constexpr std::uint32_t kPositionWidths[7] = {2, 4, 6, 8, 10, 12, 16};
-  static constexpr std::uint32_t kAngleWidths[7] = {2, 3, 4, 6, 8, 10, 12};
-  static constexpr std::uint32_t kFlipWidths[7] = {0, 4, 6, 8, 10, 12, 16};
 
   ReplayFixture() {
     put_u32(0x56A858, kSkater);
     put_u32(0x533F3C, 1);
-    for (std::uint32_t i = 0; i < 7; ++i) {
-      put_u32(0x5481AC + 4 * i, kPositionWidths[i]);
-      put_u32(0x5481C8 + 4 * i, kAngleWidths[i]);
-      put_u32(0x5481E4 + 4 * i, kFlipWidths[i]);
-      put_u32(0x548200 + 4 * i, i < 6 ? (1u << i) - 1 : 63);
-      put_u32(0x54821C + 4 * i, i < 6 ? i + 1 : 6);
-    }
+    ReplayWidths widths;
+    widths.positions = {2, 4, 6, 8, 10, 12, 16};
+    lay_replay_tables(a.memory, widths);
   }
 
   // The first record with an empty stream to write (or, with `playing`, to read).
