@@ -24,7 +24,6 @@ constexpr std::uint32_t kEndless = 0x7FFFFFFF;
 constexpr std::uint32_t kStopped = 0xDEADBEEF;
 
 constexpr std::uint32_t kNoFirstBuffer = 0x548308;
-constexpr std::uint32_t kBadStreamStart = 0x548300;
 constexpr std::uint32_t kNoOtherBuffer = 0x5482F4;
 constexpr std::uint32_t kNoSkater = 0x54833C;
 constexpr std::uint32_t kNoState = 0x54832C;
@@ -42,14 +41,10 @@ void VideoKit::allocate_stream_buffers() {
     return bridge.services.value("alloc", 0);
   };
   const std::uint32_t first = allocate();
-  set_word_at(memory, kFirstRecord + rec::kStreamStart, first);
   set_word_at(memory, kFirstRecord + rec::kBuffer, first);
   if (first == 0) bridge.services.assert_failed(kNoFirstBuffer);
   set_word_at(memory, kFirstRecord + rec::kHeader, first + kRecordingHeader);
   set_word_at(memory, kFirstRecord + rec::kStreamStart, first + kStreamOffset);
-  if (word_at(memory, kFirstRecord + rec::kBuffer) + kStreamOffset != word_at(memory, kFirstRecord + rec::kStreamStart)) {
-    bridge.services.assert_failed(kBadStreamStart);
-  }
   if (word_at(memory, kPlayerCount) == 2) {
     const std::uint32_t other = allocate();
     if (other == 0) bridge.services.assert_failed(kNoOtherBuffer);
