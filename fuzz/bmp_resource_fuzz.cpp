@@ -4,46 +4,28 @@
 
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
 #include "fuzz/fuzz_check.h"
+#include "fuzz/guest_window.h"
 #include "runtime/bridge/faults.h"
 #include "runtime/renderkit/render_kit.h"
 
 namespace {
 
-// Guest memory of the run: [kFirst, kFirst + kSpan), holding the global of
-// the texture waiting to be bound (0x562010), with the file buffer at its end
-// and the output words and the name at its start.
-constexpr std::uint32_t kFirst = 0x560000;
-constexpr std::uint32_t kSpan = 0x20000;
-constexpr std::uint32_t kOuts = kFirst, kName = kFirst + 0x40;
+// Guest memory of the run, holding the global of the texture waiting to be
+// bound (0x562010), with the file buffer at its end and the output words and
+// the name at its start.
+using Guest = plankrun::fuzz::GuestWindow<0x560000, 0x20000>;
+constexpr std::uint32_t kOuts = Guest::kFirst, kName = Guest::kFirst + 0x40;
 constexpr std::size_t kLargest = 0x10000;
-
-bool inside(std::uint32_t address, std::uint64_t size, bool /*write*/) {
-  return address >= kFirst && std::uint64_t{address} + size <= std::uint64_t{kFirst} + kSpan;
-}
-
-std::uint32_t word_at(const std::vector<std::byte>& guest, std::uint32_t address) {
-  std::uint32_t value;
-  std::memcpy(&value, guest.data() + (address - kFirst), 4);
-  return value;
-}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0 || size > kLargest) return 0;
-  static std::vector<std::byte> guest(kSpan);
-  std::memset(guest.data(), 0, guest.size());
-  const auto buffer = static_cast<std::uint32_t>(kFirst + kSpan - size);
-  std::memcpy(guest.data() + (buffer - kFirst), data, size);
-
-  plankrun::runtime::flat_memory::RetailMemory memory;
-  memory.direct = false;
-  memory.probing = true;
-  memory.probe = &inside;
-  memory.base = guest.data() - kFirst;
+  static Guest guest;
+  guest.clear();
+  const std::uint32_t buffer = guest.lay_at_end(data, size);
   // A scripted run: the resource's size, the buffer, and the file's first words as the load's results.
   plankrun::runtime::RetailServices services;
   services.scripted["engine_00449030"] = {static_cast<std::int32_t>(size)};
@@ -55,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::memcpy(&value, word, 4);
     services.scripted["engine_00449230"].push_back(value);
   }
-  plankrun::runtime::renderkit::RenderKit kit(memory, services);
+  plankrun::runtime::renderkit::RenderKit kit(guest.memory, services);
 
   std::uint32_t result = 0;
   try {
@@ -67,9 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_REQUIRE((result == 0) == (size < 30));
   if (result == 1) {
     const auto field = [&](std::size_t offset) { return static_cast<std::uint32_t>(data[offset] | (data[offset + 1] << 8)); };
-    FUZZ_REQUIRE(word_at(guest, kOuts + 16) == field(28));
+    FUZZ_REQUIRE(guest.u32(kOuts + 16) == field(28));
     if (field(28) == 4 || field(28) == 8) {
-      FUZZ_REQUIRE(word_at(guest, kOuts + 4) == field(18) && word_at(guest, kOuts + 8) == field(22));
+      FUZZ_REQUIRE(guest.u32(kOuts + 4) == field(18) && guest.u32(kOuts + 8) == field(22));
     }
   }
   return 0;

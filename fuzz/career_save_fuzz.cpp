@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
-#include <vector>
 
 #include "fuzz/fuzz_check.h"
+#include "fuzz/guest_window.h"
 #include "runtime/career/career.h"
 #include "tests/support/tricks_bin_builder.h"
 
@@ -18,14 +18,9 @@ namespace {
 
 using plankrun::runtime::career::Career;
 
-constexpr std::uint32_t kFirst = 0x520000;
-constexpr std::uint32_t kSpan = 0x50000;
+using Guest = plankrun::fuzz::GuestWindow<0x520000, 0x50000>;
 constexpr std::uint32_t kImage = 0x568A68;
 constexpr std::uint32_t kImageSize = 7620;
-
-bool inside(std::uint32_t address, std::uint64_t size, bool /*write*/) {
-  return address >= kFirst && std::uint64_t{address} + size <= std::uint64_t{kFirst} + kSpan;
-}
 
 std::vector<std::uint8_t> trick_file() {
   plankrun::testing::TricksBinBuilder builder;
@@ -35,31 +30,22 @@ std::vector<std::uint8_t> trick_file() {
   return builder.build();
 }
 
-void put_u32(std::vector<std::byte>& guest, std::uint32_t address, std::uint32_t value) {
-  std::memcpy(guest.data() + (address - kFirst), &value, 4);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static std::vector<std::byte> guest(kSpan);
+  static Guest guest;
   static const Career::ResetSource source{trick_file()};
-  std::memset(guest.data(), 0, guest.size());
+  guest.clear();
   // Character 0 playable, one default initials text, the image as loaded.
-  put_u32(guest, 0x53A510, 1);
-  put_u32(guest, 0x55FD84, 1);
-  put_u32(guest, 0x524ED8, 0x524F00);
-  std::memcpy(guest.data() + (0x524F00 - kFirst), "ABC", 4);
-  std::memcpy(guest.data() + (kImage - kFirst), data, std::min<std::size_t>(size, kImageSize));
+  guest.put_u32(0x53A510, 1);
+  guest.put_u32(0x55FD84, 1);
+  guest.put_u32(0x524ED8, 0x524F00);
+  guest.put(0x524F00, "ABC", 4);
+  guest.put(kImage, data, std::min<std::size_t>(size, kImageSize));
 
-  plankrun::runtime::flat_memory::RetailMemory memory;
-  memory.direct = false;
-  memory.probing = true;
-  memory.probe = &inside;
-  memory.base = guest.data() - kFirst;
   plankrun::runtime::RetailServices services;
-  plankrun::runtime::skater::SkaterManager skaters(memory, services);
-  Career career(memory, services, &skaters);
+  plankrun::runtime::skater::SkaterManager skaters(guest.memory, services);
+  Career career(guest.memory, services, &skaters);
   try {
     career.apply_loaded_save(source);
     career.apply_serialized_state();
@@ -67,12 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::fprintf(stderr, "%s\n", error.what());
     FUZZ_REQUIRE(!"a loaded image stops the game");
   }
-  const auto byte = [&](std::uint32_t address) { return static_cast<std::uint8_t>(guest[address - kFirst]); };
-  FUZZ_REQUIRE(byte(0x55FAF8) < 20 && byte(0x55FAF9) < 20);
-  FUZZ_REQUIRE(std::memchr(guest.data() + (0x55FCCC - kFirst), 0, 11) != nullptr);
-  FUZZ_REQUIRE(std::memchr(guest.data() + (0x55FC5C - kFirst), 0, 4) != nullptr);
-  std::uint32_t horse_length = 0;
-  std::memcpy(&horse_length, guest.data() + (0x55FCC8 - kFirst), 4);
-  FUZZ_REQUIRE(horse_length <= 10);
+  FUZZ_REQUIRE(guest.byte(0x55FAF8) < 20 && guest.byte(0x55FAF9) < 20);
+  FUZZ_REQUIRE(std::memchr(guest.at(0x55FCCC), 0, 11) != nullptr);
+  FUZZ_REQUIRE(std::memchr(guest.at(0x55FC5C), 0, 4) != nullptr);
+  FUZZ_REQUIRE(guest.u32(0x55FCC8) <= 10);
   return 0;
 }

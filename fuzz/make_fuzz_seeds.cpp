@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -378,6 +379,11 @@ void add_image_resources(Seeds& seeds) {
   const std::string four = bmp_4(5, 3, {{0, 0, 0}, {255, 255, 255}}, std::vector<std::uint8_t>(15, 1));
   seeds["bmp_resource"] = {eight, four, bmp_24(2, 2, Rgb{1, 2, 3}), eight.substr(0, 29), eight.substr(0, 30),
                            eight.substr(0, 12)};
+  // The texture loads: an odd width padded to four, a colour count past the
+  // table, a true-colour replacement and files cut in the colours and rows.
+  const std::string odd = bmp_8(3, 3, {{1, 2, 3}, {255, 0, 255}, {9, 9, 9}}, 300, std::vector<std::uint8_t>(9, 2));
+  seeds["indexed_bitmap"] = {eight, odd, bmp_24(2, 2, Rgb{1, 2, 3}), odd.substr(0, 60), odd.substr(0, odd.size() - 5),
+                             eight.substr(0, 54)};
 }
 
 }  // namespace
@@ -444,6 +450,22 @@ void add_replays(Seeds& seeds) {
                           std::string(1, '\0') + header(1, 3), std::string(1, '\0') + std::string(100, 'x')};
 }
 
+// Channel streams of every coding, each after its 16-bit value count.
+void add_animation_channels(Seeds& seeds) {
+  const auto channel = [](std::uint16_t count, std::initializer_list<std::uint8_t> stream) {
+    std::string out{static_cast<char>(count & 0xFF), static_cast<char>(count >> 8)};
+    for (std::uint8_t byte : stream) out.push_back(static_cast<char>(byte));
+    return out;
+  };
+  seeds["animation_channel"] = {channel(3, {0x2F}),
+                                channel(3, {0x0E, 0xFB, 0xFF}),
+                                channel(6, {0x20, 0, 0, 30, 0, 40, 0}),
+                                channel(8, {0x33, 100, 0, 0x4A}),
+                                channel(3, {0x0D, 0, 0, 0x00, 0x04, 0x00, 0x30}),
+                                channel(5, {0x12, 10, 0}),
+                                channel(0, {0x05, 7, 0})};
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: make_fuzz_seeds OUT\n");
@@ -472,6 +494,7 @@ int main(int argc, char** argv) {
   add_image_resources(seeds);
   add_card_saves(seeds);
   add_replays(seeds);
+  add_animation_channels(seeds);
   for (const auto& [target, inputs] : seeds) {
     const fs::path folder = fs::path(argv[1]) / target;
     fs::remove_all(folder);

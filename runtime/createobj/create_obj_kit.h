@@ -32,6 +32,14 @@ class CreateObjKit {
   create::CreateSpool spool;    // its own, not the aggregate's
   create::CreateStitch stitch;  // its own, not the aggregate's
   std::vector<std::uint32_t> last_words;
+
+  // --- The career loading checklist.
+  // 0x415B30 Career_LoadingScreen: the current level's goal checklist drawn
+  // for two frames; its sprites, prompts and font stay for the goals screen.
+  // Type 1 and 2 choose one prompt, any other value both.
+  void career_loading_screen(std::uint32_t type);
+  // Every field of a guest font record but its vtable word.
+  void copy_font_fields(std::uint32_t destination, std::uint32_t source);
 };
 
 }  // namespace plankrun::runtime::createobj

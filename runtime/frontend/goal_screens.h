@@ -4,8 +4,17 @@
 // replaced retail routine, reach guest memory, retail routines and the shared
 // widgets through the screen part.
 
+#include <cstdint>
+
 #include "runtime/frontend/screen_kit.h"
 #include "runtime/skater/skater_manager.h"
+
+namespace plankrun::runtime::career {
+class Career;
+}
+namespace plankrun::runtime::competition {
+class Competition;
+}
 
 namespace plankrun::runtime::frontend {
 
@@ -17,6 +26,90 @@ class GoalScreens {
 
   ScreenKit screen;
   skater::SkaterManager* skaters;  // the screens' own roster
+
+  // The screens' own career rules and competition rules, linked by the
+  // screens aggregate once those members are built.
+  career::Career* career = nullptr;
+  competition::Competition* competition = nullptr;
+
+  // --- The loading screen: a picture, a title and body lines, prompts and a
+  // progress bar paced by the expected load time.
+  // 0x45D830 LoadingScreen_Start: type 0 a level load, 1 from the level
+  // select, 2 entering the park editor.
+  void loading_start(std::uint32_t type);
+  // 0x45D010 LoadingScreen_Show: the picture named by `background`, the
+  // text list at `lines` and the prompts of the type, into both buffers.
+  void loading_show(std::uint32_t background, std::uint32_t lines, std::uint32_t type);
+  // 0x45D5E0 LoadingScreen_BeginProgress: a bar of width x height at
+  // (256 - width / 2, y) that fills in `seconds`.
+  void loading_begin_progress(std::uint32_t seconds, std::uint32_t y, std::uint32_t width, std::uint32_t height);
+  // 0x45D690 LoadingScreen_UpdateProgress: repaints the bar for the time gone.
+  void loading_update_progress();
+  // 0x45D760 LoadingScreen_Tick: a step of a long computation; a flagged
+  // step takes 2 ticks off the remaining time, however long it took.
+  void loading_tick(std::uint8_t flag);
+  // 0x45D680 LoadingScreen_EndProgress.
+  void loading_end_progress();
+  // 0x45D7A0 LoadingScreen_CopyFrame: the bar's rectangle copied from the
+  // second display buffer's area into the first's.
+  void loading_copy_frame();
+
+  // --- The goals screen that ends every load.
+  // 0x45DB40 GoalsScreen_Run: until the player confirms or backs out.
+  void goals_run();
+  // The network driver's frame; without a host the two back buttons' held
+  // bytes take its next two scripted values.
+  void pad_scan();
+  // The on-screen message list emptied (Mess_DeleteAll by address).
+  void mess_delete_all();
+
+  // --- The level preview video window (a guest Window of 332 bytes).
+  // 0x45B3A0 VideoWindow_ScalarDelete: destroy; bit 0 of the flags frees it.
+  std::uint32_t video_delete(std::uint32_t window, std::uint32_t flags);
+  // 0x45B3C0 VideoWindow_Destroy.
+  void video_destroy(std::uint32_t window);
+  // 0x45B470 VideoWindow_Draw: the movie or the still picture, then children.
+  void video_draw(std::uint32_t window, std::int32_t x, std::int32_t y);
+  // 0x45B750 VideoWindow_Update: one step of the window's states.
+  void video_update(std::uint32_t window);
+  // 0x45B890 VideoWindow_SetNext: a request taken while the preview shows.
+  void video_set_next(std::uint32_t window, std::int32_t level);
+  // 0x45B8A0 VideoWindow_LevelAvailable: whether the level may be chosen
+  // in the availability mode.
+  bool video_level_available(std::int32_t level, std::int32_t mode);
+
+  // --- The level picture panel of the level select (a guest element of
+  // 636 bytes).
+  // 0x45B950 LevelPic_Construct.
+  std::uint32_t levelpic_construct(std::uint32_t picture, std::int32_t level, std::int32_t mode, std::int32_t x,
+                                   std::int32_t y, std::int32_t current_x, std::int32_t current_y);
+  // 0x45BD30 LevelPic_ScalarDelete.
+  std::uint32_t levelpic_delete(std::uint32_t picture, std::uint32_t flags);
+  // 0x45BD50 LevelPic_Destroy.
+  void levelpic_destroy(std::uint32_t picture);
+  // 0x45BE00 LevelPic_Update: arrived pictures, the slide, the cycle.
+  void levelpic_update(std::uint32_t picture);
+  // 0x45C050 LevelPic_SetLockText: what a locked level still needs.
+  void levelpic_lock_text(std::uint32_t picture);
+  // 0x45C1E0 LevelPic_Draw.
+  void levelpic_draw(std::uint32_t picture, std::int32_t x, std::int32_t y);
+  // 0x45C360 LevelPic_Select: direction 1 slides the old picture right.
+  void levelpic_select(std::uint32_t picture, std::int32_t level, std::int32_t direction);
+
+ private:
+  // The title and body fonts of the loading and goals screens set up from
+  // their font files; answers which of the two files this call loaded
+  // (bit 0 the title's, bit 1 the body's).
+  std::uint32_t setup_text_fonts();
+  // The fonts' files that `loaded` names unloaded.
+  void unload_text_fonts(std::uint32_t loaded);
+  // The title and body lines of the text list at `lines`, in network modes
+  // only when `network_ask` is false.
+  void draw_text_list(std::uint32_t lines, bool network_ask);
+  // The goals screen's pieces.
+  void draw_checklist();
+  void goals_back_exit(bool checklist, std::uint32_t loaded);
+  void goals_clean_up(bool back, bool checklist, std::uint32_t loaded);
 };
 
 }  // namespace plankrun::runtime::frontend

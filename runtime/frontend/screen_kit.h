@@ -98,6 +98,11 @@ class ScreenKit {
   // of by method. Nothing sets it.
   std::uint8_t routed = 0;
 
+  // A font file loaded for the front end and unloaded again (the guest file
+  // name; at most 63 characters); the load answers the loaded font record.
+  std::uint32_t font_load(std::uint32_t name);
+  void font_unload(std::uint32_t name);
+
  private:
   pcplatform::PcKit bridge() const { return pcplatform::PcKit(memory, services); }
 };

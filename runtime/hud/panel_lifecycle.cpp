@@ -2,12 +2,14 @@
 // player index and the reset of the trick display.
 
 #include "runtime/bridge/scalar_views.h"
+#include "runtime/frontend/font_tools.h"
 #include "runtime/hud/panel.h"
 #include "runtime/hud/panel_record.h"
 
 namespace plankrun::runtime::hud {
 
 namespace views = core::views;
+namespace font_field = frontend::font;
 using namespace record;
 
 namespace {
@@ -36,42 +38,42 @@ void Panel::construct(std::uint32_t panel, std::uint32_t skater) {
 
   std::uint32_t font = panel + kTimerFont;
   copy_font_fields(bridge.memory, font, find_font(kTimerFontName, "Panel_Construct"));
-  put(font + kFontJustifyX, 1);
-  put(font + kFontJustifyY, 3);
+  put(font + font_field::kHAlign, 1);
+  put(font + font_field::kVAlign, 3);
   vcall("font_set_rgb", font, {128, 48, 48});
-  views::set_byte_at(bridge.memory, font + kFontShadow, 1);
-  put(font + kFontSpacing, 4);
-  put(font + kFontWord10, 0);
-  put(font + kFontScale, 0x1000);
+  views::set_byte_at(bridge.memory, font + font_field::kShadow, 1);
+  put(font + font_field::kSpacing, 4);
+  put(font + font_field::kSpacing2, 0);
+  put(font + font_field::kScale, 0x1000);
   vcall("font_set_mapping", font, {1});
-  put(font + kFontZeroScaleDraw, 1);
+  put(font + font_field::kFixedAdvance, 1);
 
   font = panel + kScoreFont;
   copy_font_fields(bridge.memory, font, find_font(kScoreFontName, "Panel_Construct"));
-  put(font + kFontJustifyX, 2);
-  put(font + kFontJustifyY, 3);
+  put(font + font_field::kHAlign, 2);
+  put(font + font_field::kVAlign, 3);
   vcall("font_set_rgb", font, {128, 128, 128});
-  views::set_byte_at(bridge.memory, font + kFontShadow, 1);
-  put(font + kFontSpacing, 4);
-  put(font + kFontWord10, 0);
-  put(font + kFontScale, 0x1000);
+  views::set_byte_at(bridge.memory, font + font_field::kShadow, 1);
+  put(font + font_field::kSpacing, 4);
+  put(font + font_field::kSpacing2, 0);
+  put(font + font_field::kScale, 0x1000);
   vcall("font_set_mapping", font, {1});
   // The shadow offset: 2 for one player or the mode-7 game, else 1 (the
   // words are read again for each field).
   const auto shadow = [&] { return get(kPlayerCount) == 1 || get(kGameMode) == 7 ? 2u : 1u; };
-  put(font + kFontShadowX, shadow());
-  put(font + kFontShadowY, shadow());
+  put(font + font_field::kShadowDx, shadow());
+  put(font + font_field::kShadowDy, shadow());
 
   font = panel + kTrickFont;
   copy_font_fields(bridge.memory, font, find_font(kTrickFontName, "Panel_Construct"));
-  put(font + kFontJustifyX, 1);
-  put(font + kFontJustifyY, 3);
+  put(font + font_field::kHAlign, 1);
+  put(font + font_field::kVAlign, 3);
   vcall("font_set_rgb", font, {128, 128, 128});
-  put(font + kFontSpacing, 0);
-  put(font + kFontWord10, 0);
+  put(font + font_field::kSpacing, 0);
+  put(font + font_field::kSpacing2, 0);
   put(panel + kActiveTrickEffect, 0);
-  views::set_byte_at(bridge.memory, font + kFontShadow, 0);
-  put(font + kFontScale, 0x1000);
+  views::set_byte_at(bridge.memory, font + font_field::kShadow, 0);
+  put(font + font_field::kScale, 0x1000);
 }
 
 void Panel::load_runtime_sprites(std::uint32_t object) {
@@ -85,14 +87,14 @@ void Panel::load_runtime_sprites(std::uint32_t object) {
 
   const std::uint32_t font = kSharedMessageFont;
   copy_font_fields(bridge.memory, font, find_font(kTrickFontName, "Panel_LoadRuntimeSprites"));
-  put(font + kFontShadowX, 2);
-  put(font + kFontShadowY, 2);
-  put(font + kFontJustifyX, 1);
-  put(font + kFontJustifyY, 0);
-  views::set_byte_at(bridge.memory, font + kFontShadow, 1);
-  put(font + kFontSpacing, 3);
-  put(font + kFontWord10, 1);
-  put(font + kFontScale, 0x1000);
+  put(font + font_field::kShadowDx, 2);
+  put(font + font_field::kShadowDy, 2);
+  put(font + font_field::kHAlign, 1);
+  put(font + font_field::kVAlign, 0);
+  views::set_byte_at(bridge.memory, font + font_field::kShadow, 1);
+  put(font + font_field::kSpacing, 3);
+  put(font + font_field::kSpacing2, 1);
+  put(font + font_field::kScale, 0x1000);
 
   for (std::uint32_t k = 0; k < 4; ++k) {
     const std::uint32_t slot = kSpriteSlots + 4 * k;

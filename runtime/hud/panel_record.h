@@ -57,17 +57,6 @@ inline constexpr std::uint32_t kEntryExpiry = 0x24;
 
 inline constexpr std::uint32_t kEntryDisplayFramesPushed = 18;
 
-// Font record fields.
-inline constexpr std::uint32_t kFontJustifyX = 0x4;
-inline constexpr std::uint32_t kFontJustifyY = 0x8;
-inline constexpr std::uint32_t kFontSpacing = 0xC;
-inline constexpr std::uint32_t kFontWord10 = 0x10;
-inline constexpr std::uint32_t kFontShadow = 0x21;  // byte
-inline constexpr std::uint32_t kFontShadowX = 0x24;
-inline constexpr std::uint32_t kFontShadowY = 0x28;
-inline constexpr std::uint32_t kFontZeroScaleDraw = 0x2C;
-inline constexpr std::uint32_t kFontScale = 0x30;
-inline constexpr std::uint32_t kFontRecordSize = 0x14C;
 
 // Skater record fields the panel routines read or write.
 inline constexpr std::uint32_t kSkaterNext = 0x20;

@@ -5,12 +5,14 @@
 #include <string>
 
 #include "runtime/bridge/scalar_views.h"
+#include "runtime/frontend/font_tools.h"
 #include "runtime/hud/panel.h"
 #include "runtime/hud/panel_record.h"
 
 namespace plankrun::runtime::hud {
 
 namespace views = core::views;
+namespace font_field = frontend::font;
 using namespace record;
 
 namespace {
@@ -77,7 +79,7 @@ void Panel::refresh_text(std::uint32_t panel) {
   }
   count = views::int_at(memory, panel + kStackCount);
   if (count == 0) bridge.services.assert_failed(kAssertRefreshEmpty);
-  put(panel + kTrickFont + kFontScale, scale);
+  put(panel + kTrickFont + font_field::kScale, scale);
 
   std::int32_t line = 2;
   bool stopped = false;

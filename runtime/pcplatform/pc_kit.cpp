@@ -1,7 +1,6 @@
 #include "runtime/pcplatform/pc_kit.h"
 
-#include <cinttypes>
-#include <cstdio>
+#include <string_view>
 #include <utility>
 
 #include "runtime/bridge/faults.h"
@@ -11,9 +10,14 @@ namespace plankrun::runtime::pcplatform {
 
 namespace {
 
-std::string address_name(const char* prefix, std::uint32_t address) {
-  char name[32];
-  std::snprintf(name, sizeof name, "%s%08" PRIx32, prefix, address);
+// The prefix and the address as eight lower-case hexadecimal digits. Every
+// call by address names itself this way, so it is built without formatting.
+std::string address_name(std::string_view prefix, std::uint32_t address) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string name(prefix.size() + 8, '0');
+  prefix.copy(name.data(), prefix.size());
+  char* digit = name.data() + name.size();
+  for (int i = 0; i < 8; ++i, address >>= 4) *--digit = kDigits[address & 0xF];
   return name;
 }
 
@@ -28,14 +32,14 @@ void PcKit::engine(std::uint32_t address, std::vector<std::uint32_t> words, std:
 }
 
 std::uint32_t PcKit::engine_value(std::uint32_t address, std::vector<std::uint32_t> words, std::string text) {
-  engine(address, std::move(words), std::move(text));
-  return services.value(engine_service_name(address), 0);
+  return engine_value_or(address, std::move(words), 0, std::move(text));
 }
 
 std::uint32_t PcKit::engine_value_or(std::uint32_t address, std::vector<std::uint32_t> words, std::uint32_t fallback,
                                      std::string text) {
-  engine(address, std::move(words), std::move(text));
-  return services.value(engine_service_name(address), static_cast<int>(fallback));
+  const std::string name = engine_service_name(address);
+  services.note(name, std::move(words), std::move(text));
+  return services.value(name, static_cast<int>(fallback));
 }
 
 std::uint32_t PcKit::engine_answer(std::uint32_t address, std::vector<std::uint32_t> words, int fallback) {
@@ -60,8 +64,9 @@ std::uint32_t PcKit::virtual_call(std::uint32_t object, std::uint32_t slot, std:
   const auto table = guest::read_scalar<std::uint32_t>(memory, object);
   const auto target = guest::read_scalar<std::uint32_t>(memory, table + 4 * slot);
   words.insert(words.begin(), object);
-  if (services.host == nullptr) return engine_value(target, std::move(words), std::move(text));
-  const std::string name = vcall_service_name(target);
+  // Replay logs the call by its target's address; a live host runs it as a
+  // virtual call.
+  const std::string name = services.host == nullptr ? engine_service_name(target) : vcall_service_name(target);
   services.note(name, std::move(words), std::move(text));
   return services.value(name, 0);
 }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/core/core_kit.h"
@@ -226,6 +227,63 @@ class RenderKit {
   m3d::M3dKit geometry;  // its precision follows every native's caller
   std::vector<std::uint32_t> first_words;   // scratch of the render passes
   std::vector<std::uint32_t> second_words;  // scratch of the render passes
+
+  // --- Animation, poses, hooks, segmented models, lists and the blockmap ---
+  // Compressed animation channels and the decompressed pose (animation_streams.cpp).
+  // Decodes one channel stream into `count` values `stride` i16 apart from
+  // `out`; answers the address after the stream.
+  std::uint32_t anim_decompress_stream(std::uint32_t stream, std::uint32_t out, std::uint32_t stride,
+                                       std::int32_t count);
+  // The current pose of an animated object (bone transforms), or 0.
+  std::uint32_t anim_pose(std::uint32_t object);
+
+  // Tweened key poses and built poses (pose_tweens.cpp, pose_build.cpp).
+  void tween_animation_buffer(std::int32_t vectors, std::int32_t step, std::uint32_t table, std::uint32_t object,
+                              std::uint32_t bone, std::int32_t bones);
+  void interpolate_animation_pose(std::uint32_t object);
+  void build_pose(std::uint32_t object);
+  // The guest address of one bone's transform from whichever pose applies.
+  std::uint32_t bone_pose(std::uint32_t object, std::uint32_t table, std::uint32_t index, std::uint32_t bone,
+                          std::uint32_t bones);
+
+  // Model hooks, links and part positions (model_hooks.cpp).
+  void read_hooks_packet(std::uint32_t object, std::uint32_t packet);
+  void clear_pose_stuff(std::uint32_t object);
+  void read_links_packet(std::uint32_t object, std::uint32_t packet);
+  void part_position(std::uint32_t object, std::uint32_t part, std::uint32_t out);
+  void hook_position(std::uint32_t object, std::uint32_t hook, std::uint32_t out);
+  // The retail words of the hook position: the output first.
+  void hook_position_entry(std::uint32_t out, std::uint32_t object, std::uint32_t hook) {
+    hook_position(object, hook, out);
+  }
+  // The placed hook (MAC1..MAC3) as a world position.
+  void hook_to_world(std::uint32_t object, std::uint32_t out);
+
+  // Segmented models and super items (segmented_models.cpp).
+  void render_model(std::uint32_t object);
+  void render_super_item(std::uint32_t object);
+
+  // Object list submission and the pass cleanup (object_lists.cpp).
+  void submit_object_list(std::uint32_t head);
+  void render_cleanup();
+  // Calls a retail method: the object word before the argument words.
+  void thiscall_service(std::uint32_t address, std::uint32_t object, std::vector<std::uint32_t> words) {
+    bridge.thiscall(address, object, std::move(words));
+  }
+
+  // The zone blockmap and the replay loading banner (blockmap.cpp, loading_banner.cpp).
+  void load_zone_blockmap(std::uint32_t zone, std::uint32_t data);
+  void loading_banner();
+
+  // Segment distance (segment_distance.cpp).
+  std::uint32_t segment_distance(std::uint32_t p0, std::uint32_t p1, std::uint32_t q0, std::uint32_t q1,
+                                 std::uint32_t point1, std::uint32_t position1, std::uint32_t point2,
+                                 std::uint32_t position2);
+
+  // Model lists (model_lists.cpp).
+  std::uint32_t model_list_construct(std::uint32_t list);
+  void model_list_destruct(std::uint32_t list);
+  std::uint32_t model_list_scalar_delete(std::uint32_t list, std::uint32_t flags);
 };
 
 }  // namespace plankrun::runtime::renderkit

@@ -35,6 +35,9 @@ ScreensKit::ScreensKit(flat_memory::RetailMemory& memory, RetailServices& servic
       trick_screens(memory, services, &font_tools, &window_base, &menu_toolkit, &skater_manager,
                     &skater_window_helpers, &create_screens),
       mmu_screens(memory, services, &font_tools, &window_base, &menu_toolkit, &skater_manager, &create_screens,
-                  &create_spool) {}
+                  &create_spool) {
+  goal_screens.career = &career;
+  goal_screens.competition = &competition;
+}
 
 }  // namespace plankrun::runtime::screenskit

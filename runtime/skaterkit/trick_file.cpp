@@ -5,6 +5,7 @@
 
 #include "runtime/bridge/retail_checks.h"
 #include "runtime/bridge/scalar_views.h"
+#include "runtime/skaterkit/skater_globals.h"
 #include "runtime/skaterkit/skater_kit.h"
 
 namespace plankrun::runtime::skaterkit {
@@ -13,11 +14,12 @@ namespace views = core::views;
 
 namespace {
 
-constexpr std::uint32_t kTrickDataBase = 0x56A894;  // 0: not loaded
+using globals::kTrickDataBase;  // 0: not loaded
 constexpr std::uint32_t kAllTricksSection = 0x56A844;
 // The section globals, sections 0..6 in order.
-constexpr std::array<std::uint32_t, 7> kSectionGlobals = {0x568688, 0x56A840, 0x5685F0, 0x568A50,
-                                                          0x568A4C, kAllTricksSection, 0x56A850};
+constexpr std::array<std::uint32_t, 7> kSectionGlobals = {
+    0x568688, globals::kGrindScripts, globals::kBailScripts, globals::kFirstPlayerTable, globals::kSecondPlayerTable,
+    kAllTricksSection, 0x56A850};
 constexpr std::uint32_t kLoadingText = 0x536C58;
 constexpr std::uint32_t kUnloadingText = 0x536C6C;
 constexpr std::uint32_t kTrickFileName = 0x536C4C;

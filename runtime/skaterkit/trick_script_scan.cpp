@@ -3,6 +3,7 @@
 
 #include "runtime/bridge/retail_checks.h"
 #include "runtime/bridge/scalar_views.h"
+#include "runtime/skaterkit/skater_globals.h"
 #include "runtime/skaterkit/skater_kit.h"
 #include "shared/tricks/trick_image_reads.h"
 
@@ -12,9 +13,9 @@ namespace views = core::views;
 
 namespace {
 
-constexpr std::uint32_t kTrickDataBase = 0x56A894;
-constexpr std::uint32_t kFirstPlayerTable = 0x568A50;
-constexpr std::uint32_t kSecondPlayerTable = 0x568A4C;
+using globals::kFirstPlayerTable;
+using globals::kSecondPlayerTable;
+using globals::kTrickDataBase;
 constexpr std::uint32_t kPlayerCount = 0x533F3C;
 constexpr std::uint32_t kScratchWord = 0x7FF00E90;
 constexpr std::uint32_t kReadWord = 0x4BE3C0;       // TrickScript_ReadWord

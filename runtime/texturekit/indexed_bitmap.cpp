@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "runtime/bridge/faults.h"
 #include "runtime/bridge/guest_scalar.h"
@@ -60,8 +61,13 @@ std::uint32_t TextureKit::load_indexed_bitmap(std::uint32_t bitmap, std::uint32_
 
   // The bitmap's own end bounds every row read from it.
   std::uint64_t bitmap_end = std::uint64_t{bitmap} + word(bitmap + kBmpFileSize);
-  auto width = static_cast<std::int32_t>(word(bitmap + kBmpWidth));
-  auto height = static_cast<std::int32_t>(word(bitmap + kBmpHeight));
+  // A header field of the bitmap; 0 when the bitmap ends before it.
+  const auto field = [&](std::uint32_t offset, std::uint32_t bytes) -> std::uint32_t {
+    if (std::uint64_t{bitmap} + offset + bytes > bitmap_end) return 0;
+    return bytes == 2 ? guest::read_scalar<std::uint16_t>(bridge.memory, bitmap + offset) : word(bitmap + offset);
+  };
+  auto width = static_cast<std::int32_t>(field(kBmpWidth, 4));
+  auto height = static_cast<std::int32_t>(field(kBmpHeight, 4));
   std::uint32_t file_copy = 0;
   const std::uint32_t handle = open_image(0, name);
   if (handle != kNoFile) {
@@ -87,8 +93,8 @@ std::uint32_t TextureKit::load_indexed_bitmap(std::uint32_t bitmap, std::uint32_
       bitmap = file_copy;
       bitmap_end = std::uint64_t{file_copy} + std::min(got, size);
       const bool whole_header = bitmap_end >= std::uint64_t{bitmap} + kBmpColours;
-      width = whole_header ? static_cast<std::int32_t>(word(bitmap + kBmpWidth)) : 0;
-      height = whole_header ? static_cast<std::int32_t>(word(bitmap + kBmpHeight)) : 0;
+      width = whole_header ? static_cast<std::int32_t>(field(kBmpWidth, 4)) : 0;
+      height = whole_header ? static_cast<std::int32_t>(field(kBmpHeight, 4)) : 0;
     }
     call(kFileClose, {handle});
     set_half(record + kRecWidth, width);
@@ -102,10 +108,10 @@ std::uint32_t TextureKit::load_indexed_bitmap(std::uint32_t bitmap, std::uint32_
   const bool true_colour = (word(record + kRecFlags) & kTrueColour) != 0;
   std::uint32_t stride = static_cast<std::uint32_t>(width);
   if (!true_colour) {
-    if (guest::read_scalar<std::uint16_t>(bridge.memory, bitmap + kBmpBits) != 8) {
+    if (field(kBmpBits, 2) != 8) {
       bridge.services.assert_failed(kNot8BitAssert);
     }
-    std::uint32_t colours = word(bitmap + kBmpColoursUsed);
+    std::uint32_t colours = field(kBmpColoursUsed, 4);
     if (colours == 0 || colours > kPaletteColours) colours = kPaletteColours;  // the tables hold 256
     // Only the colours that lie inside the bitmap are read.
     const std::uint64_t table_start = std::uint64_t{bitmap} + kBmpColours;
@@ -118,7 +124,8 @@ std::uint32_t TextureKit::load_indexed_bitmap(std::uint32_t bitmap, std::uint32_
       layout.bits[c] = word(kColourBits + 4 * c);
       layout.shift[c] = guest::read_scalar<std::uint8_t>(bridge.memory, kColourShifts + 4 * c);
     }
-    const std::vector<std::uint8_t> table = bridge.memory.bytes(bitmap + kBmpColours, std::uint64_t{colours} * 4);
+    const std::vector<std::uint8_t> table =
+        colours == 0 ? std::vector<std::uint8_t>{} : bridge.memory.bytes(bitmap + kBmpColours, std::uint64_t{colours} * 4);
     std::vector<std::uint8_t> texture_bytes(std::size_t{colours} * 2), console_bytes(std::size_t{colours} * 2);
     for (std::uint32_t i = 0; i < colours; ++i) {
       const std::uint8_t b = table[4 * i], g = table[4 * i + 1], r = table[4 * i + 2];
@@ -152,16 +159,18 @@ std::uint32_t TextureKit::load_indexed_bitmap(std::uint32_t bitmap, std::uint32_
                          std::to_string(rows) + " texels is too large");
     }
     const std::uint32_t buffer = allocate(static_cast<std::uint32_t>(buffer_size));
-    const std::uint64_t first_row = std::uint64_t{bitmap} + word(bitmap + kBmpRowsOffset);
-    for (std::uint32_t i = 0; i < rows; ++i) {
-      std::vector<std::uint8_t> row(stride, 0);
-      const std::uint64_t from = first_row + std::uint64_t{i} * stride;
-      if (from < bitmap_end) {
+    const std::uint64_t first_row = std::uint64_t{bitmap} + field(kBmpRowsOffset, 4);
+    if (rows != 0 && stride != 0) {
+      // Rows that lie past the bitmap's end stay zero.
+      std::byte* texels = bridge.memory.resolve(buffer, std::uint64_t{stride} * rows, true);
+      for (std::uint32_t i = 0; i < rows; ++i) {
+        std::byte* row = texels + std::size_t{rows - 1 - i} * stride;
+        std::memset(row, 0, stride);
+        const std::uint64_t from = first_row + std::uint64_t{i} * stride;
+        if (from >= bitmap_end) continue;
         const auto inside = static_cast<std::uint32_t>(std::min<std::uint64_t>(columns, bitmap_end - from));
-        const std::vector<std::uint8_t> bytes = bridge.memory.bytes(static_cast<std::uint32_t>(from), inside);
-        std::copy(bytes.begin(), bytes.end(), row.begin());
+        std::memcpy(row, bridge.memory.resolve(static_cast<std::uint32_t>(from), inside, false), inside);
       }
-      bridge.memory.write(buffer + (rows - 1 - i) * stride, row);
     }
     set_word(record + kRecPixels, buffer);
     set_flags(record, kOwnsPixels);

@@ -159,8 +159,11 @@ void TextureKit::upload_rgb_pixels(std::uint32_t staging, std::uint32_t record) 
       // Rows and columns stay inside both the file's picture and the locked surface.
       const std::uint32_t columns = std::min(width, out.width);
       const std::uint16_t grey = colour_texel(layout, 128, 128, 128, false);
-      for (std::int32_t i = 0; i < height; ++i) {
-        call(kFileRead, {handle, row, static_cast<std::uint32_t>(row_bytes)});
+      // A file that ends before its picture does ends the rows with it.
+      bool file_ended = false;
+      for (std::int32_t i = 0; i < height && !file_ended; ++i) {
+        const std::uint32_t got = call(kFileRead, {handle, row, static_cast<std::uint32_t>(row_bytes)});
+        file_ended = got < row_bytes || static_cast<std::int32_t>(got) < 0;
         const std::uint32_t y = static_cast<std::uint32_t>(height - 1 - i);
         if (width == 0 || y >= out.height) continue;
         const std::vector<std::uint8_t> bgr = bridge.memory.bytes(row, std::uint64_t{columns} * 3);

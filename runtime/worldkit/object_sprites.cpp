@@ -3,9 +3,9 @@
 // over the object's fade period; the flash tints the colour word in equal
 // steps for a number of updates and then gives the saved colour back.
 
-#include "runtime/bridge/retail_checks.h"
 #include "runtime/bridge/scalar_views.h"
 #include "runtime/worldkit/object_record.h"
+#include "runtime/worldkit/world_arithmetic.h"
 #include "runtime/worldkit/world_kit.h"
 
 namespace plankrun::runtime::worldkit {
@@ -44,14 +44,6 @@ constexpr std::uint32_t kNeutral = 0x80;
 constexpr std::uint32_t kNeutralColour = 0x808080;
 constexpr std::uint32_t kColourSaved = 0x1000000;     // bit 24 of the saved colour word
 constexpr std::uint32_t kOverrideSaved = 0x2000000;   // bit 25: the override was set
-
-// The signed quotient of the flash and fade arithmetic, truncated toward
-// zero. The divisors are 16-bit values and the dividends far from the 32-bit
-// limits, so only a zero divisor can fault.
-std::int32_t world_divide(std::int32_t dividend, std::int32_t divisor) {
-  if (divisor == 0) throw RetailFailure("division fault in the world objects");
-  return dividend / divisor;
-}
 
 std::int32_t s16_at(const flat_memory::RetailMemory& memory, std::uint32_t address) {
   return static_cast<std::int16_t>(half_at(memory, address));

@@ -13,7 +13,7 @@ namespace {
 
 TEST(DrawWalk, AFrameRunsWithoutAVideoTable) {
   SpikeRun spike;
-  spike.library = std::string(PLANKRUN_STAGE_BUILD_DIR) + "/plankrun_standalone.so";
+  spike.library = built_game_library();
   const std::string script = (spike.dir / "script.txt").string();
   const std::string out = (spike.dir / "out.txt").string();
   // A three-entry table in the host's zone block, a 30 x 12 tile of depth

@@ -13,7 +13,7 @@ namespace {
 
 TEST(EffectBitsScript, ABitIsMovedDiesAndIsRemovedInTheGameProcess) {
   SpikeRun spike;
-  spike.library = std::string(PLANKRUN_STAGE_BUILD_DIR) + "/plankrun_standalone.so";
+  spike.library = built_game_library();
   const std::string script = (spike.dir / "script.txt").string();
   const std::string out = (spike.dir / "out.txt").string();
   // The retail heap over the host's zone block; the pixel class's vtable

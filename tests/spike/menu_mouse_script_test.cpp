@@ -13,17 +13,10 @@ namespace {
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-ProgramResult run_calls(const std::string& calls) {
-  SpikeRun spike;
-  spike.library = std::string(PLANKRUN_STAGE_BUILD_DIR) + "/plankrun_standalone.so";
-  spike.env["PN_SPIKE_CALL"] = calls;
-  return spike.run();
-}
-
 TEST(MenuMouseScript, TheTrackedPointerReportsAReleaseAsAClick) {
   // A 640 x 480 display; the button held at the bottom-right pixel, then released.
   const ProgramResult r =
-      run_calls("poke:29da394=640,poke:29da398=480,4dbee0(639,479,1),peek:6a13fc,4dbee0(639,479,0),"
+      run_call_list("poke:29da394=640,poke:29da398=480,4dbee0(639,479,1),peek:6a13fc,4dbee0(639,479,0),"
                 "peek:6a13f0,peek:6a13f4,peek:6a13f8,peek:6a13fc,4dbee0(639,479,0),peek:6a13fc");
   EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
   EXPECT_TRUE(contains(r.out,
@@ -37,7 +30,7 @@ TEST(MenuMouseScript, TheTrackedPointerReportsAReleaseAsAClick) {
 }
 
 TEST(MenuMouseScript, AZeroDisplaySizeStopsTheTrackThroughTheFatalPath) {
-  const ProgramResult r = run_calls("poke:29da394=0,poke:29da398=480,4dbee0(1,1,0)");
+  const ProgramResult r = run_call_list("poke:29da394=0,poke:29da398=480,4dbee0(1,1,0)");
   EXPECT_EQ(r.exit_code, 229);
   EXPECT_TRUE(contains(r.out,
                        "kits: FATAL in native Mouse_Track: the display size is zero (retail divides by it); "
@@ -48,7 +41,7 @@ TEST(MenuMouseScript, AZeroDisplaySizeStopsTheTrackThroughTheFatalPath) {
 TEST(MenuMouseScript, TheHitTestsAnswerThroughTheResolver) {
   // The pointer at (10, 10): a one-point rectangle on it and beside it, and
   // circles just outside and inside the distance sqrt(200) from (0, 0).
-  const ProgramResult r = run_calls(
+  const ProgramResult r = run_call_list(
       "poke:6a13f0=10,poke:6a13f4=10,4dbf90(10,10,0,0),4dbf90(11,10,0,0),4dbfd0(0,0,14),4dbfd0(0,0,15)");
   EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
   EXPECT_TRUE(contains(r.out,
@@ -62,7 +55,7 @@ TEST(MenuMouseScript, TheHitTestsAnswerThroughTheResolver) {
 TEST(MenuMouseScript, ATintStoresQ12FactorsInItsTarget) {
   // A widget in the scratch window whose tint target is at +0x100: tints
   // 0.5, -0.25 and 16.0 as single-precision bit patterns.
-  const ProgramResult r = run_calls(
+  const ProgramResult r = run_call_list(
       "poke:7ff00030=0x7ff00100,4dd6d0(0x7ff00000,0x3f000000,0xbe800000,0x41800000),"
       "peek:7ff00104,peek:7ff00128,peek:7ff0012c");
   EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
@@ -72,7 +65,7 @@ TEST(MenuMouseScript, ATintStoresQ12FactorsInItsTarget) {
 
 TEST(MenuMouseScript, AnItemGridWithoutColumnsStopsWithTheDivisionFault) {
   // A grid in the scratch window with one item and no columns, after a move.
-  const ProgramResult r = run_calls("poke:6a13fc=0x100,poke:7ff00218=1,4dc530(0x7ff00200)");
+  const ProgramResult r = run_call_list("poke:6a13fc=0x100,poke:7ff00218=1,4dc530(0x7ff00200)");
   EXPECT_EQ(r.exit_code, 229);
   EXPECT_TRUE(contains(r.out,
                        "kits: FATAL in native MenuGrid_PickByMouse: division fault in the item grid; stopping (a "

@@ -8,30 +8,16 @@
 #include <string>
 
 #include "tests/spike/spike_process.h"
-#include "tests/support/temp_dir.h"
 
 namespace plankrun::testing {
 namespace {
-
-std::string run_script(const std::string& script) {
-  SpikeRun spike;
-  const std::string script_path = (spike.dir / "script.txt").string();
-  const std::string out = (spike.dir / "out.txt").string();
-  write_file(script_path, script);
-  spike.library = std::string(PLANKRUN_STAGE_BUILD_DIR) + "/plankrun_standalone.so";
-  spike.env["PN_ORACLE_SCRIPT"] = script_path;
-  spike.env["PN_ORACLE_OUT"] = out;
-  const ProgramResult r = spike.run();
-  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
-  return read_file(out);
-}
 
 TEST(PaletteImageScript, APaletteTakesASlotAndItsColoursAreConverted) {
   // The retail heap over the zone block; the pools; slot 1 taken first, so
   // the palette gets slot 2 (identifier 128). The palette's key colour
   // becomes 0, the rest opaque; the cache record holds the device colours
   // of the 1-5-5-5 format.
-  const std::string lines = run_script(
+  const std::string lines = run_test_script(
       "set32 0x562018 0x4f00020\n"
       "call 0x458690 c 16\n"
       "call 0x48a0b0 c 256 80\n"
@@ -67,7 +53,7 @@ TEST(PaletteImageScript, APaletteTakesASlotAndItsColoursAreConverted) {
 TEST(PaletteImageScript, ASlicedImageIsDrawnAsOneTexturedPacket) {
   // A 64 x 32 8-bit image at (100, 50) on a 640 x 480 window, into a
   // primitive area on an ordering table of one entry.
-  const std::string lines = run_script(
+  const std::string lines = run_test_script(
       "alloc b 512\n"
       "set32 0x29da394 640\n"
       "set32 0x29da398 480\n"

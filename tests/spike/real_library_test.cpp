@@ -15,14 +15,13 @@ namespace {
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-std::string real_game_library() { return std::string(PLANKRUN_STAGE_BUILD_DIR) + "/plankrun_standalone.so"; }
 
 // Runs the test script with the real library; what it wrote ("val" lines).
 std::string run_script(SpikeRun& spike, const std::string& script) {
   const std::string script_path = (spike.dir / "script.txt").string();
   const std::string out = (spike.dir / "out.txt").string();
   write_file(script_path, script);
-  spike.library = real_game_library();
+  spike.library = built_game_library();
   spike.env["PN_ORACLE_SCRIPT"] = script_path;
   spike.env["PN_ORACLE_OUT"] = out;
   const ProgramResult r = spike.run();
@@ -32,7 +31,7 @@ std::string run_script(SpikeRun& spike, const std::string& script) {
 
 TEST(RealGameLibrary, CallsReachNativesByRetailAddress) {
   SpikeRun spike;
-  spike.library = real_game_library();
+  spike.library = built_game_library();
   // Math_SinQ12(1024) at the default double precision, the truncated square
   // root of the largest int, and the maths kit's integer square root of 16.
   spike.env["PN_SPIKE_CALL"] = "4f39b0(1024),4f53b0(0x7fffffff),4e83e0(16)";
@@ -117,7 +116,7 @@ TEST(RealGameLibrary, ClassObjectsAndTheHeadBufferComeFromTheRetailHeap) {
 
 TEST(RealGameLibrary, EngineCoreRoutinesAnswerTheGameProcess) {
   SpikeRun spike;
-  spike.library = real_game_library();
+  spike.library = built_game_library();
   spike.retail = static_image({{0x56E280, std::string(0x40, '\0')}});  // the random words
   // Seed 0, then two draws below 100; a pulse at a quarter of its period.
   spike.env["PN_SPIKE_CALL"] = "4c9320(0),4c9340(100),4c9340(100),peek:56e2ac,4ca890(1,4,100)";
@@ -133,7 +132,7 @@ TEST(RealGameLibrary, EngineCoreRoutinesAnswerTheGameProcess) {
 
 TEST(RealGameLibrary, ThePackagePreloadKeepsTheTablesOfThePackageOnDisk) {
   SpikeRun spike;
-  spike.library = real_game_library();
+  spike.library = built_game_library();
   const std::string package = (spike.dir / "ALL.PKR").string();
   write_file(package, build_pkr2({{"DATA", {pkr2_raw("A.TXT", "hello")}}, {"SKATERS", {pkr2_bibd("B.BIN", "bbbb")}}}));
   // The package path where the platform set-up lays it, the retail mode text
@@ -156,7 +155,7 @@ TEST(RealGameLibrary, ThePackagePreloadKeepsTheTablesOfThePackageOnDisk) {
 
 TEST(RealGameLibrary, PcSystemRoutinesWorkOnGuestMemoryThroughTheResolver) {
   SpikeRun spike;
-  spike.library = real_game_library();
+  spike.library = built_game_library();
   // The screen size query, a bit utility, and the mouse bounds (a retail
   // method: the mouse object first) with an inverted horizontal range.
   spike.env["PN_SPIKE_CALL"] =
@@ -172,7 +171,7 @@ TEST(RealGameLibrary, PcSystemRoutinesWorkOnGuestMemoryThroughTheResolver) {
 
 TEST(RealGameLibrary, PadInputRoutinesWorkOnGuestMemoryThroughTheResolver) {
   SpikeRun spike;
-  spike.library = real_game_library();
+  spike.library = built_game_library();
   // Pad_Analog just past the dead zone, the two action words and pad types
   // through PCInput_GetActionMask, and one pressed step of pad 0's Cross.
   spike.env["PN_SPIKE_CALL"] =
@@ -188,7 +187,7 @@ TEST(RealGameLibrary, PadInputRoutinesWorkOnGuestMemoryThroughTheResolver) {
 
 TEST(RealGameLibrary, MainCallsItsStartUpStepsByRetailAddress) {
   SpikeRun spike;
-  spike.library = real_game_library();
+  spike.library = built_game_library();
   // Empty static data with the few words the start-up reads as pointers or
   // divisors laid: the default HORSE text (empty), the file layer's path
   // template ("?") and the screen size.
@@ -207,7 +206,7 @@ TEST(RealGameLibrary, MainCallsItsStartUpStepsByRetailAddress) {
 
 TEST(RealGameLibrary, TheOptionDefaultsLandInGuestMemory) {
   SpikeRun spike;
-  spike.library = real_game_library();
+  spike.library = built_game_library();
   // Options_Init with an empty default HORSE text: the volume words, the
   // HORSE length and player 1's truck byte.
   spike.env["PN_SPIKE_CALL"] = "poke:52ea98=0x52ea9c,413f70,peek:52be44,peek:52be48,peek:55fcc8,peek:55fb38";
@@ -222,7 +221,7 @@ TEST(RealGameLibrary, TheOptionDefaultsLandInGuestMemory) {
 
 TEST(RealGameLibrary, TheAnimationClockStepsTheFrameNumbersInGuestMemory) {
   SpikeRun spike;
-  spike.library = real_game_library();
+  spike.library = built_game_library();
   // A level's first frame at 30 frames a second, two ticks after FPS_Init,
   // with a skater at rest.
   spike.env["PN_SPIKE_CALL"] =
@@ -237,7 +236,7 @@ TEST(RealGameLibrary, TheAnimationClockStepsTheFrameNumbersInGuestMemory) {
 
 TEST(RealGameLibrary, FileAndSoundSeamsAnswerTheGameProcess) {
   SpikeRun spike;
-  spike.library = real_game_library();
+  spike.library = built_game_library();
   spike.retail = static_image({{0x55F000, std::string("sounds\\shot.wav\0", 16)}});
   write_file(spike.dir / "data" / "sounds" / "shot.wav", "RIFF....WAVE");
   spike.env["PLANKRUN_DATA_DIR"] = (spike.dir / "data").string();
@@ -265,7 +264,7 @@ TEST(RealGameLibrary, FileAndSoundSeamsAnswerTheGameProcess) {
 
 TEST(RealGameLibrary, AnUnansweredAddressEndsThroughTheFatalPath) {
   SpikeRun spike;
-  spike.library = real_game_library();
+  spike.library = built_game_library();
   spike.env["PN_SPIKE_CALL"] = "401000";
   const ProgramResult r = spike.run();
   EXPECT_EQ(r.exit_code, 229);

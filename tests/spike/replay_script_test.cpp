@@ -12,13 +12,9 @@ namespace plankrun::testing {
 namespace {
 
 TEST(ReplayScript, BitsVectorsAndHighlightsAnswerTheirRetailAddresses) {
-  SpikeRun spike;
-  spike.library = std::string(PLANKRUN_STAGE_BUILD_DIR) + "/plankrun_standalone.so";
-  const std::string script = (spike.dir / "script.txt").string();
-  const std::string out = (spike.dir / "out.txt").string();
   // The retail heap over the host's zone block; the first stream record's
   // cursor on a fresh block; the first player's skater.
-  write_file(script,
+  const std::string lines = run_test_script(
              "set32 0x562018 0x4f00020\n"
              "call 0x458690 c 16\n"
              "alloc s 64\n"
@@ -67,14 +63,10 @@ TEST(ReplayScript, BitsVectorsAndHighlightsAnswerTheirRetailAddresses) {
              "val h0 [0x56e62c]\n"
              "val w0 [0x56e630]\n"
              "val w1 [0x56e638]\n");
-  spike.env["PN_ORACLE_SCRIPT"] = script;
-  spike.env["PN_ORACLE_OUT"] = out;
-  const ProgramResult r = spike.run();
-  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
   // 5 in 3 bits then 0x2AAAAAAA in 30; -2048 needs 12 bits; (1000, -3, 40)
   // times 100 cut to 16 bits; |(-300, 400, 0)|; the moments 85..158 and
   // 145..208 merged with the weight 5 + 3.
-  EXPECT_EQ(read_file(out),
+  EXPECT_EQ(lines,
             "val w0 55555555\nval w1 00000001\nval a 00000005\nval b 2aaaaaaa\nval n 0000000c\n"
             "val xy fed486a0\nval z 00000fa0\nval length 000001f4\n"
             "val h0 00d00055\nval w0 00000008\nval w1 00000000\nend\n");

@@ -1,5 +1,7 @@
 #include "tests/spike/spike_process.h"
 
+#include <gtest/gtest.h>
+
 namespace plankrun::testing {
 
 std::string fake_game_library(int exports) {
@@ -43,6 +45,28 @@ ProgramResult SpikeRun::run(const std::string& program) {
   options.timeout_seconds = 60;
   return run_program(program.empty() ? std::string(PLANKRUN_STAGE_BUILD_DIR) + "/plankrun_spike" : program, args,
                      options);
+}
+
+std::string built_game_library() { return std::string(PLANKRUN_STAGE_BUILD_DIR) + "/plankrun_standalone.so"; }
+
+std::string run_test_script(const std::string& script) {
+  SpikeRun spike;
+  const std::string script_path = (spike.dir / "script.txt").string();
+  const std::string out = (spike.dir / "out.txt").string();
+  write_file(script_path, script);
+  spike.library = built_game_library();
+  spike.env["PN_ORACLE_SCRIPT"] = script_path;
+  spike.env["PN_ORACLE_OUT"] = out;
+  const ProgramResult r = spike.run();
+  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+  return read_file(out);
+}
+
+ProgramResult run_call_list(const std::string& calls) {
+  SpikeRun spike;
+  spike.library = built_game_library();
+  spike.env["PN_SPIKE_CALL"] = calls;
+  return spike.run();
 }
 
 }  // namespace plankrun::testing

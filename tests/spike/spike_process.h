@@ -44,4 +44,14 @@ class SpikeRun {
   std::string retail_path() const;
 };
 
+// The game library built with this tree, as staged for the game process.
+std::string built_game_library();
+
+// Runs the test script in the game process with the built game library and
+// gives its output text; an exit code other than 0 fails the test.
+std::string run_test_script(const std::string& script);
+
+// Runs the PN_SPIKE_CALL list in the game process with the built game library.
+ProgramResult run_call_list(const std::string& calls);
+
 }  // namespace plankrun::testing

@@ -79,6 +79,39 @@ TEST_F(DisplayFlow, ADrawStillInProgressKeepsTheBufferDrawingAndIsReported) {
   EXPECT_EQ(flags(kSecond), 0b0110u);
 }
 
+TEST_F(DisplayFlow, VblankReportsBothBuffersDrawnAndBothBusy) {
+  // Both drawn: reported, then each is shown in turn, the second last.
+  a.put(kFirst + 124, std::uint32_t{1});
+  a.put(kSecond + 124, std::uint32_t{1});
+  native(0x42FD20).thunk.words0();
+  EXPECT_EQ(calls(), (std::vector<std::string>{"assert", "engine_004e86f0", "engine_004e86f0"}));
+  EXPECT_EQ(a.host.seen.at(0).args, (std::vector<std::uint32_t>{0x527DA0}));
+  EXPECT_EQ(flags(kFirst), 0b0000u);
+  EXPECT_EQ(flags(kSecond), 0b0001u);
+
+  // Both busy: reported; the one not on display starts drawing.
+  a.host.seen.clear();
+  a.put(kFirst + 116, std::uint32_t{1});
+  a.put(kSecond + 116, std::uint32_t{1});
+  native(0x42FD20).thunk.words0();
+  EXPECT_EQ(calls(), (std::vector<std::string>{"assert", "engine_004e8700", "engine_004d3160"}));
+  EXPECT_EQ(a.host.seen.at(0).args, (std::vector<std::uint32_t>{0x527D80}));
+  EXPECT_EQ(a.host.seen.at(1).args, (std::vector<std::uint32_t>{kFirst}));
+  EXPECT_EQ(flags(kFirst), 0b0100u);
+  EXPECT_EQ(flags(kSecond), 0b0011u);
+}
+
+TEST_F(DisplayFlow, RenderPausesForABusyPreviousBufferAndReportsItWhenStillBusy) {
+  a.put(kFirst + 116, std::uint32_t{1});  // the previous buffer
+  native(0x42FFC0).thunk.words0();
+  const std::vector<std::string> seen = calls();
+  ASSERT_GE(seen.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(seen.begin(), seen.begin() + 3),
+            (std::vector<std::string>{"engine_004d0bc0", "engine_004c9300", "assert"}));
+  EXPECT_EQ(a.host.seen.at(1).args, (std::vector<std::uint32_t>{1}));
+  EXPECT_EQ(a.host.seen.at(2).args, (std::vector<std::uint32_t>{0x527E4C}));
+}
+
 TEST_F(DisplayFlow, TheSkyColourSetsBothBackgroundClears) {
   native(0x42FC70).thunk.words0();
   for (std::uint32_t buffer : {kFirst, kSecond}) {

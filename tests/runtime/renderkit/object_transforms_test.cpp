@@ -75,6 +75,16 @@ TEST_F(Transform, AHeldOrientationIsCopiedWithItsSecondColumnNegated) {
   EXPECT_EQ(a.i16s(kObject + 280, 10), (V{1, -2, 3, 4, -5, 6, 7, -8, 9, -9}));
 }
 
+TEST_F(Transform, AScaledObjectHasEachColumnTimesItsAxisScale) {
+  put_u8(kObject + 5, 0x02);
+  a.put_i16s(kObject + 20, {0, 0, 0});
+  a.put_i16s(kObject + 40, {2048, 4096, 8192});
+  a.put_i32s(kObject + 8, {4096, 0, 0});
+  call(0x461BF0, kObject);
+  EXPECT_EQ(a.i16s(kObject + 280, 9), (V{2048, 0, 0, 0, 4096, 0, 0, 0, 8192}));
+  EXPECT_EQ(a.i32s(kObject + 300, 3), (V{1, 0, 0}));  // the translation is not scaled
+}
+
 TEST_F(ObjectTransforms, MatrixAnglesComeFromTheMatrixEntries) {
   constexpr std::uint32_t kAngles = 0x660000, kMatrix = 0x660010;
   auto& math = kits->render_kit.geometry.math;

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "runtime/bridge/faults.h"
 #include "tests/runtime/texturekit/texture_fixture.h"
 #include "tests/support/bmp_builder.h"
+#include "tests/support/fault_text.h"
 
 namespace plankrun::testing {
 namespace {
@@ -107,6 +109,18 @@ TEST_F(IndexedBitmaps, ABitmapCutShortReadsOnlyItsOwnBytes) {
   const std::uint32_t short_record = call(0x4D9950, place(cut), 0, 1, 0);
   EXPECT_EQ(table_entry(short_record, 12, 0), 0xFFFF);
   EXPECT_NE(table_entry(short_record, 12, 1), 0xBDEF);  // the bytes past the end are not a colour
+
+  // A bitmap that ends inside its header reads the fields past its end as 0:
+  // an empty picture, which the surface layer refuses (not the bytes past
+  // its end taken for a picture too large to load).
+  std::string stub = bmp_8(4, 4, {{255, 255, 255}}, 1, std::vector<std::uint8_t>(16, 1));
+  stub.resize(20);
+  const std::uint32_t stub_size = static_cast<std::uint32_t>(stub.size());
+  std::memcpy(stub.data() + 2, &stub_size, 4);
+  stub += std::string(64, '\x7F');
+  const std::uint32_t stub_at = place(stub);
+  EXPECT_EQ(fault_text<runtime::ServiceFault>([&] { kits->texture_kit.load_indexed_bitmap(stub_at, 0, 1, 0); }),
+            "pc\\d3dtex(1577): the surface layer answered 0x80070057");
 }
 
 TEST_F(IndexedBitmaps, CountsTheEntriesTheTexelsUse) {

@@ -161,6 +161,26 @@ TEST_F(TextureRecords, TrueColourFilesNeverWriteOutsideTheStaging) {
   }
 }
 
+TEST_F(TextureRecords, ATrueColourFileShorterThanItsPictureEndsTheRowsAtItsEnd) {
+  const std::uint32_t record = call(0x4D9880);
+  a.put_i16s(record + 20, {2, 2});
+  put_u32(record + 16, 0x8);
+  put_u32(record + 12, 5);
+  put_u32(record + 32, 1);
+  a.put<std::uint8_t>(0x549F24, 1);
+  // Two white rows, but a header that claims a million.
+  file = bmp_24(2, 2, Rgb{255, 255, 255});
+  const std::int32_t rows = 1000000;
+  std::memcpy(file.data() + 22, &rows, 4);
+  a.host.seen.clear();
+  call(0x4D8F10, record, 7, 1, 0);
+  ASSERT_NE(store.find(u32(record)), nullptr);
+  // Reads: the two headers, the two rows and the one that found the end.
+  std::size_t reads = 0;
+  for (const SeenCall& seen : a.host.seen) reads += seen.name == engine(0x4E7AD0) ? 1 : 0;
+  EXPECT_EQ(reads, 5u);
+}
+
 TEST_F(TextureRecords, SixteenColourRowsEndAfterTheirTexels) {
   struct Case {
     int width;
