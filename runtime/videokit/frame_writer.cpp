@@ -106,23 +106,22 @@ void VideoKit::write_frame(std::uint32_t skater) {
   const std::int32_t angle_width = write_class(record, frame::kAngleWidths, choose_class(frame::kAngleWidths, needed));
   for (const std::int32_t d : deltas) write_bits(record, static_cast<std::uint32_t>(d), angle_width);
 
+  // A 0 bit when the value is the last one written, else a 1 bit and the
+  // value; either way it becomes the last.
+  const auto write_if_changed = [&](std::uint32_t value, std::uint32_t last, std::int32_t bits) {
+    if (value == word_at(memory, record + last)) {
+      write_bits(record, 0, 1);
+    } else {
+      write_bits(record, 2 * value + 1, bits + 1);
+    }
+    set_word_at(memory, record + last, value);
+  };
   const std::uint32_t state = word_at(memory, skater + sk::kPhysicsState);
   if (static_cast<std::int32_t>(state) >= 16) bridge.services.assert_failed(kStateAssert);
-  if (state == word_at(memory, record + rec::kLastState)) {
-    write_bits(record, 0, 1);
-  } else {
-    write_bits(record, 2 * state + 1, 5);
-  }
-  set_word_at(memory, record + rec::kLastState, state);
-
+  write_if_changed(state, rec::kLastState, 4);
   const std::uint32_t animation = half_at(memory, skater + sk::kAnimation);
   if (animation >= 256) bridge.services.assert_failed(kAnimationAssert);
-  if (animation == word_at(memory, record + rec::kLastAnimation)) {
-    write_bits(record, 0, 1);
-  } else {
-    write_bits(record, 2 * animation + 1, 9);
-  }
-  set_word_at(memory, record + rec::kLastAnimation, animation);
+  write_if_changed(animation, rec::kLastAnimation, 8);
 
   const std::int32_t animation_frame = short_at(memory, skater + sk::kAnimationFrame);
   if (animation_frame >= 256) bridge.services.assert_failed(kAnimationFrameAssert);
