@@ -78,7 +78,8 @@ void VideoKit::write_bits(std::uint32_t record, std::uint32_t value, std::int32_
 std::uint32_t VideoKit::load_word(std::uint32_t record) {
   auto& memory = bridge.memory;
   const std::uint32_t pointer = word_at(memory, record + rec::kPointer);
-  if (pointer - word_at(memory, record + rec::kStreamStart) >= kStreamArea - 3) [[unlikely]] {
+  const std::uint32_t start = word_at(memory, record + rec::kStreamStart);
+  if (start == 0 || pointer - start >= kStreamArea - 3) [[unlikely]] {
     set_word_at(memory, record + rec::kFramesLeft, 0);
     return 0;
   }

@@ -41,10 +41,12 @@ std::int32_t VideoKit::write_class(std::uint32_t record, std::uint32_t widths, s
 }
 
 void VideoKit::write_frame_checked(std::uint32_t skater) {
-  if (skater == 0) {
-    bridge.services.assert_failed(kNoSkaterAssert);
-  } else if (word_at(bridge.memory, record_of(skater) + rec::kStreamStart) == 0) {
+  if (skater == 0) bridge.services.assert_failed(kNoSkaterAssert);
+  // A stream without a buffer has nowhere to take the frame: it would be
+  // written from guest address 0.
+  if (word_at(bridge.memory, record_of(skater) + rec::kStreamStart) == 0) {
     bridge.services.assert_failed(kNoStreamAssert);
+    return;
   }
   write_frame(skater);
 }

@@ -105,7 +105,8 @@ class VideoKit {
   // player's skater, else the other player's.
   std::uint32_t record_of(std::uint32_t skater) const;
   // The next stream word, or 0 without a load when the pointer has left the
-  // stream area (playback then ends at its next frame).
+  // stream area or the record has no stream (playback then ends at its next
+  // frame).
   std::uint32_t load_word(std::uint32_t record);
   // Stores the accumulator as the next stream word and empties it.
   void store_accumulator(std::uint32_t record);

@@ -62,6 +62,7 @@ class FrameCoding : public ReplayFixture {
     pose(Pose{});
   }
   void apply(std::int32_t mode = -1) { call(0x4CCD70, kSkater, static_cast<std::uint32_t>(mode)); }
+  void apply_other() { call(0x4CCD70, kOtherSkater, 0xFFFFFFFFu); }
 };
 
 TEST_F(FrameCoding, AFrameReadBackPutsTheSkaterCarsAndEventsBack) {
@@ -186,6 +187,23 @@ TEST_F(FrameCoding, TheStreamIsFullWhenTheNextFrameMightNotFit) {
     EXPECT_EQ(u32(kRequest), full ? 0u : 4u);
     EXPECT_EQ(args_of("printf_log"), full ? std::vector<Words>{{0x548444}} : std::vector<Words>{});
   }
+}
+
+TEST_F(FrameCoding, AStreamWithoutABufferTakesNoFrameAndGivesNone) {
+  // The other player's record has no stream in a one-player game.
+  put_u32(kOther, 1);
+  put_u32(kOther + 32, 4);
+  a.put_i32s(0, {0x11, 0x22, 0x33, 0x44});
+  call(0x4CC0E0, kOtherSkater);
+  EXPECT_EQ(assertions(), (Words{0x54834C}));
+  EXPECT_EQ(u32(kOther + 32), 4u);
+  EXPECT_EQ(a.i32s(0, 4), (Ints{0x11, 0x22, 0x33, 0x44}));
+  forget_calls();
+  put_u32(kOther, 2);
+  put_u32(kOther + 36, 4);
+  apply_other();
+  EXPECT_EQ(u32(kOther + 36), 0u);
+  EXPECT_EQ(u32(kOther + 20), 0u);
 }
 
 TEST_F(FrameCoding, TheSecondFrameReRunsTheCollisionLineOfItsMotion) {
