@@ -7,30 +7,22 @@
 #include <cstring>
 
 #include "fuzz/fuzz_check.h"
-#include "platform/memory.h"
+#include "fuzz/whole_guest_arena.h"
 #include "runtime/bridge/faults.h"
 #include "runtime/mmu/mmu_kit.h"
 #include "tests/support/card_folder.h"
 
 namespace {
 
-constexpr std::size_t kArenaBytes = (std::size_t{1} << 32) + 0x10000;
 constexpr std::uint32_t kManager = 0x600000;
 constexpr std::uint32_t kBuffer = 0x610000;
 constexpr std::uint32_t kCareerBytes = 7680;
 constexpr std::size_t kLargest = 0x10000;
 
+// The folder answers from the arena's memory, which it is built before.
 struct Arena {
-  Arena() {
-    base = plankrun::platform::reserve(kArenaBytes);
-    if (base == nullptr || !plankrun::platform::commit(base, kArenaBytes)) std::abort();
-    memory.base = base;
-    services.host = &folder;
-  }
-  std::byte* base = nullptr;
-  plankrun::runtime::flat_memory::RetailMemory memory;
-  plankrun::runtime::RetailServices services;
-  plankrun::testing::CardFolder folder{memory};
+  plankrun::testing::CardFolder folder{guest.memory};
+  plankrun::fuzz::WholeGuestArena guest{&folder};
 };
 
 }  // namespace
@@ -38,10 +30,10 @@ struct Arena {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0 || size > kLargest) return 0;
   static Arena arena;
-  std::memset(arena.base + kManager, 0, 2892);
+  std::memset(arena.guest.base + kManager, 0, 2892);
   arena.folder.files.clear();
   arena.folder.seen.clear();
-  plankrun::testing::lay_card_texts(arena.memory);
+  plankrun::testing::lay_card_texts(arena.guest.memory);
   // The first byte picks the file's type label, the rest is the file.
   static const char* const kLabels[] = {plankrun::testing::kCareerLabel, plankrun::testing::kReplayLabel,
                                         plankrun::testing::kParkLabel};
@@ -49,12 +41,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   arena.folder.put(std::string(kLabels[type - 1]) + "fuzz.sav", {data + 1, data + size});
   const std::size_t file_bytes = size - 1;
 
-  plankrun::runtime::mmu::MmuKit kit(arena.memory, arena.services);
+  plankrun::runtime::mmu::MmuKit kit(arena.guest.memory, arena.guest.services);
   try {
     const std::uint32_t scanned = kit.scan_save_files(kManager, 0);
     FUZZ_REQUIRE(scanned == (file_bytes == 0 ? 0xFFFFFFFFu : 0u));
     FUZZ_REQUIRE(kit.count_of_type(kManager, type) == 1);
-    const auto slot = arena.memory.bytes(kManager + 2344, 33);
+    const auto slot = arena.guest.memory.bytes(kManager + 2344, 33);
     FUZZ_REQUIRE(std::memchr(slot.data(), 0, slot.size()) != nullptr);
 
     kit.add_save_buffer(kManager, kBuffer, kCareerBytes);

@@ -449,6 +449,32 @@ void add_card_saves(Seeds& seeds) {
                         file(2, build_card_save({"ZDPARKmine", {std::vector<std::uint8_t>(100, 1)}})), file(0, {})};
 }
 
+void add_replays(Seeds& seeds) {
+  // A replay header: frame count, players, characters 3 and 7, level 2.
+  const auto header = [](std::uint32_t frames, std::uint8_t players) {
+    std::string h(640, '\0');
+    for (int b = 0; b < 4; ++b) h[b] = static_cast<char>(frames >> (8 * b));
+    h[44] = static_cast<char>(players);
+    h[46] = 3;
+    h[47] = 7;
+    h[50] = 2;
+    return h;
+  };
+  const auto at = [](std::uint32_t offset) { return std::string(reinterpret_cast<const char*>(&offset), 4); };
+  // Streams: still frames (all zero bits), a stream that ends its area, and
+  // one of mixed bits.
+  std::string mixed;
+  for (int i = 0; i < 600; ++i) mixed.push_back(static_cast<char>(i * 37 + (i >> 3)));
+  seeds["replay_stream"] = {header(3, 1) + at(0) + std::string(400, '\0'),
+                            header(0x7FFFFFFF, 1) + at(0xFFFFFFFF) + std::string(96, '\0'),
+                            header(40, 1) + at(0x100) + mixed, header(0, 1) + at(0)};
+  // Plain replay files: the first byte asks for one or two streams.
+  std::string one = header(3, 1);
+  one.resize(0x7FE00, '\0');
+  seeds["replay_file"] = {std::string(1, '\0') + one, std::string(1, '\1') + header(9, 2) + std::string(64, '\0'),
+                          std::string(1, '\0') + header(1, 3), std::string(1, '\0') + std::string(100, 'x')};
+}
+
 // Channel streams of every coding, each after its 16-bit value count.
 void add_animation_channels(Seeds& seeds) {
   const auto channel = [](std::uint16_t count, std::initializer_list<std::uint8_t> stream) {
@@ -533,6 +559,7 @@ int main(int argc, char** argv) {
   add_psx_files(seeds);
   add_image_resources(seeds);
   add_card_saves(seeds);
+  add_replays(seeds);
   add_animation_channels(seeds);
   add_model_records(seeds);
   for (const auto& [target, inputs] : seeds) {

@@ -52,6 +52,13 @@ std::uint32_t checked_table_index(std::uint32_t index, std::uint32_t count, std:
   return index;
 }
 
+void stalled_loop(std::string_view function, std::string_view what) {
+  std::string message(function);
+  message += ": ";
+  message += what;
+  throw RetailFailure(message);
+}
+
 void BoundedLoop::fail() const {
   std::string message = "endless loop in ";
   message += function_;

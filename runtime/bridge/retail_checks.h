@@ -71,6 +71,11 @@ class BoundedLoop {
   std::uint64_t steps_ = 0;
 };
 
+// A retail wait loop that relies on each round moving guest state (a clock
+// that each sleep advances): where a round left it unmoved, the loop could
+// never end, so it throws "<function>: <what>" instead of spinning.
+[[noreturn]] void stalled_loop(std::string_view function, std::string_view what);
+
 // The longest list of retail objects a walk accepts: far more objects than
 // the retail heap can hold, so only a list that loops back on itself (or a
 // table without its terminator) reaches it.

@@ -24,6 +24,10 @@ inline std::uint32_t word_at(const RetailMemory& memory, std::uint32_t address) 
 inline std::int32_t int_at(const RetailMemory& memory, std::uint32_t address) {
   return guest::read_scalar<std::int32_t>(memory, address);
 }
+// A signed half, sign-extended.
+inline std::int32_t short_at(const RetailMemory& memory, std::uint32_t address) {
+  return guest::read_scalar<std::int16_t>(memory, address);
+}
 inline std::uint32_t global_byte(const RetailMemory& memory, std::uint32_t address) { return byte_at(memory, address); }
 inline std::uint32_t global_half(const RetailMemory& memory, std::uint32_t address) { return half_at(memory, address); }
 inline std::uint32_t global_word(const RetailMemory& memory, std::uint32_t address) { return word_at(memory, address); }

@@ -4,6 +4,7 @@
 // the career image, or the replay header when it describes a replay this
 // game can play.
 
+#include "runtime/create/custom_record_check.h"
 #include "runtime/mmu/mmu_kit.h"
 #include "runtime/mmu/mmu_layout.h"
 
@@ -42,6 +43,10 @@ constexpr std::uint32_t kReplayLogLines[] = {0x5357C0, 0x5357A0, 0x535784, 0x535
 constexpr std::int16_t kMaxPlayers = 2;
 constexpr std::uint8_t kCharacters = 20;
 constexpr std::uint16_t kLevels = 14;
+constexpr std::uint32_t kCharacterRecords = 0x53A514;
+constexpr std::uint32_t kCharacterRecordBytes = 368;
+constexpr std::uint8_t kCustomCharacterFlag = 0x2;
+constexpr std::uint32_t kHeaderCustomRecords = 128;
 
 // Retail assertion texts.
 constexpr std::uint32_t kNoScreenToUpdate = 0x535650;
@@ -119,7 +124,13 @@ bool MmuKit::replay_header_playable(std::uint32_t header) {
   const auto players = guest::read_scalar<std::int16_t>(memory, header + 44);
   if (players < 1 || players > kMaxPlayers) return false;
   for (std::int16_t slot = 0; slot < players; ++slot) {
-    if (views::global_byte(memory, header + 46 + static_cast<std::uint32_t>(slot)) >= kCharacters) return false;
+    const auto s = static_cast<std::uint32_t>(slot);
+    const std::uint8_t character = views::global_byte(memory, header + 46 + s);
+    if (character >= kCharacters) return false;
+    // A custom player brings its custom-skater record along.
+    const bool custom = (views::global_byte(memory, kCharacterRecords + kCharacterRecordBytes * character) &
+                         kCustomCharacterFlag) != 0;
+    if (custom && !create::custom_record_usable(memory, header + kHeaderCustomRecords + 256 * s)) return false;
   }
   return guest::read_scalar<std::uint16_t>(memory, header + 50) < kLevels;
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "runtime/pcplatform/pc_kit.h"
 
@@ -111,6 +112,13 @@ class MmuKit {
   std::uint32_t screen_flag_4();                      // 0x47ADB0
   std::uint32_t finalize_screen(std::uint32_t result);  // 0x47AE10
 
+  // Replay files, plain and through the card (replay_files.cpp).
+  void replay_save_buffers(std::uint32_t name);                                                  // 0x47B1A0
+  std::uint32_t replay_load_header(std::uint32_t name);                                          // 0x47B2D0
+  void replay_load_buffers(std::uint32_t stream0, std::uint32_t stream1, std::uint32_t name);    // 0x47B6E0
+  std::uint32_t replay_load_stream(std::uint32_t stream0, std::uint32_t stream1, std::uint32_t name);  // 0x47B400
+  void copy_loaded_file_name(std::uint32_t destination);                                         // 0x47B7D0
+
   // Byte-wise unsigned comparison of two guest texts: -1, 0 or 1.
   std::int32_t compare_strings(std::uint32_t a, std::uint32_t b);
   // Copies at most n bytes, zero-filling after the source's NUL.
@@ -137,8 +145,17 @@ class MmuKit {
   // Fills `bytes` bytes at the address from the queued results of `service`
   // (scripted runs only), one word per 4 bytes.
   void fill_scripted(const std::string& service, std::uint32_t address, std::uint32_t bytes);
+  // The name with '~' before its last component: where a save is written
+  // first, to be moved over the final name once it is whole.
+  static std::string temporary_of(const std::string& name);
   // Writes the header and the registered buffers of a save to the file.
   bool write_save(std::uint32_t manager, std::uint32_t file, std::uint32_t type, std::uint32_t name);
+  // The plain replay file's streams written through the open seam: true when
+  // every byte went out.
+  bool write_replay_streams(std::uint32_t file, std::uint32_t stream0, std::uint32_t stream1);
+  // A resource file loaded whole into a fresh retail heap block: its block
+  // (0 when none could be had) and its size.
+  std::pair<std::uint32_t, std::int32_t> load_resource(std::uint32_t name);
 
   // The set-ups' shared steps: the screen (its word checked and set), the
   // registration with its manager, a park's size in whole sectors, and a
@@ -148,7 +165,8 @@ class MmuKit {
   std::uint32_t park_bytes(std::uint32_t blocks, std::uint32_t size);
   std::uint32_t receive_buffer(std::uint32_t word, std::uint32_t size);
 
-  // A loaded replay header's players, characters and level are ones this game has.
+  // A loaded replay header's players, characters, custom skaters and level
+  // are ones this game has.
   bool replay_header_playable(std::uint32_t header);
   // Copies a loaded replay header into the replay state, with its log lines.
   void apply_replay_header(std::uint32_t header);

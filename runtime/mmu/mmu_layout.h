@@ -88,6 +88,7 @@ inline constexpr std::uint32_t kTitleText = 0x7FF01180;
 inline constexpr std::uint32_t kNewFileName = 0x7FF01200;
 inline constexpr std::uint32_t kFileToken = 0x7FF01280;
 inline constexpr std::uint32_t kTemporaryName = 0x7FF01300;
+inline constexpr std::uint32_t kReplayFailureText = 0x7FF01480;
 
 // The longest texts: the file seams' names and the kit's copies.
 inline constexpr std::uint64_t kPathLimit = 256;

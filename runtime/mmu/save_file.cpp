@@ -55,13 +55,6 @@ struct Icons {
 constexpr Icons kCareerIcons{0x5191C4, 0x519264, 0x519244};
 constexpr Icons kReplayIcons{0x5190A4, 0x519144, 0x519124};
 
-// The name with '~' before its last component: where a save is written first.
-std::string temporary_of(const std::string& name) {
-  const std::size_t slash = name.find_last_of("/\\");
-  const std::size_t at = slash == std::string::npos ? 0 : slash + 1;
-  return name.substr(0, at) + "~" + name.substr(at);
-}
-
 // A typed name as a file name: no folder or drive separators.
 std::string file_safe(std::string name) {
   std::replace_if(name.begin(), name.end(), [](char c) { return c == '/' || c == '\\' || c == ':'; }, '_');
@@ -69,6 +62,12 @@ std::string file_safe(std::string name) {
 }
 
 }  // namespace
+
+std::string MmuKit::temporary_of(const std::string& name) {
+  const std::size_t slash = name.find_last_of("/\\");
+  const std::size_t at = slash == std::string::npos ? 0 : slash + 1;
+  return name.substr(0, at) + "~" + name.substr(at);
+}
 
 void MmuKit::build_save_header(std::uint32_t at, std::uint32_t blocks, std::uint32_t frames, std::uint32_t frame1,
                                std::uint32_t frame2, std::uint32_t frame3, std::uint32_t palette) {

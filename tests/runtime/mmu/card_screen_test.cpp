@@ -92,6 +92,26 @@ TEST_F(CardScreen, AReplayHeaderIsUsedOnlyWhenThisGameCanPlayIt) {
   EXPECT_EQ(call(0x47AE10, 1), 5u);
 }
 
+TEST_F(CardScreen, ACustomPlayerMustBringAUsableCustomSkater) {
+  a.put<std::uint8_t>(0x53A514 + 368 * 19, 0x2);  // the second player's character is a custom skater
+  struct Case {
+    std::uint32_t offset;
+    std::uint8_t value;
+    std::uint32_t state;
+  };
+  // Slot 1's record lies at +384: a name that fills its field, a colour
+  // preset past the last, a stat profile past the third; or a usable one.
+  for (const Case& c : {Case{384 + 15, 'x', 5}, Case{384 + 40, 36, 5}, Case{384 + 36, 0xFF, 5},
+                        Case{384 + 42, 35, 14}}) {
+    put_u32(0x56AD00, kScreen);
+    put_replay_header(2, 1);
+    a.memory.write(kReceive + 384, Bytes(128, 0));
+    a.memory.write(kReceive + 384, Bytes(15, 'x'));
+    a.put<std::uint8_t>(kReceive + c.offset, c.value);
+    EXPECT_EQ(call(0x47AE10, 1), c.state) << c.offset;
+  }
+}
+
 TEST_F(CardScreen, UpdateReportsTheResultFromBeforeTheFrame) {
   put_u32(kScreen + 3492, 2);
   put_u32(kScreen + 3524, 1);
