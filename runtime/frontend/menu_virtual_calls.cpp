@@ -121,12 +121,35 @@ std::uint32_t MenuToolkit::vcall_list(std::string_view label, std::uint32_t obje
     windows->window_update(object);
     return 0;
   }
-  // Both lists share the arrows slot; the scroll list's own slots are
-  // forwarded.
+  // Both lists share the arrows slot.
   if ((vtable == menu_vtable::kList || vtable == menu_vtable::kScrollList) && slot == kListArrows) {
     list_set_arrows(object, argument(words, 0), argument(words, 1), signed_argument(words, 2));
     return 0;
   }
+  if (vtable == menu_vtable::kScrollList) {
+    switch (slot) {
+      case kListDelete:
+        return scroll_delete(object, argument(words, 0));
+      case kListLayout:
+        scroll_layout(object);
+        return 0;
+      case kListDraw:
+        scroll_draw(object);
+        return 0;
+      case kListSnap:
+        scroll_follow(object);
+        return 0;
+      case kListNavigate:
+        scroll_navigate(object, argument(words, 0));
+        return 0;
+      case kListAdd:
+        scroll_add(object, argument(words, 0));
+        return 0;
+      default:
+        break;  // slot 7 and above
+    }
+  }
+  if (vtable == menu_vtable::kGrid && slot == kListDelete) return grid_delete(object, argument(words, 0));
   if (vtable == menu_vtable::kList) {
     switch (slot) {
       case kListDelete:
