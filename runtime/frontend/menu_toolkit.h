@@ -237,6 +237,25 @@ class MenuToolkit {
   std::uint32_t grid_highlighted_id(std::uint32_t grid);
   void grid_highlight(std::uint32_t grid, std::uint32_t id);
 
+  // --- The menu wrapper: a ready-made text menu over its own style block,
+  // text items and list (656 bytes).
+  // 0x472EF0 MenuWrapper_Construct: `texts` and `ids` are guest arrays of
+  // `count` text addresses and ids; a negative id makes a heading; the low
+  // byte of `scroll` picks a scroll list.
+  std::uint32_t wrapper_construct(std::uint32_t wrapper, std::uint32_t texts, std::uint32_t ids,
+                                  std::int32_t count, std::uint32_t font_name, std::uint32_t scroll);
+  // 0x473290 / 0x473240: the entries, the list and the font copy go too.
+  void wrapper_destroy(std::uint32_t wrapper);
+  std::uint32_t wrapper_delete(std::uint32_t wrapper, std::uint32_t flags);
+  // 0x473260 MenuWrapper_DestroyRoot, 0x473270 MenuWrapper_SubDelete.
+  void wrapper_destroy_root(std::uint32_t wrapper);
+  std::uint32_t wrapper_sub_delete(std::uint32_t object, std::uint32_t flags);
+  // 0x473330 MenuWrapper_TestComplete: one frame's pad step of the list.
+  void wrapper_test_complete(std::uint32_t wrapper);
+  // 0x473380 MenuWrapper_Poll: 1 once the player confirmed (the entry's id
+  // in the result word) or went back (-1), else 0.
+  std::uint32_t wrapper_poll(std::uint32_t wrapper);
+
   pcplatform::PcKit bridge;
   FontTools* fonts;
   WindowBase* windows;

@@ -44,6 +44,9 @@ std::int32_t signed_argument(const std::vector<std::uint32_t>& words, std::size_
 constexpr std::uint32_t kListDelete = 0, kListArrows = 1, kListLayout = 2, kListDraw = 3, kListSnap = 4,
                         kListNavigate = 5, kListAdd = 6;
 
+// The wrapper's per-frame input step.
+constexpr std::uint32_t kWrapperTestComplete = 1;
+
 // The name entry's update slot is the window update.
 constexpr std::uint32_t kNameEntryUpdate = 1;
 
@@ -150,6 +153,14 @@ std::uint32_t MenuToolkit::vcall_list(std::string_view label, std::uint32_t obje
     }
   }
   if (vtable == menu_vtable::kGrid && slot == kListDelete) return grid_delete(object, argument(words, 0));
+  if (vtable == menu_vtable::kWrapper && slot == kListDelete) return wrapper_delete(object, argument(words, 0));
+  if (vtable == menu_vtable::kWrapper && slot == kWrapperTestComplete) {
+    wrapper_test_complete(object);
+    return 0;
+  }
+  if (vtable == menu_vtable::kWrapperInner && slot == kListDelete) {
+    return wrapper_sub_delete(object, argument(words, 0));
+  }
   if (vtable == menu_vtable::kList) {
     switch (slot) {
       case kListDelete:
