@@ -256,6 +256,29 @@ class MenuToolkit {
   // in the result word) or went back (-1), else 0.
   std::uint32_t wrapper_poll(std::uint32_t wrapper);
 
+  // --- The name entry: an on-screen keyboard (a window with a grid of key
+  // items), the name in character cells with a blinking cursor mark, a
+  // prompt line and optionally three button prompts (884 bytes).
+  // 0x471E30 NameEntry_Construct; the four flags are read on their low byte.
+  std::uint32_t name_entry_construct(std::uint32_t entry, std::uint32_t font, std::int32_t max_characters,
+                                     std::int32_t name_x, std::int32_t name_y, std::int32_t grid_x,
+                                     std::int32_t grid_y, std::int32_t min_length, std::uint32_t space_key,
+                                     std::uint32_t digits, std::uint32_t extras, std::uint32_t button_prompts);
+  // 0x472930 NameEntry_SetName, 0x472A70 NameEntry_SetPrompt: a text of 32
+  // or more characters is cut to 31 after its assertion.
+  void name_entry_set_name(std::uint32_t entry, std::uint32_t name);
+  void name_entry_set_prompt(std::uint32_t entry, std::uint32_t text, std::int32_t x, std::int32_t y);
+  // 0x4727F0 / 0x4727D0: the keys, their style block, the grid and the
+  // prompt font go; the window part deletes the button prompts.
+  void name_entry_destroy(std::uint32_t entry);
+  std::uint32_t name_entry_delete(std::uint32_t entry, std::uint32_t flags);
+  // 0x472920 NameEntry_GetName: the name's guest address.
+  std::uint32_t name_entry_name(std::uint32_t entry);
+  // 0x472B50 NameEntry_Draw.
+  void name_entry_draw(std::uint32_t entry, std::int32_t x, std::int32_t y);
+  // 0x472CC0 NameEntry_HandleInput: 0 nothing yet, 1 ended, 2 backed out.
+  std::uint32_t name_entry_handle_input(std::uint32_t entry, std::uint32_t direction);
+
   pcplatform::PcKit bridge;
   FontTools* fonts;
   WindowBase* windows;
@@ -272,6 +295,9 @@ class MenuToolkit {
   void list_place_item(std::uint32_t list, std::uint32_t entry, std::int32_t indent, std::int32_t y);
   // The arrows beside the highlighted item, at height `y`.
   void list_draw_arrows(std::uint32_t list, std::int32_t y);
+  // A key of the name entry added to its keys and its grid.
+  void name_entry_add_key(std::uint32_t entry, std::int32_t& count, std::int32_t most, std::uint32_t id,
+                          const std::string& text);
 
   // The colour and scale of the item's state set on the font of `properties`.
   void apply_item_state(std::uint32_t item, std::uint32_t properties);

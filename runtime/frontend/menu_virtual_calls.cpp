@@ -48,7 +48,7 @@ constexpr std::uint32_t kListDelete = 0, kListArrows = 1, kListLayout = 2, kList
 constexpr std::uint32_t kWrapperTestComplete = 1;
 
 // The name entry's update slot is the window update.
-constexpr std::uint32_t kNameEntryUpdate = 1;
+constexpr std::uint32_t kNameEntryUpdate = 1, kNameEntryDraw = 2;
 
 }  // namespace
 
@@ -120,9 +120,16 @@ std::uint32_t MenuToolkit::vcall_item(std::string_view label, std::uint32_t obje
 std::uint32_t MenuToolkit::vcall_list(std::string_view label, std::uint32_t object, std::uint32_t slot,
                                       const std::vector<std::uint32_t>& words) {
   const std::uint32_t vtable = core::views::word_at(bridge.memory, object);
-  if (vtable == menu_vtable::kNameEntry && slot == kNameEntryUpdate) {
-    windows->window_update(object);
-    return 0;
+  if (vtable == menu_vtable::kNameEntry) {
+    if (slot == kListDelete) return name_entry_delete(object, argument(words, 0));
+    if (slot == kNameEntryUpdate) {
+      windows->window_update(object);
+      return 0;
+    }
+    if (slot == kNameEntryDraw) {
+      name_entry_draw(object, signed_argument(words, 0), signed_argument(words, 1));
+      return 0;
+    }
   }
   // Both lists share the arrows slot.
   if ((vtable == menu_vtable::kList || vtable == menu_vtable::kScrollList) && slot == kListArrows) {
