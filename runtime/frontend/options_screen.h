@@ -2,7 +2,11 @@
 // OptionsScreen: the options screen and its pages (sound, controls, cheats,
 // gaps, high scores, movies, card and replay). Its methods, one per replaced
 // retail routine, reach guest memory, retail routines and the shared widgets
-// through the screen part.
+// through the screen part. The screen keeps no state of its own: the menu
+// object, its pages and the request words live in guest memory.
+
+#include <cstdint>
+#include <vector>
 
 #include "runtime/frontend/screen_kit.h"
 #include "runtime/skater/skater_manager.h"
@@ -15,8 +19,93 @@ class OptionsScreen {
                 MenuToolkit* menus, skater::SkaterManager* skaters)
       : screen(memory, services, fonts, windows, menus), skaters(skaters) {}
 
+  // ---- Entry and apply.
+  // 0x481200 Options_ScreenCall: runs the screen and writes its answer at
+  // `result`; the first word is not read.
+  std::uint32_t screen_call(std::uint32_t unused, std::uint32_t result);
+  // 0x483EF0 Options_Run: 0xFFFFFFFF when the main page was left with back,
+  // else 0.
+  std::uint32_t run();
+  // 0x482770 OptionsMenu_Sync: the menu takes the request bytes and the
+  // display option words.
+  void sync(std::uint32_t menu);
+  // 0x482870 OptionsMenu_Apply: the edited values go back into the game
+  // (unless a career was just taken from the card) and into the career
+  // save image.
+  void apply(std::uint32_t menu);
+  // 0x482450 Options_CheatsAvailable.
+  bool cheats_available();
+
+  // ---- The menu object.
+  // 0x481210 OptionsMenu_Construct, 0x482480 OptionsMenu_Destroy,
+  // 0x482460 OptionsMenu_ScalarDelete.
+  std::uint32_t menu_construct(std::uint32_t menu);
+  void menu_destroy(std::uint32_t menu);
+  std::uint32_t menu_delete(std::uint32_t menu, std::uint32_t flags);
+
+  // ---- Page stepping: 0x482E60 OptionsMenu_Step (0 go on, 1 or 2 end the
+  // screen) and the steps of the pages.
+  std::uint32_t menu_step(std::uint32_t menu);
+  std::uint32_t step_main(std::uint32_t menu);
+  std::uint32_t step_cheats(std::uint32_t menu);
+  std::uint32_t step_display(std::uint32_t menu);
+  std::uint32_t step_movies(std::uint32_t menu);
+  std::uint32_t step_gaps(std::uint32_t menu);
+  std::uint32_t step_scores(std::uint32_t menu);
+  std::uint32_t step_movie_list(std::uint32_t menu);
+  std::uint32_t step_sound(std::uint32_t menu);
+  std::uint32_t step_saved(std::uint32_t menu);
+  std::uint32_t step_card(std::uint32_t menu);
+  std::uint32_t step_replay(std::uint32_t menu);
+  std::uint32_t step_controls(std::uint32_t menu);
+  // A page object built into its slot by its retail constructor (with the
+  // object before `words`); the stored word, 0 when it could not be made.
+  std::uint32_t make_page(std::uint32_t menu, std::uint32_t slot, std::uint32_t size, std::uint32_t constructor,
+                          const std::vector<std::uint32_t>& words);
+  // The page object in the slot deleted and the slot cleared.
+  void drop_page(std::uint32_t menu, std::uint32_t slot);
+  // A vertical navigation edge of either pad; the navigation tick for one.
+  bool nav_edge();
+  void nav_sound();
+
+  // ---- Update, drawing and prompts.
+  // 0x482A40 OptionsMenu_Update, 0x482950 OptionsMenu_Draw, 0x4826F0
+  // OptionsMenu_SetPrompts.
+  void menu_update(std::uint32_t menu);
+  void menu_draw(std::uint32_t menu, std::int32_t x, std::int32_t y);
+  void set_prompts(std::uint32_t menu, std::uint32_t show, std::uint32_t flags);
+
   ScreenKit screen;
   skater::SkaterManager* skaters;  // the screens' own roster
+
+ private:
+  // The shared frame of the four list pages: 0 go on, 1 or 2 as the page's
+  // confirm or back decides.
+  std::uint32_t step_list(std::uint32_t menu, std::uint32_t page);
+  // The gaps and scores pages: no step routine; back leaves them.
+  std::uint32_t step_view_page(std::uint32_t menu, std::uint32_t slot);
+  // The confirmed id acted on, per list page.
+  std::uint32_t confirm_main(std::uint32_t menu, std::uint32_t id);
+  std::uint32_t confirm_movies(std::uint32_t menu, std::uint32_t id);
+  void confirm_saved(std::uint32_t menu, std::uint32_t id);
+  // A page object's step routine on the object in the slot; 2 (ended) for
+  // an empty slot, whose page could not be made.
+  std::uint32_t page_step(std::uint32_t menu, std::uint32_t slot, std::uint32_t routine);
+  // A request for another page.
+  void request(std::uint32_t menu, std::uint32_t page);
+  // A guest object deleted through its virtual slot 0 with [1].
+  void virtual_delete(std::uint32_t object);
+  // A call on one of the menu's lists; nothing for a list that could not be
+  // made.
+  void list_call(std::uint32_t list, const char* label, std::uint32_t slot, std::vector<std::uint32_t> words = {});
+  // A 92-byte image made from the guest file name at the size given.
+  std::uint32_t image(std::uint32_t name, std::uint32_t width, std::uint32_t height);
+  // A page object's update and draw at (x, y); nothing for an empty slot.
+  void page_pair(std::uint32_t object, std::int32_t x, std::int32_t y);
+  // A page's work in the update pass; answers its prompt flags.
+  std::uint32_t update_page(std::uint32_t menu, std::uint32_t page, std::int32_t x, std::int32_t y);
+  // Prompt flags from a page's two answers: 11 or 9, plus 4.
+  static std::uint32_t answer_flags(std::uint32_t first, std::uint32_t second);
 };
 
 }  // namespace plankrun::runtime::frontend

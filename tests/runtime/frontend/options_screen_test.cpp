@@ -1,0 +1,572 @@
+// The options screen through its natives at their retail addresses, on the
+// menu toolkit's real lists and items: the menu's construction (start page,
+// entries, styles, set-up) and teardown, sync and apply, the page steps with
+// their refusals and transitions, the update's page switch and prompts, the
+// draw, and whole visits traced on the recording host.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "kitdll/kits/kits_instance.h"
+#include "runtime/bridge/retail_checks.h"
+#include "runtime/options/host_options.h"
+#include "tests/runtime/frontend/menu_arena.h"
+#include "tests/support/fault_text.h"
+#include "tests/support/native_rows.h"
+
+namespace plankrun::testing {
+namespace {
+
+using Words = std::vector<std::uint32_t>;
+
+constexpr std::uint32_t kScreenCall = 0x481200, kRun = 0x483EF0, kSync = 0x482770, kApply = 0x482870,
+                        kCheatsAvailable = 0x482450, kConstruct = 0x481210, kDelete = 0x482460,
+                        kStep = 0x482E60, kUpdate = 0x482A40, kDraw = 0x482950, kSetPrompts = 0x4826F0;
+constexpr std::uint32_t kListHighlight = 0x470B20, kListHighlightedId = 0x470AB0;
+constexpr std::uint32_t kBlocks = 0x20200000, kMenu = 0x20100000, kBackground = 0x20400000;
+constexpr std::uint32_t kResultWord = 0x200C0000;
+constexpr std::uint32_t kConfirm1 = 0x56B029, kConfirm2 = 0x56B195, kBack1 = 0x56AFF9, kBack2 = 0x56B165;
+
+// Retail routines whose answer is the object they were given.
+const std::set<std::string>& constructors() {
+  static const std::set<std::string> names = {
+      "sprite_construct", "prompt_window_construct", "engine_004189c0", "engine_004885d0", "engine_00418fc0",
+      "engine_004840b0",  "engine_00485400",         "engine_004860d0", "engine_00486b10", "engine_004872b0",
+      "engine_004873b0"};
+  return names;
+}
+
+TEST(OptionsScreenRows, EveryRoutineHasItsRowAtItsRetailAddress) {
+  expect_native_rows({
+      {0x481200, "Options_ScreenCall", 0, 2},    {0x481210, "OptionsMenu_Construct", 2, 0},
+      {0x482450, "Options_CheatsAvailable", 0, 0}, {0x482460, "OptionsMenu_ScalarDelete", 2, 1},
+      {0x482480, "OptionsMenu_Destroy", 2, 0},   {0x4826F0, "OptionsMenu_SetPrompts", 2, 2},
+      {0x482770, "OptionsMenu_Sync", 2, 0},      {0x482870, "OptionsMenu_Apply", 2, 0},
+      {0x482950, "OptionsMenu_Draw", 2, 2},      {0x482A40, "OptionsMenu_Update", 2, 0},
+      {0x482E60, "OptionsMenu_Step", 2, 0},      {0x483EF0, "Options_Run", 0, 0},
+  });
+}
+
+class OptionsScreens : public MenuArena {
+ protected:
+  OptionsScreens() {
+    make_font(kFont, 40, 0);
+    a.put_text(kReferenceText, "Ag");
+    a.host.answers["font_find"] = kFont;
+    a.host.answers["crt_new"] = kBackground;
+    a.host.answers["engine_004d74a0"] = kBackground;
+    a.host.answers["engine_00416de0"] = 1;  // one cheat unlocked
+    put_u32(0x29DA394, 640);
+    put_u32(0x29DA398, 480);
+    put_u32(0x527D54, 240);
+    // Every menu text word names one guest text.
+    a.put_text(0x20300000, "ENTRY");
+    for (std::uint32_t word = 0x52E300; word < 0x52EB00; word += 4) put_u32(word, 0x20300000);
+    fresh_blocks(kBlocks);
+    const auto blocks = a.host.during;
+    a.host.during = [this, blocks](const SeenCall& call) {
+      blocks(call);
+      if (constructors().count(call.name) != 0) a.host.answers[call.name] = call.args.at(0);
+      if (call.name == "engine_004189c0") {  // a stepper row: an item of the base class here
+        put_u32(call.args.at(0), 0x518E10);
+        put_u32(call.args.at(0) + 8, call.args.at(1));
+        a.put<std::uint8_t>(call.args.at(0) + 12, 1);
+      }
+      if (call.name == "engine_004f7ce0") a.host.answers[call.name] = ++ticks;
+    };
+    runtime::host_options().controls_menu_disabled = false;
+  }
+  ~OptionsScreens() override { runtime::host_options().controls_menu_disabled = false; }
+
+  // The menu in zero-filled memory, as the retail heap gives it.
+  void construct() {
+    for (std::uint32_t offset = 0; offset < 2560; offset += 4) put_u32(kMenu + offset, 0);
+    method(kConstruct, kMenu);
+  }
+  std::uint32_t field(std::uint32_t offset) const { return u32(kMenu + offset); }
+  std::uint32_t item(int table, int slot) const {
+    static constexpr std::uint32_t tables[] = {868, 1252, 1636, 2020};
+    return field(tables[table] + 4 * static_cast<std::uint32_t>(slot));
+  }
+  std::vector<int> ids(std::uint32_t list) const {
+    std::vector<int> out;
+    for (int i = 0; i < a.i32(list + 404); ++i) out.push_back(a.i32(u32(list + 20 + 4 * static_cast<std::uint32_t>(i)) + 8));
+    return out;
+  }
+  void highlight(std::uint32_t list_offset, std::uint32_t id) { method(kListHighlight, field(list_offset), id); }
+  void on_page(std::uint32_t page) {
+    put_u32(kMenu + 2412, page);
+    put_u32(kMenu + 2416, page);
+  }
+  std::uint32_t requested() const { return field(2416); }
+  Words sounds() const {
+    Words out;
+    for (const auto& args : args_of("sfx")) out.push_back(args.at(0));
+    return out;
+  }
+  // The position of the first call of that name, or the number of calls.
+  std::size_t first(const std::string& name) const {
+    const auto names = call_names();
+    return static_cast<std::size_t>(std::find(names.begin(), names.end(), name) - names.begin());
+  }
+
+  std::uint32_t ticks = 0;
+};
+
+TEST_F(OptionsScreens, TheStartPageComesFromTheRequestWords) {
+  const struct {
+    std::uint32_t credits, card, page, credits_after, card_after;
+  } cases[] = {{0, 0, 20, 0, 0}, {2, 0, 23, 0, 0}, {0, 1, 28, 0, 0}, {1, 1, 23, 0, 1}};
+  for (const auto& c : cases) {
+    put_u32(0x561CDC, c.credits);
+    put_u32(0x561CE0, c.card);
+    construct();
+    EXPECT_EQ(field(2412), c.page);
+    EXPECT_EQ(field(2416), c.page);
+    EXPECT_EQ(u32(0x561CDC), c.credits_after);
+    EXPECT_EQ(u32(0x561CE0), c.card_after);
+  }
+}
+
+TEST_F(OptionsScreens, TheListsHoldTheirEntriesInTableOrder) {
+  construct();
+  EXPECT_EQ(field(0), 0x5193C4u);
+  EXPECT_EQ(ids(field(844)), (std::vector<int>{1, 2, 3, 4, 5, 17, 12, 13, 18, 19}));
+  EXPECT_EQ(item(0, 9), 0u);
+  EXPECT_EQ(ids(field(848)), (std::vector<int>{0, 6, 7, 19}));
+  EXPECT_EQ(ids(field(852)), (std::vector<int>{0, 8, 9, 10, 19}));
+  EXPECT_EQ(ids(field(856)), (std::vector<int>{0, 14, 15, 16, 19}));
+  EXPECT_EQ(u32(item(1, 0)), 0x518ED4u);  // the headings
+  EXPECT_EQ(u32(item(1, 0) + 80), field(864));
+  EXPECT_EQ(u32(item(0, 0) + 80), field(860));
+  // The stepper rows, made by their retail constructor over a text table.
+  EXPECT_EQ(field(2420), item(1, 1));
+  EXPECT_EQ(field(2424), item(1, 2));
+  const auto rows = args_of("engine_004189c0");
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[1], (Words{item(1, 2), 7, field(860), 0x7FF00400, 3, 1}));
+  EXPECT_EQ(a.i32s(0x7FF00400, 3), (std::vector<int>{0x20300000, 0x20300000, 0x20300000}));
+  // The main list's box and the others'.
+  EXPECT_EQ(a.i32s(field(844) + 428, 1), std::vector<int>{1});
+  EXPECT_EQ(a.i32(field(844) + 440), 2);
+  EXPECT_EQ(a.i32(field(848) + 440), 3);
+  EXPECT_EQ(a.i32(field(848) + 428), 0);
+  // Every list got the arrows with gap 5 and was laid out.
+  for (const std::uint32_t list : {844u, 848u, 852u, 856u}) {
+    EXPECT_EQ(u32(field(list) + 8), field(2404));
+    EXPECT_EQ(u32(field(list) + 12), field(2408));
+    EXPECT_EQ(a.i32(field(list) + 16), 5);
+  }
+  EXPECT_EQ(args_of("sprite_construct")[1], (Words{field(2404), 0x527C20, 1, 0, 0}));
+  EXPECT_EQ(args_of("sprite_construct")[0], (Words{field(176), 0x535CC0, 1, 64, 64}));
+}
+
+TEST_F(OptionsScreens, ControlsAndCheatsEntriesFollowTheirSwitches) {
+  const struct {
+    bool controls_off;
+    std::uint32_t cheats;
+    std::vector<int> enabled;  // ids 1, 2, 17
+  } cases[] = {{false, 1, {1, 1, 1}}, {true, 1, {0, 0, 1}}, {false, 0, {1, 1, 0}}, {false, 0xFFFFFFFF, {1, 1, 0}}};
+  for (const auto& c : cases) {
+    runtime::host_options().controls_menu_disabled = c.controls_off;
+    a.host.answers["engine_00416de0"] = c.cheats;
+    construct();
+    EXPECT_EQ((std::vector<int>{a.get<std::uint8_t>(item(0, 0) + 12), a.get<std::uint8_t>(item(0, 1) + 12),
+                                a.get<std::uint8_t>(item(0, 5) + 12)}),
+              c.enabled);
+  }
+  for (const auto& [answer, available] : std::vector<std::pair<std::uint32_t, std::uint32_t>>{
+           {3, 1}, {0, 0}, {0xFFFFFFFF, 0}, {0x80000000, 0}}) {
+    a.host.answers["engine_00416de0"] = answer;
+    EXPECT_EQ(call(kCheatsAvailable), available) << answer;
+  }
+}
+
+TEST_F(OptionsScreens, FontsStylesAndThePreviewSetUp) {
+  construct();
+  // Font 1 and font 2 from their loaded fonts, then the font table.
+  EXPECT_EQ(args_of("font_find"), (std::vector<Words>{{0x525458}, {0x52544C}}));
+  EXPECT_EQ(a.i32s(kMenu + 180 + 4, 4), (std::vector<int>{1, 3, 0, 0}));
+  EXPECT_EQ(a.i32(kMenu + 180 + 48), 3072);
+  EXPECT_EQ(a.i32s(kMenu + 512 + 4, 3), (std::vector<int>{0, 3, 0}));
+  EXPECT_EQ(a.i32(kMenu + 512 + 16), 4);  // not written: the loaded font's
+  EXPECT_EQ(a.i32(kMenu + 512 + 48), 2048);
+  const std::uint32_t block_a = field(860), block_b = field(864);
+  EXPECT_EQ(a.i32s(block_a + 336, 2), (std::vector<int>{3072, 3072}));
+  EXPECT_EQ(a.i32(block_a + 52), 3072);
+  EXPECT_EQ(a.i32s(block_b + 344, 3), (std::vector<int>{145, 18, 15}));
+  EXPECT_EQ(a.i32s(block_b + 356, 6), a.i32s(block_a + 356, 6));
+  // The view record, the camera and the model views.
+  EXPECT_EQ(a.get<std::uint16_t>(kMenu + 2488), 640);
+  EXPECT_EQ(a.get<std::uint16_t>(kMenu + 2490), 480);
+  EXPECT_EQ(a.get<std::uint16_t>(kMenu + 2500), 1706);
+  EXPECT_EQ(a.i32(0x55F7D4), -600);
+  EXPECT_EQ(args_of("engine_00464710"), (std::vector<Words>{{10, 6000, 2048}}));
+  const auto views = args_of("engine_00418fc0");
+  ASSERT_EQ(views.size(), 3u);
+  EXPECT_EQ(views[2], (Words{field(2464), 0x535C74, 0x55F7C8, kMenu + 2488, kMenu + 2508, 0, 0, 0}));
+  for (const std::uint32_t view : {2456u, 2460u, 2464u}) EXPECT_EQ(a.i32(field(view) + 40), 30);
+  // The window's children: the four prompts, the cheats page, the views.
+  EXPECT_EQ(a.i32(kMenu + 168), 8);
+  EXPECT_EQ(args_of("engine_004885d0"),
+            (std::vector<Words>{{field(2468), kMenu + 180, 0, 0, 0xFFFFFFFF, 0xFFFFFFFF, field(2404), field(2408)}}));
+  const auto prompts = args_of("prompt_window_construct");
+  ASSERT_EQ(prompts.size(), 4u);
+  EXPECT_EQ(prompts[3], (Words{field(2484), 0x525400, 0x5252F0, kMenu + 512, 50, 220, 0xFFFFFFFF, 260}));
+}
+
+TEST_F(OptionsScreens, SyncAndApplyMoveTheValuesBetweenMenuAndGame) {
+  construct();
+  put_u32(0x55FCC0, 0);
+  put_u32(0x55FCC4, 7);
+  a.put<std::uint8_t>(0x5601CC, 1);
+  a.put<std::uint8_t>(0x5601CD, 1);
+  highlight(844, 3);
+  forget_calls();
+  method(kSync, kMenu);
+  EXPECT_EQ(a.i32(field(2420) + 16), 2);
+  EXPECT_EQ(a.i32(field(2424) + 16), 1);
+  EXPECT_EQ(method(kListHighlightedId, field(844)), 1u);  // entry 1 wins over entry 2
+  EXPECT_EQ(a.get<std::uint8_t>(0x5601CC) + a.get<std::uint8_t>(0x5601CD), 0);
+  EXPECT_EQ(args_of("engine_00489240"), (std::vector<Words>{{field(2468)}}));
+
+  const struct {
+    std::uint32_t card;
+    std::vector<int> words_after;
+    std::size_t stores;
+  } cases[] = {{0, {1, 0}, 1}, {1, {5, 5}, 0}};
+  for (const auto& c : cases) {
+    put_u32(field(2420) + 16, 1);
+    put_u32(field(2424) + 16, 2);
+    put_u32(0x55FCC0, 5);
+    put_u32(0x55FCC4, 5);
+    put_u32(0x561CE0, c.card);
+    forget_calls();
+    method(kApply, kMenu);
+    EXPECT_EQ(a.i32s(0x55FCC0, 2), c.words_after);
+    EXPECT_EQ(args_of("engine_004892a0").size(), c.stores);
+    EXPECT_EQ(call_names().back(), "engine_00413c10");  // serialised in every case
+  }
+}
+
+TEST_F(OptionsScreens, TheMainPageConfirmsRefusesAndGoesBack) {
+  struct Case {
+    const char* what;
+    std::uint32_t id;
+    bool pad1, pad2, back, controls_off;
+    std::uint32_t result, requested;
+    Words sounds;
+    bool back_left;
+  };
+  const Case cases[] = {
+      {"key configuration", 1, true, false, false, false, 1, 20, {145}, false},
+      {"sound page", 3, true, false, false, false, 0, 27, {145}, false},
+      {"done", 19, true, false, false, false, 1, 20, {145}, false},
+      {"confirm wins over back", 4, true, false, true, false, 0, 23, {145}, true},
+      {"second pad on movies", 4, false, true, false, false, 0, 20, {146}, false},
+      {"second pad on saved", 5, true, true, false, false, 0, 20, {146}, false},
+      {"second pad on sound", 3, false, true, false, false, 0, 27, {145}, false},
+      {"controls off", 2, true, false, false, true, 0, 20, {146}, false},
+      {"back", 4, false, false, true, false, 2, 20, {147}, false},
+  };
+  for (const Case& c : cases) {
+    runtime::host_options().controls_menu_disabled = c.controls_off;
+    construct();
+    highlight(844, c.id);
+    a.put<std::uint8_t>(kConfirm1, c.pad1);
+    a.put<std::uint8_t>(kConfirm2, c.pad2);
+    a.put<std::uint8_t>(kBack1, c.back);
+    forget_calls();
+    EXPECT_EQ(method(kStep, kMenu), c.result) << c.what;
+    EXPECT_EQ(requested(), c.requested) << c.what;
+    EXPECT_EQ(sounds(), c.sounds) << c.what;
+    EXPECT_EQ(a.get<std::uint8_t>(kConfirm1) + a.get<std::uint8_t>(kConfirm2), 0) << c.what;
+    EXPECT_EQ(a.get<std::uint8_t>(kBack1), c.back_left ? 1 : 0) << c.what;
+  }
+  EXPECT_EQ(a.get<std::uint8_t>(0x5601CC), 1);
+  // The sound page was made after its request, into its slot.
+  construct();
+  highlight(844, 3);
+  a.put<std::uint8_t>(kConfirm1, 1);
+  method(kStep, kMenu);
+  EXPECT_EQ(args_of("engine_00486b10"),
+            (std::vector<Words>{{field(2440), kMenu + 180, 0, 0, 0xFFFFFFFF, 0xFFFFFFFF, field(2404), field(2408)}}));
+}
+
+TEST_F(OptionsScreens, TheSubListsActOnlyOnTheFirstPad) {
+  construct();
+  on_page(23);
+  highlight(852, 9);
+  a.put<std::uint8_t>(kConfirm1, 1);
+  a.put<std::uint8_t>(0x56B099, 1);  // a navigation edge
+  forget_calls();
+  EXPECT_EQ(method(kStep, kMenu), 1u);
+  EXPECT_EQ(u32(0x561CDC), 1u);
+  EXPECT_EQ(call_names().front(), "engine_00489670");
+  EXPECT_EQ(args_of("engine_00489670").front(), Words{0x56B164});
+  EXPECT_EQ(sounds(), (Words{287, 145}));
+
+  // The movie list page is made before its request.
+  highlight(852, 8);
+  a.put<std::uint8_t>(kConfirm1, 1);
+  method(kStep, kMenu);
+  EXPECT_NE(field(2436), 0u);
+  EXPECT_EQ(requested(), 26u);
+
+  // Saved page: 15 applies (and serialises) before the card page opens in mode 0.
+  on_page(28);
+  highlight(856, 15);
+  a.put<std::uint8_t>(kConfirm1, 1);
+  forget_calls();
+  EXPECT_EQ(method(kStep, kMenu), 0u);
+  EXPECT_LT(first("engine_00413c10"), first("engine_004872b0"));
+  EXPECT_EQ(args_of("engine_004872b0").at(0).at(1), 0u);
+  EXPECT_EQ(requested(), 29u);
+  // Back on a sub-list requests the main page and goes on.
+  a.put<std::uint8_t>(kBack1, 1);
+  EXPECT_EQ(method(kStep, kMenu), 0u);
+  EXPECT_EQ(requested(), 20u);
+}
+
+TEST_F(OptionsScreens, PageObjectsEndIntoTheirParentPages) {
+  struct Case {
+    const char* what;
+    std::uint32_t page, slot, step_routine, answer;
+    std::uint8_t mode;
+    std::uint32_t result, requested, card_return;
+    bool dropped;
+  };
+  const Case cases[] = {
+      {"card, a career taken", 29, 2444, 0x487390, 1, 1, 1, 29, 1, true},
+      {"card in mode 0", 29, 2444, 0x487390, 1, 0, 0, 28, 0, true},
+      {"card backed out", 29, 2444, 0x487390, 2, 1, 0, 28, 0, true},
+      {"card still open", 29, 2444, 0x487390, 0, 1, 0, 29, 0, false},
+      {"replay loaded", 30, 2448, 0x487470, 1, 0, 1, 28, 0, true},
+      {"replay backed out", 30, 2448, 0x487470, 2, 0, 0, 28, 0, true},
+      {"sound done", 27, 2440, 0x4871E0, 1, 0, 0, 20, 0, true},
+      {"movie list done", 26, 2436, 0x486830, 2, 0, 0, 23, 0, true},
+      {"controls done", 31, 2452, 0x488160, 1, 0, 0, 20, 0, true},
+  };
+  for (const Case& c : cases) {
+    construct();
+    on_page(c.page);
+    const std::uint32_t page_object = 0x20500000;
+    put_u32(kMenu + c.slot, page_object);
+    a.put<std::uint8_t>(page_object + 172, c.mode);
+    put_u32(0x561CE0, 0);
+    char name[20];
+    std::snprintf(name, sizeof name, "engine_%08x", c.step_routine);
+    a.host.answers[name] = c.answer;
+    forget_calls();
+    EXPECT_EQ(method(kStep, kMenu), c.result) << c.what;
+    EXPECT_EQ(args_of(name), (std::vector<Words>{{page_object}})) << c.what;
+    EXPECT_EQ(requested(), c.requested) << c.what;
+    EXPECT_EQ(u32(0x561CE0), c.card_return) << c.what;
+    EXPECT_EQ(field(c.slot), c.dropped ? 0u : page_object) << c.what;
+    EXPECT_EQ(assertions(), Words{}) << c.what;
+  }
+}
+
+TEST_F(OptionsScreens, SlotsAndMissingPages) {
+  construct();
+  put_u32(kMenu + 2432, 0x20500000);
+  highlight(844, 12);
+  a.put<std::uint8_t>(kConfirm1, 1);
+  forget_calls();
+  method(kStep, kMenu);
+  EXPECT_EQ(assertions(), Words{0x526874});  // the slot was taken: it is overwritten
+  EXPECT_EQ(field(2432), args_of("engine_00485400").at(0).at(0));
+  EXPECT_NE(field(2432), 0x20500000u);
+
+  // A page that could not be made ends at once, back to where it came from.
+  refuse_blocks = true;
+  highlight(844, 3);
+  a.put<std::uint8_t>(kConfirm1, 1);
+  method(kStep, kMenu);
+  refuse_blocks = false;
+  EXPECT_EQ(field(2440), 0u);
+  on_page(27);
+  forget_calls();
+  EXPECT_EQ(method(kStep, kMenu), 0u);
+  EXPECT_EQ(args_of("engine_004871e0"), std::vector<Words>{});  // no step on address 0
+  EXPECT_EQ(requested(), 20u);
+  EXPECT_EQ(assertions(), Words{0x535D28});
+  on_page(27);
+  forget_calls();
+  method(kUpdate, kMenu);  // the update passes it by
+  EXPECT_EQ(a.i32(field(2472) + 12), 220);
+  for (const auto& name : call_names()) EXPECT_NE(name, "engine_00487280");
+
+  // The gaps page has no step routine: back leaves it.
+  on_page(24);
+  put_u32(kMenu + 2428, 0x20500000);
+  a.put<std::uint8_t>(kBack2, 1);
+  forget_calls();
+  method(kStep, kMenu);
+  EXPECT_EQ(sounds(), Words{147});
+  EXPECT_EQ(field(2428), 0u);
+  EXPECT_EQ(requested(), 20u);
+
+  on_page(40);
+  forget_calls();
+  EXPECT_EQ(method(kStep, kMenu), 0u);
+  EXPECT_EQ(assertions(), Words{0x527C8C});
+}
+
+TEST_F(OptionsScreens, TheUpdateSwitchesPagesAndPicksThePrompts) {
+  construct();
+  on_page(20);
+  put_u32(kMenu + 2416, 22);
+  highlight(844, 3);
+  put_u32(field(848) + 408, 3);  // the display list away from its first item
+  forget_calls();
+  method(kUpdate, kMenu);
+  EXPECT_EQ(field(2412), 22u);
+  EXPECT_EQ(a.i32(field(848) + 408), 1);               // reset to its first enabled item
+  EXPECT_EQ(method(kListHighlightedId, field(844)), 3u);  // the main list keeps its highlight
+  EXPECT_EQ(args_of("engine_00489670"), (std::vector<Words>{{0x56AFF8}, {0x56B164}}));
+
+  const auto home_ys = [&] {
+    std::vector<int> out;
+    for (const std::uint32_t prompt : {2472u, 2476u, 2480u, 2484u}) out.push_back(a.i32(field(prompt) + 12));
+    return out;
+  };
+  const struct {
+    std::uint32_t page;
+    std::uint32_t first, second;  // the page's two answers
+    std::vector<int> ys;
+  } cases[] = {
+      {20, 0, 0, {220, 260, 260, 220}},  {21, 0, 0, {220, 260, 260, 220}}, {21, 1, 0, {220, 220, 260, 220}},
+      {21, 1, 1, {220, 220, 220, 220}}, {21, 0, 1, {220, 260, 220, 220}}, {23, 0, 0, {220, 260, 220, 220}},
+      {27, 1, 0, {220, 220, 260, 220}}, {24, 0, 0, {260, 260, 260, 260}},
+  };
+  put_u32(kMenu + 2440, 0x20500000);
+  for (const auto& c : cases) {
+    on_page(c.page);
+    a.host.answers["engine_00489350"] = c.first;
+    a.host.answers["engine_00489390"] = c.second;
+    a.host.answers["engine_00487280"] = c.first;
+    a.host.answers["engine_004872a0"] = c.second;
+    method(kUpdate, kMenu);
+    EXPECT_EQ(home_ys(), c.ys) << c.page;
+    EXPECT_EQ(a.i32(field(2472) + 20), c.page == 24 ? 1 : 0) << c.page;
+    EXPECT_EQ(a.i32(field(2468) + 20), c.page == 21 ? 0 : 1) << c.page;  // the cheats page on its page only
+    EXPECT_EQ(a.i32(field(2460) + 20), c.page == 27 ? 0 : 1) << c.page;
+  }
+
+  // The display page: a stepper row ticks on left and right only.
+  const struct {
+    std::uint32_t id, poll;
+    Words sounds;
+  } display[] = {{6, 0, {287}}, {7, 1, {287}}, {6, 2, {}}, {19, 0, {}}};
+  for (const auto& d : display) {
+    on_page(22);
+    highlight(848, d.id);
+    a.host.answers["engine_0046f650"] = d.poll;
+    forget_calls();
+    method(kUpdate, kMenu);
+    EXPECT_EQ(sounds(), d.sounds) << d.id << " " << d.poll;
+  }
+}
+
+TEST_F(OptionsScreens, DrawingAndPromptVisibility) {
+  construct();
+  method(kSetPrompts, kMenu, 0u, 15u);
+  for (const std::uint32_t prompt : {2472u, 2476u, 2480u, 2484u}) {
+    EXPECT_EQ(a.i32(field(prompt) + 20), 1);
+    EXPECT_EQ(a.i32(field(prompt) + 12), 220);
+  }
+  put_u32(0x560FD4, 0x20600000);
+  put_u32(0x20600000 + 136, 0x20610000);
+  for (const std::uint32_t page : {24u, 25u, 20u}) {
+    on_page(page);
+    forget_calls();
+    method(kDraw, kMenu, 0, 0);
+    const auto sprites = args_of("vcall_00000000");
+    const bool small = std::find(sprites.begin(), sprites.end(), Words{field(176), 256, 0, 0}) != sprites.end();
+    EXPECT_EQ(small, page != 20) << page;
+    EXPECT_EQ(args_of("engine_004d7990"), (std::vector<Words>{{kBackground, 0x20610000, 0, 0}}));
+    EXPECT_EQ(call_names().back(), "engine_004d7990");
+  }
+  put_u32(kMenu + 172, 0);
+  forget_calls();
+  method(kDraw, kMenu, 0, 0);
+  EXPECT_EQ(assertions(), Words{0x525470});
+  EXPECT_EQ(args_of("engine_004d7990"), std::vector<Words>{});
+}
+
+TEST_F(OptionsScreens, TeardownDeletesWhatTheMenuOwns) {
+  construct();
+  const Words lists = {field(844), field(848), field(852), field(856)};
+  put_u32(kMenu + 2436, 0x20500000);  // an open movie list page
+  forget_calls();
+  method(kDelete, kMenu, 1u);
+  Words freed;
+  for (const auto& args : args_of("operator_delete")) freed.push_back(args.at(0));
+  for (const std::uint32_t list : lists) EXPECT_NE(std::find(freed.begin(), freed.end(), list), freed.end());
+  EXPECT_EQ(freed.back(), kMenu);
+  EXPECT_EQ(args_of("engine_004d78c0"), (std::vector<Words>{{kBackground}}));
+  EXPECT_EQ(args_of("crt_delete"), (std::vector<Words>{{kBackground}}));
+  bool page_deleted = false;
+  for (const SeenCall& call : a.host.seen) {
+    if (call.name.rfind("vcall_", 0) == 0 && call.args == Words{0x20500000, 1}) page_deleted = true;
+  }
+  EXPECT_TRUE(page_deleted);
+  const auto fonts = args_of("font_destroy");
+  EXPECT_LT(std::find(fonts.begin(), fonts.end(), Words{kMenu + 512}),
+            std::find(fonts.begin(), fonts.end(), Words{kMenu + 180}));
+
+  construct();
+  put_u32(kMenu + 172, 0);
+  put_u32(kMenu + 176, 0);
+  forget_calls();
+  method(kDelete, kMenu, 0u);
+  EXPECT_EQ(assertions(), (Words{0x525470, 0x535CCC}));
+}
+
+TEST_F(OptionsScreens, AWholeVisitInOrder) {
+  // Back on the main page in the first frame: the screen's answer is -1.
+  a.put<std::uint8_t>(kBack1, 1);
+  put_u32(0x56114C, 0x00406080);
+  put_u32(0x56B834, 0x20700000);
+  const std::uint32_t menu = next_block;  // the first block the visit takes
+  // Pad_ClearTriggers is a recorded call here: the back edge survives it.
+  EXPECT_EQ(call(kScreenCall, 0u, kResultWord), 0xFFFFFFFFu);
+  EXPECT_EQ(u32(kResultWord), 0xFFFFFFFFu);
+  EXPECT_EQ(u32(0x56114C), 0x00406080u);
+  const auto names = call_names();
+  const auto at = [&](const std::string& name) { return first(name); };
+  const std::vector<std::string> order = {
+      "engine_0042fc70", "engine_004a90f0", "engine_0044ada0", "operator_new", "engine_004a9330",
+      "engine_00489240", "engine_00489670", "engine_004c8f30", "engine_004f7ce0", "engine_004892a0",
+      "engine_00413c10", "engine_004d78c0", "engine_0044b0a0", "engine_0046f480"};
+  for (std::size_t i = 1; i < order.size(); ++i) EXPECT_LT(at(order[i - 1]), at(order[i])) << order[i];
+  EXPECT_EQ(args_of("engine_0044ada0"), (std::vector<Words>{{0x525458}, {0x52544C}, {0x5254E0}}));
+  EXPECT_EQ(args_of("engine_0044b0a0"), (std::vector<Words>{{0x525458}, {0x52544C}, {0x5254E0}}));
+  EXPECT_EQ(args_of("engine_004a90f0"), (std::vector<Words>{{0x20700000, 0x535D58, 0}}));
+  EXPECT_EQ(args_of("operator_new").front(), Words{2560});
+  EXPECT_EQ(args_of("engine_00413c10").size(), 1u);  // one apply
+  EXPECT_EQ(names.back(), "engine_0046f480");
+  EXPECT_EQ(args_of("operator_delete").back(), Words{menu});
+
+  // The quit combination: the answer 0, apply twice, the sky restored.
+  forget_calls();
+  a.host.answers["engine_00452d30"] = 1;
+  EXPECT_EQ(call(kRun), 0u);
+  EXPECT_EQ(args_of("engine_00413c10").size(), 2u);
+  EXPECT_EQ(u32(0x56114C), 0x00406080u);
+
+  // No room for the menu: the run stops with a clear error.
+  refuse_blocks = true;
+  EXPECT_EQ(fault_text<runtime::RetailFailure>([&] { kits->screens_kit.options_screen.run(); }),
+            "Options_Run: the 2560-byte options menu could not be allocated");
+}
+
+}  // namespace
+}  // namespace plankrun::testing
