@@ -104,14 +104,14 @@ void style_font(flat_memory::RetailMemory& memory, std::uint32_t font_record, bo
 
 }  // namespace
 
-std::uint32_t OptionsScreen::image(std::uint32_t name, std::uint32_t width, std::uint32_t height) {
+std::uint32_t OptionsScreen::image(std::uint32_t name, std::uint32_t width, std::uint32_t height, bool init) {
   auto& services = screen.services;
   std::uint32_t sprite = screen.operator_new(kImageSize);
   if (sprite != 0) {
     services.note("sprite_construct", {sprite, name, 1, width, height}, screen.memory.cstring(name, kNameLimit));
     sprite = services.value("sprite_construct", 0);
   }
-  services.note("sprite_init", {sprite}, {});
+  if (init) services.note("sprite_init", {sprite}, {});
   return sprite;
 }
 

@@ -6,6 +6,9 @@
 
 #include <cstdint>
 
+#include "runtime/bridge/retail_memory.h"
+#include "runtime/bridge/scalar_views.h"
+
 namespace plankrun::runtime::frontend::options_menu {
 
 inline constexpr std::uint32_t kSize = 2560;
@@ -55,6 +58,21 @@ inline constexpr std::uint32_t kDisplayOptions[] = {0x55FCC0, 0x55FCC4};
 inline constexpr std::uint32_t kPadClearTriggers = 0x489670;
 inline constexpr std::uint32_t kPad1 = 0x56AFF8, kPad2 = 0x56B164;
 inline constexpr std::uint32_t kCheatsRefresh = 0x489240, kCheatsStore = 0x4892A0;
+
+// Edge bytes (the trigger byte of a button record) of the two pads.
+inline constexpr std::uint32_t kConfirmEdges[] = {0x56B029, 0x56B195};
+inline constexpr std::uint32_t kBackEdges[] = {0x56AFF9, 0x56B165};
+inline constexpr std::uint32_t kLeftEdges[] = {0x56B079, 0x56B1E5};
+inline constexpr std::uint32_t kRightEdges[] = {0x56B089, 0x56B1F5};
+
+// An edge of either pad; the edge cleared on both.
+inline bool either(const flat_memory::RetailMemory& memory, const std::uint32_t (&edges)[2]) {
+  return core::views::global_byte(memory, edges[0]) != 0 || core::views::global_byte(memory, edges[1]) != 0;
+}
+inline void clear_both(flat_memory::RetailMemory& memory, const std::uint32_t (&edges)[2]) {
+  core::views::set_global_byte(memory, edges[0], 0);
+  core::views::set_global_byte(memory, edges[1], 0);
+}
 
 // Front-end sounds.
 inline constexpr std::uint32_t kSoundConfirm = 145, kSoundRefused = 146, kSoundBack = 147, kSoundNavigate = 287;

@@ -75,6 +75,43 @@ class OptionsScreen {
   void menu_draw(std::uint32_t menu, std::int32_t x, std::int32_t y);
   void set_prompts(std::uint32_t menu, std::uint32_t show, std::uint32_t flags);
 
+  // ---- The card and replay pages: thin windows over the in-game
+  // memory-card screen. 0x4872B0 CardPage_Construct (mode 1 load, 0 save;
+  // the other words are not read), 0x487350 / 0x487330, 0x4873B0
+  // ReplayPage_Construct (no word is read), 0x487430 / 0x487410. Update,
+  // draw and step serve both (0x487360 / 0x487440, 0x487370 / 0x487450,
+  // 0x487390 / 0x487470); the step answers the card screen's result.
+  std::uint32_t card_construct(std::uint32_t page, std::uint32_t mode, std::uint32_t font, std::int32_t x,
+                               std::int32_t y, std::int32_t width, std::int32_t height, std::uint32_t spare1,
+                               std::uint32_t spare2);
+  void card_destroy(std::uint32_t page);
+  std::uint32_t card_delete(std::uint32_t page, std::uint32_t flags);
+  std::uint32_t replay_construct(std::uint32_t page, std::uint32_t font, std::int32_t x, std::int32_t y,
+                                 std::int32_t width, std::int32_t height, std::uint32_t spare1,
+                                 std::uint32_t spare2);
+  void replay_destroy(std::uint32_t page);
+  std::uint32_t replay_delete(std::uint32_t page, std::uint32_t flags);
+  void card_update(std::uint32_t page);
+  void card_draw(std::uint32_t page, std::int32_t x, std::int32_t y);
+  std::uint32_t card_step(std::uint32_t page);
+
+  // ---- The sound levels page: the effect and music levels (0..12) with a
+  // dot gauge each and a done row. 0x486B10 SoundLevels_Construct (only the
+  // font and the two arrows are read), 0x486E80 / 0x486EA0, 0x486F80
+  // SoundLevels_Update (the levels edited and turned into volumes),
+  // 0x487130 SoundLevels_Draw, 0x4871E0 SoundLevels_Step (0 stay, 1 done,
+  // 2 back), 0x487280 / 0x4872A0 the two selection queries.
+  std::uint32_t sound_construct(std::uint32_t page, std::uint32_t font, std::int32_t x, std::int32_t y,
+                                std::int32_t width, std::int32_t height, std::uint32_t up_arrow,
+                                std::uint32_t down_arrow);
+  std::uint32_t sound_delete(std::uint32_t page, std::uint32_t flags);
+  void sound_destroy(std::uint32_t page);
+  void sound_update(std::uint32_t page);
+  void sound_draw(std::uint32_t page, std::int32_t x, std::int32_t y);
+  std::uint32_t sound_step(std::uint32_t page);
+  std::uint32_t sound_has_selection(std::uint32_t page);
+  std::uint32_t sound_no_selection(std::uint32_t page);
+
   ScreenKit screen;
   skater::SkaterManager* skaters;  // the screens' own roster
 
@@ -98,8 +135,17 @@ class OptionsScreen {
   // A call on one of the menu's lists; nothing for a list that could not be
   // made.
   void list_call(std::uint32_t list, const char* label, std::uint32_t slot, std::vector<std::uint32_t> words = {});
-  // A 92-byte image made from the guest file name at the size given.
-  std::uint32_t image(std::uint32_t name, std::uint32_t width, std::uint32_t height);
+  // A 92-byte image made from the guest file name at the size given, set up
+  // for drawing when `init` is set.
+  std::uint32_t image(std::uint32_t name, std::uint32_t width, std::uint32_t height, bool init = true);
+  // The id of the highlighted item of a page's list; -1 without a list.
+  std::uint32_t highlighted_id(std::uint32_t list);
+  // A page that is a window only: its vtable word stored, the window ended
+  // (and freed for bit 0 of the flags).
+  void window_page_destroy(std::uint32_t page, std::uint32_t vtable);
+  std::uint32_t window_page_delete(std::uint32_t page, std::uint32_t flags, std::uint32_t vtable);
+  // The sound page's loop sound back at full volume, restarted when silent.
+  void restore_shell_music(bool level_first);
   // A page object's update and draw at (x, y); nothing for an empty slot.
   void page_pair(std::uint32_t object, std::int32_t x, std::int32_t y);
   // A page's work in the update pass; answers its prompt flags.

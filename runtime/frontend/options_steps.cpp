@@ -23,9 +23,6 @@ using core::views::set_word_at;
 using core::views::word_at;
 using namespace options_menu;
 
-// Edge bytes (the trigger byte of a button record) of the two pads.
-constexpr std::uint32_t kConfirmEdges[] = {0x56B029, 0x56B195};
-constexpr std::uint32_t kBackEdges[] = {0x56AFF9, 0x56B165};
 // In the order they are read: both pads' record 10, then both pads' 11.
 constexpr std::uint32_t kNavigationEdges[] = {0x56B099, 0x56B205, 0x56B0A9, 0x56B215};
 
@@ -47,13 +44,6 @@ constexpr std::uint32_t kAssertBadPage = 0x527C8C, kAssertBadEntry = 0x5254C4, k
 
 constexpr std::uint32_t kNone = 0xFFFFFFFF;
 
-bool either(const flat_memory::RetailMemory& memory, const std::uint32_t (&edges)[2]) {
-  return global_byte(memory, edges[0]) != 0 || global_byte(memory, edges[1]) != 0;
-}
-void clear_both(flat_memory::RetailMemory& memory, const std::uint32_t (&edges)[2]) {
-  set_global_byte(memory, edges[0], 0);
-  set_global_byte(memory, edges[1], 0);
-}
 bool ended(std::uint32_t result) { return result == 1 || result == 2; }
 
 }  // namespace

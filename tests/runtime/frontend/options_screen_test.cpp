@@ -50,6 +50,16 @@ TEST(OptionsScreenRows, EveryRoutineHasItsRowAtItsRetailAddress) {
       {0x482770, "OptionsMenu_Sync", 2, 0},      {0x482870, "OptionsMenu_Apply", 2, 0},
       {0x482950, "OptionsMenu_Draw", 2, 2},      {0x482A40, "OptionsMenu_Update", 2, 0},
       {0x482E60, "OptionsMenu_Step", 2, 0},      {0x483EF0, "Options_Run", 0, 0},
+      {0x4872B0, "CardPage_Construct", 2, 8},    {0x487330, "CardPage_ScalarDelete", 2, 1},
+      {0x487350, "CardPage_Destroy", 2, 0},      {0x487360, "CardPage_Update", 2, 0},
+      {0x487370, "CardPage_Draw", 2, 2},         {0x487390, "CardPage_Step", 2, 0},
+      {0x4873B0, "ReplayPage_Construct", 2, 7},  {0x487410, "ReplayPage_ScalarDelete", 2, 1},
+      {0x487430, "ReplayPage_Destroy", 2, 0},    {0x487440, "ReplayPage_Update", 2, 0},
+      {0x487450, "ReplayPage_Draw", 2, 2},       {0x487470, "ReplayPage_Step", 2, 0},
+      {0x486B10, "SoundLevels_Construct", 2, 7}, {0x486E80, "SoundLevels_ScalarDelete", 2, 1},
+      {0x486EA0, "SoundLevels_Destroy", 2, 0},   {0x486F80, "SoundLevels_Update", 2, 0},
+      {0x487130, "SoundLevels_Draw", 2, 2},      {0x4871E0, "SoundLevels_Step", 2, 0},
+      {0x487280, "SoundLevels_HasSelection", 2, 0}, {0x4872A0, "SoundLevels_NoSelection", 2, 0},
   });
 }
 
@@ -566,6 +576,151 @@ TEST_F(OptionsScreens, AWholeVisitInOrder) {
   refuse_blocks = true;
   EXPECT_EQ(fault_text<runtime::RetailFailure>([&] { kits->screens_kit.options_screen.run(); }),
             "Options_Run: the 2560-byte options menu could not be allocated");
+}
+
+TEST_F(OptionsScreens, TheCardAndReplayPagesHostTheMemoryCardScreen) {
+  constexpr std::uint32_t kPage = 0x20500000;
+  const struct {
+    std::uint32_t mode;
+    std::string setup;
+    Words words;
+    int mode_byte;
+  } modes[] = {{1, "engine_0047a6c0", {1, 1, 0}, 1}, {5, "engine_0047a6c0", {1, 1, 0}, 1},
+               {0, "engine_0047a0b0", {0x12, 0x12, 1}, 0}};
+  for (const auto& m : modes) {
+    forget_calls();
+    EXPECT_EQ(method(0x4872B0, kPage, m.mode, kMenu + 180, 0, 0, -1, -1, 0, 0), kPage);
+    EXPECT_EQ(u32(kPage), 0x519464u);
+    EXPECT_EQ(args_of(m.setup), std::vector<Words>{m.words});
+    EXPECT_EQ(a.get<std::uint8_t>(kPage + 172), m.mode_byte);
+  }
+  forget_calls();
+  EXPECT_EQ(method(0x4873B0, kPage, kMenu + 180, 0, 0, -1, -1, 0, 0), kPage);
+  EXPECT_EQ(u32(kPage), 0x519484u);
+  EXPECT_EQ(args_of("engine_0047a8a0"), std::vector<Words>{{1}});
+
+  // The step passes the card screen's result on; only an end finalizes it.
+  for (const std::uint32_t result : {0u, 1u, 2u, 3u}) {
+    a.host.answers["engine_0047ac60"] = result;
+    forget_calls();
+    EXPECT_EQ(method(0x487470, kPage), result);
+    const auto finalized = args_of("engine_0047ae10");
+    EXPECT_EQ(finalized, result == 1 || result == 2 ? std::vector<Words>{{result}} : std::vector<Words>{});
+  }
+  forget_calls();
+  method(0x487370, kPage, 0, 0);
+  EXPECT_EQ(call_names().front(), "engine_0047ace0");
+  forget_calls();
+  EXPECT_EQ(method(0x487330, kPage, 1u), kPage);
+  EXPECT_EQ(u32(kPage), 0x5184B4u);
+  EXPECT_EQ(args_of("operator_delete"), std::vector<Words>{{kPage}});
+  for (const auto& name : call_names()) EXPECT_EQ(name.rfind("engine_0047a", 0), std::string::npos) << name;
+}
+
+class SoundLevelsPage : public OptionsScreens {
+ protected:
+  static constexpr std::uint32_t kPage = 0x20500000;
+  void make_page() {
+    put_u32(0x55FB3C, 12);
+    put_u32(0x55FB40, 6);
+    put_u32(0x52CB38, 0xFFFFFFFF);
+    method(0x486B10, kPage, kFont, 0, 0, -1, -1, 0x20600000, 0x20600100);
+  }
+  std::uint32_t list() const { return u32(kPage + 176); }
+  void on_row(std::uint32_t id) { method(kListHighlight, list(), id); }
+};
+
+TEST_F(SoundLevelsPage, ItsRowsGaugesAndMusic) {
+  make_page();
+  EXPECT_EQ(u32(kPage), 0x519444u);
+  EXPECT_EQ(ids(list()), (std::vector<int>{0, 1, -1}));
+  EXPECT_EQ(a.i32s(list() + 412, 2), (std::vector<int>{a.i32(list() + 412), 50 + ((190 - a.i32(list() + 424)) >> 1)}));
+  EXPECT_EQ(u32(list() + 8), 0x20600000u);
+  EXPECT_EQ(a.i32(u32(kPage + 564) + 8), 1);
+  EXPECT_EQ(args_of("sprite_construct"), (std::vector<Words>{{u32(kPage + 568), 0x535E7C, 1, 0, 0}}));
+  EXPECT_TRUE(args_of("sprite_init").empty());
+  for (const std::uint32_t gauge : {572u, 576u}) {
+    EXPECT_EQ(u32(u32(kPage + gauge)), 0x518EA0u);
+    EXPECT_EQ(a.i32s(u32(kPage + gauge) + 4, 3), (std::vector<int>{5, 5, 12}));  // value, base, range
+    EXPECT_EQ(u32(u32(kPage + gauge) + 16), u32(kPage + 568));
+  }
+  EXPECT_EQ(call_names().back(), "engine_004abcb0");
+}
+
+TEST_F(SoundLevelsPage, TheUpdateEditsTheHighlightedLevel) {
+  struct Case {
+    const char* what;
+    std::uint32_t row;
+    int level;  // of the edited row before
+    bool left, right;
+    int effects_after, music_after;
+    Words sounds;
+    std::uint32_t effect_volume, music_volume;
+  };
+  const Case cases[] = {
+      {"effects down", 0, 12, true, false, 11, 6, {145}, 11 * 0x3FFF / 12, 127},
+      {"effects at 0", 0, 0, true, false, 0, 6, {145}, 0, 127},
+      {"effects at 12", 0, 12, false, true, 12, 6, {145}, 16383, 127},
+      {"decrease wins", 0, 5, true, true, 4, 6, {145}, 4 * 0x3FFF / 12, 127},
+      {"music up", 1, 6, false, true, 12, 7, {}, 16383, 148},
+      {"music too high", 1, 40, false, false, 12, 12, {}, 16383, 255},
+      {"done row", 0xFFFFFFFF, 40, true, false, 12, 40, {}, 16383, 850},
+  };
+  for (const Case& c : cases) {
+    make_page();
+    on_row(c.row);
+    put_u32(c.row == 1 || c.row == 0xFFFFFFFF ? 0x55FB40 : 0x55FB3C, static_cast<std::uint32_t>(c.level));
+    a.put<std::uint8_t>(0x56B079, c.left);
+    a.put<std::uint8_t>(0x56B1F5, c.right);
+    forget_calls();
+    method(0x486F80, kPage);
+    EXPECT_EQ(a.i32(0x55FB3C), c.effects_after) << c.what;
+    EXPECT_EQ(a.i32(0x55FB40), c.music_after) << c.what;
+    EXPECT_EQ(sounds(), c.sounds) << c.what;
+    EXPECT_EQ(u32(0x52BE44), c.effect_volume) << c.what;
+    EXPECT_EQ(u32(0x52BE48), c.music_volume) << c.what;
+    const bool changed = c.row != 0xFFFFFFFF && (c.left || c.right);
+    EXPECT_EQ(a.get<std::uint8_t>(0x56B079), changed ? 0 : c.left) << c.what;
+    EXPECT_EQ(a.i32(u32(kPage + 572) + 0), 0x518EA0) << c.what;
+    // The music plays on its own row only; the loop sound comes back elsewhere.
+    const bool music_row = c.row == 1;
+    EXPECT_EQ(args_of("engine_004abe20"), std::vector<Words>{{music_row ? 0u : 1u}}) << c.what;
+    EXPECT_EQ(u32(0x561C84), music_row ? 0u : 0x3FFFu) << c.what;
+    EXPECT_EQ(args_of("engine_00454710").size(), music_row ? 0u : 1u) << c.what;
+    EXPECT_LT(first("engine_004ab9e0"), first("engine_004abe50")) << c.what;
+    EXPECT_EQ(a.i32s(u32(kPage + 572) + 4, 2), (std::vector<int>{c.effects_after, c.effects_after})) << c.what;
+  }
+}
+
+TEST_F(SoundLevelsPage, StepQueriesAndTeardown) {
+  make_page();
+  const struct {
+    std::uint32_t row;
+    bool confirm, back;
+    std::uint32_t answer;
+    Words sounds;
+  } cases[] = {{0, true, false, 0, {145}}, {0xFFFFFFFF, true, false, 1, {145, 145}}, {1, false, true, 2, {147}},
+               {1, true, true, 2, {145, 147}}, {0, false, false, 0, {}}};
+  for (const auto& c : cases) {
+    on_row(c.row);
+    a.put<std::uint8_t>(0x56B195, c.confirm);
+    a.put<std::uint8_t>(0x56AFF9, c.back);
+    forget_calls();
+    EXPECT_EQ(method(0x4871E0, kPage), c.answer);
+    EXPECT_EQ(sounds(), c.sounds);
+    EXPECT_EQ(method(0x487280, kPage), c.row != 0xFFFFFFFF ? 1u : 0u);
+    EXPECT_EQ(method(0x4872A0, kPage), c.row == 0xFFFFFFFF ? 1u : 0u);
+  }
+  const std::uint32_t the_list = list(), gauge = u32(kPage + 572);
+  forget_calls();
+  method(0x486E80, kPage, 1u);
+  Words freed;
+  for (const auto& args : args_of("operator_delete")) freed.push_back(args.at(0));
+  EXPECT_EQ(freed.front(), the_list);
+  EXPECT_NE(std::find(freed.begin(), freed.end(), gauge), freed.end());
+  EXPECT_EQ(freed.back(), kPage);
+  EXPECT_LT(first("engine_004abc80"), first("engine_00454710"));
+  EXPECT_EQ((Words{u32(0x561C94), u32(0x561C84)}), (Words{0x3FFF, 0x3FFF}));
 }
 
 }  // namespace
