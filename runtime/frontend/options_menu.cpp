@@ -115,6 +115,40 @@ std::uint32_t OptionsScreen::image(std::uint32_t name, std::uint32_t width, std:
   return sprite;
 }
 
+std::uint32_t OptionsScreen::make_style(std::uint32_t font, std::int32_t h_align, std::int32_t item_scale) {
+  auto& memory = screen.memory;
+  const std::uint32_t block = screen.operator_new(props::kSize);
+  if (block == 0) return 0;
+  screen.menus->properties_construct(block);
+  const std::uint32_t font_record = block + props::kFont;
+  screen.menus->copy_font_fields(font_record, font);
+  for (std::uint32_t channel = 0; channel < 3; ++channel) set_word_at(memory, font_record + font::kRed + 4 * channel, 128);
+  set_word_at(memory, font_record + font::kScale, 3072);
+  if (h_align >= 0) set_word_at(memory, font_record + font::kHAlign, word(h_align));
+  set_word_at(memory, block + props::kLargeScale, word(item_scale));
+  set_word_at(memory, block + props::kNormalScale, word(item_scale));
+  return block;
+}
+
+std::uint32_t OptionsScreen::derive_style(std::uint32_t source, std::uint32_t red, std::uint32_t green,
+                                          std::uint32_t blue) {
+  auto& memory = screen.memory;
+  const std::uint32_t block = screen.operator_new(props::kSize);
+  if (block == 0) return 0;
+  screen.menus->properties_construct(block);
+  if (source != 0) {
+    screen.menus->copy_font_fields(block + props::kFont, source + props::kFont);
+    constexpr std::uint32_t kScaleAndColourWords = 11;  // the scales and the three colours
+    for (std::uint32_t i = 0; i < kScaleAndColourWords; ++i) {
+      set_word_at(memory, block + props::kLargeScale + 4 * i, word_at(memory, source + props::kLargeScale + 4 * i));
+    }
+  }
+  set_word_at(memory, block + props::kHighlightRgb, red);
+  set_word_at(memory, block + props::kHighlightRgb + 4, green);
+  set_word_at(memory, block + props::kHighlightRgb + 8, blue);
+  return block;
+}
+
 void OptionsScreen::list_call(std::uint32_t list, const char* label, std::uint32_t slot,
                               std::vector<std::uint32_t> words) {
   if (list != 0) screen.menus->vcall_list(label, list, slot, words);
@@ -157,32 +191,9 @@ std::uint32_t OptionsScreen::menu_construct(std::uint32_t menu) {
   }
 
   // Style block A for the entries, B for the headings.
-  const std::uint32_t block_a = screen.operator_new(props::kSize);
-  if (block_a != 0) {
-    menus.properties_construct(block_a);
-    menus.copy_font_fields(block_a + props::kFont, menu + kFont1);
-    for (std::uint32_t channel = 0; channel < 3; ++channel) {
-      set_word_at(memory, block_a + props::kFont + font::kRed + 4 * channel, 128);
-    }
-    set_word_at(memory, block_a + props::kFont + font::kScale, 3072);
-    set_word_at(memory, block_a + props::kLargeScale, 3072);
-    set_word_at(memory, block_a + props::kNormalScale, 3072);
-  }
+  const std::uint32_t block_a = make_style(menu + kFont1, -1, 3072);
   set_word_at(memory, menu + kPropertiesA, block_a);
-  const std::uint32_t block_b = screen.operator_new(props::kSize);
-  if (block_b != 0) {
-    menus.properties_construct(block_b);
-    if (block_a != 0) {
-      menus.copy_font_fields(block_b + props::kFont, block_a + props::kFont);
-      for (std::uint32_t i = 0; i < 11; ++i) {
-        set_word_at(memory, block_b + props::kLargeScale + 4 * i, word_at(memory, block_a + props::kLargeScale + 4 * i));
-      }
-    }
-    set_word_at(memory, block_b + props::kHighlightRgb, 145);
-    set_word_at(memory, block_b + props::kHighlightRgb + 4, 18);
-    set_word_at(memory, block_b + props::kHighlightRgb + 8, 15);
-  }
-  set_word_at(memory, menu + kPropertiesB, block_b);
+  set_word_at(memory, menu + kPropertiesB, derive_style(block_a, 145, 18, 15));
 
   // The entries, each into its table slot.
   const auto put = [&](std::size_t table, std::uint32_t slot, std::uint32_t item) {
@@ -195,7 +206,7 @@ std::uint32_t OptionsScreen::menu_construct(std::uint32_t menu) {
   };
   const auto heading = [&](std::uint32_t text_word) {
     const std::uint32_t item = screen.operator_new(menu_item::kScaledItemSize);
-    if (item != 0) menus.text_scaled_construct(item, 0, word_at(memory, text_word), block_b, 1);
+    if (item != 0) menus.text_scaled_construct(item, 0, word_at(memory, text_word), word_at(memory, menu + kPropertiesB), 1);
     return item;
   };
   const bool controls_off = host_options().controls_menu_disabled;

@@ -112,6 +112,27 @@ class OptionsScreen {
   std::uint32_t sound_has_selection(std::uint32_t page);
   std::uint32_t sound_no_selection(std::uint32_t page);
 
+  // ---- The cheats page: the 17 cheats with their settings in a scroll
+  // list and one picture per character, in colour once it has cleared the
+  // career. 0x4885D0 CheatsPage_Construct (the four words after the font
+  // are not read), 0x488D50 / 0x488D70, 0x488E30 CheatsPage_Update, 0x488E40
+  // CheatsPage_Draw (left and right edit the highlighted row), 0x4891A0
+  // CheatsPage_Step (0 stay, 1 exit row, 2 back), 0x489240 / 0x4892A0
+  // Refresh and Store (the career's cheat states in and out), 0x489350 /
+  // 0x489390 the prompt queries.
+  std::uint32_t cheats_construct(std::uint32_t page, std::uint32_t font, std::int32_t x, std::int32_t y,
+                                 std::int32_t width, std::int32_t height, std::uint32_t up_arrow,
+                                 std::uint32_t down_arrow);
+  std::uint32_t cheats_delete(std::uint32_t page, std::uint32_t flags);
+  void cheats_destroy(std::uint32_t page);
+  void cheats_update(std::uint32_t page);
+  void cheats_draw(std::uint32_t page, std::int32_t x, std::int32_t y);
+  std::uint32_t cheats_step(std::uint32_t page);
+  void cheats_refresh(std::uint32_t page);
+  void cheats_store(std::uint32_t page);
+  bool cheats_switchable(std::uint32_t page);
+  bool cheats_on_back(std::uint32_t page);
+
   ScreenKit screen;
   skater::SkaterManager* skaters;  // the screens' own roster
 
@@ -144,6 +165,15 @@ class OptionsScreen {
   // (and freed for bit 0 of the flags).
   void window_page_destroy(std::uint32_t page, std::uint32_t vtable);
   std::uint32_t window_page_delete(std::uint32_t page, std::uint32_t flags, std::uint32_t vtable);
+  // A style block of the pages: the font copied in and drawn in grey 128 at
+  // three quarters, aligned by `h_align` (none when negative), with the two
+  // item scales; 0 when it cannot be allocated.
+  std::uint32_t make_style(std::uint32_t font, std::int32_t h_align, std::int32_t item_scale);
+  // A style block derived from another (its font and scales) with its own
+  // highlight colour; 0 when it cannot be allocated.
+  std::uint32_t derive_style(std::uint32_t source, std::uint32_t red, std::uint32_t green, std::uint32_t blue);
+  // The cheat 8 row's text for its value, laid into the scratch line.
+  std::uint32_t cheat_value_text(std::uint32_t name, std::int32_t value);
   // The sound page's loop sound back at full volume, restarted when silent.
   void restore_shell_music(bool level_first);
   // A page object's update and draw at (x, y); nothing for an empty slot.

@@ -88,18 +88,7 @@ std::uint32_t OptionsScreen::sound_construct(std::uint32_t page, std::uint32_t f
   }
   set_word_at(memory, page + kList, list);
 
-  const std::uint32_t block = screen.operator_new(props::kSize);
-  if (block != 0) {
-    menus.properties_construct(block);
-    menus.copy_font_fields(block + props::kFont, font);
-    for (std::uint32_t channel = 0; channel < 3; ++channel) {
-      set_word_at(memory, block + props::kFont + font::kRed + 4 * channel, 128);
-    }
-    set_word_at(memory, block + props::kFont + font::kScale, 3072);
-    set_word_at(memory, block + props::kFont + font::kHAlign, 1);
-    set_word_at(memory, block + props::kLargeScale, 3072);
-    set_word_at(memory, block + props::kNormalScale, 3072);
-  }
+  const std::uint32_t block = make_style(font, 1, 3072);
   set_word_at(memory, page + kRowProperties, block);
   for (std::uint32_t i = 0; i < kTableSlots; ++i) set_word_at(memory, page + kOwned + 4 * i, 0);
 

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -60,6 +62,11 @@ TEST(OptionsScreenRows, EveryRoutineHasItsRowAtItsRetailAddress) {
       {0x486EA0, "SoundLevels_Destroy", 2, 0},   {0x486F80, "SoundLevels_Update", 2, 0},
       {0x487130, "SoundLevels_Draw", 2, 2},      {0x4871E0, "SoundLevels_Step", 2, 0},
       {0x487280, "SoundLevels_HasSelection", 2, 0}, {0x4872A0, "SoundLevels_NoSelection", 2, 0},
+      {0x4885D0, "CheatsPage_Construct", 2, 7},  {0x488D50, "CheatsPage_ScalarDelete", 2, 1},
+      {0x488D70, "CheatsPage_Destroy", 2, 0},    {0x488E30, "CheatsPage_Update", 2, 0},
+      {0x488E40, "CheatsPage_Draw", 2, 2},       {0x4891A0, "CheatsPage_Step", 2, 0},
+      {0x489240, "CheatsPage_Refresh", 2, 0},    {0x4892A0, "CheatsPage_Store", 2, 0},
+      {0x489350, "CheatsPage_Switchable", 2, 0}, {0x489390, "CheatsPage_OnBack", 2, 0},
   });
 }
 
@@ -89,6 +96,9 @@ class OptionsScreens : public MenuArena {
         a.put<std::uint8_t>(call.args.at(0) + 12, 1);
       }
       if (call.name == "engine_004f7ce0") a.host.answers[call.name] = ++ticks;
+      if (const auto found = computed.find(call.name); found != computed.end()) {
+        a.host.answers[call.name] = found->second(call.args);
+      }
     };
     runtime::host_options().controls_menu_disabled = false;
   }
@@ -127,6 +137,8 @@ class OptionsScreens : public MenuArena {
   }
 
   std::uint32_t ticks = 0;
+  // Answers computed from a call's words, by service name.
+  std::map<std::string, std::function<std::uint32_t(const Words&)>> computed;
 };
 
 TEST_F(OptionsScreens, TheStartPageComesFromTheRequestWords) {
@@ -721,6 +733,174 @@ TEST_F(SoundLevelsPage, StepQueriesAndTeardown) {
   EXPECT_EQ(freed.back(), kPage);
   EXPECT_LT(first("engine_004abc80"), first("engine_00454710"));
   EXPECT_EQ((Words{u32(0x561C94), u32(0x561C84)}), (Words{0x3FFF, 0x3FFF}));
+}
+
+class CheatsPage : public OptionsScreens {
+ protected:
+  static constexpr std::uint32_t kPage = 0x20500000, kName = 0x20310000, kUnit = 0x20310100;
+  CheatsPage() {
+    a.put_text(kName, "CHEAT");
+    a.put_text(kUnit, "u");
+    put_u32(0x52E70C, kUnit);
+    a.put_text(0x535F10, "[%s");  // four bytes before the next text
+    a.put_text(0x535F14, "%s=%d%s");
+    a.put_text(0x535F20, "LOCKED");
+    computed["engine_00416f50"] = [](const Words& w) { return w[0] <= 2 ? 0u : w[0] == 8 ? 2u : 1u; };
+    computed["engine_00416980"] = [this](const Words& w) { return w[0] == 8 ? value8 : w[0] % 2; };
+    a.host.answers["engine_00416940"] = 1;
+    a.host.answers["engine_00416e30"] = kName;
+  }
+  void make_page() { method(0x4885D0, kPage, kFont, 0, 0, -1, -1, 0x20600000, 0x20600100); }
+  std::uint32_t list() const { return u32(kPage + 172); }
+  std::uint32_t row(int i) const { return u32(kPage + 176 + 4 * static_cast<std::uint32_t>(i)); }
+  std::uint32_t value8 = 100;
+};
+
+TEST_F(CheatsPage, RowsFollowTheCheatsKindsAndLocks) {
+  make_page();
+  EXPECT_EQ(u32(kPage), 0x5194C4u);
+  EXPECT_EQ(args_of("engine_004710d0").size(), 0u);  // the toolkit's own scroll list, in place
+  EXPECT_EQ(u32(list()), 0x518F18u);
+  EXPECT_EQ(a.i32(list() + 404), 18);
+  EXPECT_EQ(item_text(row(0)), "CHEAT");
+  EXPECT_EQ(item_text(row(8)), "CHEAT=180u");
+  EXPECT_EQ(a.i32(row(8) + 16), 100);
+  EXPECT_EQ(args_of("engine_004189c0").size(), 13u);  // the switches: 3..16 but 8
+  EXPECT_EQ(a.memory.cstring(0x7FF00480, 40), "[CHEAT");
+  EXPECT_EQ(args_of("engine_004189c0").back(), (Words{row(16), 16, u32(kPage + 560), 0x7FF00400, 3, 1}));
+  EXPECT_EQ(a.i32(row(17) + 8), -1);
+  // The two styles: normal grey 128, the dimmed one's colours.
+  const std::uint32_t dimmed = u32(kPage + 564);
+  EXPECT_EQ(a.i32s(u32(kPage + 560) + 336, 2), (std::vector<int>{2048, 2048}));
+  EXPECT_EQ(a.i32s(dimmed + 344, 6), (std::vector<int>{96, 64, 16, 64, 64, 64}));
+
+  // Nothing unlocked: 17 dimmed, unselectable rows; the exit row comes first.
+  a.host.answers["engine_00416940"] = 0;
+  make_page();
+  for (int i = 0; i < 17; ++i) {
+    EXPECT_EQ(item_text(row(i)), "LOCKED");
+    EXPECT_EQ(a.get<std::uint8_t>(row(i) + 12), 0);
+    EXPECT_EQ(u32(row(i) + 80), u32(kPage + 564));
+  }
+  EXPECT_EQ(a.i32(list() + 408), 17);
+}
+
+TEST_F(CheatsPage, TheValueCheatStepsByTenWithinItsRange) {
+  const struct {
+    std::uint32_t start;
+    std::uint32_t edge;  // left or right trigger of the first pad
+    int value;
+    std::string text;
+  } cases[] = {{50, 0x56B079, 50, "CHEAT=45u"},  {150, 0x56B089, 150, "CHEAT=405u"},
+               {90, 0x56B089, 100, "CHEAT=180u"}, {70, 0x56B079, 60, "CHEAT=64u"}};
+  put_u32(0x52E3B0, kName);
+  for (const auto& c : cases) {
+    value8 = c.start;
+    make_page();
+    method(kListHighlight, list(), 8u);
+    a.put<std::uint8_t>(c.edge, 1);
+    forget_calls();
+    method(0x488E40, kPage, 0, 0);
+    EXPECT_EQ(a.i32(row(8) + 16), c.value) << c.start;
+    EXPECT_EQ(item_text(row(8)), c.text) << c.start;
+    EXPECT_EQ(sounds().at(0), 287u);
+    a.put<std::uint8_t>(c.edge, 0);
+  }
+}
+
+TEST_F(CheatsPage, SwitchingOneOfThePairOnTurnsTheOtherOff) {
+  const struct {
+    std::uint32_t id, value, partner_before, partner_after;
+  } cases[] = {{4, 2, 1, 2}, {11, 2, 1, 2}, {4, 1, 1, 1}};
+  for (const auto& c : cases) {
+    make_page();
+    const int at = static_cast<int>(c.id), partner = c.id == 4 ? 11 : 4;
+    put_u32(row(at) + 16, c.value);
+    put_u32(row(partner) + 16, c.partner_before);
+    method(kListHighlight, list(), c.id);
+    a.put<std::uint8_t>(0x56B1E5, 1);  // the second pad's left
+    method(0x488E40, kPage, 0, 0);
+    EXPECT_EQ(u32(row(partner) + 16), c.partner_after) << c.id << " " << c.value;
+    a.put<std::uint8_t>(0x56B1E5, 0);
+  }
+}
+
+TEST_F(CheatsPage, RefreshStoreStepAndQueries) {
+  make_page();
+  value8 = 120;
+  method(0x489240, kPage);
+  EXPECT_EQ((std::vector<int>{a.i32(row(3) + 16), a.i32(row(4) + 16), a.i32(row(8) + 16)}),
+            (std::vector<int>{1, 2, 120}));
+  put_u32(row(5) + 16, 3);
+  forget_calls();
+  method(0x4892A0, kPage);
+  const auto stored = args_of("engine_00416a00");
+  EXPECT_EQ(stored.size(), 16u);  // 17 cheats, one with a bad value
+  EXPECT_EQ(stored.at(3), (Words{3, 1, 0}));
+  EXPECT_EQ(stored.at(4), (Words{4, 0, 0}));
+  EXPECT_EQ(stored.at(7), (Words{8, 120, 0}));
+  EXPECT_EQ(assertions(), Words{0x5345D8});
+
+  const struct {
+    std::uint32_t id;
+    bool confirm, back;
+    std::uint32_t answer;
+    Words sounds;
+    std::uint32_t switchable, on_back;
+  } cases[] = {{3, true, false, 0, {146}, 1, 0},   {0xFFFFFFFF, true, false, 1, {145}, 0, 1},
+               {1, false, true, 2, {147}, 0, 0},   {8, false, false, 0, {}, 1, 0}};
+  for (const auto& c : cases) {
+    method(kListHighlight, list(), c.id);
+    a.put<std::uint8_t>(0x56B029, c.confirm);
+    a.put<std::uint8_t>(0x56B165, c.back);
+    forget_calls();
+    EXPECT_EQ(method(0x4891A0, kPage), c.answer) << c.id;
+    EXPECT_EQ(sounds(), c.sounds) << c.id;
+    EXPECT_EQ(method(0x489350, kPage), c.switchable) << c.id;
+    EXPECT_EQ(method(0x489390, kPage), c.on_back) << c.id;
+  }
+}
+
+TEST_F(CheatsPage, PicturesInColourOnceClearedAndPlacedInTwoRows) {
+  const auto record = [](std::uint32_t c) { return 0x53A510 + 368 * c; };
+  put_u32(record(0), 1);
+  put_u32(record(0) - 8, 0x20320000);
+  a.put_text(0x20320000, "char0.bmp");
+  a.put<std::uint8_t>(record(2) + 4, 2);
+  a.put<std::uint8_t>(record(3) + 4, 2);
+  for (std::uint32_t c = 4; c < 20; ++c) put_u32(record(c), 1);
+  computed["engine_004b1980"] = [](const Words& w) { return w[0] == 0 ? 3u : 5u; };
+  computed["engine_00416740"] = [](const Words& w) { return w[0] == 0 ? 1u : 0u; };
+  make_page();
+  const auto pictures = args_of("sprite_construct");
+  ASSERT_EQ(pictures.size(), 20u);
+  EXPECT_EQ(pictures[0], (Words{pictures[0][0], 0x20320000, 64, 64, 0}));
+  EXPECT_EQ(pictures[1][1], 0x535EF4u);  // locked
+  EXPECT_EQ(pictures[2][1], 0x535F04u);  // a custom skater
+  Words grey;
+  for (const auto& args : args_of("engine_00457810")) grey.push_back(args.at(0));
+  EXPECT_EQ(std::count(grey.begin(), grey.end(), u32(kPage + 568)), 0);  // character 0 has cleared
+  EXPECT_EQ(std::count(grey.begin(), grey.end(), u32(kPage + 572)), 1);
+  EXPECT_EQ(a.i32(u32(kPage + 568) + 12), 3072);
+
+  forget_calls();
+  method(0x488E40, kPage, 0, 0);
+  std::vector<std::pair<int, int>> places;
+  std::vector<std::uint32_t> drawn;
+  for (const SeenCall& call : a.host.seen) {
+    if (call.name.rfind("vcall_", 0) != 0 || call.args.size() != 4 || call.args[3] != 0) continue;
+    if (call.args[2] != 128 && call.args[2] != 165) continue;
+    drawn.push_back(call.args[0]);
+    places.emplace_back(static_cast<int>(call.args[1]), static_cast<int>(call.args[2]));
+  }
+  ASSERT_EQ(drawn.size(), 19u);  // one of the two custom skaters
+  EXPECT_EQ(std::find(drawn.begin(), drawn.end(), u32(kPage + 568 + 8)), drawn.end());
+  EXPECT_EQ(places[2], (std::pair<int, int>{160, 128}));  // character 3 closes the gap
+  EXPECT_EQ(places[7], (std::pair<int, int>{-8, 165}));   // character 8 starts the second row
+
+  forget_calls();
+  method(0x488D50, kPage, 1u);
+  EXPECT_EQ(args_of("operator_delete").back(), Words{kPage});
 }
 
 }  // namespace
