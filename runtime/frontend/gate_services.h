@@ -1,11 +1,14 @@
 #pragma once
 // The named services of the front end's gate that more than one kit sends:
-// the retail heap, fonts built in place and the front-end sound effect. The
-// screen gate and the menu toolkit both send them through these.
+// the retail heap, fonts built in place, the front-end sound effect and the
+// button-prompt window. The screen gate and the menu toolkit both send them
+// through these.
 
 #include <cstdint>
 
+#include "runtime/bridge/retail_memory.h"
 #include "runtime/bridge/retail_services.h"
+#include "runtime/bridge/scalar_views.h"
 
 namespace plankrun::runtime::frontend::gate {
 
@@ -26,6 +29,26 @@ inline void font_construct(RetailServices& services, std::uint32_t font) {
 inline void font_destroy(RetailServices& services, std::uint32_t font) { services.note("font_destroy", {font}, {}); }
 inline void sfx(RetailServices& services, std::uint32_t sound) {
   services.note("sfx", {sound, kHalfEffectVolume, 0}, {});
+}
+
+// A button-prompt window (the button picture of the guest key name beside
+// the guest text, in `font`) that slides up into place at (x, y) from 20
+// lines below the screen; 0 when it cannot be allocated.
+inline std::uint32_t prompt_window(const flat_memory::RetailMemory& memory, RetailServices& services,
+                                   std::uint32_t key, std::uint32_t text, std::uint32_t font, std::int32_t x,
+                                   std::int32_t y) {
+  constexpr std::uint32_t kPromptWindowSize = 176;
+  constexpr std::uint32_t kScreenHeight = 0x527D54;  // the retail screen height word
+  constexpr std::uint32_t kPromptDrop = 20;
+  constexpr std::uint64_t kKeyNameLimit = 256;
+  const std::uint32_t window = operator_new(services, kPromptWindowSize);
+  if (window == 0) return 0;
+  const std::uint32_t start_y = core::views::global_word(memory, kScreenHeight) + kPromptDrop;
+  services.note("prompt_window_construct",
+                {window, key, text, font, static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), 0xFFFFFFFF,
+                 start_y},
+                memory.cstring(key, kKeyNameLimit));
+  return services.value("prompt_window_construct", 0);
 }
 
 }  // namespace plankrun::runtime::frontend::gate

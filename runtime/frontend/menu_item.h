@@ -38,6 +38,8 @@ inline constexpr std::uint32_t kBaseVtable = 0x5184B4;
 // A text as the font draw takes it: up to its NUL, at most 64 characters,
 // each byte read on its own.
 std::string drawn_text(const flat_memory::RetailMemory& memory, std::uint32_t address);
+// A text up to its NUL, at most `limit` characters, each byte read on its own.
+std::string text_upto(const flat_memory::RetailMemory& memory, std::uint32_t address, std::uint32_t limit);
 // A pulse above 0 lowered by one, after each draw of the item.
 void run_down_pulse(flat_memory::RetailMemory& memory, std::uint32_t item);
 }  // namespace menu_item

@@ -59,8 +59,13 @@ void put_rgb(flat_memory::RetailMemory& memory, std::uint32_t address, std::int3
 }  // namespace
 
 std::string menu_item::drawn_text(const flat_memory::RetailMemory& memory, std::uint32_t address) {
+  return text_upto(memory, address, kDrawLimit);
+}
+
+std::string menu_item::text_upto(const flat_memory::RetailMemory& memory, std::uint32_t address,
+                                 std::uint32_t limit) {
   std::string text;
-  for (std::uint32_t i = 0; i < kDrawLimit; ++i) {
+  for (std::uint32_t i = 0; i < limit; ++i) {
     const auto c = static_cast<char>(byte_at(memory, address + i));
     if (c == '\0') break;
     text.push_back(c);

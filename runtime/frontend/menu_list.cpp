@@ -8,6 +8,7 @@
 #include "runtime/bridge/scalar_views.h"
 #include "runtime/bridge/wrapping_arithmetic.h"
 #include "runtime/frontend/menu_item.h"
+#include "runtime/frontend/menu_list_fields.h"
 #include "runtime/frontend/menu_toolkit.h"
 
 namespace plankrun::runtime::frontend {
@@ -23,44 +24,12 @@ using core::views::set_word_at;
 using core::views::word_at;
 namespace item = menu_item;
 
-// MenuList, 444 bytes.
-constexpr std::uint32_t kBoxVisible = 4;  // byte
-constexpr std::uint32_t kLeftArrow = 8;
-constexpr std::uint32_t kRightArrow = 12;
-constexpr std::uint32_t kArrowGap = 16;
-constexpr std::uint32_t kItems = 20;  // 96 words
-constexpr std::uint32_t kCount = 404;
-constexpr std::uint32_t kHighlighted = 408;
-constexpr std::uint32_t kX = 412, kY = 416, kWidth = 420, kHeight = 424;
-constexpr std::uint32_t kItemPulse = 428;
-constexpr std::uint32_t kCentreX = 432, kCentreY = 436;
-constexpr std::uint32_t kSpacing = 440;
-constexpr std::int32_t kSlots = 96;
+using namespace menu_list;
 
-// Image record bytes of the arrows.
-constexpr std::uint32_t kImageAnchorX = 10, kImageAnchorY = 11, kImageWidth = 64;
-
-// Item slots the list calls.
-constexpr std::uint32_t kSetPosition = 1, kDraw = 2, kHighlight = 3, kNavigate = 5, kSnap = 6;
 constexpr std::uint32_t kListSlot7 = 7;
-
-constexpr std::uint32_t kClickCross = 0x40;
 constexpr std::uint32_t kBoxGrey = 60;
-constexpr std::int32_t kPulseStart = 4;
-constexpr std::uint32_t kLeft = 0, kRight = 1, kUp = 2, kDown = 3;
-
-constexpr std::uint32_t kAssertNoneHighlighted = 0x534D08, kAssertNoSuchId = 0x534D24,
-                        kAssertNoEnabled = 0x534D44, kAssertFull = 0x534D64;
 
 std::uint32_t word(std::int32_t value) { return static_cast<std::uint32_t>(value); }
-
-std::uint32_t slot_item(const flat_memory::RetailMemory& memory, std::uint32_t list, std::int32_t slot) {
-  return word_at(memory, list + kItems + 4 * static_cast<std::uint32_t>(slot));
-}
-
-bool enabled_at(const flat_memory::RetailMemory& memory, std::uint32_t list, std::int32_t slot) {
-  return byte_at(memory, slot_item(memory, list, slot) + item::kEnabled) != 0;
-}
 
 // Steps the highlight by `step` (wrapping within the count, each index
 // stored) until an enabled item; after a whole pass without one the
@@ -153,46 +122,61 @@ void MenuToolkit::list_layout(std::uint32_t list) {
     set_word_at(memory, list + kX, word(wrap_sub(x, half_widest)));
   }
   set_word_at(memory, list + kWidth, word(widest));
-  const std::uint32_t left = word_at(memory, list + kLeftArrow);
-  std::int32_t indent = int_at(memory, list + kArrowGap);
-  if (left != 0) {
-    const auto arrow_width = static_cast<std::int16_t>(half_at(memory, left + kImageWidth));
-    indent = wrap_add(indent, 2 * arrow_width);
-  }
-  const std::int32_t x = int_at(memory, list + kX);
-  const std::int32_t width = int_at(memory, list + kWidth);
-  const std::uint32_t pulse = word_at(memory, list + kItemPulse);
+  const std::int32_t indent = list_indent(list);
   std::int32_t cy = int_at(memory, list + kY);
   for (std::int32_t slot = 0; slot < count; ++slot) {
     const std::uint32_t entry = slot_item(memory, list, slot);
-    set_word_at(memory, entry + item::kAlign, word(centre_x));
-    const std::int32_t ix = centre_x == 1
-                                ? wrap_sub(wrap_add(x, width >> 1), int_at(memory, entry + item::kWidth) >> 1)
-                                : wrap_add(x, indent);
-    vcall_item("item_set_position", entry, kSetPosition, {word(ix), word(cy)});
-    set_word_at(memory, entry + item::kPulseEnabled, pulse);
+    list_place_item(list, entry, indent, cy);
     cy = wrap_add(cy, wrap_add(int_at(memory, entry + item::kHeight), spacing));
   }
   if (!enabled_at(memory, list, int_at(memory, list + kHighlighted))) step_to_enabled(memory, list, 1);
   vcall_item("item_highlight", list_current(list), kHighlight, {1});
 }
 
+std::int32_t MenuToolkit::list_indent(std::uint32_t list) {
+  auto& memory = bridge.memory;
+  const std::uint32_t left = word_at(memory, list + kLeftArrow);
+  std::int32_t indent = int_at(memory, list + kArrowGap);
+  if (left != 0) {
+    const auto arrow_width = static_cast<std::int16_t>(half_at(memory, left + kImageWidth));
+    indent = wrap_add(indent, 2 * arrow_width);
+  }
+  return indent;
+}
+
+void MenuToolkit::list_place_item(std::uint32_t list, std::uint32_t entry, std::int32_t indent, std::int32_t y) {
+  auto& memory = bridge.memory;
+  const std::int32_t centre_x = int_at(memory, list + kCentreX);
+  const std::int32_t x = int_at(memory, list + kX);
+  const std::int32_t width = int_at(memory, list + kWidth);
+  set_word_at(memory, entry + item::kAlign, word(centre_x));
+  const std::int32_t ix = centre_x == 1
+                              ? wrap_sub(wrap_add(x, width >> 1), int_at(memory, entry + item::kWidth) >> 1)
+                              : wrap_add(x, indent);
+  vcall_item("item_set_position", entry, kSetPosition, {word(ix), word(y)});
+  set_word_at(memory, entry + item::kPulseEnabled, word_at(memory, list + kItemPulse));
+}
+
 void MenuToolkit::list_draw(std::uint32_t list) {
   auto& memory = bridge.memory;
   const std::uint32_t current = list_current(list);
-  const std::int32_t gap = int_at(memory, list + kArrowGap);
-  const std::int32_t y =
-      wrap_add(int_at(memory, current + item::kHeight) >> 1, int_at(memory, current + item::kY));
-  const std::int32_t x = int_at(memory, current + item::kX);
-  const std::uint32_t left = word_at(memory, list + kLeftArrow);
-  const std::uint32_t right = word_at(memory, list + kRightArrow);
-  if (left != 0) sprite_draw(left, wrap_sub(x, gap), y);
-  if (right != 0) sprite_draw(right, wrap_add(wrap_add(x, int_at(memory, current + item::kWidth)), gap), y);
+  list_draw_arrows(list, wrap_add(int_at(memory, current + item::kHeight) >> 1, int_at(memory, current + item::kY)));
   for (std::int32_t slot = kSlots - 1; slot >= 0; --slot) {
     const std::uint32_t entry = slot_item(memory, list, slot);
     if (entry != 0) vcall_item("item_draw", entry, kDraw);
   }
   list_draw_box(list);
+}
+
+void MenuToolkit::list_draw_arrows(std::uint32_t list, std::int32_t y) {
+  auto& memory = bridge.memory;
+  const std::uint32_t current = list_current(list);
+  const std::int32_t gap = int_at(memory, list + kArrowGap);
+  const std::int32_t x = int_at(memory, current + item::kX);
+  const std::uint32_t left = word_at(memory, list + kLeftArrow);
+  const std::uint32_t right = word_at(memory, list + kRightArrow);
+  if (left != 0) sprite_draw(left, wrap_sub(x, gap), y);
+  if (right != 0) sprite_draw(right, wrap_add(wrap_add(x, int_at(memory, current + item::kWidth)), gap), y);
 }
 
 void MenuToolkit::list_draw_box(std::uint32_t list) {

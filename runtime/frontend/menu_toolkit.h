@@ -191,6 +191,94 @@ class MenuToolkit {
   void list_highlight(std::uint32_t list, std::uint32_t id);
   void list_highlight_first(std::uint32_t list);
 
+  // --- The scroll list: a menu list whose column scrolls in a clipped
+  // window (848 bytes; the list's own slots work on it unchanged).
+  // 0x4710D0 ScrollList_Construct, 0x4711A0 / 0x471180.
+  std::uint32_t scroll_construct(std::uint32_t list, std::int32_t x, std::int32_t y, std::int32_t width,
+                                 std::int32_t height, std::int32_t centre_x, std::uint32_t spare,
+                                 std::int32_t spacing, std::int32_t item_pulse);
+  void scroll_destroy(std::uint32_t list);
+  std::uint32_t scroll_delete(std::uint32_t list, std::uint32_t flags);
+  // 0x4711B0 ScrollList_Layout: the items placed from the window's offset;
+  // the first layout measures the window.
+  void scroll_layout(std::uint32_t list);
+  // 0x471370 ScrollList_Draw: the items in the window, clipped to it.
+  void scroll_draw(std::uint32_t list);
+  // 0x471550 ScrollList_Follow: the window moved half the way to the
+  // highlighted item, then the layout and the items' snap.
+  void scroll_follow(std::uint32_t list);
+  // 0x471650 ScrollList_Navigate: up and down over the enabled items, the
+  // window jumping to the other end when the highlight wraps.
+  void scroll_navigate(std::uint32_t list, std::uint32_t direction);
+  // 0x471750 ScrollList_Add: every item gets the cross as its click.
+  void scroll_add(std::uint32_t list, std::uint32_t item);
+
+  // --- The grid of cells in rows and columns (56 bytes; the cell array is
+  // the grid's own, the items are not).
+  // 0x471800 MenuGrid_Construct, 0x4718E0 / 0x4718C0.
+  std::uint32_t grid_construct(std::uint32_t grid, std::int32_t x, std::int32_t y, std::int32_t columns,
+                               std::int32_t rows, std::int32_t column_gap, std::int32_t row_gap,
+                               std::int32_t item_pulse);
+  void grid_destroy(std::uint32_t grid);
+  std::uint32_t grid_delete(std::uint32_t grid, std::uint32_t flags);
+  // 0x471930 MenuGrid_Layout: cells centred in the columns of the first row.
+  void grid_layout(std::uint32_t grid);
+  // 0x471B40 MenuGrid_Draw, 0x471B80 MenuGrid_SnapAll.
+  void grid_draw(std::uint32_t grid);
+  void grid_snap_all(std::uint32_t grid);
+  // 0x471BB0 MenuGrid_Navigate: all four directions, wrapping in the row or
+  // column and passing empty cells.
+  void grid_navigate(std::uint32_t grid, std::uint32_t direction);
+  // 0x471C80 MenuGrid_Add: the next cell in row order; a full grid stores
+  // nothing.
+  void grid_add(std::uint32_t grid, std::uint32_t item);
+  // 0x471CF0 MenuGrid_HighlightedId (-1 when none), 0x471D70
+  // MenuGrid_Highlight by id.
+  std::uint32_t grid_highlighted_id(std::uint32_t grid);
+  void grid_highlight(std::uint32_t grid, std::uint32_t id);
+
+  // --- The menu wrapper: a ready-made text menu over its own style block,
+  // text items and list (656 bytes).
+  // 0x472EF0 MenuWrapper_Construct: `texts` and `ids` are guest arrays of
+  // `count` text addresses and ids; a negative id makes a heading; the low
+  // byte of `scroll` picks a scroll list.
+  std::uint32_t wrapper_construct(std::uint32_t wrapper, std::uint32_t texts, std::uint32_t ids,
+                                  std::int32_t count, std::uint32_t font_name, std::uint32_t scroll);
+  // 0x473290 / 0x473240: the entries, the list and the font copy go too.
+  void wrapper_destroy(std::uint32_t wrapper);
+  std::uint32_t wrapper_delete(std::uint32_t wrapper, std::uint32_t flags);
+  // 0x473260 MenuWrapper_DestroyRoot, 0x473270 MenuWrapper_SubDelete.
+  void wrapper_destroy_root(std::uint32_t wrapper);
+  std::uint32_t wrapper_sub_delete(std::uint32_t object, std::uint32_t flags);
+  // 0x473330 MenuWrapper_TestComplete: one frame's pad step of the list.
+  void wrapper_test_complete(std::uint32_t wrapper);
+  // 0x473380 MenuWrapper_Poll: 1 once the player confirmed (the entry's id
+  // in the result word) or went back (-1), else 0.
+  std::uint32_t wrapper_poll(std::uint32_t wrapper);
+
+  // --- The name entry: an on-screen keyboard (a window with a grid of key
+  // items), the name in character cells with a blinking cursor mark, a
+  // prompt line and optionally three button prompts (884 bytes).
+  // 0x471E30 NameEntry_Construct; the four flags are read on their low byte.
+  std::uint32_t name_entry_construct(std::uint32_t entry, std::uint32_t font, std::int32_t max_characters,
+                                     std::int32_t name_x, std::int32_t name_y, std::int32_t grid_x,
+                                     std::int32_t grid_y, std::int32_t min_length, std::uint32_t space_key,
+                                     std::uint32_t digits, std::uint32_t extras, std::uint32_t button_prompts);
+  // 0x472930 NameEntry_SetName, 0x472A70 NameEntry_SetPrompt: a text of 32
+  // or more characters is cut to 31 after its assertion.
+  void name_entry_set_name(std::uint32_t entry, std::uint32_t name);
+  void name_entry_set_prompt(std::uint32_t entry, std::uint32_t text, std::int32_t x, std::int32_t y);
+  // 0x4727F0 / 0x4727D0: the keys, their style block, the grid and the
+  // prompt font go; the window part deletes the button prompts.
+  void name_entry_destroy(std::uint32_t entry);
+  std::uint32_t name_entry_delete(std::uint32_t entry, std::uint32_t flags);
+  // 0x472920 NameEntry_GetName: the name's guest address.
+  std::uint32_t name_entry_name(std::uint32_t entry);
+  // 0x472B50 NameEntry_Draw.
+  void name_entry_draw(std::uint32_t entry, std::int32_t x, std::int32_t y);
+  // 0x472CC0 NameEntry_HandleInput: 0 nothing yet, 1 ended, 2 backed out.
+  std::uint32_t name_entry_handle_input(std::uint32_t entry, std::uint32_t direction);
+
   pcplatform::PcKit bridge;
   FontTools* fonts;
   WindowBase* windows;
@@ -199,6 +287,17 @@ class MenuToolkit {
  private:
   // The item in a list's highlighted slot.
   std::uint32_t list_current(std::uint32_t list);
+  // The left indent of a list's items: the arrow gap and twice the left
+  // arrow's width when there is one.
+  std::int32_t list_indent(std::uint32_t list);
+  // An item of a list put at row `y`: aligned by the list's centring, its
+  // pulse flag from the list's.
+  void list_place_item(std::uint32_t list, std::uint32_t entry, std::int32_t indent, std::int32_t y);
+  // The arrows beside the highlighted item, at height `y`.
+  void list_draw_arrows(std::uint32_t list, std::int32_t y);
+  // A key of the name entry added to its keys and its grid.
+  void name_entry_add_key(std::uint32_t entry, std::int32_t& count, std::int32_t most, std::uint32_t id,
+                          const std::string& text);
 
   // The colour and scale of the item's state set on the font of `properties`.
   void apply_item_state(std::uint32_t item, std::uint32_t properties);

@@ -44,8 +44,11 @@ std::int32_t signed_argument(const std::vector<std::uint32_t>& words, std::size_
 constexpr std::uint32_t kListDelete = 0, kListArrows = 1, kListLayout = 2, kListDraw = 3, kListSnap = 4,
                         kListNavigate = 5, kListAdd = 6;
 
+// The wrapper's per-frame input step.
+constexpr std::uint32_t kWrapperTestComplete = 1;
+
 // The name entry's update slot is the window update.
-constexpr std::uint32_t kNameEntryUpdate = 1;
+constexpr std::uint32_t kNameEntryUpdate = 1, kNameEntryDraw = 2;
 
 }  // namespace
 
@@ -117,15 +120,53 @@ std::uint32_t MenuToolkit::vcall_item(std::string_view label, std::uint32_t obje
 std::uint32_t MenuToolkit::vcall_list(std::string_view label, std::uint32_t object, std::uint32_t slot,
                                       const std::vector<std::uint32_t>& words) {
   const std::uint32_t vtable = core::views::word_at(bridge.memory, object);
-  if (vtable == menu_vtable::kNameEntry && slot == kNameEntryUpdate) {
-    windows->window_update(object);
-    return 0;
+  if (vtable == menu_vtable::kNameEntry) {
+    if (slot == kListDelete) return name_entry_delete(object, argument(words, 0));
+    if (slot == kNameEntryUpdate) {
+      windows->window_update(object);
+      return 0;
+    }
+    if (slot == kNameEntryDraw) {
+      name_entry_draw(object, signed_argument(words, 0), signed_argument(words, 1));
+      return 0;
+    }
   }
-  // Both lists share the arrows slot; the scroll list's own slots are
-  // forwarded.
+  // Both lists share the arrows slot.
   if ((vtable == menu_vtable::kList || vtable == menu_vtable::kScrollList) && slot == kListArrows) {
     list_set_arrows(object, argument(words, 0), argument(words, 1), signed_argument(words, 2));
     return 0;
+  }
+  if (vtable == menu_vtable::kScrollList) {
+    switch (slot) {
+      case kListDelete:
+        return scroll_delete(object, argument(words, 0));
+      case kListLayout:
+        scroll_layout(object);
+        return 0;
+      case kListDraw:
+        scroll_draw(object);
+        return 0;
+      case kListSnap:
+        scroll_follow(object);
+        return 0;
+      case kListNavigate:
+        scroll_navigate(object, argument(words, 0));
+        return 0;
+      case kListAdd:
+        scroll_add(object, argument(words, 0));
+        return 0;
+      default:
+        break;  // slot 7 and above
+    }
+  }
+  if (vtable == menu_vtable::kGrid && slot == kListDelete) return grid_delete(object, argument(words, 0));
+  if (vtable == menu_vtable::kWrapper && slot == kListDelete) return wrapper_delete(object, argument(words, 0));
+  if (vtable == menu_vtable::kWrapper && slot == kWrapperTestComplete) {
+    wrapper_test_complete(object);
+    return 0;
+  }
+  if (vtable == menu_vtable::kWrapperInner && slot == kListDelete) {
+    return wrapper_sub_delete(object, argument(words, 0));
   }
   if (vtable == menu_vtable::kList) {
     switch (slot) {

@@ -2,7 +2,11 @@
 // OptionsScreen: the options screen and its pages (sound, controls, cheats,
 // gaps, high scores, movies, card and replay). Its methods, one per replaced
 // retail routine, reach guest memory, retail routines and the shared widgets
-// through the screen part.
+// through the screen part. The screen keeps no state of its own: the menu
+// object, its pages and the request words live in guest memory.
+
+#include <cstdint>
+#include <vector>
 
 #include "runtime/frontend/screen_kit.h"
 #include "runtime/skater/skater_manager.h"
@@ -15,8 +19,169 @@ class OptionsScreen {
                 MenuToolkit* menus, skater::SkaterManager* skaters)
       : screen(memory, services, fonts, windows, menus), skaters(skaters) {}
 
+  // ---- Entry and apply.
+  // 0x481200 Options_ScreenCall: runs the screen and writes its answer at
+  // `result`; the first word is not read.
+  std::uint32_t screen_call(std::uint32_t unused, std::uint32_t result);
+  // 0x483EF0 Options_Run: 0xFFFFFFFF when the main page was left with back,
+  // else 0.
+  std::uint32_t run();
+  // 0x482770 OptionsMenu_Sync: the menu takes the request bytes and the
+  // display option words.
+  void sync(std::uint32_t menu);
+  // 0x482870 OptionsMenu_Apply: the edited values go back into the game
+  // (unless a career was just taken from the card) and into the career
+  // save image.
+  void apply(std::uint32_t menu);
+  // 0x482450 Options_CheatsAvailable.
+  bool cheats_available();
+
+  // ---- The menu object.
+  // 0x481210 OptionsMenu_Construct, 0x482480 OptionsMenu_Destroy,
+  // 0x482460 OptionsMenu_ScalarDelete.
+  std::uint32_t menu_construct(std::uint32_t menu);
+  void menu_destroy(std::uint32_t menu);
+  std::uint32_t menu_delete(std::uint32_t menu, std::uint32_t flags);
+
+  // ---- Page stepping: 0x482E60 OptionsMenu_Step (0 go on, 1 or 2 end the
+  // screen) and the steps of the pages.
+  std::uint32_t menu_step(std::uint32_t menu);
+  std::uint32_t step_main(std::uint32_t menu);
+  std::uint32_t step_cheats(std::uint32_t menu);
+  std::uint32_t step_display(std::uint32_t menu);
+  std::uint32_t step_movies(std::uint32_t menu);
+  std::uint32_t step_gaps(std::uint32_t menu);
+  std::uint32_t step_scores(std::uint32_t menu);
+  std::uint32_t step_movie_list(std::uint32_t menu);
+  std::uint32_t step_sound(std::uint32_t menu);
+  std::uint32_t step_saved(std::uint32_t menu);
+  std::uint32_t step_card(std::uint32_t menu);
+  std::uint32_t step_replay(std::uint32_t menu);
+  std::uint32_t step_controls(std::uint32_t menu);
+  // A page object built into its slot by its retail constructor (with the
+  // object before `words`); the stored word, 0 when it could not be made.
+  std::uint32_t make_page(std::uint32_t menu, std::uint32_t slot, std::uint32_t size, std::uint32_t constructor,
+                          const std::vector<std::uint32_t>& words);
+  // The page object in the slot deleted and the slot cleared.
+  void drop_page(std::uint32_t menu, std::uint32_t slot);
+  // A vertical navigation edge of either pad; the navigation tick for one.
+  bool nav_edge();
+  void nav_sound();
+
+  // ---- Update, drawing and prompts.
+  // 0x482A40 OptionsMenu_Update, 0x482950 OptionsMenu_Draw, 0x4826F0
+  // OptionsMenu_SetPrompts.
+  void menu_update(std::uint32_t menu);
+  void menu_draw(std::uint32_t menu, std::int32_t x, std::int32_t y);
+  void set_prompts(std::uint32_t menu, std::uint32_t show, std::uint32_t flags);
+
+  // ---- The card and replay pages: thin windows over the in-game
+  // memory-card screen. 0x4872B0 CardPage_Construct (mode 1 load, 0 save;
+  // the other words are not read), 0x487350 / 0x487330, 0x4873B0
+  // ReplayPage_Construct (no word is read), 0x487430 / 0x487410. Update,
+  // draw and step serve both (0x487360 / 0x487440, 0x487370 / 0x487450,
+  // 0x487390 / 0x487470); the step answers the card screen's result.
+  std::uint32_t card_construct(std::uint32_t page, std::uint32_t mode, std::uint32_t font, std::int32_t x,
+                               std::int32_t y, std::int32_t width, std::int32_t height, std::uint32_t spare1,
+                               std::uint32_t spare2);
+  void card_destroy(std::uint32_t page);
+  std::uint32_t card_delete(std::uint32_t page, std::uint32_t flags);
+  std::uint32_t replay_construct(std::uint32_t page, std::uint32_t font, std::int32_t x, std::int32_t y,
+                                 std::int32_t width, std::int32_t height, std::uint32_t spare1,
+                                 std::uint32_t spare2);
+  void replay_destroy(std::uint32_t page);
+  std::uint32_t replay_delete(std::uint32_t page, std::uint32_t flags);
+  void card_update(std::uint32_t page);
+  void card_draw(std::uint32_t page, std::int32_t x, std::int32_t y);
+  std::uint32_t card_step(std::uint32_t page);
+
+  // ---- The sound levels page: the effect and music levels (0..12) with a
+  // dot gauge each and a done row. 0x486B10 SoundLevels_Construct (only the
+  // font and the two arrows are read), 0x486E80 / 0x486EA0, 0x486F80
+  // SoundLevels_Update (the levels edited and turned into volumes),
+  // 0x487130 SoundLevels_Draw, 0x4871E0 SoundLevels_Step (0 stay, 1 done,
+  // 2 back), 0x487280 / 0x4872A0 the two selection queries.
+  std::uint32_t sound_construct(std::uint32_t page, std::uint32_t font, std::int32_t x, std::int32_t y,
+                                std::int32_t width, std::int32_t height, std::uint32_t up_arrow,
+                                std::uint32_t down_arrow);
+  std::uint32_t sound_delete(std::uint32_t page, std::uint32_t flags);
+  void sound_destroy(std::uint32_t page);
+  void sound_update(std::uint32_t page);
+  void sound_draw(std::uint32_t page, std::int32_t x, std::int32_t y);
+  std::uint32_t sound_step(std::uint32_t page);
+  std::uint32_t sound_has_selection(std::uint32_t page);
+  std::uint32_t sound_no_selection(std::uint32_t page);
+
+  // ---- The cheats page: the 17 cheats with their settings in a scroll
+  // list and one picture per character, in colour once it has cleared the
+  // career. 0x4885D0 CheatsPage_Construct (the four words after the font
+  // are not read), 0x488D50 / 0x488D70, 0x488E30 CheatsPage_Update, 0x488E40
+  // CheatsPage_Draw (left and right edit the highlighted row), 0x4891A0
+  // CheatsPage_Step (0 stay, 1 exit row, 2 back), 0x489240 / 0x4892A0
+  // Refresh and Store (the career's cheat states in and out), 0x489350 /
+  // 0x489390 the prompt queries.
+  std::uint32_t cheats_construct(std::uint32_t page, std::uint32_t font, std::int32_t x, std::int32_t y,
+                                 std::int32_t width, std::int32_t height, std::uint32_t up_arrow,
+                                 std::uint32_t down_arrow);
+  std::uint32_t cheats_delete(std::uint32_t page, std::uint32_t flags);
+  void cheats_destroy(std::uint32_t page);
+  void cheats_update(std::uint32_t page);
+  void cheats_draw(std::uint32_t page, std::int32_t x, std::int32_t y);
+  std::uint32_t cheats_step(std::uint32_t page);
+  void cheats_refresh(std::uint32_t page);
+  void cheats_store(std::uint32_t page);
+  bool cheats_switchable(std::uint32_t page);
+  bool cheats_on_back(std::uint32_t page);
+
   ScreenKit screen;
   skater::SkaterManager* skaters;  // the screens' own roster
+
+ private:
+  // The shared frame of the four list pages: 0 go on, 1 or 2 as the page's
+  // confirm or back decides.
+  std::uint32_t step_list(std::uint32_t menu, std::uint32_t page);
+  // The gaps and scores pages: no step routine; back leaves them.
+  std::uint32_t step_view_page(std::uint32_t menu, std::uint32_t slot);
+  // The confirmed id acted on, per list page.
+  std::uint32_t confirm_main(std::uint32_t menu, std::uint32_t id);
+  std::uint32_t confirm_movies(std::uint32_t menu, std::uint32_t id);
+  void confirm_saved(std::uint32_t menu, std::uint32_t id);
+  // A page object's step routine on the object in the slot; 2 (ended) for
+  // an empty slot, whose page could not be made.
+  std::uint32_t page_step(std::uint32_t menu, std::uint32_t slot, std::uint32_t routine);
+  // A request for another page.
+  void request(std::uint32_t menu, std::uint32_t page);
+  // A guest object deleted through its virtual slot 0 with [1].
+  void virtual_delete(std::uint32_t object);
+  // A call on one of the menu's lists; nothing for a list that could not be
+  // made.
+  void list_call(std::uint32_t list, const char* label, std::uint32_t slot, std::vector<std::uint32_t> words = {});
+  // A 92-byte image made from the guest file name at the size given, set up
+  // for drawing when `init` is set.
+  std::uint32_t image(std::uint32_t name, std::uint32_t width, std::uint32_t height, bool init = true);
+  // The id of the highlighted item of a page's list; -1 without a list.
+  std::uint32_t highlighted_id(std::uint32_t list);
+  // A page that is a window only: its vtable word stored, the window ended
+  // (and freed for bit 0 of the flags).
+  void window_page_destroy(std::uint32_t page, std::uint32_t vtable);
+  std::uint32_t window_page_delete(std::uint32_t page, std::uint32_t flags, std::uint32_t vtable);
+  // A style block of the pages: the font copied in and drawn in grey 128 at
+  // three quarters, aligned by `h_align` (none when negative), with the two
+  // item scales; 0 when it cannot be allocated.
+  std::uint32_t make_style(std::uint32_t font, std::int32_t h_align, std::int32_t item_scale);
+  // A style block derived from another (its font and scales) with its own
+  // highlight colour; 0 when it cannot be allocated.
+  std::uint32_t derive_style(std::uint32_t source, std::uint32_t red, std::uint32_t green, std::uint32_t blue);
+  // The cheat 8 row's text for its value, laid into the scratch line.
+  std::uint32_t cheat_value_text(std::uint32_t name, std::int32_t value);
+  // The sound page's loop sound back at full volume, restarted when silent.
+  void restore_shell_music(bool level_first);
+  // A page object's update and draw at (x, y); nothing for an empty slot.
+  void page_pair(std::uint32_t object, std::int32_t x, std::int32_t y);
+  // A page's work in the update pass; answers its prompt flags.
+  std::uint32_t update_page(std::uint32_t menu, std::uint32_t page, std::int32_t x, std::int32_t y);
+  // Prompt flags from a page's two answers: 11 or 9, plus 4.
+  static std::uint32_t answer_flags(std::uint32_t first, std::uint32_t second);
 };
 
 }  // namespace plankrun::runtime::frontend

@@ -21,13 +21,10 @@ constexpr std::uint32_t kLoadPartManifest = 0x4B47A0;  // PlayerSpool_LoadPartMa
 constexpr std::uint32_t kSpriteCreate = 0x4D74A0;      // D3DSprite_Create
 constexpr std::uint32_t kBuildSpriteQuad = 0x4D7990;   // D3D_BuildSpriteQuad
 
-constexpr std::uint32_t kScreenHeight = 0x527D54;   // the retail screen height word
 constexpr std::uint32_t kDisplayBuffer = 0x560FD4;  // the current display buffer
 constexpr std::uint32_t kOrderingTableStart = 0x88; // in a display buffer
 
-constexpr std::uint32_t kPromptWindowSize = 176;
 constexpr std::uint32_t kSpriteRecordSize = 28;
-constexpr std::uint32_t kPromptDrop = 20;  // lines below the screen where a prompt starts
 
 constexpr std::uint64_t kFontNameLimit = 64;
 constexpr std::uint64_t kFileNameLimit = 256;
@@ -99,14 +96,7 @@ std::uint32_t ScreenKit::scratch_text(std::uint32_t offset, const std::string& t
 
 std::uint32_t ScreenKit::prompt(std::uint32_t key, std::uint32_t text, std::uint32_t font, std::int32_t x,
                                 std::int32_t y) {
-  const std::uint32_t window = operator_new(kPromptWindowSize);
-  if (window == 0) return 0;
-  const std::uint32_t start_y = global_word(memory, kScreenHeight) + kPromptDrop;
-  services.note("prompt_window_construct",
-                {window, key, text, font, static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), 0xFFFFFFFF,
-                 start_y},
-                memory.cstring(key, kFileNameLimit));
-  return services.value("prompt_window_construct", 0);
+  return gate::prompt_window(memory, services, key, text, font, x, y);
 }
 
 std::uint32_t ScreenKit::background_sprite(std::uint32_t name) {

@@ -33,8 +33,23 @@ class MenuArena : public FontArena {
     a.put_text(kItemText, text);
     return kItemText;
   }
+  // The allocation services answer fresh zero-filled blocks one after
+  // another from `from` (0 for every call while `refuse_blocks` is set).
+  void fresh_blocks(std::uint32_t from) {
+    next_block = from;
+    a.host.during = [this](const SeenCall& call) {
+      for (const char* name : {"alloc", "operator_new"}) {
+        if (call.name != name) continue;
+        a.host.answers[name] = refuse_blocks ? 0 : next_block;
+        next_block += (call.args.at(0) + 15) & ~15u;
+      }
+    };
+  }
   std::string item_text(std::uint32_t item) const { return a.memory.cstring(item + 48, 64); }
   std::int32_t font_scale() const { return a.i32(kProps + 4 + 0x30); }
+
+  std::uint32_t next_block = 0;
+  bool refuse_blocks = false;
 };
 
 }  // namespace plankrun::testing
