@@ -29,12 +29,10 @@ constexpr std::uint32_t kPreArchive = 0x535D58;
 constexpr std::uint32_t kPreLoad = 0x4A90F0, kPreUnload = 0x4A9330;
 // The screen's three fonts, loaded and unloaded in this order.
 constexpr std::uint32_t kFonts[] = {0x525458, 0x52544C, 0x5254E0};
-constexpr std::uint32_t kFontLoad = 0x44ADA0, kFontUnload = 0x44B0A0;  // Font_Load, Font_Unload
 constexpr std::uint32_t kStopFade = 0x4C8F30;                         // Utils_StopFade
 constexpr std::uint32_t kCheckForLeaks = 0x46F480;                    // SuperMem_CheckForLeaks
 constexpr std::uint32_t kCountUnlockedCheats = 0x416DE0;
 constexpr std::uint32_t kSerializeLiveState = 0x413C10;
-constexpr std::uint64_t kNameLimit = 64;
 
 // The two stepper rows and their assertion texts.
 constexpr std::uint32_t kStepperRows[] = {kStepper6, kStepper7};
@@ -56,8 +54,7 @@ std::uint32_t OptionsScreen::run() {
   set_global_word(memory, kSkyColour, 0);
   screen.engine(kUpdateSky);
   screen.engine(kPreLoad, {global_word(memory, kPreManager), kPreArchive, 0});
-  // The screen's fonts go through the font loader by address.
-  for (const std::uint32_t font : kFonts) screen.engine(kFontLoad, {font}, memory.cstring(font, kNameLimit));
+  for (const std::uint32_t font : kFonts) screen.font_load(font);
   const std::uint32_t menu = screen.operator_new(kSize);
   if (menu == 0) {
     throw RetailFailure("Options_Run: the 2560-byte options menu could not be allocated");
@@ -76,7 +73,7 @@ std::uint32_t OptionsScreen::run() {
   apply(menu);
   menu_destroy(menu);
   screen.operator_delete(menu);
-  for (const std::uint32_t font : kFonts) screen.engine(kFontUnload, {font}, memory.cstring(font, kNameLimit));
+  for (const std::uint32_t font : kFonts) screen.font_unload(font);
   screen.engine(kCheckForLeaks);
   return ended == 2 ? kBackedOut : 0;
 }

@@ -565,12 +565,12 @@ TEST_F(OptionsScreens, AWholeVisitInOrder) {
   const auto names = call_names();
   const auto at = [&](const std::string& name) { return first(name); };
   const std::vector<std::string> order = {
-      "engine_0042fc70", "engine_004a90f0", "engine_0044ada0", "operator_new", "engine_004a9330",
+      "engine_0042fc70", "engine_004a90f0", "font_load", "operator_new", "engine_004a9330",
       "engine_00489240", "engine_00489670", "engine_004c8f30", "engine_004f7ce0", "engine_004892a0",
-      "engine_00413c10", "engine_004d78c0", "engine_0044b0a0", "engine_0046f480"};
+      "engine_00413c10", "engine_004d78c0", "font_unload", "engine_0046f480"};
   for (std::size_t i = 1; i < order.size(); ++i) EXPECT_LT(at(order[i - 1]), at(order[i])) << order[i];
-  EXPECT_EQ(args_of("engine_0044ada0"), (std::vector<Words>{{0x525458}, {0x52544C}, {0x5254E0}}));
-  EXPECT_EQ(args_of("engine_0044b0a0"), (std::vector<Words>{{0x525458}, {0x52544C}, {0x5254E0}}));
+  EXPECT_EQ(args_of("font_load"), (std::vector<Words>{{0x525458}, {0x52544C}, {0x5254E0}}));
+  EXPECT_EQ(args_of("font_unload"), (std::vector<Words>{{0x525458}, {0x52544C}, {0x5254E0}}));
   EXPECT_EQ(args_of("engine_004a90f0"), (std::vector<Words>{{0x20700000, 0x535D58, 0}}));
   EXPECT_EQ(args_of("operator_new").front(), Words{2560});
   EXPECT_EQ(args_of("engine_00413c10").size(), 1u);  // one apply
