@@ -191,6 +191,11 @@ class MenuToolkit {
   void list_highlight(std::uint32_t list, std::uint32_t id);
   void list_highlight_first(std::uint32_t list);
 
+  // 0x4DD200 MenuPage_MouseHook (menu_page_mouse.cpp): a menu page's arrow
+  // clicks pressed as left and right, its hovered rows' click buttons set;
+  // answers 0.
+  std::uint32_t page_mouse_hook(std::uint32_t page);
+
   pcplatform::PcKit bridge;
   FontTools* fonts;
   WindowBase* windows;
