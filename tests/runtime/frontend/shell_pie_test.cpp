@@ -137,6 +137,14 @@ TEST_F(Pie, ALoadingPieFadesInUntilItsBufferIsRegistered) {
   EXPECT_EQ(u32(kNext), kPrimitives + 44);
   EXPECT_TRUE(args_of("engine_004a91d0").empty());
 
+  // A used-up primitive buffer takes neither the quad nor the packet.
+  put_u32(kNext, u32(kEnd) + 4);
+  forget_calls();
+  EXPECT_EQ(method(kUpdate, kPie), 0u);
+  EXPECT_EQ(u32(kNext), u32(kEnd) + 4);
+  EXPECT_TRUE(args_of("engine_004e8940").empty());
+  EXPECT_EQ(args_of("engine_004b58a0").size(), 1u) << "the spooler is still asked";
+
   a.host.answers["engine_004b58a0"] = 0x100;  // only the low byte counts
   EXPECT_EQ(method(kUpdate, kPie), 0u);
   a.host.answers["engine_004b58a0"] = 1;
