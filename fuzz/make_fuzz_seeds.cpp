@@ -411,6 +411,22 @@ void add_image_resources(Seeds& seeds) {
                              eight.substr(0, 54)};
 }
 
+// The shell's 8-bit bitmap files: odd widths padded with the key index, two
+// key colours, colours used 0 (all 256), 16 and over 256, another depth, and
+// files cut in the header, the palette and the last row.
+void add_shell_bitmaps(Seeds& seeds) {
+  const std::vector<Rgb> keyed = {{0, 0, 0}, {255, 0, 255}, {9, 9, 9}, {128, 0, 200}};
+  const std::string odd = bmp_8(3, 2, keyed, 4, {0, 1, 2, 3, 2, 1});
+  const std::string wide = bmp_8(5, 1, keyed, 4, {3, 3, 1, 1, 0});
+  const std::string all = bmp_8(4, 2, std::vector<Rgb>(256, Rgb{40, 80, 120}), 0, {0, 128, 200, 255, 1, 2, 3, 4});
+  const std::string sixteen = bmp_8(2, 3, std::vector<Rgb>(16, Rgb{7, 7, 7}), 16, {15, 0, 1, 2, 3, 4});
+  std::string over = odd;
+  over[46] = 0x2C;  // 300 colours
+  over[47] = 0x01;
+  seeds["shell_bitmap"] = {odd, wide, all, sixteen, over, bmp_24(2, 2, Rgb{1, 2, 3}), odd.substr(0, 29),
+                           odd.substr(0, 60), odd.substr(0, odd.size() - 1)};
+}
+
 }  // namespace
 
 void add_psx_files(Seeds& seeds) {
@@ -558,6 +574,7 @@ int main(int argc, char** argv) {
   add_command_streams(seeds);
   add_psx_files(seeds);
   add_image_resources(seeds);
+  add_shell_bitmaps(seeds);
   add_card_saves(seeds);
   add_replays(seeds);
   add_animation_channels(seeds);

@@ -279,6 +279,11 @@ class MenuToolkit {
   // 0x472CC0 NameEntry_HandleInput: 0 nothing yet, 1 ended, 2 backed out.
   std::uint32_t name_entry_handle_input(std::uint32_t entry, std::uint32_t direction);
 
+  // 0x4DD200 MenuPage_MouseHook (menu_page_mouse.cpp): a menu page's arrow
+  // clicks pressed as left and right, its hovered rows' click buttons set;
+  // answers 0.
+  std::uint32_t page_mouse_hook(std::uint32_t page);
+
   pcplatform::PcKit bridge;
   FontTools* fonts;
   WindowBase* windows;

@@ -31,6 +31,10 @@ class WindowBase {
   void virtual_call(std::string_view label, std::uint32_t slot, std::uint32_t object,
                     const std::vector<std::uint32_t>& words = {}, std::string text = {});
 
+  // 0x4BAD00 TextWindow_SetLineColour: a text window line's colour (0 to 3)
+  // out of the window's four (text_window.cpp).
+  void textwin_set_line_colour(std::uint32_t window, std::int32_t line, std::uint32_t colour);
+
   // 0x4AC430 ScreenElement_Construct
   std::uint32_t element_construct(std::uint32_t object, std::int32_t x, std::int32_t y, std::int32_t start_x,
                                   std::int32_t start_y);

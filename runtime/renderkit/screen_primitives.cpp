@@ -24,19 +24,14 @@ constexpr std::uint32_t kInitRectPrimitive = 0x4E87F0;  // PsxLib_InitRectPrimit
 constexpr std::uint32_t kFlatSize = 28, kTerminatorSize = 16, kRectSize = 20;
 constexpr std::uint8_t kFlatCode = 0x28, kSemiBit = 0x02;
 
-// A coordinate taken as a signed 16-bit value, its product unsigned.
-std::uint32_t widened(std::uint16_t coordinate) {
-  return static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<std::int16_t>(coordinate)));
-}
-
 }  // namespace
 
 std::uint32_t RenderKit::screen_x(std::uint32_t x) {
-  return (x * core::GuestWords(bridge.memory).u32(pcplatform::screen::kScreenWidth)) >> 9;
+  return pcplatform::screen::scale_x(x, core::GuestWords(bridge.memory).u32(pcplatform::screen::kScreenWidth));
 }
 
 std::uint32_t RenderKit::screen_y(std::uint32_t y) {
-  return (y * core::GuestWords(bridge.memory).u32(pcplatform::screen::kScreenHeight)) / 240;
+  return pcplatform::screen::scale_y(y, core::GuestWords(bridge.memory).u32(pcplatform::screen::kScreenHeight));
 }
 
 std::uint32_t RenderKit::take_primitive(std::uint32_t size) {
@@ -52,8 +47,8 @@ void RenderKit::scale_corners(std::uint32_t first, std::uint32_t stride, std::ui
   core::GuestWords g(bridge.memory);
   for (std::uint32_t i = 0; i < count; ++i) {
     const std::uint32_t at = first + stride * i;
-    g.set_u16(at, static_cast<std::uint16_t>(screen_x(widened(g.u16(at)))));
-    g.set_u16(at + 2, static_cast<std::uint16_t>(screen_y(widened(g.u16(at + 2)))));
+    g.set_u16(at, static_cast<std::uint16_t>(screen_x(g.u16(at))));
+    g.set_u16(at + 2, static_cast<std::uint16_t>(screen_y(g.u16(at + 2))));
   }
 }
 
