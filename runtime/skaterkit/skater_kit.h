@@ -19,8 +19,11 @@
 
 namespace plankrun::runtime::skaterkit {
 
+class AccelerationUpdate;
 class AirStep;
 class GroundStep;
+class PhysicsFrame;
+class PrePhysicsOllie;
 
 class SkaterKit : public collision::CollisionKit {
  public:
@@ -183,12 +186,26 @@ class SkaterKit : public collision::CollisionKit {
   std::uint32_t grounded_bounce_probe(std::uint32_t skater, std::int32_t side, std::int32_t reach,
                                       std::uint32_t respond);
 
+  // --- One skater's frame of motion (skater_physics_frame.cpp) and its move
+  // by physics state (skater_physics_dispatcher.cpp).
+  void physics_frame(std::uint32_t skater);
+  void physics_dispatcher(std::uint32_t skater);
+  // The turn, spin and air lean from the pad (skater_action_step.cpp).
+  void action_physics_step(std::uint32_t skater);
+  // The push of a grounded skater (skater_acceleration.cpp).
+  void update_acceleration(std::uint32_t skater);
+  // The ollie's crouch, charge, landing and take-off (skater_ollie.cpp).
+  void pre_physics_ollie(std::uint32_t skater);
+
   pcplatform::PcKit second_bridge;
   mathkit::MathKit second_math;
 
  private:
+  friend class AccelerationUpdate;
   friend class AirStep;
   friend class GroundStep;
+  friend class PhysicsFrame;
+  friend class PrePhysicsOllie;
 
   // A line query of the physics (skater_probe_line.cpp), on the position
   // probe line unless another line is named: the set-up and zone query on
