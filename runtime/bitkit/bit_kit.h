@@ -6,6 +6,7 @@
 // the bits themselves.
 
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 #include "runtime/core/core_kit.h"
@@ -148,6 +149,23 @@ class BitKit {
   void wobbly_destruct(std::uint32_t bit);
   void wobbly_move(std::uint32_t bit);
 
+  // --- Quad bits and general polygons (quad_bits.cpp) ---
+  std::uint32_t quad_construct(std::uint32_t bit);
+  std::uint32_t quad_scalar_delete(std::uint32_t bit, std::uint32_t flags);
+  void quad_destruct(std::uint32_t bit);
+  void quad_set_texture_index(std::uint32_t bit, std::uint32_t index, std::int32_t frame);
+  void quad_set_texture(std::uint32_t bit, std::uint32_t name, std::int32_t frame);
+  void quad_flag_on(std::uint32_t bit, std::uint32_t flags);
+  void quad_set_semi_transparent(std::uint32_t bit);
+  void quad_set_transparency(std::uint32_t bit, std::uint32_t level);
+  void quad_orient(std::uint32_t bit, std::uint32_t centre, std::uint32_t direction, std::int32_t half_width,
+                   std::int32_t half_height, std::uint32_t unused);
+  std::uint32_t genpoly4_construct(std::uint32_t bit, std::uint32_t p0, std::uint32_t p1, std::uint32_t p2,
+                                   std::uint32_t p3);
+  std::uint32_t genpoly3_construct(std::uint32_t bit, std::uint32_t p0, std::uint32_t p1, std::uint32_t p2);
+  std::uint32_t genpoly_scalar_delete(std::uint32_t bit, std::uint32_t flags);
+  void genpoly_destruct(std::uint32_t bit);
+
   // --- Glass bits (glass_bits.cpp) ---
   std::uint32_t glass_construct(std::uint32_t bit, std::uint32_t position, std::uint32_t velocity,
                                 std::int32_t floor_y, std::uint32_t r, std::uint32_t g, std::uint32_t b,
@@ -165,6 +183,9 @@ class BitKit {
   std::int32_t shatter_depth = 0;  // recursion depth of the shatter code
 
  private:
+  void quad_take_frame(std::uint32_t bit, std::uint32_t anim, std::int32_t frame);
+  std::uint32_t genpoly_construct(std::uint32_t bit, std::initializer_list<std::uint32_t> points);
+
   // Glow entries (glows.cpp).
   std::uint32_t glow_entry(std::uint32_t glow, std::uint32_t ring_start, std::uint32_t index);
   std::uint32_t glow_take_block(std::uint32_t glow, std::int64_t size, std::uint32_t segments, std::uint32_t rings);

@@ -33,6 +33,8 @@ inline constexpr TestVtable kTestVtables[] = {
     {0x518414, 0x4057F0, 0x403F90},  // glow
     {0x51841C, 0x405E30, 0x405E60},  // wobbly glow
     {0x51847C, 0x407010, 0x407050},  // glass shard
+    {0x5183FC, 0x4045E0, 0x403F90},  // quad
+    {0x518404, 0x404BD0, 0x403F90},  // general polygon
 };
 
 inline constexpr std::uint32_t kHeapBase = 0x00700000;
