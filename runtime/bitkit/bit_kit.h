@@ -6,6 +6,7 @@
 // the bits themselves.
 
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 #include "runtime/core/core_kit.h"
@@ -15,6 +16,7 @@
 namespace plankrun::runtime::bitkit {
 
 struct BitClass;
+struct GlowScreen;
 
 class BitKit {
  public:
@@ -125,10 +127,88 @@ class BitKit {
   void blood_destruct(std::uint32_t object);
   void blood_reset(std::uint32_t object);
 
+  // --- Glows (glows.cpp) ---
+  std::uint32_t glow_construct(std::uint32_t bit, std::int32_t count, std::int32_t rings);
+  std::uint32_t glow_construct_simple(std::uint32_t bit, std::uint32_t centre, std::int32_t radius, std::int32_t width,
+                                      std::uint32_t cr, std::uint32_t cg, std::uint32_t cb, std::uint32_t r,
+                                      std::uint32_t g, std::uint32_t b);
+  std::uint32_t glow_scalar_delete(std::uint32_t bit, std::uint32_t flags);
+  void glow_destruct(std::uint32_t bit);
+  void glow_set_radius(std::uint32_t bit, std::int32_t radius);
+  void glow_set_fringe_width(std::uint32_t bit, std::uint32_t ring, std::int32_t width);
+  void glow_set_centre_rgb(std::uint32_t bit, std::uint32_t r, std::uint32_t g, std::uint32_t b);
+  void glow_set_rgb(std::uint32_t bit, std::uint32_t r, std::uint32_t g, std::uint32_t b);
+  void glow_set_fringe_rgb(std::uint32_t bit, std::uint32_t ring, std::uint32_t r, std::uint32_t g, std::uint32_t b);
+  void glow_set_radial_rgb(std::uint32_t bit, std::uint32_t segment, std::uint32_t r, std::uint32_t g,
+                           std::uint32_t b);
+  void glow_reduce(std::uint32_t bit, std::int32_t amount);
+  std::uint32_t wobbly_construct(std::uint32_t bit, std::uint32_t centre, std::int32_t radius, std::int32_t width,
+                                 std::int32_t factor, std::uint32_t cr, std::uint32_t cg, std::uint32_t cb,
+                                 std::uint32_t r, std::uint32_t g, std::uint32_t b);
+  std::uint32_t wobbly_scalar_delete(std::uint32_t bit, std::uint32_t flags);
+  void wobbly_destruct(std::uint32_t bit);
+  void wobbly_move(std::uint32_t bit);
+
+  // --- Quad bits and general polygons (quad_bits.cpp) ---
+  std::uint32_t quad_construct(std::uint32_t bit);
+  std::uint32_t quad_scalar_delete(std::uint32_t bit, std::uint32_t flags);
+  void quad_destruct(std::uint32_t bit);
+  void quad_set_texture_index(std::uint32_t bit, std::uint32_t index, std::int32_t frame);
+  void quad_set_texture(std::uint32_t bit, std::uint32_t name, std::int32_t frame);
+  void quad_flag_on(std::uint32_t bit, std::uint32_t flags);
+  void quad_set_semi_transparent(std::uint32_t bit);
+  void quad_set_transparency(std::uint32_t bit, std::uint32_t level);
+  void quad_orient(std::uint32_t bit, std::uint32_t centre, std::uint32_t direction, std::int32_t half_width,
+                   std::int32_t half_height, std::uint32_t unused);
+  std::uint32_t genpoly4_construct(std::uint32_t bit, std::uint32_t p0, std::uint32_t p1, std::uint32_t p2,
+                                   std::uint32_t p3);
+  std::uint32_t genpoly3_construct(std::uint32_t bit, std::uint32_t p0, std::uint32_t p1, std::uint32_t p2);
+  std::uint32_t genpoly_scalar_delete(std::uint32_t bit, std::uint32_t flags);
+  void genpoly_destruct(std::uint32_t bit);
+
+  // --- Glass bits (glass_bits.cpp) ---
+  std::uint32_t glass_construct(std::uint32_t bit, std::uint32_t position, std::uint32_t velocity,
+                                std::int32_t floor_y, std::uint32_t r, std::uint32_t g, std::uint32_t b,
+                                std::int32_t sx, std::int32_t sy, std::int32_t sz);
+  std::uint32_t glass_scalar_delete(std::uint32_t bit, std::uint32_t flags);
+  void glass_destruct(std::uint32_t bit);
+  void glass_move(std::uint32_t bit);
+
+  // --- The display pass (display_pass.cpp) ---
+  void bit_display();
+
   pcplatform::PcKit bridge;
   core::CoreKit core;     // vector operations, computed in place
   m3d::M3dKit geometry;   // coprocessor operations
   std::int32_t shatter_depth = 0;  // recursion depth of the shatter code
+
+ private:
+  void quad_take_frame(std::uint32_t bit, std::uint32_t anim, std::int32_t frame);
+  std::uint32_t genpoly_construct(std::uint32_t bit, std::initializer_list<std::uint32_t> points);
+
+  // Glow entries (glows.cpp).
+  std::uint32_t glow_entry(std::uint32_t glow, std::uint32_t ring_start, std::uint32_t index);
+  std::uint32_t glow_take_block(std::uint32_t glow, std::int64_t size, std::uint32_t segments, std::uint32_t rings);
+  void glow_set_ring(std::uint32_t glow, std::uint32_t ring, std::uint32_t field, std::uint32_t value);
+  bool glow_ring_in_range(std::uint32_t bit, std::uint32_t ring, std::uint32_t text);
+
+  // Routines shared by the class displays (display_pass.cpp).
+  std::uint32_t arena_take(std::uint32_t size);
+  void bucket_link(std::uint32_t packet, std::uint32_t depth_word_index, std::uint32_t bucket);
+  void scale_colour(std::uint32_t colour, std::uint32_t scale);
+  void project(std::uint32_t point, std::uint32_t shift, std::uint32_t camera);
+  bool z_in_range(std::int32_t z);
+  static std::uint32_t depth_bucket(std::int32_t z, std::int32_t bias);
+  std::int32_t project_box(std::uint32_t points);
+  std::uint32_t viewport_half(std::uint32_t offset);
+  void fade_packet(std::uint32_t packet, std::uint32_t colours, std::uint32_t fade);
+
+  // The class displays, in the pass's order; false when the primitive
+  // buffer ran out.
+  bool display_glows(std::uint32_t camera, std::uint32_t near_limit);
+  bool draw_glow_outline(std::uint32_t glow, const GlowScreen& screen, std::uint32_t bucket, std::uint32_t fade);
+  bool display_flats(std::uint32_t camera, std::uint32_t near_limit);
+  bool display_glass(std::uint32_t camera, std::uint32_t near_limit);
 };
 
 // One level of the bit class family: its vtable word, the list head its

@@ -30,6 +30,11 @@ inline constexpr TestVtable kTestVtables[] = {
     {0x51842C, 0x405F70, 0x403F90},  // linked
     {0x518434, 0x405FD0, 0x403F90},  // pixel
     {0x51843C, 0x406300, 0x406330},  // spark
+    {0x518414, 0x4057F0, 0x403F90},  // glow
+    {0x51841C, 0x405E30, 0x405E60},  // wobbly glow
+    {0x51847C, 0x407010, 0x407050},  // glass shard
+    {0x5183FC, 0x4045E0, 0x403F90},  // quad
+    {0x518404, 0x404BD0, 0x403F90},  // general polygon
 };
 
 inline constexpr std::uint32_t kHeapBase = 0x00700000;
@@ -40,6 +45,8 @@ inline constexpr std::uint32_t kFlatList = 0x55F6F0;
 inline constexpr std::uint32_t kLinkedList = 0x55F720;
 inline constexpr std::uint32_t kNonRenderedList = 0x55F704;
 inline constexpr std::uint32_t kSpecialList = 0x55F710;
+inline constexpr std::uint32_t kGlowList = 0x55F6E8;
+inline constexpr std::uint32_t kGlassList = 0x55F6EC;
 
 class BitArena : public KitsArena {
  protected:
