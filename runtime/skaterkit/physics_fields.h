@@ -113,6 +113,7 @@ inline constexpr std::uint32_t kCheatFourWord = 0x56A890;      // u32
 inline constexpr std::uint32_t kCustomPark = 0x5614C4;         // u8
 inline constexpr std::uint32_t kZeroVector = 0x56AF28;         // i32[3]
 inline constexpr std::uint32_t kQueryOption = 0x567C7C;        // u32: the zone query's option word
+inline constexpr std::uint32_t kCheatFlagWord = 0x56A86C;      // u32 set: no wall bounce and no position write
 inline constexpr std::uint32_t kSkaterListHead = 0x56A960;     // u32
 inline constexpr std::uint32_t kPlatformListHead = 0x56AF40;   // u32
 inline constexpr std::uint32_t kWorldUp = 0x56B7C0;            // i32[3]: (0, -4096, 0)

@@ -8,6 +8,7 @@
 // work through; a second pair follows them.
 
 #include <cstdint>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -192,6 +193,9 @@ class SkaterKit : public collision::CollisionKit {
   void physics_dispatcher(std::uint32_t skater);
   // The turn, spin and air lean from the pad (skater_action_step.cpp).
   void action_physics_step(std::uint32_t skater);
+  // The wall bounce of a grounded skater, a step of the physics frame with no
+  // retail address of its own (skater_wall_bounce.cpp).
+  void wall_bounce(std::uint32_t skater);
   // The push of a grounded skater (skater_acceleration.cpp).
   void update_acceleration(std::uint32_t skater);
   // The ollie's crouch, charge, landing and take-off (skater_ollie.cpp).
@@ -215,6 +219,12 @@ class SkaterKit : public collision::CollisionKit {
   void query_probe_line(std::uint32_t line = physics::kProbeLine);
   Hit take_probe_hit(std::uint32_t line = physics::kProbeLine);
   Hit probe_line(std::uint32_t line, const std::int32_t (&start)[3], const std::int32_t (&end)[3]);
+  // The wall bounce's probes on the position probe line: from `lift` units
+  // up the skater `side` units against its right vector (the head probe
+  // (60, 0) runs from the position 60 units up); the query by retail address,
+  // its scripted answers stored at the result offsets; true on a hit.
+  void wall_probe_line(std::uint32_t skater, std::int32_t lift, std::int32_t side);
+  bool wall_probe_hits(std::uint32_t query, std::initializer_list<std::uint32_t> results);
   // The position write by retail address (its three answers taken in
   // scripted replay), and the same `distance` units off a hit along its normal.
   void write_position(std::uint32_t skater, std::int32_t x, std::int32_t y, std::int32_t z);

@@ -66,7 +66,7 @@ constexpr std::uint32_t kLevelIndex = 0x56A898;
 constexpr std::uint32_t kGameMode = 0x533F38;
 constexpr std::uint32_t kLevelEvent = 0x56DB64;
 constexpr std::uint32_t kNetworkGame = 0x6A3B21;   // u8
-constexpr std::uint32_t kCheatFlag = 0x56A86C;     // set: no wall bounce and no position write
+constexpr std::uint32_t kCheatFlag = kCheatFlagWord;
 constexpr std::uint32_t kQueryMode = 0x567C78;
 constexpr std::uint32_t kImpactFrames = 0x5347B0;  // i16 per character
 
@@ -348,6 +348,12 @@ void PhysicsFrame::other_player_and_surroundings() {
     kit.bridge.engine(kTagCheckCaught, {skater});
   } else if (!(views::global_byte(memory, kNetworkGame) != 0 && word(kGameFrame) < kNetworkContactClock)) {
     call(kCollideWithOther);
+  }
+  if (word(kCheatFlag) == 0 && (state() == 0 || state() == 7)) {
+    const std::uint32_t saved = word(kQueryOption);
+    set_word(kQueryOption, 1);
+    kit.wall_bounce(skater);
+    set_word(kQueryOption, saved);
   }
   if (word(kCheatFlag) == 0 && f.u32(rec::kPositionWriteHold) == 0 && state() != 8) {
     const std::int32_t x = f.i32(kPosition), y = f.i32(kPosition + 4), z = f.i32(kPosition + 8);

@@ -267,6 +267,34 @@ TEST_F(FrameTest, SkipsStepsByTheirConditions) {
   EXPECT_EQ(field(kPlaced), 0u);
 }
 
+TEST_F(FrameTest, TheWallBounceProbesWithTheQueryOptionSetInStatesZeroAndSeven) {
+  // An up vector off the vertical makes the wall bounce run its head probe.
+  constexpr std::uint32_t kHeadQuery = 0x466090, kUpField = 0x310C;
+  struct Case {
+    std::uint32_t state;
+    std::uint32_t cheat;
+    bool probes;
+  };
+  for (const Case c : {Case{0, 0, true}, Case{7, 0, true}, Case{1, 0, false}, Case{2, 0, false}, Case{0, 1, false}}) {
+    SCOPED_TRACE(::testing::Message() << "state " << c.state << ", cheat " << c.cheat);
+    set(kState, c.state);
+    put_u32(kCheatFlag, c.cheat);
+    set_vector(kSkater + kUpField, {100, -4000, 50});
+    put_u32(kQueryOption, 5);
+    std::vector<std::uint32_t> option_during;
+    on_call = [&](const SeenCall& call) {
+      if (call.name == runtime::pcplatform::engine_service_name(kHeadQuery)) option_during.push_back(u32(kQueryOption));
+    };
+    frame();
+    on_call = nullptr;
+    EXPECT_EQ(option_during, c.probes ? std::vector<std::uint32_t>{1} : std::vector<std::uint32_t>{});
+    if (c.probes) {
+      // The frame sets the word to 0 before the control steps; the bounce gives that value back.
+      EXPECT_EQ(u32(kQueryOption), 0u);
+    }
+  }
+}
+
 TEST_F(FrameTest, GravityFollowsStateCheatsAndLowGravity) {
   struct Case {
     std::uint32_t state;
