@@ -14,6 +14,7 @@
 #include "runtime/skaterkit/skater_fields.h"
 #include "runtime/skaterkit/skater_globals.h"
 #include "runtime/skaterkit/skater_kit.h"
+#include "runtime/skaterkit/skater_step.h"
 
 namespace plankrun::runtime::skaterkit {
 
@@ -48,15 +49,14 @@ constexpr std::uint32_t kSpeedStat = 3;
 
 }  // namespace
 
-class AccelerationUpdate {
+class AccelerationUpdate : SkaterStep {
  public:
   AccelerationUpdate(SkaterKit& kit, std::uint32_t skater)
-      : kit(kit), memory(kit.bridge.memory), f(memory, skater), skater(skater) {}
+      : SkaterStep(kit, skater) {}
 
   void run();
 
  private:
-  std::uint32_t state() const { return f.u32(kPhysicsState); }
   std::int32_t animation() const { return static_cast<std::int32_t>(f.u16(kCurrentAnimation)); }
   std::int32_t frame() const { return f.i16(rec::kAnimationFrame); }
   bool idle() const {
@@ -72,10 +72,6 @@ class AccelerationUpdate {
   void push_start(std::int32_t base, std::uint32_t line, bool sound_first);
   void push_frames(std::int32_t speed);
 
-  SkaterKit& kit;
-  flat_memory::RetailMemory& memory;
-  const SkaterFields f;
-  const std::uint32_t skater;
 };
 
 void AccelerationUpdate::push_start(std::int32_t base, std::uint32_t line, bool sound_first) {

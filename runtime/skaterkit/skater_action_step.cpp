@@ -17,6 +17,7 @@
 #include "runtime/skaterkit/physics_fields.h"
 #include "runtime/skaterkit/skater_fields.h"
 #include "runtime/skaterkit/skater_kit.h"
+#include "runtime/skaterkit/skater_step.h"
 
 namespace plankrun::runtime::skaterkit {
 
@@ -74,10 +75,10 @@ constexpr std::int32_t kSpinRate = 150;
 
 }  // namespace
 
-class ActionStep {
+class ActionStep : SkaterStep {
  public:
   ActionStep(SkaterKit& kit, std::uint32_t skater)
-      : kit(kit), memory(kit.bridge.memory), f(memory, skater), skater(skater) {}
+      : SkaterStep(kit, skater) {}
 
   void run() {
     dt = views::global_int(memory, kFrameTimeScale);
@@ -91,7 +92,6 @@ class ActionStep {
   }
 
  private:
-  std::uint32_t state() const { return f.u32(kPhysicsState); }
   std::uint32_t pad(std::uint32_t record, std::uint32_t byte = 0) const {
     return f.u32(rec::kPadRecord) + kRecord * record + byte;
   }
@@ -117,10 +117,6 @@ class ActionStep {
   std::int32_t decay(std::int32_t acc) const;
   void lean();
 
-  SkaterKit& kit;
-  flat_memory::RetailMemory& memory;
-  const SkaterFields f;
-  const std::uint32_t skater;
   std::int32_t dt = 0;
   bool left = false, right = false;
   std::int32_t increment = 0, limit = 0;

@@ -15,6 +15,7 @@
 #include "runtime/skaterkit/probe_line.h"
 #include "runtime/skaterkit/skater_fields.h"
 #include "runtime/skaterkit/skater_kit.h"
+#include "runtime/skaterkit/skater_step.h"
 
 namespace plankrun::runtime::skaterkit {
 
@@ -59,9 +60,9 @@ struct Button {
 
 }  // namespace
 
-class AirStep {
+class AirStep : SkaterStep {
  public:
-  AirStep(SkaterKit& kit, std::uint32_t skater) : kit(kit), memory(kit.bridge.memory), f(memory, skater), skater(skater) {}
+  AirStep(SkaterKit& kit, std::uint32_t skater) : SkaterStep(kit, skater) {}
 
   void run() {
     if (word(kAirThrustCheat) != 0) air_thrust();
@@ -80,8 +81,6 @@ class AirStep {
   }
 
  private:
-  std::uint32_t state() const { return f.u32(kPhysicsState); }
-  std::uint32_t word(std::uint32_t address) const { return views::global_word(memory, address); }
   std::int32_t frames_since(std::uint32_t offset) const {
     return static_cast<std::int32_t>(word(kGameFrame) - f.u32(offset));
   }
@@ -92,7 +91,6 @@ class AirStep {
   void store(std::uint32_t address, std::int32_t x, std::int32_t y, std::int32_t z) const {
     store_triple(memory, address, x, y, z);
   }
-  void call(std::uint32_t address, std::vector<std::uint32_t> words = {}) { kit.thiscall(address, skater, std::move(words)); }
   bool cheat(std::uint32_t number) { return (kit.bridge.engine_value(calls::kCareerGetCheat, {number}) & 0xFF) != 0; }
   void sound(std::uint32_t id) { kit.bridge.engine(calls::kSfxPlay, {id, kSoundVolume, 0}); }
   std::uint32_t random(std::uint32_t n) { return kit.bridge.engine_value(calls::kRandom, {n}); }
@@ -124,10 +122,6 @@ class AirStep {
   void rebound(const Hit& hit);
   void reverse_check();
 
-  SkaterKit& kit;
-  flat_memory::RetailMemory& memory;
-  const SkaterFields f;
-  const std::uint32_t skater;
 };
 
 void AirStep::thrust(std::uint32_t axis, std::int32_t percent, bool add) {

@@ -18,6 +18,7 @@
 #include "runtime/skaterkit/skater_fields.h"
 #include "runtime/skaterkit/skater_globals.h"
 #include "runtime/skaterkit/skater_kit.h"
+#include "runtime/skaterkit/skater_step.h"
 
 namespace plankrun::runtime::skaterkit {
 
@@ -62,9 +63,9 @@ enum class Leave { kNoGround, kBeyondSnap };
 }  // namespace
 
 // The state of one ground step between its stages.
-class GroundStep {
+class GroundStep : SkaterStep {
  public:
-  GroundStep(SkaterKit& kit, std::uint32_t skater) : kit(kit), memory(kit.bridge.memory), f(memory, skater), skater(skater) {}
+  GroundStep(SkaterKit& kit, std::uint32_t skater) : SkaterStep(kit, skater) {}
 
   void run() {
     start_of_frame();
@@ -78,7 +79,6 @@ class GroundStep {
 
  private:
   // --- Guest access.
-  std::uint32_t state() const { return f.u32(kPhysicsState); }
   std::int32_t global(std::uint32_t address) const { return views::global_int(memory, address); }
   bool sub_ticks() const { return framepacing::pacing().fine_steps; }
   std::int32_t scaled_frames(std::int32_t frames) const {
@@ -109,7 +109,6 @@ class GroundStep {
   }
 
   // --- Calls by address.
-  void call(std::uint32_t address, std::vector<std::uint32_t> words = {}) { kit.thiscall(address, skater, std::move(words)); }
   void transition(std::uint32_t to, std::uint32_t tag) { call(calls::kStateTransition, {to, tag}); }
   void animation(std::uint32_t id, std::uint32_t tag) { call(calls::kAnimationRequestStart, {id, tag}); }
   void position_write(std::int32_t x, std::int32_t y, std::int32_t z) { kit.write_position(skater, x, y, z); }
@@ -156,10 +155,6 @@ class GroundStep {
   void forces();
   void rolling();
 
-  SkaterKit& kit;
-  flat_memory::RetailMemory& memory;
-  const SkaterFields f;
-  const std::uint32_t skater;
   std::uint32_t entry_state = 0;
   std::uint32_t autokick = 0;
   std::int32_t gravity = 0;

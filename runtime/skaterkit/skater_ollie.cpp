@@ -17,6 +17,7 @@
 #include "runtime/skaterkit/skater_fields.h"
 #include "runtime/skaterkit/skater_globals.h"
 #include "runtime/skaterkit/skater_kit.h"
+#include "runtime/skaterkit/skater_step.h"
 
 namespace plankrun::runtime::skaterkit {
 
@@ -78,10 +79,10 @@ constexpr std::uint32_t kTapCode = 1;
 
 }  // namespace
 
-class PrePhysicsOllie {
+class PrePhysicsOllie : SkaterStep {
  public:
   PrePhysicsOllie(SkaterKit& kit, std::uint32_t skater)
-      : kit(kit), memory(kit.bridge.memory), f(memory, skater), skater(skater) {}
+      : SkaterStep(kit, skater) {}
 
   void run() {
     if (f.u32(rec::kBailFlag) != 0) return;
@@ -96,7 +97,6 @@ class PrePhysicsOllie {
   }
 
  private:
-  std::uint32_t state() const { return f.u32(kPhysicsState); }
   std::int32_t animation() const { return static_cast<std::int32_t>(f.u16(kCurrentAnimation)); }
   bool high_speed() const { return f.u32(kHighSpeed) != 0; }
   bool manual() const { return f.u32(rec::kManual) != 0; }
@@ -127,10 +127,6 @@ class PrePhysicsOllie {
   enum class Taps { kNone, kSingle, kDouble };
   Taps history_taps();
 
-  SkaterKit& kit;
-  flat_memory::RetailMemory& memory;
-  const SkaterFields f;
-  const std::uint32_t skater;
 };
 
 void PrePhysicsOllie::crouch_upkeep() {

@@ -13,6 +13,7 @@
 #include "runtime/skaterkit/physics_fields.h"
 #include "runtime/skaterkit/skater_fields.h"
 #include "runtime/skaterkit/skater_kit.h"
+#include "runtime/skaterkit/skater_step.h"
 
 namespace plankrun::runtime::skaterkit {
 
@@ -71,10 +72,10 @@ constexpr std::int32_t kStateThreeFrames = 26;
 
 }  // namespace
 
-class PhysicsDispatcher {
+class PhysicsDispatcher : SkaterStep {
  public:
   PhysicsDispatcher(SkaterKit& kit, std::uint32_t skater)
-      : kit(kit), memory(kit.bridge.memory), f(memory, skater), skater(skater) {}
+      : SkaterStep(kit, skater) {}
 
   void run() {
     cancel_pending_gaps(cancel_mask());
@@ -87,11 +88,6 @@ class PhysicsDispatcher {
   }
 
  private:
-  std::uint32_t state() const { return f.u32(kPhysicsState); }
-  std::uint32_t word(std::uint32_t address) const { return views::global_word(memory, address); }
-  void call(std::uint32_t address, std::vector<std::uint32_t> words = {}) {
-    kit.thiscall(address, skater, std::move(words));
-  }
   void gap_sound() { kit.bridge.engine(calls::kSfxPlay, {kGapSound, kGapVolume, 0}); }
   void run_links(std::uint32_t node) {
     const std::uint32_t links = kit.bridge.engine_value(kGetNodeLinks, {node});
@@ -106,10 +102,6 @@ class PhysicsDispatcher {
   void run_state();
   void upside_down_test();
 
-  SkaterKit& kit;
-  flat_memory::RetailMemory& memory;
-  const SkaterFields f;
-  const std::uint32_t skater;
 };
 
 std::uint32_t PhysicsDispatcher::cancel_mask() {

@@ -17,6 +17,7 @@
 #include "runtime/skaterkit/physics_fields.h"
 #include "runtime/skaterkit/skater_fields.h"
 #include "runtime/skaterkit/skater_kit.h"
+#include "runtime/skaterkit/skater_step.h"
 
 namespace plankrun::runtime::skaterkit {
 
@@ -118,10 +119,10 @@ constexpr std::int32_t kMeterFloor = 4095;
 
 }  // namespace
 
-class PhysicsFrame {
+class PhysicsFrame : SkaterStep {
  public:
   PhysicsFrame(SkaterKit& kit, std::uint32_t skater)
-      : kit(kit), memory(kit.bridge.memory), f(memory, skater), skater(skater) {}
+      : SkaterStep(kit, skater) {}
 
   void run() {
     tuning_and_timers();
@@ -137,12 +138,7 @@ class PhysicsFrame {
   }
 
  private:
-  std::uint32_t state() const { return f.u32(kPhysicsState); }
-  std::uint32_t word(std::uint32_t address) const { return views::global_word(memory, address); }
   void set_word(std::uint32_t address, std::uint32_t value) { views::set_global_word(memory, address, value); }
-  void call(std::uint32_t address, std::vector<std::uint32_t> words = {}) {
-    kit.thiscall(address, skater, std::move(words));
-  }
   std::int32_t profile(std::int32_t stat) {
     return static_cast<std::int32_t>(kit.thiscall_value(calls::kProfileValue, skater, {static_cast<std::uint32_t>(stat)}));
   }
@@ -182,10 +178,6 @@ class PhysicsFrame {
   void other_player_and_surroundings();
   void bookkeeping();
 
-  SkaterKit& kit;
-  flat_memory::RetailMemory& memory;
-  const SkaterFields f;
-  const std::uint32_t skater;
 };
 
 void PhysicsFrame::tuning_and_timers() {
