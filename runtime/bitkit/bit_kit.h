@@ -174,6 +174,15 @@ class BitKit {
   void glass_destruct(std::uint32_t bit);
   void glass_move(std::uint32_t bit);
 
+  // --- Chunk bits (chunk_bits.cpp) ---
+  std::uint32_t chunk_construct(std::uint32_t bit, std::uint32_t p0, std::uint32_t p1, std::uint32_t p2);
+  std::uint32_t chunk_scalar_delete(std::uint32_t bit, std::uint32_t flags);
+  void chunk_destruct(std::uint32_t bit);
+  void chunk_set_rgb(std::uint32_t bit, std::uint32_t r, std::uint32_t g, std::uint32_t b);
+  void chunk_set_texture(std::uint32_t bit, std::uint32_t palette, std::uint32_t page, std::uint32_t u0,
+                         std::uint32_t v0, std::uint32_t u1, std::uint32_t v1, std::uint32_t u2, std::uint32_t v2);
+  void chunk_world_coords(std::uint32_t bit);
+
   // --- The display pass (display_pass.cpp) ---
   void bit_display();
 
