@@ -5,6 +5,7 @@
 
 #include "runtime/mmu/mmu_kit.h"
 #include "runtime/mmu/mmu_layout.h"
+#include "runtime/videokit/replay_layout.h"
 
 namespace plankrun::runtime::mmu {
 
@@ -30,12 +31,12 @@ constexpr std::uint32_t kCancelState = 0x535100;
 constexpr std::uint32_t kCompletionState = 0x535104;
 constexpr std::uint32_t kApplyAfterLoad = 0x5350FC;
 constexpr std::uint32_t kCareerImage = 0x568A68;
-constexpr std::uint32_t kStream0 = 0x56E5DC;
-constexpr std::uint32_t kStream1 = 0x56E454;
+constexpr std::uint32_t kStream0 = videokit::kFirstRecord + videokit::rec::kBuffer;
+constexpr std::uint32_t kStream1 = videokit::kOtherRecord + videokit::rec::kBuffer;
 
 constexpr std::uint32_t kCareerSaveBytes = 7680;
-constexpr std::uint32_t kReplayHeaderBytes = 640;
-constexpr std::uint32_t kStreamBytes = 0x7FE00;
+constexpr std::uint32_t kReplayHeaderBytes = videokit::hdr::kBytes;
+constexpr std::uint32_t kStreamBytes = videokit::kSavedStreamBytes;
 constexpr std::uint32_t kParkCancelState = 5, kParkCompletionState = 14;
 
 // Retail assertion texts.

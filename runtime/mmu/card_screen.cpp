@@ -7,6 +7,7 @@
 #include "runtime/create/custom_record_check.h"
 #include "runtime/mmu/mmu_kit.h"
 #include "runtime/mmu/mmu_layout.h"
+#include "runtime/videokit/replay_layout.h"
 
 namespace plankrun::runtime::mmu {
 
@@ -35,9 +36,9 @@ constexpr std::uint32_t kPadRecordBytes = 364;
 constexpr std::uint32_t kBackSound = 176;
 
 // The replay state a loaded header goes to.
-constexpr std::uint32_t kReplayHeader = 0x56B8A8;
-constexpr std::uint32_t kFirstStreamFrames = 0x56E5F8;
-constexpr std::uint32_t kFirstStreamHighlights = 0x56E62C;
+constexpr std::uint32_t kReplayHeader = videokit::kReplayHeader;
+constexpr std::uint32_t kFirstStreamFrames = videokit::kFirstRecord + videokit::rec::kFrameCount;
+constexpr std::uint32_t kFirstStreamHighlights = videokit::kFirstRecord + videokit::rec::kHighlights;
 constexpr std::uint32_t kReplayLogLines[] = {0x5357C0, 0x5357A0, 0x535784, 0x535764, 0x535748, 0x535728, 0x53570C,
                                              0x5356F0, 0x5356D0, 0x5356A8, 0x5356A8, 0x5356A8, 0x5356A8, 0x5356A8};
 constexpr std::int16_t kMaxPlayers = 2;
@@ -46,7 +47,7 @@ constexpr std::uint16_t kLevels = 14;
 constexpr std::uint32_t kCharacterRecords = 0x53A514;
 constexpr std::uint32_t kCharacterRecordBytes = 368;
 constexpr std::uint8_t kCustomCharacterFlag = 0x2;
-constexpr std::uint32_t kHeaderCustomRecords = 128;
+constexpr std::uint32_t kHeaderCustomRecords = videokit::hdr::kCustomRecords;
 
 // Retail assertion texts.
 constexpr std::uint32_t kNoScreenToUpdate = 0x535650;

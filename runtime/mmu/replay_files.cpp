@@ -7,22 +7,23 @@
 
 #include "runtime/mmu/mmu_kit.h"
 #include "runtime/mmu/mmu_layout.h"
+#include "runtime/videokit/replay_layout.h"
 
 namespace plankrun::runtime::mmu {
 
 namespace {
 
 // The stream buffers of the two players' replay streams.
-constexpr std::uint32_t kFirstStream = 0x56E5DC;
-constexpr std::uint32_t kOtherStream = 0x56E454;
-constexpr std::uint32_t kStreamFileBytes = 0x7FE00;
-constexpr std::uint32_t kStreamBufferBytes = 0x80000;
-constexpr std::uint32_t kReplayHeaderBytes = 640;
+constexpr std::uint32_t kFirstStream = videokit::kFirstRecord + videokit::rec::kBuffer;
+constexpr std::uint32_t kOtherStream = videokit::kOtherRecord + videokit::rec::kBuffer;
+constexpr std::uint32_t kStreamFileBytes = videokit::kSavedStreamBytes;
+constexpr std::uint32_t kStreamBufferBytes = videokit::kBufferBytes;
+constexpr std::uint32_t kReplayHeaderBytes = videokit::hdr::kBytes;
 
 // Where a loaded header's fields go.
-constexpr std::uint32_t kReplayHeader = 0x56B8A8;
-constexpr std::uint32_t kFirstStreamFrames = 0x56E5F8;
-constexpr std::uint32_t kFirstStreamHighlights = 0x56E62C;
+constexpr std::uint32_t kReplayHeader = videokit::kReplayHeader;
+constexpr std::uint32_t kFirstStreamFrames = videokit::kFirstRecord + videokit::rec::kFrameCount;
+constexpr std::uint32_t kFirstStreamHighlights = videokit::kFirstRecord + videokit::rec::kHighlights;
 constexpr std::uint32_t kHighlightBytes = 40;
 
 // Retail routines reached by address.

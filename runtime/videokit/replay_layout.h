@@ -62,6 +62,8 @@ inline constexpr std::uint32_t kBufferBytes = 0x80000;
 inline constexpr std::uint32_t kRecordingHeader = 512;
 inline constexpr std::uint32_t kStreamOffset = 0x4800;
 inline constexpr std::uint32_t kStreamArea = 0x7B800;
+// A replay saved to a file or a card keeps the first bytes of each buffer.
+inline constexpr std::uint32_t kSavedStreamBytes = 0x7FE00;
 
 // The replay header.
 namespace hdr {
