@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/memory.h"
+#include "bench/bit_move_host.h"
 #include "runtime/bitkit/bit_kit.h"
 #include "runtime/bridge/retail_memory.h"
 #include "runtime/bridge/retail_services.h"
@@ -28,7 +29,8 @@ using plankrun::runtime::flat_memory::RetailMemory;
 constexpr std::size_t kSpace = (std::size_t{1} << 32) + 0x10000;
 constexpr std::uint32_t kGlowList = 0x55F6E8;
 constexpr std::uint32_t kGlowVtable = 0x518414;
-constexpr std::uint32_t kBitMove = 0x403F90;
+using plankrun::bench::kBitMove;
+using plankrun::bench::MoveHost;
 constexpr std::uint32_t kViewport = 0x738000;
 constexpr std::uint32_t kBuffer = 0x560FE0;
 constexpr std::uint32_t kTable = 0x740000;
@@ -104,20 +106,6 @@ struct Scene {
   void store(std::uint32_t address, T value) {
     std::memcpy(base + address, &value, sizeof value);
   }
-};
-
-// The game's dispatch of the glows' Move.
-class MoveHost final : public ServiceHost {
- public:
-  explicit MoveHost(BitKit& kit) : kit_(kit), move_(plankrun::runtime::pcplatform::vcall_service_name(kBitMove)) {}
-  std::uint32_t call(const std::string& name, const std::vector<std::uint32_t>& args, const std::string&) override {
-    if (name == move_) kit_.bit_move(args.at(0));
-    return 0;
-  }
-
- private:
-  BitKit& kit_;
-  std::string move_;
 };
 
 // By hand: move each glow, project its centre straight through the view,

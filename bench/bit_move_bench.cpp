@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bit_move_host.h"
 #include "runtime/bitkit/bit_kit.h"
 #include "runtime/bridge/guest_scalar.h"
 #include "runtime/bridge/retail_memory.h"
@@ -28,7 +29,8 @@ using plankrun::runtime::guest::write_scalar;
 
 constexpr std::uint32_t kPixelList = 0x55F6E4;
 constexpr std::uint32_t kPixelVtable = 0x518434;
-constexpr std::uint32_t kBitMove = 0x403F90;
+using plankrun::bench::kBitMove;
+using plankrun::bench::MoveHost;
 constexpr std::uint32_t kFirstBit = 0x580000;
 constexpr std::uint32_t kBits = 500;  // a busy frame of sparks and debris
 constexpr std::uint32_t kBitSize = 0x40;
@@ -61,20 +63,6 @@ struct Space {
   void store(std::uint32_t address, T value) {
     std::memcpy(host.data() + address, &value, sizeof value);
   }
-};
-
-// The game's dispatch of a guest virtual call to the default Move.
-class MoveHost final : public ServiceHost {
- public:
-  explicit MoveHost(BitKit& kit) : kit_(kit), move_(plankrun::runtime::pcplatform::vcall_service_name(kBitMove)) {}
-  std::uint32_t call(const std::string& name, const std::vector<std::uint32_t>& args, const std::string&) override {
-    if (name == move_) kit_.bit_move(args.at(0));
-    return 0;
-  }
-
- private:
-  BitKit& kit_;
-  std::string move_;
 };
 
 // The walk by hand: the Move (pos += vel, vel += accel, vel -= vel >> shift), then next.
