@@ -6,65 +6,29 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <vector>
 
-#include "platform/memory.h"
-#include "bench/bit_move_host.h"
-#include "runtime/bitkit/bit_kit.h"
-#include "runtime/bridge/retail_memory.h"
-#include "runtime/bridge/retail_services.h"
-#include "runtime/pcplatform/pc_kit.h"
+#include "bench/bit_scene.h"
 
 namespace {
 
-using plankrun::runtime::RetailServices;
-using plankrun::runtime::ServiceHost;
-using plankrun::runtime::bitkit::BitKit;
-using plankrun::runtime::flat_memory::RetailMemory;
 
-constexpr std::size_t kSpace = (std::size_t{1} << 32) + 0x10000;
 constexpr std::uint32_t kGlowList = 0x55F6E8;
 constexpr std::uint32_t kGlowVtable = 0x518414;
+using plankrun::bench::BitScene;
 using plankrun::bench::kBitMove;
-using plankrun::bench::MoveHost;
-constexpr std::uint32_t kViewport = 0x738000;
-constexpr std::uint32_t kBuffer = 0x560FE0;
-constexpr std::uint32_t kTable = 0x740000;
-constexpr std::uint32_t kPrimitives = 0x800000;
+constexpr std::uint32_t kPrimitives = BitScene::kPrimitives;
 constexpr std::uint32_t kFirstGlow = 0x1000000;
 constexpr std::uint32_t kGlowStride = 0x100;  // the bit, then its 64 bytes of entries
 constexpr std::uint32_t kGlows = 3000;
 constexpr std::uint32_t kSegments = 4;
 
-// A whole guest space (pages cost nothing until touched) with a view, a
-// viewport, an ordering table and the glows laid at fixed addresses.
-struct Scene {
-  std::byte* base = plankrun::platform::reserve(kSpace);
-  RetailMemory memory;
-  RetailServices services;
+// The bit scene with the glows laid at fixed addresses.
+struct Scene : BitScene {
   Scene() {
-    if (base == nullptr || !plankrun::platform::commit(base, kSpace)) throw std::runtime_error("no guest space");
-    memory.direct = true;
-    memory.base = base;
     store<std::uint32_t>(kGlowVtable + 4, kBitMove);
-    for (std::uint32_t i = 0; i < 3; ++i) store<std::uint16_t>(0x55F7C8 + 116 + 8 * i, 4096);
-    store<std::uint32_t>(0x563A38, kViewport);
-    store<std::uint16_t>(kViewport + 8, 10);
-    store<std::uint16_t>(kViewport + 10, 30000);
-    store<std::uint16_t>(kViewport + 14, 256);
-    store<std::uint32_t>(0x29DA394, 640);
-    store<std::uint32_t>(0x29DA398, 480);
-    store<std::uint32_t>(0x6A3E00, 256);
-    store<std::uint32_t>(0x6A3EE8, 160);
-    store<std::uint32_t>(0x6A3EEC, 120);
-    store<std::uint32_t>(0x560FD4, kBuffer);
-    store<std::uint32_t>(kBuffer + 132, kTable);
-    store<std::uint32_t>(kBuffer + 140, kTable + 32768);
-    store<std::uint32_t>(0x55F6D4, 0xE1000620);
     store<std::uint32_t>(kGlowList, glow(0));
     for (std::uint32_t i = 0; i < kGlows; ++i) {
       const std::uint32_t g = glow(i), entries = g + 0x80;
@@ -88,24 +52,7 @@ struct Scene {
       }
     }
   }
-  ~Scene() { plankrun::platform::release(base, kSpace); }
   static std::uint32_t glow(std::uint32_t i) { return kFirstGlow + i * kGlowStride; }
-  // A fresh frame: an empty primitive buffer and ordering table.
-  void new_frame() {
-    store<std::uint32_t>(0x560FD0, kPrimitives);
-    store<std::uint32_t>(0x568628, kPrimitives + 0x400000);
-    std::memset(base + kTable + 32768, 0, 4096 * 8);
-  }
-  template <typename T>
-  T load(std::uint32_t address) const {
-    T value;
-    std::memcpy(&value, base + address, sizeof value);
-    return value;
-  }
-  template <typename T>
-  void store(std::uint32_t address, T value) {
-    std::memcpy(base + address, &value, sizeof value);
-  }
 };
 
 // By hand: move each glow, project its centre straight through the view,
@@ -115,7 +62,7 @@ void display_baseline(benchmark::State& state) {
   for (auto _ : state) {
     scene.new_frame();
     std::uint32_t next = kPrimitives;
-    const std::uint32_t table = kTable + 32768;
+    const std::uint32_t table = BitScene::kViewTable;
     for (std::uint32_t g = scene.load<std::uint32_t>(kGlowList); g != 0; g = scene.load<std::uint32_t>(g + 8)) {
       for (std::uint32_t axis = 0; axis < 3; ++axis) {
         scene.store(g + 16 + 4 * axis, scene.load<std::int32_t>(g + 16 + 4 * axis) + scene.load<std::int32_t>(g + 28 + 4 * axis));
@@ -143,15 +90,7 @@ void display_baseline(benchmark::State& state) {
 
 void display_bit_kit(benchmark::State& state) {
   Scene scene;
-  BitKit kit(scene.memory, scene.services);
-  MoveHost host(kit);
-  scene.services.host = &host;
-  for (auto _ : state) {
-    scene.new_frame();
-    kit.bit_move_all();
-    kit.bit_display();
-    benchmark::ClobberMemory();
-  }
+  plankrun::bench::run_bit_passes(state, scene);
 }
 
 }  // namespace

@@ -218,6 +218,10 @@ class BitKit {
   bool draw_glow_outline(std::uint32_t glow, const GlowScreen& screen, std::uint32_t bucket, std::uint32_t fade);
   bool display_flats(std::uint32_t camera, std::uint32_t near_limit);
   bool display_glass(std::uint32_t camera, std::uint32_t near_limit);
+  bool display_quads(std::uint32_t camera, std::uint32_t near_limit);
+  bool display_chunks(std::uint32_t camera, std::uint32_t near_limit);
+  bool display_pixels(std::uint32_t camera, std::uint32_t near_limit);
+  bool display_linked(std::uint32_t camera, std::uint32_t near_limit);
 };
 
 // One level of the bit class family: its vtable word, the list head its

@@ -82,6 +82,13 @@ inline constexpr PacketForm kTexturedTrianglePacket{40, 8, 0x07000000};
 inline constexpr PacketForm kTexturedQuadPacket{48, 10, 0x09000000};
 inline constexpr PacketForm kChunkEdgePacket{16, 3, 0};
 
+// Fields of an animation frame record and of a texture record.
+inline constexpr std::uint32_t kFrameX = 0, kFrameY = 1, kFrameWidth = 2, kFrameHeight = 3, kFrameTexture = 4;
+inline constexpr std::uint32_t kTextureUv0 = 0, kTextureUv1 = 4, kTextureUv2 = 8, kTextureUv3 = 10;
+// The right and bottom texture edges of a textured quadrilateral packet: u1,
+// v2, u3 and v3, moved in by one where the quad's edges would overlap.
+inline constexpr std::uint32_t kTextureEdges[] = {20, 29, 36, 37};
+
 // Code bit of semi-transparent drawing, in the code byte and in a colour word.
 inline constexpr std::uint32_t kSemiTransparentCode = 0x02;
 inline constexpr std::uint32_t kSemiTransparentWord = 0x02000000;

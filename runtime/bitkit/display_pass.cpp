@@ -51,10 +51,16 @@ void BitKit::bit_display() {
     bit = views::word_at(memory, bit + bit::kNext);
   }
 
+  // The polyline displays belong after the glows and the line display after
+  // the glass; they join the table when the line bits are drawn.
   static constexpr ClassDisplay kClassDisplays[] = {
       &BitKit::display_glows,
       &BitKit::display_flats,
       &BitKit::display_glass,
+      &BitKit::display_quads,
+      &BitKit::display_chunks,
+      &BitKit::display_pixels,
+      &BitKit::display_linked,
   };
   for (const ClassDisplay display : kClassDisplays) {
     if (!(this->*display)(kCamera, half_focal)) return;

@@ -28,12 +28,6 @@ constexpr std::uint32_t kDrawnLarge = 0x08;
 constexpr std::uint32_t kMirrored = 0x01;
 constexpr std::uint32_t kBlendMask = 0x600000;
 constexpr std::uint32_t kTextureEdgeText = 0x524958;
-// The right and bottom texture edges: u1, v2, u3 and v3.
-constexpr std::uint32_t kTextureEdges[] = {20, 29, 36, 37};
-
-// Fields of a frame record and of a texture record.
-constexpr std::uint32_t kFrameX = 0, kFrameY = 1, kFrameWidth = 2, kFrameHeight = 3, kFrameTexture = 4;
-constexpr std::uint32_t kTextureUv0 = 0, kTextureUv1 = 4, kTextureUv2 = 8, kTextureUv3 = 10;
 
 std::uint32_t wrap_mul(std::uint32_t a, std::uint32_t b) { return a * b; }
 
@@ -70,14 +64,11 @@ bool BitKit::display_flats(std::uint32_t camera, std::uint32_t near_limit) {
 
     const std::uint32_t frame = views::word_at(memory, f + sprite::kFramePtr);
     const std::uint32_t texture = views::word_at(memory, frame + kFrameTexture);
-    std::uint32_t uv0 = views::word_at(memory, texture + kTextureUv0);
+    write_texture_words(memory, p, texture);
     const std::uint32_t clut = views::half_at(memory, f + flat::kClutOverride);
-    if (clut != 0) uv0 = (uv0 & 0xFFFFu) | clut << 16;
-    views::set_word_at(memory, p + 12, uv0);
-    views::set_word_at(memory, p + 20, (views::word_at(memory, texture + kTextureUv1) & ~kBlendMask) |
+    if (clut != 0) views::set_half_at(memory, p + 14, clut);
+    views::set_word_at(memory, p + 20, (views::word_at(memory, p + 20) & ~kBlendMask) |
                                            views::byte_at(memory, f + flat::kBlendBits) << 16);
-    views::set_word_at(memory, p + 28, views::word_at(memory, texture + kTextureUv2));
-    views::set_half_at(memory, p + 36, views::half_at(memory, texture + kTextureUv3));
     const std::uint32_t angle = views::half_at(memory, f + flat::kAngle);
     if (size > 255 || angle != 0) {
       for (const std::uint32_t edge : kTextureEdges) {

@@ -13,6 +13,13 @@ void write_draw_mode(flat_memory::RetailMemory& memory, std::uint32_t packet) {
   views::set_word_at(memory, packet + 4, views::global_word(memory, kBitDrawMode));
 }
 
+void write_texture_words(flat_memory::RetailMemory& memory, std::uint32_t packet, std::uint32_t texture) {
+  views::set_word_at(memory, packet + 12, views::word_at(memory, texture + kTextureUv0));
+  views::set_word_at(memory, packet + 20, views::word_at(memory, texture + kTextureUv1));
+  views::set_word_at(memory, packet + 28, views::word_at(memory, texture + kTextureUv2));
+  views::set_half_at(memory, packet + 36, views::half_at(memory, texture + kTextureUv3));
+}
+
 void write_shaded(flat_memory::RetailMemory& memory, std::uint32_t packet, std::span<const ShadedVertex> vertices) {
   views::set_word_at(memory, packet, static_cast<std::uint32_t>(2 * vertices.size()) << 24);
   for (std::size_t i = 0; i < vertices.size(); ++i) {

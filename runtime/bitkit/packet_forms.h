@@ -25,6 +25,11 @@ constexpr std::uint32_t screen_xy(std::int32_t x, std::int32_t y) {
 // Word 0 from the draw-mode tag word, word 1 the bits' draw-mode template.
 void write_draw_mode(flat_memory::RetailMemory& memory, std::uint32_t packet);
 
+// The texture words of a textured packet from its texture record: words 3,
+// 5 and 7 the record's words at +0, +4 and +8, the low half of word 9 its
+// half-word at +10. The caller writes the XY words between them.
+void write_texture_words(flat_memory::RetailMemory& memory, std::uint32_t packet, std::uint32_t texture);
+
 // Tag (2 x vertices) << 24, then colour and XY of each vertex.
 void write_shaded(flat_memory::RetailMemory& memory, std::uint32_t packet, std::span<const ShadedVertex> vertices);
 
