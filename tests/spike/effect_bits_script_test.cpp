@@ -119,5 +119,41 @@ TEST(EffectBitsScript, TheDisplayPassLinksAQuadAChunkAPixelAndALinkByDepth) {
   EXPECT_NE(lines.find("mem pixel 30201060a5007e0004000300000080bf"), std::string::npos) << lines;
 }
 
+TEST(EffectBitsScript, TheDisplayPassLinksAGlowAFlatSpriteAndAGlassShardByDepth) {
+  // The same view; a glow of four segments and one ring at depth 1000
+  // (bucket 250), a flat sprite of size 100 at depth 1280 (bucket 320) and a
+  // glass shard whose last corner is at depth 800 (bucket 200).
+  const std::string lines = run_test_script(
+      "alloc v 32\nalloc b 180\nalloc t 32768\nalloc p 512\n"
+      "alloc tx 16\nalloc f 8\nalloc g 160\nalloc s 100\nalloc k 108\n"
+      "set32 0x55fa3c 0\nset16 0x55f83c 4096\nset16 0x55f844 4096\nset16 0x55f84c 4096\n"
+      "set32 0x563a38 v\nset16 v+8 10\nset16 v+10 30000\nset16 v+14 256\n"
+      "set32 0x6a3e00 256\nset32 0x6a3ee8 160\nset32 0x6a3eec 120\n"
+      "set32 0x560fd4 b\nset32 b+132 t\nset32 b+140 t\nset32 0x560fd0 p\nset32 0x568628 p+512\n"
+      "set32 tx 0x12340201\nset8 f+2 1\nset8 f+3 1\nset32 f+4 tx\n"
+      "set32 0x55f6e8 g\nset32 g+24 0x3e8000\nset32 g+60 g+96\nset32 g+64 g+128\nset32 g+68 4\n"
+      "set32 g+72 1\nset32 g+76 0x32ffc080\nset16 g+80 1024\nset32 g+88 0xffffffff\n"
+      "set32 g+96 60\nset32 g+104 60\nset32 g+112 60\nset32 g+120 60\n"
+      "set32 g+128 30\nset32 g+136 30\nset32 g+144 30\nset32 g+152 30\n"
+      "set32 0x55f6f0 s\nset32 s+24 0x500000\nset32 s+64 0x2c808080\nset32 s+72 f\nset16 s+82 1000\n"
+      "set32 0x55f6ec k\nset32 k+68 0xfffce000\nset32 k+72 0x64000\nset32 k+80 0x190000\n"
+      "set32 k+88 0x64000\nset32 k+92 0x320000\nset8 k+103 10\nset8 k+104 20\nset8 k+105 30\n"
+      "call 0x407310 c\n"
+      "val p p\nval next [0x560fd0]\nval glow_head [t+2000]\nval flat_head [t+2560]\nval glass_head [t+1600]\n"
+      "val glass_next [p+376]\nval flat_corner [p+320]\nval glass_colour [p+356]\n");
+  std::map<std::string, std::uint32_t> v = values_of(lines);
+  const std::uint32_t p = v["p"];
+  ASSERT_NE(p, 0u) << lines;
+  // The glow's draw-mode packet, four triangles and four quadrilaterals; the
+  // flat sprite's quadrilateral; the shard's triangle and its draw mode.
+  EXPECT_EQ(v["next"], p + 16 + 4 * 32 + 4 * 40 + 48 + 24 + 16) << lines;
+  EXPECT_EQ(v["glow_head"], p);  // off the PC path the draw mode is linked after the outline
+  EXPECT_EQ(v["flat_head"], p + 304);
+  EXPECT_EQ(v["flat_corner"], 0x007800A2u);  // two wide from (160, 120)
+  EXPECT_EQ(v["glass_head"], p + 376);
+  EXPECT_EQ(v["glass_next"], p + 352);
+  EXPECT_EQ(v["glass_colour"], 0x221E140Au);
+}
+
 }  // namespace
 }  // namespace plankrun::testing
