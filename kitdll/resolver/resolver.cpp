@@ -96,7 +96,9 @@ std::uint32_t resolve_and_call_words(std::uint32_t address, const std::uint32_t*
     return resolve_and_call(address, Words(words, words + count), no_text, what, false);
   }
   std::uint32_t result = 0;
-  if (session_overrides(address, count >= 2 && (words[1] & 0xFF) != 0, result)) return result;
+  if (session_may_override(address) && session_overrides(address, count >= 2 && (words[1] & 0xFF) != 0, result)) {
+    return result;
+  }
   std::array<std::uint32_t, kMaxCallWords + 1> live;
   for (std::uint32_t i = 0; i < count; ++i) live[i] = scenario_live_address(words[i]);
   const CallTarget target{row->thunk.address(), row->convention, row->stack_words};

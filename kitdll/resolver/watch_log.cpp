@@ -95,8 +95,11 @@ std::string dump_line(std::uint32_t address, std::uint32_t start, const WatchDum
   return line + poll_tail(polls);
 }
 
-bool watched(std::uint32_t address) {
+std::atomic<detail::WatchState> detail::g_watch_state{detail::WatchState::kUnread};
+
+bool detail::watched_in_list(std::uint32_t address) {
   const WatchSettings& watch = settings();
+  g_watch_state.store(watch.watched.empty() ? WatchState::kNone : WatchState::kSome, std::memory_order_relaxed);
   return std::find(watch.watched.begin(), watch.watched.end(), address) != watch.watched.end();
 }
 

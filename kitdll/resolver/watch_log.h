@@ -6,6 +6,7 @@
 // words at the first argument word plus the offset. Both variables are read
 // once, at the first call.
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -34,8 +35,19 @@ std::string watch_line(std::uint32_t address, const std::vector<std::uint32_t>& 
 // cannot be read.
 std::string dump_line(std::uint32_t address, std::uint32_t start, const WatchDump& dump, std::uint32_t polls);
 
+namespace detail {
+// Whether any address is watched: unknown until the settings are first read,
+// then fixed. Kept apart so that the check on every call is one load.
+enum class WatchState : std::uint8_t { kUnread, kNone, kSome };
+extern std::atomic<WatchState> g_watch_state;
+bool watched_in_list(std::uint32_t address);
+}  // namespace detail
+
 // True when calls to the address are logged.
-bool watched(std::uint32_t address);
+inline bool watched(std::uint32_t address) {
+  if (detail::g_watch_state.load(std::memory_order_relaxed) == detail::WatchState::kNone) return false;
+  return detail::watched_in_list(address);
+}
 
 // Logs the call when its address is watched.
 void log_watched_call(std::uint32_t address, const std::vector<std::uint32_t>& words);

@@ -6,6 +6,7 @@
 // then stops the run. While a scenario runs its hooks around every call by
 // retail address take the place of the option hooks.
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -14,9 +15,20 @@
 
 namespace plankrun::kitdll {
 
+namespace detail {
+// Known once the scenario is set up (and fixed until the runner is reset), so
+// that the check on every call by retail address is one load.
+enum class ScenarioState : std::uint8_t { kUnread, kNone, kRunning };
+extern std::atomic<ScenarioState> g_scenario_state;
+bool scenario_set_up_and_active();
+}  // namespace detail
+
 // Reads and sets up the scenario on its first call; afterwards whether one
 // runs. A scenario error ends the process.
-bool scenario_active();
+inline bool scenario_active() {
+  if (detail::g_scenario_state.load(std::memory_order_relaxed) == detail::ScenarioState::kNone) return false;
+  return detail::scenario_set_up_and_active();
+}
 
 // Runs before a call while a scenario is active; may change the words. True:
 // the call is answered (its result in `result`) and the retail function must

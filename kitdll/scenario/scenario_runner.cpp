@@ -306,13 +306,19 @@ void choose_skater(const Runner& r) {
 
 }  // namespace
 
-void reset_scenario(ScenarioSeams seams) { runner() = Runner(std::move(seams)); }
+void reset_scenario(ScenarioSeams seams) {
+  runner() = Runner(std::move(seams));
+  detail::g_scenario_state.store(detail::ScenarioState::kUnread, std::memory_order_relaxed);
+}
 
-bool scenario_active() {
+std::atomic<detail::ScenarioState> detail::g_scenario_state{detail::ScenarioState::kUnread};
+
+bool detail::scenario_set_up_and_active() {
   Runner& r = runner();
   if (!r.set_up) {
     r.set_up = true;
     set_up(r);
+    g_scenario_state.store(r.active ? ScenarioState::kRunning : ScenarioState::kNone, std::memory_order_relaxed);
   }
   return r.active;
 }

@@ -19,9 +19,6 @@ namespace plankrun::kitdll {
 
 namespace {
 
-constexpr std::uint32_t kStartBinkMovie = 0x4E6590;
-constexpr std::uint32_t kFrontDisplayScreen = 0x44B3A0;
-constexpr std::uint32_t kPlayStartupMedia = 0x4E5EC0;
 constexpr std::uint32_t kKeyboardState = 0x6A43E4;
 constexpr std::uint32_t kHeapBoundWords[4] = {0x56A97C, 0x56A980, 0x56A984, 0x56A988};
 constexpr std::uint32_t kHeapDumpBefore = 32;
@@ -209,9 +206,7 @@ std::string session_path_in(const std::string& name) {
 }
 
 bool session_overrides(std::uint32_t address, bool flag, std::uint32_t& result) {
-  // Every other address is answered before the session is looked at: this
-  // check runs on every call by retail address.
-  if (address != kStartBinkMovie && address != kFrontDisplayScreen && address != kPlayStartupMedia) return false;
+  if (!session_may_override(address)) return false;
   Session& s = started();
   if (!s.music) s.music = session_number(s.seams.environment, "PLANKRUN_PLAY_MUSIC", 0) != 0;
   if (address == kStartBinkMovie && flag && *s.music) return false;
