@@ -240,6 +240,7 @@ const std::array<LiveCall, kLiveCallCount> kLiveCalls{{
     {"engine_004f3720", 0x4F3720, 0, 1, 0, 0, false},
     {"engine_004f37c0", 0x4F37C0, 0, 1, 0, 0, false},
     {"engine_004f60d0", 0x4F60D0, 0, 1, 0, 0, false},
+    {"engine_004f3f30", 0x4F3F30, 0, 2, 0, 0, false},
     {"engine_004f6140", 0x4F6140, 0, 4, 0, 0, false},
     {"engine_004f62c0", 0x4F62C0, 0, 4, 0, 0, false},
     {"engine_004f6560", 0x4F6560, 0, 5, 0, 0, false},

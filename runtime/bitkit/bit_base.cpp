@@ -83,6 +83,15 @@ std::uint32_t BitKit::class_scalar_delete(std::uint32_t object, std::uint32_t fl
   return object;
 }
 
+// One frame older: the age counts up in 16 bits and a bit whose age (signed)
+// reaches its life (unsigned) dies.
+void BitKit::age_one_frame(std::uint32_t bit) {
+  auto& memory = bridge.memory;
+  const std::uint32_t age = (views::half_at(memory, bit + bit::kAge) + 1) & 0xFFFFu;
+  views::set_half_at(memory, bit + bit::kAge, age);
+  if (static_cast<std::int16_t>(age) >= static_cast<std::int32_t>(views::half_at(memory, bit + bit::kLife))) die(bit);
+}
+
 void BitKit::vec3_add(std::uint32_t d, std::uint32_t s) {
   for (std::uint32_t i = 0; i < 3; ++i) {
     views::set_word_at(bridge.memory, d + 4 * i, views::word_at(bridge.memory, d + 4 * i) +

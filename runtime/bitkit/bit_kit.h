@@ -17,6 +17,8 @@ namespace plankrun::runtime::bitkit {
 
 struct BitClass;
 struct GlowScreen;
+struct PolyLineForm;
+struct PolyLineDraw;
 
 class BitKit {
  public:
@@ -42,6 +44,8 @@ class BitKit {
   std::uint32_t block_size(std::uint32_t block);
   void mem_delete(std::uint32_t block);
   std::uint32_t rnd(std::uint32_t n);
+  void count_owned_block(std::uint32_t block);
+  void free_owned_block(std::uint32_t block);
 
   // --- The base class (bit_base.cpp) ---
   void bit_construct(std::uint32_t bit);
@@ -56,6 +60,7 @@ class BitKit {
 
   // Vector steps of the moves: d += s; v -= v >> shift per axis.
   void vec3_add(std::uint32_t d, std::uint32_t s);
+  void age_one_frame(std::uint32_t bit);
   void vec3_decay_shift(std::uint32_t v, std::uint32_t shifts);
   // A retail method by address, with the object in front of the words.
   void thiscall(std::uint32_t address, std::uint32_t object, std::vector<std::uint32_t> words = {});
@@ -183,6 +188,26 @@ class BitKit {
                          std::uint32_t v0, std::uint32_t u1, std::uint32_t v1, std::uint32_t u2, std::uint32_t v2);
   void chunk_world_coords(std::uint32_t bit);
 
+  // --- Polylines (polylines.cpp) ---
+  std::uint32_t polyline_construct(std::uint32_t bit, std::int32_t n);
+  std::uint32_t polyline_scalar_delete(std::uint32_t bit, std::uint32_t flags);
+  void polyline_destruct(std::uint32_t bit);
+  void polyline_set_semi_transparent(std::uint32_t bit);
+  std::uint32_t gpolyline_construct(std::uint32_t bit, std::int32_t n);
+  std::uint32_t gpolyline_scalar_delete(std::uint32_t bit, std::uint32_t flags);
+  void gpolyline_destruct(std::uint32_t bit);
+
+  // --- Line bits and streak sparks (line_bits.cpp) ---
+  std::uint32_t gline_construct(std::uint32_t bit);
+  std::uint32_t gline_scalar_delete(std::uint32_t bit, std::uint32_t flags);
+  void gline_destruct(std::uint32_t bit);
+  std::uint32_t gline_bit_construct(std::uint32_t bit, std::uint32_t anchor, std::uint32_t point, std::int32_t speed,
+                                    std::int32_t gravity, std::uint32_t life_range);
+  std::uint32_t gline_bit_scalar_delete(std::uint32_t bit, std::uint32_t flags);
+  void gline_bit_destruct(std::uint32_t bit);
+  void gline_bit_move(std::uint32_t bit);
+  void gline_defaults(std::uint32_t bit);
+
   // --- The display pass (display_pass.cpp) ---
   void bit_display();
 
@@ -192,6 +217,8 @@ class BitKit {
   std::int32_t shatter_depth = 0;  // recursion depth of the shatter code
 
  private:
+  std::uint32_t polyline_build(std::uint32_t bit, std::int32_t n, const PolyLineForm& form);
+  void polyline_unbuild(std::uint32_t bit, const PolyLineForm& form);
   void quad_take_frame(std::uint32_t bit, std::uint32_t anim, std::int32_t frame);
   std::uint32_t genpoly_construct(std::uint32_t bit, std::initializer_list<std::uint32_t> points);
 
@@ -215,9 +242,13 @@ class BitKit {
   // The class displays, in the pass's order; false when the primitive
   // buffer ran out.
   bool display_glows(std::uint32_t camera, std::uint32_t near_limit);
+  bool display_gpolylines(std::uint32_t camera, std::uint32_t near_limit);
+  bool display_polylines(std::uint32_t camera, std::uint32_t near_limit);
+  bool draw_polyline(std::uint32_t bit, const PolyLineDraw& form);
   bool draw_glow_outline(std::uint32_t glow, const GlowScreen& screen, std::uint32_t bucket, std::uint32_t fade);
   bool display_flats(std::uint32_t camera, std::uint32_t near_limit);
   bool display_glass(std::uint32_t camera, std::uint32_t near_limit);
+  bool display_glines(std::uint32_t camera, std::uint32_t near_limit);
   bool display_quads(std::uint32_t camera, std::uint32_t near_limit);
   bool display_chunks(std::uint32_t camera, std::uint32_t near_limit);
   bool display_pixels(std::uint32_t camera, std::uint32_t near_limit);

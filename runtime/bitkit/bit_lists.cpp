@@ -145,6 +145,19 @@ std::uint32_t BitKit::block_size(std::uint32_t block) { return bridge.engine_val
 
 void BitKit::mem_delete(std::uint32_t block) { bridge.services.note("mem_delete", {block}, {}); }
 
+// A block a bit owns counts its heap size and 4 in the bits' bytes in use;
+// freeing it takes the same off.
+void BitKit::count_owned_block(std::uint32_t block) {
+  auto& memory = bridge.memory;
+  views::set_global_word(memory, kBitBytesInUse, views::global_word(memory, kBitBytesInUse) + block_size(block) + 4);
+}
+
+void BitKit::free_owned_block(std::uint32_t block) {
+  auto& memory = bridge.memory;
+  views::set_global_word(memory, kBitBytesInUse, views::global_word(memory, kBitBytesInUse) - block_size(block) - 4);
+  mem_delete(block);
+}
+
 std::uint32_t BitKit::rnd(std::uint32_t n) { return core.rnd(n); }
 
 }  // namespace plankrun::runtime::bitkit

@@ -51,12 +51,13 @@ void BitKit::bit_display() {
     bit = views::word_at(memory, bit + bit::kNext);
   }
 
-  // The polyline displays belong after the glows and the line display after
-  // the glass; they join the table when the line bits are drawn.
   static constexpr ClassDisplay kClassDisplays[] = {
       &BitKit::display_glows,
+      &BitKit::display_gpolylines,
+      &BitKit::display_polylines,
       &BitKit::display_flats,
       &BitKit::display_glass,
+      &BitKit::display_glines,
       &BitKit::display_quads,
       &BitKit::display_chunks,
       &BitKit::display_pixels,

@@ -47,9 +47,7 @@ std::uint32_t BitKit::glow_take_block(std::uint32_t glow, std::int64_t size, std
   views::set_word_at(memory, glow + glow::kFringeRings, block == 0 ? 0 : block + glow::kEntrySize * segments);
   views::set_word_at(memory, glow + glow::kSegmentCount, block == 0 ? 0 : segments);
   views::set_word_at(memory, glow + glow::kRingCount, block == 0 ? 0 : rings);
-  if (block != 0) {
-    views::set_global_word(memory, kBitBytesInUse, views::global_word(memory, kBitBytesInUse) + block_size(block) + 4);
-  }
+  if (block != 0) count_owned_block(block);
   return block;
 }
 
@@ -126,10 +124,7 @@ void BitKit::glow_destruct(std::uint32_t bit) {
   auto& memory = bridge.memory;
   views::set_word_at(memory, bit + bit::kVtable, kGlowVtable);
   const std::uint32_t block = views::word_at(memory, bit + glow::kCentreRing);
-  if (block != 0) {
-    views::set_global_word(memory, kBitBytesInUse, views::global_word(memory, kBitBytesInUse) - block_size(block) - 4);
-    mem_delete(block);
-  }
+  if (block != 0) free_owned_block(block);
   delete_from(bit, kGlowList);
   bit_destruct(bit);
 }

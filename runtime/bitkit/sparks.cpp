@@ -148,9 +148,7 @@ void BitKit::spark_move(std::uint32_t bit) {
       views::set_word_at(memory, vel, static_cast<std::uint32_t>(t) - static_cast<std::uint32_t>(t >> 3));
     }
   }
-  const std::uint32_t age = (views::half_at(memory, bit + bit::kAge) + 1) & 0xFFFFu;
-  views::set_half_at(memory, bit + bit::kAge, age);
-  if (static_cast<std::int16_t>(age) >= static_cast<std::int32_t>(views::half_at(memory, bit + bit::kLife))) die(bit);
+  age_one_frame(bit);
   for (std::uint32_t i = 0; i < 3; ++i) {
     const std::uint32_t colour = bit + kColourBytes + i;
     views::set_byte_at(memory, colour,
