@@ -19,4 +19,12 @@ inline void copy_triple(flat_memory::RetailMemory& memory, std::uint32_t to, std
                guest::read_scalar<std::int32_t>(memory, from + 4), guest::read_scalar<std::int32_t>(memory, from + 8));
 }
 
+// target := a - b, component by component with 32-bit wrap-around.
+inline void subtract_triple(flat_memory::RetailMemory& memory, std::uint32_t target, std::uint32_t a, std::uint32_t b) {
+  for (std::uint32_t i = 0; i < 12; i += 4) {
+    const auto difference = guest::read_scalar<std::uint32_t>(memory, a + i) - guest::read_scalar<std::uint32_t>(memory, b + i);
+    guest::write_scalar(memory, target + i, difference);
+  }
+}
+
 }  // namespace plankrun::runtime::skaterkit

@@ -22,6 +22,9 @@ namespace plankrun::runtime::skaterkit {
 
 class AccelerationUpdate;
 class AirStep;
+class BrakeMode;
+class ContinuousSounds;
+class SweptContact;
 class GroundStep;
 class PhysicsFrame;
 class PrePhysicsOllie;
@@ -201,12 +204,60 @@ class SkaterKit : public collision::CollisionKit {
   // The ollie's crouch, charge, landing and take-off (skater_ollie.cpp).
   void pre_physics_ollie(std::uint32_t skater);
 
+  // --- Contact and recovery around the physics states.
+  // The command points the skater's move crossed this frame, and the contact
+  // of the two skaters of a two-player game (skater_trigger_check.cpp).
+  void check_for_triggers(std::uint32_t skater);
+  void collide_with_other_player(std::uint32_t skater);
+  // The stance flip before the ground physics and the side probes after it
+  // (skater_ground_preparation.cpp).
+  void ground_preparation(std::uint32_t skater);
+  void run_grounded_bounce_recovery(std::uint32_t skater);
+  // The bail's hold on the drive, the nollie toggle and the object's angles
+  // from its rotation matrix (skater_blocked_reset.cpp).
+  void blocked_physics_reset(std::uint32_t skater);
+  void update_nollie_flip(std::uint32_t skater);
+  void orientation_angles(std::uint32_t skater);
+  // The grind's point timer, the turn sound, the per-trick flags and the
+  // board sounds by terrain (skater_board_sounds.cpp).
+  void advance_point_timer_when_moved(std::uint32_t skater);
+  void animation_completion_check(std::uint32_t skater);
+  void clear_trick_flags(std::uint32_t skater);
+  void play_takeoff_sound(std::uint32_t terrain);
+  void play_landing_sound(std::uint32_t terrain);
+  // The frame's check that a floor lies under the position (x, y, z), with
+  // its repairs (skater_outer_floor.cpp).
+  void outer_floor_recovery(std::uint32_t skater, std::int32_t x, std::int32_t y, std::int32_t z);
+  // The throw off a footplant and the basis of state 8 (skater_footplant.cpp).
+  void enter_footplant_state(std::uint32_t skater);
+  void update_special_basis_state(std::uint32_t skater);
+  // Braking on the ground (skater_brake.cpp).
+  void update_brake_mode(std::uint32_t skater);
+  // The four looping voices of the skater (skater_continuous_sounds.cpp).
+  void handle_continuous_sounds(std::uint32_t skater);
+  // Physics state 5 (skater_swept_contact.cpp).
+  void update_swept_contact_state(std::uint32_t skater);
+  // The surface probes of state 5 and the rail code (skater_surface_probes.cpp),
+  // on an SLineInfo record whose end points are set: the set-up and zone query
+  // (without a live host the 80 answer bytes from the hit distance on filled
+  // from the zone query's scripted values); the same with the hit face's
+  // surface flags published; the skater's basis, surface normal and velocity
+  // turned onto the hit surface; and the hit normal kept as the surface normal
+  // (the frame time added to the same-normal time while it stays the same).
+  void zone_query(std::uint32_t line);
+  void cast_line(std::uint32_t line);
+  void stand_on_surface(std::uint32_t skater, std::uint32_t line);
+  void remember_normal(std::uint32_t skater, std::uint32_t line);
+
   pcplatform::PcKit second_bridge;
   mathkit::MathKit second_math;
 
  private:
   friend class AccelerationUpdate;
   friend class AirStep;
+  friend class BrakeMode;
+  friend class ContinuousSounds;
+  friend class SweptContact;
   friend class GroundStep;
   friend class PhysicsFrame;
   friend class PrePhysicsOllie;
@@ -225,6 +276,9 @@ class SkaterKit : public collision::CollisionKit {
   // its scripted answers stored at the result offsets; true on a hit.
   void wall_probe_line(std::uint32_t skater, std::int32_t lift, std::int32_t side);
   bool wall_probe_hits(std::uint32_t query, std::initializer_list<std::uint32_t> results);
+  // A query of the floor check on the line as it stands (its five answer
+  // words scripted without a live host); true on a hit.
+  bool floor_line_hits(std::uint32_t line);
   // The position write by retail address (its three answers taken in
   // scripted replay), and the same `distance` units off a hit along its normal.
   void write_position(std::uint32_t skater, std::int32_t x, std::int32_t y, std::int32_t z);
