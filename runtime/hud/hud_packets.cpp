@@ -62,19 +62,20 @@ void Panel::link_packet(std::uint32_t packet, std::uint32_t entry) {
 
 namespace {
 
-// The corners of a framed picture at (x0, y0): x0 is stored and read back as
-// 16 bits before the right and lower corners are formed from it.
-void write_frame_corners(flat_memory::RetailMemory& memory, std::uint32_t packet, std::uint32_t x0, std::uint32_t y0,
-                         std::uint32_t width, std::uint32_t height) {
-  views::set_half_at(memory, packet + 0x8, x0 & 0xFFFF);
-  views::set_half_at(memory, packet + 0xA, y0 & 0xFFFF);
-  views::set_half_at(memory, packet + 0x12, y0 & 0xFFFF);
-  const auto x_back = static_cast<std::uint32_t>(views::short_at(memory, packet + 0x8));
-  views::set_half_at(memory, packet + 0x10, (x_back + width) & 0xFFFF);
-  views::set_half_at(memory, packet + 0x18, x_back & 0xFFFF);
-  views::set_half_at(memory, packet + 0x1A, (y0 + height) & 0xFFFF);
-  views::set_half_at(memory, packet + 0x20, (x_back + width) & 0xFFFF);
-  views::set_half_at(memory, packet + 0x22, (y0 + height) & 0xFFFF);
+// The right and lower corners of a framed picture whose x0 and y0 are
+// stored: x0 is read back as 16 bits, then `width()` and the frame's height
+// are taken, each guest access in the retail order.
+template <typename Width>
+void finish_frame_corners(flat_memory::RetailMemory& memory, std::uint32_t packet, std::uint32_t frame,
+                          std::uint32_t y0, Width&& width) {
+  const auto x0 = static_cast<std::uint32_t>(views::short_at(memory, packet + 0x8));
+  const std::uint32_t x1 = x0 + width();
+  views::set_half_at(memory, packet + 0x10, x1 & 0xFFFF);
+  views::set_half_at(memory, packet + 0x18, x0 & 0xFFFF);
+  const std::uint32_t y2 = y0 + views::byte_at(memory, frame + 3);
+  views::set_half_at(memory, packet + 0x1A, y2 & 0xFFFF);
+  views::set_half_at(memory, packet + 0x20, x1 & 0xFFFF);
+  views::set_half_at(memory, packet + 0x22, y2 & 0xFFFF);
 }
 
 std::uint32_t signed_byte(const flat_memory::RetailMemory& memory, std::uint32_t address) {
@@ -89,24 +90,28 @@ void Panel::place_frame_quad(std::uint32_t x, std::uint32_t y, std::uint32_t pac
   if (frame == 0) bridge.services.assert_failed(kAssertNoFrame);
   if (packet == 0) bridge.services.assert_failed(kAssertNoPacket);
   if (frame == 0 || packet == 0) return;
-  const std::uint32_t x0 = x + signed_byte(bridge.memory, frame);
-  const std::uint32_t y0 = y + signed_byte(bridge.memory, frame + 1);
-  const std::uint32_t width = views::byte_at(bridge.memory, frame + 2);
-  const std::uint32_t height = views::byte_at(bridge.memory, frame + 3);
-  write_frame_corners(bridge.memory, packet, x0, y0, width, height);
+  flat_memory::RetailMemory& memory = bridge.memory;
+  views::set_half_at(memory, packet + 0x8, (x + signed_byte(memory, frame)) & 0xFFFF);
+  const std::uint32_t y0 = y + signed_byte(memory, frame + 1);
+  views::set_half_at(memory, packet + 0xA, y0 & 0xFFFF);
+  views::set_half_at(memory, packet + 0x12, y0 & 0xFFFF);
+  finish_frame_corners(memory, packet, frame, y0, [&] { return views::byte_at(memory, frame + 2); });
 }
 
 // 0x48B430 Panel_PlaceFrameQuadWide: the same with the x offset and the
-// width stretched from 320 to 512 units.
+// width stretched from 320 to 512 units; the width is read first.
 void Panel::place_frame_quad_wide(std::uint32_t x, std::uint32_t y, std::uint32_t packet, std::uint32_t frame) {
   if (frame == 0) bridge.services.assert_failed(kAssertNoFrame);
   if (packet == 0) bridge.services.assert_failed(kAssertNoPacket);
   if (frame == 0 || packet == 0) return;
-  const std::uint32_t width = views::byte_at(bridge.memory, frame + 2) * 512 / 320;
-  const auto x_offset = static_cast<std::int32_t>(signed_byte(bridge.memory, frame)) * 512 / 320;
-  const std::uint32_t y0 = y + signed_byte(bridge.memory, frame + 1);
-  const std::uint32_t height = views::byte_at(bridge.memory, frame + 3);
-  write_frame_corners(bridge.memory, packet, x + static_cast<std::uint32_t>(x_offset), y0, width, height);
+  flat_memory::RetailMemory& memory = bridge.memory;
+  const std::uint32_t width = views::byte_at(memory, frame + 2) * 512 / 320;
+  const auto x_offset = static_cast<std::int32_t>(signed_byte(memory, frame)) * 512 / 320;
+  views::set_half_at(memory, packet + 0x8, (x + static_cast<std::uint32_t>(x_offset)) & 0xFFFF);
+  const std::uint32_t y0 = y + signed_byte(memory, frame + 1);
+  views::set_half_at(memory, packet + 0xA, y0 & 0xFFFF);
+  views::set_half_at(memory, packet + 0x12, y0 & 0xFFFF);
+  finish_frame_corners(memory, packet, frame, y0, [&] { return width; });
 }
 
 // 0x48B2C0 Panel_AllocFramePrimitive: claims the framed picture placed at

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/bridge/faults.h"
 #include "tests/runtime/hud/hud_fixture.h"
 
 namespace plankrun::testing {
@@ -259,6 +260,16 @@ TEST_F(PanelDisplayTest, APlayerIndexAboveOneIsReportedAndItsKindUsed) {
   call(kDisplay);
   EXPECT_EQ(assertions(), (std::vector<std::uint32_t>{0x5363D4}));
   EXPECT_TRUE(score_at().empty());
+}
+
+TEST_F(PanelDisplayTest, AFaultThatPassesThroughRecordsNoMutedRange) {
+  runtime::host_options().hide_hud = true;
+  runtime::host_options().hud_anchor = true;
+  two_skaters();
+  a.refuse(kSecond + 0x100, kSecond + 0x4000);  // the second skater's record cannot be read
+  EXPECT_THROW(panel().display(), runtime::MemoryFault);
+  EXPECT_EQ(runtime::host_options().hud_groups.size(), 2u);  // the first skater's clock and score
+  EXPECT_TRUE(runtime::host_options().muted_ranges.empty());
 }
 
 }  // namespace
