@@ -114,6 +114,15 @@ TEST_F(HudPacketsTest, APacketIsClaimedOnlyWhenItFitsTheBuffer) {
   }
 }
 
+TEST_F(HudPacketsTest, AClaimThatWouldWrapPastTheTopOfTheAddressSpaceIsRefused) {
+  put_u32(kNextPrimitive, 0xFFFFFFF0);
+  put_u32(kPrimitiveEnd, 0xFFFFFFFF);
+  EXPECT_EQ(call(kFlat, 10, 10, 20, 20, 1, 2, 3, 0), 0u);
+  EXPECT_EQ(call(kAlloc, kFrame), 0u);
+  EXPECT_EQ(next_primitive(), 0xFFFFFFF0u);
+  EXPECT_EQ(u32(kTable), 0x0BADF00Du);
+}
+
 TEST_F(HudPacketsTest, AFlatQuadScalesItsCornersAndLinksIntoItsEntry) {
   put_u32(kTable + 8 * 3, 0x77);
   EXPECT_EQ(call(kFlat, 8, 20, 100, 30, 0x1FF, 0x20, 0x30, 3), kPackets);
