@@ -4,6 +4,7 @@
 // retail code by retail address. All HUD state is guest memory: the panel
 // record lies inside the skater record (record::kSkaterPanel).
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -56,6 +57,50 @@ class Panel {
   void rollback_stack(std::uint32_t panel);
   void bail(std::uint32_t skater);
 
+  // --- HUD drawing primitives (hud_packets.cpp). Coordinates are in the
+  // HUD's 512 x 240 space; the packets scale them to the PC screen.
+  void place_frame_quad(std::uint32_t x, std::uint32_t y, std::uint32_t packet, std::uint32_t frame);
+  void place_frame_quad_wide(std::uint32_t x, std::uint32_t y, std::uint32_t packet, std::uint32_t frame);
+  std::uint32_t alloc_frame_primitive(std::uint32_t frame);
+  std::uint32_t draw_flat_poly(std::uint32_t x, std::uint32_t y, std::uint32_t w, std::uint32_t h, std::uint32_t red,
+                               std::uint32_t green, std::uint32_t blue, std::uint32_t entry);
+  // A quad shaded from colours[3..5] on the left to colours[0..2] on the right.
+  std::uint32_t draw_gouraud_poly(std::uint32_t x, std::uint32_t y, std::uint32_t w, std::uint32_t h,
+                                  const std::array<std::uint32_t, 6>& colours, std::uint32_t entry);
+  void viewport_offset(std::uint32_t kind, std::uint32_t x_address, std::uint32_t y_address);
+  // The split-screen offsets of a HUD viewport kind as zero-extended 16-bit
+  // patterns; false (both 0) for a kind above 7.
+  bool viewport_offsets(std::uint32_t kind, std::uint32_t& x, std::uint32_t& y);
+  void obsolete_viewport_mode();
+
+  // --- Score, trick points and the run clock (score_display.cpp): skater, x, y.
+  void display_score(std::uint32_t skater, std::uint32_t x, std::uint32_t y);
+  void display_trick_points(std::uint32_t skater, std::uint32_t x, std::uint32_t y);
+  void display_holding(std::uint32_t skater, std::uint32_t x, std::uint32_t y);
+  void graffiti_color(std::uint32_t skater);
+  // A text drawn with `font` through the text effect `effect`.
+  void draw_with_effect(std::uint32_t effect, std::uint32_t font, std::uint32_t x, std::uint32_t y,
+                        const std::string& text, std::uint32_t skater);
+
+  // --- Trick names, level messages, icons, letters and replay text
+  // (hud_elements.cpp, hud_letters.cpp).
+  void display_trick_names(std::uint32_t panel, std::uint32_t skater, std::uint32_t x, std::uint32_t y);
+  void display_level_message(std::uint32_t skater, std::uint32_t x, std::uint32_t y);
+  void draw_switch_icon(std::uint32_t skater, std::uint32_t x, std::uint32_t y);
+  void draw_balance_icon(std::uint32_t skater, std::uint32_t x, std::uint32_t y);
+  void display_tapes();
+  void replay_instructions();
+
+  // --- The whole HUD of a displayed frame (panel_display.cpp).
+  void display();
+
+  // --- Collectibles and HUD messages (collectibles.cpp).
+  std::uint32_t skate_letter_collected(std::uint32_t letter);
+  void tape_collected(std::uint32_t goal);
+  void collectible_counted();
+  void show_steals_message(std::uint32_t panel);
+  void message_out_of_bounds(std::uint32_t panel);
+
   // --- Shared by every panel routine and the HUD drawing.
   // The u32 at a guest address, and its store; they fault as RetailMemory does.
   std::uint32_t get(std::uint32_t address) const;
@@ -84,6 +129,21 @@ class Panel {
   std::uint32_t text_width(std::uint32_t panel, const std::string& text);
   void erase_history_codes(std::uint32_t skater);
   void award_trick_goal(std::uint32_t panel, std::uint32_t skater);
+  // The packet drawing: a claim of `size` bytes of the primitive buffer (0
+  // when it does not fit), the link into ordering-table entry `entry`.
+  std::uint32_t claim_packet(std::uint32_t size);
+  void link_packet(std::uint32_t packet, std::uint32_t entry);
+  // The skater's HUD viewport kind: player index + 2 x screen layout.
+  std::uint32_t hud_kind(std::uint32_t skater) const;
+  // The viewport offsets of the level and steals messages: (0, 0) with the
+  // retail assertion for a kind above 7.
+  void message_offsets(std::uint32_t kind, std::uint32_t& x, std::uint32_t& y);
+  // "sprite_draw" of HUD sprite slot `slot` at (x, y).
+  void draw_sprite_slot(std::uint32_t slot, std::uint32_t x, std::uint32_t y);
+  // The arrangement of one skater's HUD elements by viewport kind.
+  void arrange(std::uint32_t kind, std::uint32_t skater, bool grouping);
+  // The value of the named virtual or plain service just called.
+  std::uint32_t answer(const char* name) { return bridge.services.value(name, 0); }
 };
 
 }  // namespace plankrun::runtime::hud
