@@ -300,6 +300,33 @@ TEST_F(DeckRacks, OnlyTheNearestBoardsKeepTheirImages) {
   EXPECT_TRUE(reads().empty()) << "every kept board was loaded already";
   EXPECT_EQ(a.i32(spool + 20), 0);
   EXPECT_EQ(method(kSpoolPoll, spool), 1u);
+  // The debug check finds a queued item holding the image.
+  method(0x4481C0, spool, 0x20540100);
+  EXPECT_EQ(assertions(), (Words{0x52B9A0}));
+}
+
+TEST_F(DeckRacks, ARackWhoseBlocksTheHeapCannotGiveSkipsThem) {
+  set_letters(5, "ab");
+  set_letters(9, "ab");
+  // No items, no spooler, no marker sprites, no placeholder.
+  refuse_ = [](const SeenCall& call) {
+    return (call.name == "alloc" && call.args.at(0) != 1760) || (call.name == "operator_new" && call.args.at(0) == 92);
+  };
+  build_deck_rack(5, 5, 0);
+  EXPECT_EQ(item(0, 0), 0u);
+  EXPECT_EQ(u32(kRack + 1752), 0u);
+  EXPECT_EQ(u32(kRack + 24), 0u);
+  method(kSetActive, kRack, 1);
+  updates(12);
+  method(kDeckMove, kRack, 0);
+  method(kDeckMove, kRack, 3);
+  updates(25);
+  method(kDeckDraw, kRack, 0, 0);
+  method(kClearFlag, kRack, 5, 1);
+  method(kDeckDelete, kRack, 1);
+  EXPECT_TRUE(args_of("sprite_draw").empty());
+  EXPECT_EQ(args_of("mem_delete"), (std::vector<Words>{{kRack}})) << "only the rack itself was a block";
+  EXPECT_TRUE(assertions().empty());
 }
 
 TEST_F(DeckRacks, AnItemPutsItsBoardOrThePlaceholderOnItsFace) {

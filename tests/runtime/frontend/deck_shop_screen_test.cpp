@@ -149,6 +149,14 @@ TEST_F(DeckShopScreen, AVisitBuysADeckAndThenChoosesIt) {
     at = found + 1;
   }
   EXPECT_EQ(position_of("font_load", {}, at), -1);
+  EXPECT_FALSE(args_of("dialog_v1").empty()) << "the dialog is drawn while it is up";
+  // The window's own parts go with it: the background sprite, then its fonts B and A.
+  const std::uint32_t sprite = first_block_of(28);
+  EXPECT_EQ(args_of(engine(0x4D78C0)), (std::vector<Words>{{sprite}}));
+  EXPECT_EQ(args_of("crt_delete"), (std::vector<Words>{{sprite}}));
+  const int font_b = position_of("font_destroy", {shop + 532});
+  ASSERT_GE(font_b, 0);
+  EXPECT_GT(position_of("font_destroy", {shop + 200}, font_b), font_b);
   EXPECT_EQ(count(vcall(0x4450E0)), 23) << "the frame of the last step is not updated";
 }
 
