@@ -94,7 +94,8 @@ std::uint32_t EquipSelect::rack_delete(std::uint32_t rack, std::uint32_t flags) 
 // ---- Helpers of both racks
 
 void EquipSelect::construct_objects(std::uint32_t objects) {
-  screen.engine(kVectorConstruct, {objects, kObjectRecordSize, deck::kFaceCount, kInitObjectRecord, kDestroyObjectRecord});
+  screen.engine(kVectorConstruct,
+                {objects, kObjectRecordSize, deck::kFaceCount, kInitObjectRecord, kDestroyObjectRecord});
 }
 
 void EquipSelect::destroy_objects(std::uint32_t objects) {
@@ -102,7 +103,8 @@ void EquipSelect::destroy_objects(std::uint32_t objects) {
 }
 
 std::uint32_t EquipSelect::load_model(std::uint32_t name) {
-  const std::uint32_t region = screen.engine_value(kQueueResource, {name, 0, 0, 1}, screen.memory.cstring(name, kNameLimit));
+  const std::uint32_t region =
+      screen.engine_value(kQueueResource, {name, 0, 0, 1}, screen.memory.cstring(name, kNameLimit));
   screen.engine(kDrainSpooler);
   return region;
 }
@@ -226,7 +228,8 @@ void EquipSelect::deck_rack_build_sets(std::uint32_t rack) {
       // The set array holds 14 sets: further characters are left out.
       if (count == deck::kMaxSets) {
         if (!reported) {
-          std::fprintf(stderr, "kits: more than %u characters share the deck shop's board letters; the first %u are kept\n",
+          std::fprintf(stderr,
+                       "kits: more than %u characters share the deck shop's board letters; the first %u are kept\n",
                        deck::kMaxSets, deck::kMaxSets);
           reported = true;
         }

@@ -9,14 +9,14 @@
 namespace plankrun::runtime::frontend::deckshop {
 
 // ---- The shop's own words (the shop player is 0 or 1)
-inline constexpr std::uint32_t kBuyingMode = 0x561C64;      // byte: decks can be bought
-inline constexpr std::uint32_t kShopCharacter = 0x561C68;   // character of the active slot at entry
-inline constexpr std::uint32_t kShopPlayer = 0x561C7C;      // the player whose pad and bytes the shop uses
-inline constexpr std::uint32_t kDeckOwner = 0x561CC4;       // the character whose set holds the highlighted deck
-inline constexpr std::uint32_t kDeckIndex = 0x561CC8;       // the highlighted deck within that set
-inline constexpr std::uint32_t kOpeningTruck = 0x561CCC;    // the truck chosen when the shop opened
-inline constexpr std::uint32_t kTruckNames = 0x561CD0;      // three guest text addresses
-inline constexpr std::uint32_t kResultWord = 0x7FF004F8;    // the shop's result in the scratch window
+inline constexpr std::uint32_t kBuyingMode = 0x561C64;     // byte: decks can be bought
+inline constexpr std::uint32_t kShopCharacter = 0x561C68;  // character of the active slot at entry
+inline constexpr std::uint32_t kShopPlayer = 0x561C7C;     // the player whose pad and bytes the shop uses
+inline constexpr std::uint32_t kDeckOwner = 0x561CC4;      // the character whose set holds the highlighted deck
+inline constexpr std::uint32_t kDeckIndex = 0x561CC8;      // the highlighted deck within that set
+inline constexpr std::uint32_t kOpeningTruck = 0x561CCC;   // the truck chosen when the shop opened
+inline constexpr std::uint32_t kTruckNames = 0x561CD0;     // three guest text addresses
+inline constexpr std::uint32_t kResultWord = 0x7FF004F8;   // the shop's result in the scratch window
 inline constexpr std::uint32_t kShortNameScratch = 0x7FF004C0;
 inline constexpr std::uint32_t kSkyColour = 0x56114C;
 inline constexpr std::uint32_t kCurrentPlayer = 0x56A888;
@@ -24,21 +24,21 @@ inline constexpr std::uint32_t kScreenHeightWord = 0x527D54;  // front-end displ
 inline constexpr std::uint32_t kDisplayWidth = 0x29DA394;
 inline constexpr std::uint32_t kDisplayHeight = 0x29DA398;
 inline constexpr std::uint32_t kPcDrawing = 0x29DA3A0;
-inline constexpr std::uint32_t kDisplayBuffer = 0x560FD4;   // the current display buffer record
-inline constexpr std::uint32_t kOrderingTableStart = 136;   // in a display buffer record
+inline constexpr std::uint32_t kDisplayBuffer = 0x560FD4;  // the current display buffer record
+inline constexpr std::uint32_t kOrderingTableStart = 136;  // in a display buffer record
 
 // ---- Career records and the selection bytes
 inline constexpr std::uint32_t kCareerRecords = 0x568A6C;
 inline constexpr std::uint32_t kCareerRecordSize = 260;
 inline constexpr std::uint32_t kPointsOffset = 8;
 inline constexpr std::uint32_t kOwnedDecksOffset = 52;
-inline constexpr std::uint32_t kOwnedDeckMask = 0xFFFFF;    // bits 0..19 are counted
-inline constexpr std::uint32_t kSavedDeckIndex = 0x56A2DC;  // + player
-inline constexpr std::uint32_t kSavedDeckSet = 0x56A688;    // + player
-inline constexpr std::uint32_t kSavedTruck = 0x56A2E0;      // + player
-inline constexpr std::uint32_t kLiveCharacter = 0x55FAF8;   // + player
-inline constexpr std::uint32_t kLiveDeckIndex = 0x55FB36;   // + player
-inline constexpr std::uint32_t kLiveDeckSet = 0x55FB38;     // + player
+inline constexpr std::uint32_t kOwnedDeckMask = 0xFFFFF;        // bits 0..19 are counted
+inline constexpr std::uint32_t kSavedDeckIndex = 0x56A2DC;      // + player
+inline constexpr std::uint32_t kSavedDeckSet = 0x56A688;        // + player
+inline constexpr std::uint32_t kSavedTruck = 0x56A2E0;          // + player
+inline constexpr std::uint32_t kLiveCharacter = 0x55FAF8;       // + player
+inline constexpr std::uint32_t kLiveDeckIndex = 0x55FB36;       // + player
+inline constexpr std::uint32_t kLiveDeckSet = 0x55FB38;         // + player
 inline constexpr std::uint32_t kCharacterDeckIndex = 0x55FAFA;  // + character
 inline constexpr std::uint32_t kCharacterDeckSet = 0x55FB0E;    // + character
 inline constexpr std::uint32_t kLiveTruck = 0x55FB3A;           // + player

@@ -55,8 +55,10 @@ std::uint32_t EquipSelect::owns_deck(std::int32_t set, std::int32_t deck) {
 std::int32_t EquipSelect::deck_price(std::int32_t set, std::int32_t deck) {
   if (owns_deck(set, deck) != 0) return 0;
   const std::int32_t owned = owned_count(screen.memory, set);
-  const std::uint32_t flags = word_at(screen.memory, kCharacterFlags + kCharacterSize * static_cast<std::uint32_t>(set));
-  if ((flags & kCustomFlag) != 0) return owned >= kFreeCustomDecks ? kDeckStep * owned - kDeckStep * kFreeCustomDecks : 0;
+  const std::uint32_t flags =
+      word_at(screen.memory, kCharacterFlags + kCharacterSize * static_cast<std::uint32_t>(set));
+  if ((flags & kCustomFlag) != 0)
+    return owned >= kFreeCustomDecks ? kDeckStep * owned - kDeckStep * kFreeCustomDecks : 0;
   return kDeckStep * owned;
 }
 

@@ -21,8 +21,8 @@ using core::views::set_word_at;
 using core::views::word_at;
 using namespace deckshop;
 
-constexpr std::uint32_t kExitCallback = 0x444580;   // EquipSelect_ExitCallback
-constexpr std::uint32_t kScreenCall = 0x444590;     // EquipSelect_ScreenCall
+constexpr std::uint32_t kExitCallback = 0x444580;     // EquipSelect_ExitCallback
+constexpr std::uint32_t kScreenCall = 0x444590;       // EquipSelect_ScreenCall
 constexpr std::uint32_t kWindowConstruct = 0x444980;  // EquipWindow_Construct
 
 constexpr std::uint32_t kEntryLog = 0x52B6BC;

@@ -251,8 +251,8 @@ void EquipSelect::spool_start_next(std::uint32_t spooler) {
   }
   set_word_at(memory, spooler + spool::kCursor, cursor);
   const std::uint32_t name = node_item(memory, cursor) + item::kName;
-  const auto size = static_cast<std::int32_t>(
-      screen.engine_value(kOpenResource, {name}, memory.cstring(name, kNameReadLimit)));
+  const auto size =
+      static_cast<std::int32_t>(screen.engine_value(kOpenResource, {name}, memory.cstring(name, kNameReadLimit)));
   if (size < 1) retail_assert(spool::kBadSize);
   if (word_at(memory, spooler + spool::kBuffer) != 0) retail_assert(spool::kBufferHeld);
   screen.services.note("alloc", {static_cast<std::uint32_t>(size), 0, 1, 0}, {});

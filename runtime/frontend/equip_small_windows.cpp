@@ -59,8 +59,8 @@ constexpr std::uint32_t kWantedSet = 524;
 constexpr std::uint32_t kWantedDeck = 528;
 constexpr std::uint32_t kNameState = 532;
 constexpr std::int32_t kChanging = 0, kShowing = 1, kSlidingOut = 3;
-constexpr std::uint32_t kFlagConstruct = 0x4A1ED0;  // TextFlagElement_Construct
-constexpr std::uint32_t kLockedNameWord = 0x52E90C;  // word: the text of a deck not for sale
+constexpr std::uint32_t kFlagConstruct = 0x4A1ED0;    // TextFlagElement_Construct
+constexpr std::uint32_t kLockedNameWord = 0x52E90C;   // word: the text of a deck not for sale
 constexpr std::uint32_t kOtherDeckFormat = 0x52E910;  // word: the format naming another skater
 constexpr std::uint32_t kDeckNameOffset = 4;          // in a texture-set entry
 
@@ -253,9 +253,9 @@ std::uint32_t EquipSelect::name_construct(std::uint32_t name, std::int32_t x, st
 
   const std::uint32_t block = screen.operator_new(52);
   const std::uint32_t element =
-      block != 0 ? screen.engine_value(kFlagConstruct, {block, kPromptCaption, font, 0, word(-262), 0, 0xFFFFFFFF,
-                                                        0xFFFFFFFF})
-                 : 0;
+      block != 0
+          ? screen.engine_value(kFlagConstruct, {block, kPromptCaption, font, 0, word(-262), 0, 0xFFFFFFFF, 0xFFFFFFFF})
+          : 0;
   set_word_at(memory, name + kNameHomeX, word_at(memory, name + kHomeX));
   set_word_at(memory, name + kNameText, element);
   screen.windows->window_add(name, element);
@@ -310,7 +310,8 @@ void EquipSelect::name_update(std::uint32_t name, std::int32_t set, std::int32_t
       break;
     }
     case kSlidingOut:
-      if (element == 0 || byte_at(memory, element + kAtRest) != 0) set_word_at(memory, name + kNameState, word(kChanging));
+      if (element == 0 || byte_at(memory, element + kAtRest) != 0)
+        set_word_at(memory, name + kNameState, word(kChanging));
       break;
     default:
       break;

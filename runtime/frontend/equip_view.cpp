@@ -123,7 +123,8 @@ std::uint32_t EquipSelect::view_move(std::uint32_t view, std::uint32_t code) {
 }
 
 void EquipSelect::view_clear_flag(std::uint32_t view, std::int32_t set, std::int32_t deck) {
-  if (const std::uint32_t rack = word_at(screen.memory, view + kRacks); rack != 0) deck_rack_clear_flag(rack, set, deck);
+  if (const std::uint32_t rack = word_at(screen.memory, view + kRacks); rack != 0)
+    deck_rack_clear_flag(rack, set, deck);
 }
 
 void EquipSelect::view_draw(std::uint32_t view, std::int32_t x, std::int32_t y) {
@@ -162,19 +163,20 @@ void EquipSelect::view_draw(std::uint32_t view, std::int32_t x, std::int32_t y) 
   const std::uint64_t display_width = global_word(memory, kDisplayWidth);
   const std::uint64_t display_height = global_word(memory, kDisplayHeight);
   for (const std::uint32_t field : {4u, 0u}) {
-    set_half_at(memory, record + field, static_cast<std::uint32_t>((half_at(memory, record + field) * display_width) >> 9));
+    set_half_at(memory, record + field,
+                static_cast<std::uint32_t>((half_at(memory, record + field) * display_width) >> 9));
   }
   for (const std::uint32_t field : {6u, 2u}) {
-    set_half_at(memory, record + field, static_cast<std::uint32_t>((half_at(memory, record + field) * display_height) / 240));
+    set_half_at(memory, record + field,
+                static_cast<std::uint32_t>((half_at(memory, record + field) * display_height) / 240));
   }
   const std::uint32_t buffer = global_word(memory, kDisplayBuffer);
   screen.engine(kBeginRenderView, {kViewObject, record, word_at(memory, buffer + kOrderingTableStart)});
 
   const auto inner = [&] {
-    screen.services.note("fill_rect",
-                         {word(left + 30), word(top - 8), word((right - 30) - (left + 30)),
-                          word((bottom + 8) - (top - 8)), 1},
-                         {});
+    screen.services.note(
+        "fill_rect",
+        {word(left + 30), word(top - 8), word((right - 30) - (left + 30)), word((bottom + 8) - (top - 8)), 1}, {});
   };
   const auto full = [&] {
     screen.services.note("fill_rect", {0, 0, 512, global_word(memory, kScreenHeightWord), 0}, {});

@@ -112,14 +112,15 @@ std::uint32_t EquipSelect::window_construct(std::uint32_t window) {
     } else if (const std::uint32_t block = screen.operator_new(kPromptWindowSize); block != 0) {
       const std::uint32_t below = global_word(memory, kScreenHeightWord) + 40;
       screen.services.note("prompt_window_construct",
-                           {block, entry.text, kPromptCaption, window + kOwnFontA,
-                            static_cast<std::uint32_t>(entry.x), below, 0xFFFFFFFF, 0xFFFFFFFF},
+                           {block, entry.text, kPromptCaption, window + kOwnFontA, static_cast<std::uint32_t>(entry.x),
+                            below, 0xFFFFFFFF, 0xFFFFFFFF},
                            memory.cstring(entry.text, kTextLimit));
       prompt = screen.services.value("prompt_window_construct", 0);
     }
     set_word_at(memory, window + kPrompts + 4 * row, prompt);
   }
-  for (std::uint32_t row = 0; row < 6; ++row) screen.windows->window_add(window, word_at(memory, window + kPrompts + 4 * row));
+  for (std::uint32_t row = 0; row < 6; ++row)
+    screen.windows->window_add(window, word_at(memory, window + kPrompts + 4 * row));
 
   // The children, built by retail address; 0 where the heap had no block.
   const auto child = [&](std::uint32_t size, std::uint32_t construct, std::int32_t x, std::int32_t y,
@@ -207,7 +208,8 @@ void EquipSelect::window_update(std::uint32_t window) {
       } else {
         screen.sfx(kSoundBack);
       }
-      if (word_at(memory, window + kDialog) != 0) vcall("virtual_delete", word_at(memory, window + kDialog), kSlotDelete, {1});
+      if (word_at(memory, window + kDialog) != 0)
+        vcall("virtual_delete", word_at(memory, window + kDialog), kSlotDelete, {1});
       set_word_at(memory, window + kDialog, 0);
       set_word_at(memory, window + kDialogOpen, 0);
     }
@@ -290,7 +292,8 @@ void EquipSelect::window_update(std::uint32_t window) {
   }
   const std::int32_t owner = global_int(memory, kDeckOwner);
   if (owner >= 0 && owner < static_cast<std::int32_t>(kCharacterCount)) {
-    if (const std::uint32_t logo = word_at(memory, window + kLogos + 4 * static_cast<std::uint32_t>(owner)); logo != 0) {
+    if (const std::uint32_t logo = word_at(memory, window + kLogos + 4 * static_cast<std::uint32_t>(owner));
+        logo != 0) {
       set_word_at(memory, logo + kHomeX, static_cast<std::uint32_t>(kLogoIn));
     }
   }

@@ -15,8 +15,8 @@ namespace {
 
 using core::views::global_int;
 using core::views::global_word;
-using core::views::int_at;
 using core::views::half_at;
+using core::views::int_at;
 using core::views::set_byte_at;
 using core::views::set_half_at;
 using core::views::set_word_at;
@@ -98,8 +98,7 @@ void EquipSelect::truck_update(std::uint32_t rack) {
   set_half_at(memory, object0 + 22, word(swing) & 0xFFF);
   set_half_at(memory, object1 + 22, word(swing) & 0xFFF);
   set_word_at(memory, object0 + 12, word(int_at(memory, rack + truck::kOffset) * 4096));
-  set_half_at(memory, object0 + 22,
-              (half_at(memory, object0 + 22) + word_at(memory, rack + truck::kSpin)) & 0xFFF);
+  set_half_at(memory, object0 + 22, (half_at(memory, object0 + 22) + word_at(memory, rack + truck::kSpin)) & 0xFFF);
 
   const std::uint32_t chosen = word_at(memory, rack + truck::kChosen);
   const std::uint32_t player = global_word(memory, kShopPlayer);

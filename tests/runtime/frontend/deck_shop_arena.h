@@ -24,7 +24,7 @@ namespace plankrun::testing {
 class DeckShopArena : public FontArena {
  protected:
   static constexpr std::uint32_t kHeap = 0x20200000;
-  static constexpr std::uint32_t kNames = 0x20100000;       // board and deck name texts
+  static constexpr std::uint32_t kNames = 0x20100000;        // board and deck name texts
   static constexpr std::uint32_t kRetailTexts = 0x20180000;  // format and caption texts
   static constexpr std::uint32_t kSharedEntries = 0x53BF78;  // a custom skater's entries past 7
   static constexpr std::uint32_t kTick = 0x56E31C;
@@ -163,17 +163,29 @@ class DeckShopArena : public FontArena {
     }
     for (std::size_t i = 0; i < row->stack_words; ++i) w[n++] = from + i < args.size() ? args[from + i] : 0;
     switch (n) {
-      case 0: return row->thunk.as<0>()();
-      case 1: return row->thunk.as<1>()(w[0]);
-      case 2: return row->thunk.as<2>()(w[0], w[1]);
-      case 3: return row->thunk.as<3>()(w[0], w[1], w[2]);
-      case 4: return row->thunk.as<4>()(w[0], w[1], w[2], w[3]);
-      case 5: return row->thunk.as<5>()(w[0], w[1], w[2], w[3], w[4]);
-      case 6: return row->thunk.as<6>()(w[0], w[1], w[2], w[3], w[4], w[5]);
-      case 7: return row->thunk.as<7>()(w[0], w[1], w[2], w[3], w[4], w[5], w[6]);
-      case 8: return row->thunk.as<8>()(w[0], w[1], w[2], w[3], w[4], w[5], w[6], w[7]);
-      case 9: return row->thunk.as<9>()(w[0], w[1], w[2], w[3], w[4], w[5], w[6], w[7], w[8]);
-      default: ADD_FAILURE() << "no test thunk for " << n << " words"; return 0;
+      case 0:
+        return row->thunk.as<0>()();
+      case 1:
+        return row->thunk.as<1>()(w[0]);
+      case 2:
+        return row->thunk.as<2>()(w[0], w[1]);
+      case 3:
+        return row->thunk.as<3>()(w[0], w[1], w[2]);
+      case 4:
+        return row->thunk.as<4>()(w[0], w[1], w[2], w[3]);
+      case 5:
+        return row->thunk.as<5>()(w[0], w[1], w[2], w[3], w[4]);
+      case 6:
+        return row->thunk.as<6>()(w[0], w[1], w[2], w[3], w[4], w[5]);
+      case 7:
+        return row->thunk.as<7>()(w[0], w[1], w[2], w[3], w[4], w[5], w[6]);
+      case 8:
+        return row->thunk.as<8>()(w[0], w[1], w[2], w[3], w[4], w[5], w[6], w[7]);
+      case 9:
+        return row->thunk.as<9>()(w[0], w[1], w[2], w[3], w[4], w[5], w[6], w[7], w[8]);
+      default:
+        ADD_FAILURE() << "no test thunk for " << n << " words";
+        return 0;
     }
   }
 

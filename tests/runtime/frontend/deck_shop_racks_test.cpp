@@ -19,8 +19,8 @@ namespace {
 using Words = std::vector<std::uint32_t>;
 
 constexpr std::uint32_t kRackInit = 0x4468E0, kSetActive = 0x446950, kRackStep = 0x446990;
-constexpr std::uint32_t kDeckConstruct = 0x4469F0, kDeckDelete = 0x446C20, kDeckUpdate = 0x446FB0,
-                        kDeckDraw = 0x447340, kDeckMove = 0x447440, kClearFlag = 0x447A90;
+constexpr std::uint32_t kDeckConstruct = 0x4469F0, kDeckDelete = 0x446C20, kDeckUpdate = 0x446FB0, kDeckDraw = 0x447340,
+                        kDeckMove = 0x447440, kClearFlag = 0x447A90;
 constexpr std::uint32_t kItemConstruct = 0x447AE0, kItemSetData = 0x447B80, kItemSetWanted = 0x447C00,
                         kItemUpdate = 0x447C20;
 constexpr std::uint32_t kSpoolConstruct = 0x447D10, kSpoolInsert = 0x447E00, kSpoolBegin = 0x447E80,
@@ -43,7 +43,9 @@ class DeckRacks : public DeckShopArena {
     method(kDeckConstruct, kRack);
   }
   std::uint32_t set_character(std::uint32_t set) const { return u32(kRack + 444 + 92 * set); }
-  std::uint32_t item(std::uint32_t set, std::uint32_t deck) const { return u32(kRack + 444 + 92 * set + 12 + 4 * deck); }
+  std::uint32_t item(std::uint32_t set, std::uint32_t deck) const {
+    return u32(kRack + 444 + 92 * set + 12 + 4 * deck);
+  }
   void updates(int n) {
     for (int i = 0; i < n; ++i) method(kDeckUpdate, kRack);
   }
@@ -250,9 +252,9 @@ TEST_F(DeckRacks, BoardsLoadNearestFirstAndEqualOnesInOrder) {
   set_career(5, 0, 0xFF);
   build_deck_rack(3, 3, 3);
   updates(40);
-  const std::vector<std::string> expected = {
-      "brdab3.3", "brdab3.2", "brdab3.4", "brdab3.1", "brdab3.5", "brdab5.0", "brdab3.0", "brdab3.6",
-      "brdab5.1", "brdab5.7", "brdab3.7", "brdab5.2", "brdab5.6", "brdab5.3", "brdab5.5", "brdab5.4"};
+  const std::vector<std::string> expected = {"brdab3.3", "brdab3.2", "brdab3.4", "brdab3.1", "brdab3.5", "brdab5.0",
+                                             "brdab3.0", "brdab3.6", "brdab5.1", "brdab5.7", "brdab3.7", "brdab5.2",
+                                             "brdab5.6", "brdab5.3", "brdab5.5", "brdab5.4"};
   EXPECT_EQ(reads(), expected);
   // Every read became its item's image, and a shown owned board went on its face.
   EXPECT_EQ(a.get<std::uint8_t>(item(0, 3) + 24), 1);

@@ -8,13 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <map>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
-#include "runtime/bridge/retail_checks.h"
 #include "runtime/bridge/faults.h"
+#include "runtime/bridge/retail_checks.h"
 #include "tests/runtime/frontend/deck_shop_arena.h"
 #include "tests/support/fault_text.h"
 
@@ -79,8 +79,8 @@ class DeckShopScreen : public DeckShopArena {
 TEST_F(DeckShopScreen, TheCallbackRecordNamesTheExitCallbackAndTheScreenCall) {
   for (std::uint32_t i = 0; i < 4; ++i) put_u32(kObject + 4 * i, 0xEEEEEEEE);
   call(kInitCallbacks, kObject);
-  EXPECT_EQ(a.i32s(kObject, 4), (std::vector<int>{0x444580, static_cast<int>(0xEEEEEEEE), static_cast<int>(0xEEEEEEEE),
-                                                   0x444590}));
+  EXPECT_EQ(a.i32s(kObject, 4),
+            (std::vector<int>{0x444580, static_cast<int>(0xEEEEEEEE), static_cast<int>(0xEEEEEEEE), 0x444590}));
 }
 
 TEST_F(DeckShopScreen, AVisitBuysADeckAndThenChoosesIt) {
@@ -422,7 +422,8 @@ TEST_F(ShopView, TheFrameBlinksItsArrowsAndScalesTheViewportByTruncation) {
   EXPECT_EQ(a.get<std::uint8_t>(left + 10), 1);
   forget_calls();
   method(kViewDraw, kObject, 0, 0);
-  EXPECT_EQ(drawn(), (std::vector<Words>{{left, 275, 112, 0}, {right, 465, 112, 0}, {top, 370, 20, 0}, {bottom, 370, 210, 0}}));
+  EXPECT_EQ(drawn(),
+            (std::vector<Words>{{left, 275, 112, 0}, {right, 465, 112, 0}, {top, 370, 20, 0}, {bottom, 370, 210, 0}}));
   EXPECT_EQ(a.i32(kObject + 76), 39);
   EXPECT_EQ(a.i16s(0x20190000, 4), (std::vector<int>{1237, 606, 612, 66}));
 
@@ -488,9 +489,9 @@ TEST_F(DeckShopScreen, TheDispatchTableRunsTheSlotsOfTheShopsClasses) {
     bool handled;
   };
   const Case cases[] = {
-      {0x5196A8, 1, true},  {0x5196A8, 2, false}, {0x5196C8, 5, true},  {0x518914, 4, true},
-      {0x518914, 3, false}, {0x5189B4, 2, true},  {0x5189B4, 3, true},  {0x5189B4, 5, false},
-      {0x5189C4, 3, true},  {0x5189D8, 7, false}, {0x518994, 6, true},  {0x12345678, 1, false},
+      {0x5196A8, 1, true},  {0x5196A8, 2, false}, {0x5196C8, 5, true}, {0x518914, 4, true},
+      {0x518914, 3, false}, {0x5189B4, 2, true},  {0x5189B4, 3, true}, {0x5189B4, 5, false},
+      {0x5189C4, 3, true},  {0x5189D8, 7, false}, {0x518994, 6, true}, {0x12345678, 1, false},
   };
   for (const Case& c : cases) {
     for (std::uint32_t i = 0; i < 760; i += 4) put_u32(kObject + i, 0);
