@@ -273,6 +273,7 @@ void EquipSelect::window_update(std::uint32_t window) {
       if (block != 0) {
         screen.sfx(kSoundAccept);
         dialog = screen.engine_value(kConfirmConstruct, {block, window + kOwnFontB, text, 256, 120}, question);
+        if (dialog == 0) screen.operator_delete(block);
       } else {
         screen.sfx(kSoundRefused);
       }
