@@ -4,6 +4,7 @@
 
 #include "runtime/bridge/retail_checks.h"
 #include "runtime/bridge/scalar_views.h"
+#include "runtime/frontend/screen_entry.h"
 #include "runtime/frontend/front_frame_steps.h"
 #include "runtime/frontend/handicap_screen.h"
 
@@ -18,7 +19,6 @@ using core::views::set_word_at;
 
 constexpr std::uint32_t kExitCallback = 0x454EA0;  // Handicap_ExitCallback
 constexpr std::uint32_t kScreenCall = 0x454EB0;    // Handicap_ScreenCall
-constexpr std::uint32_t kRecordExit = 0, kRecordScreenCall = 12;
 
 constexpr std::uint32_t kSkyColour = 0x56114C;
 constexpr std::uint32_t kFontNames[2] = {0x526ACC, 0x52544C};
@@ -48,14 +48,11 @@ constexpr std::uint32_t kBack = 0xFFFFFFFF;
 }  // namespace
 
 void HandicapScreen::init_callbacks(std::uint32_t record) {
-  set_word_at(screen.memory, record + kRecordExit, kExitCallback);
-  set_word_at(screen.memory, record + kRecordScreenCall, kScreenCall);
+  fill_screen_callbacks(screen.memory, record, kExitCallback, kScreenCall);
 }
 
 std::uint32_t HandicapScreen::screen_call(std::uint32_t /*unused*/, std::uint32_t result) {
-  const std::uint32_t answer = run();
-  set_word_at(screen.memory, result, answer);
-  return answer;
+  return answer_screen_call(screen.memory, result, run());
 }
 
 std::uint32_t HandicapScreen::run() {

@@ -8,6 +8,7 @@
 
 #include "runtime/bridge/retail_checks.h"
 #include "runtime/bridge/scalar_views.h"
+#include "runtime/frontend/screen_entry.h"
 #include "runtime/frontend/font_style.h"
 #include "runtime/frontend/front_frame_steps.h"
 #include "runtime/frontend/gate_services.h"
@@ -34,7 +35,6 @@ using namespace levelselect;
 
 constexpr std::uint32_t kExitCallback = 0x4588E0;  // LevelSelect_ExitCallback
 constexpr std::uint32_t kScreenCall = 0x4588F0;    // LevelSelect_ScreenCall
-constexpr std::uint32_t kRecordExit = 0, kRecordScreenCall = 12;
 
 // The six font files the screen holds for its whole run, in their order.
 constexpr std::uint32_t kLevelFonts[6] = {0x525458, 0x52796C, 0x52544C, 0x526ACC, 0x5287A4, 0x5254E0};
@@ -101,14 +101,11 @@ std::uint32_t word(std::int32_t value) { return static_cast<std::uint32_t>(value
 }  // namespace
 
 void LevelSelect::init_callbacks(std::uint32_t record) {
-  set_word_at(screen.memory, record + kRecordExit, kExitCallback);
-  set_word_at(screen.memory, record + kRecordScreenCall, kScreenCall);
+  fill_screen_callbacks(screen.memory, record, kExitCallback, kScreenCall);
 }
 
 std::uint32_t LevelSelect::screen_call(std::uint32_t /*unused*/, std::uint32_t result) {
-  const std::uint32_t answer = run();
-  set_word_at(screen.memory, result, answer);
-  return answer;
+  return answer_screen_call(screen.memory, result, run());
 }
 
 std::uint32_t LevelSelect::run() {

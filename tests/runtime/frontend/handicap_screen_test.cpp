@@ -326,7 +326,9 @@ TEST_F(HandicapTest, TheWindowHoldsItsBackgroundPromptsPanelsAndTitle) {
 
 TEST_F(HandicapTest, BothPlayersConfirmingInOneFrameEndTheRunBeforeThatFrameIsDrawn) {
   put_u32(kSky, 0x00C0FFEE);
-  on_call = [this](const SeenCall& call, int n) {
+  std::vector<std::uint32_t> skies;
+  on_call = [&](const SeenCall& call, int n) {
+    if (call.name == "engine_00430510") skies.push_back(u32(kSky));  // black while the screen shows
     if (call.name != "engine_00489a10" || n != 3) return;
     press(0, kAccept);
     press(1, kAccept);
@@ -336,6 +338,7 @@ TEST_F(HandicapTest, BothPlayersConfirmingInOneFrameEndTheRunBeforeThatFrameIsDr
   EXPECT_EQ(count("engine_004d7990"), 2);  // frames 1 and 2 drawn
   EXPECT_EQ(count("clock_wait"), 2);
   EXPECT_EQ(u32(kSky), 0x00C0FFEEu);
+  EXPECT_EQ(skies, (Words{0, 0}));
   EXPECT_EQ(args_of("engine_0042fc70").size(), 1u);
   EXPECT_EQ(args_of("font_load"), (std::vector<Words>{{0x526ACC}, {0x52544C}}));
   EXPECT_EQ(args_of("font_unload"), (std::vector<Words>{{0x526ACC}, {0x52544C}}));

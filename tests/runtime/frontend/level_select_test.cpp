@@ -303,6 +303,18 @@ TEST_F(LevelSelectTest, TheModeMenuPlaysTheParkOpensTheParkMenusOrGoesBack) {
   }
 }
 
+TEST_F(LevelSelectTest, InReplayTheModeMenusPadAndChoiceAreTheNextTwoScriptedValues) {
+  put_u32(kShown, 13);
+  build(2, true);
+  a.put<std::int32_t>(kObject + 1560, 1);
+  replay();
+  a.services.scripted["engine_0045b080"] = {1, 3};
+  update();
+  EXPECT_EQ(u32(0x7FF004F0), 1u);
+  EXPECT_EQ(a.i32(kObject + 1560), 2);
+  EXPECT_EQ(args_of("engine_0045b080"), (std::vector<Words>{{field(220)}}));
+}
+
 TEST_F(LevelSelectTest, TheParkMenuClosingReturnsToTheModeMenu) {
   for (const std::uint32_t state : {0u, 1u, 2u}) {
     put_u32(kShown, 13);
