@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runtime/bridge/scalar_views.h"
+#include "runtime/bridge/wrapping_arithmetic.h"
 #include "runtime/frontend/level_select.h"
 #include "runtime/frontend/level_select_layout.h"
 #include "runtime/frontend/retail_format.h"
@@ -90,7 +91,7 @@ void LevelSelect::show_prompt(std::uint32_t object, std::uint32_t field, bool sh
   auto& memory = screen.memory;
   const std::uint32_t prompt = word_at(memory, object + field);
   if (prompt == 0) return;
-  const std::int32_t y = shown ? kPromptShownY : global_int(memory, kScreenHeight) + kBelowScreen;
+  const std::int32_t y = shown ? kPromptShownY : wrap_add(global_int(memory, kScreenHeight), kBelowScreen);
   set_word_at(memory, prompt + element::kTargetY, word(y));
 }
 
@@ -252,7 +253,7 @@ void LevelSelect::change_level(std::uint32_t object, std::int32_t delta) {
     return (screen.engine_value(kLevelAvailable, {word(level), mode}) & 0xFF) != 0;
   };
 
-  std::int32_t level = global_int(memory, kShownLevel) + delta;
+  std::int32_t level = wrap_add(global_int(memory, kShownLevel), delta);
   store(level);
   if (level > kLastLevel || level < 0) {
     level = wrapped(level);  // a wrapped level stands as it is
