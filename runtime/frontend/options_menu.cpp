@@ -13,7 +13,6 @@
 #include "runtime/frontend/menu_list_fields.h"
 #include "runtime/frontend/options_menu_layout.h"
 #include "runtime/frontend/options_screen.h"
-#include "runtime/frontend/preview_camera.h"
 #include "runtime/options/host_options.h"
 
 namespace plankrun::runtime::frontend {
@@ -72,6 +71,9 @@ constexpr std::int32_t kPromptRow = 220;
 
 constexpr std::uint32_t kCheatsPageSize = 648, kCheatsConstruct = 0x4885D0;
 constexpr std::uint32_t kLightDefaults = 0x418200;
+constexpr std::uint32_t kCameraMatrix = 0x55F7FC, kCameraPosition = 0x55F7CC;
+constexpr std::uint32_t kSetIdentity = 0x4F5430, kSetTranslation = 0x4E8460, kSetFogRange = 0x464710,
+                        kInitAtStart = 0x4645F0;
 constexpr std::int32_t kCameraDistance = -600;
 constexpr std::uint32_t kModelViewSize = 64, kModelViewConstruct = 0x418FC0, kModelCamera = 0x55F7C8;
 constexpr std::uint32_t kModelNames[] = {0x535C84, 0x535C7C, 0x535C74};
@@ -278,7 +280,13 @@ std::uint32_t OptionsScreen::menu_construct(std::uint32_t menu) {
 
   screen.init_view(menu + kViewRecord);
   screen.engine(kLightDefaults, {menu + kLight});
-  set_preview_camera(screen, kCameraDistance);
+  screen.engine(kSetIdentity, {kCameraMatrix});
+  set_global_word(memory, kCameraPosition, 0);
+  set_global_word(memory, kCameraPosition + 4, 0);
+  set_global_word(memory, kCameraPosition + 8, word(kCameraDistance));
+  screen.engine(kSetTranslation, {kCameraMatrix, kCameraPosition});
+  screen.engine(kSetFogRange, {10, 6000, 2048});
+  screen.engine(kInitAtStart);
 
   for (std::size_t i = 0; i < 3; ++i) {
     const std::uint32_t name = kModelNames[i];
