@@ -279,6 +279,27 @@ TEST_F(HandicapTest, APanelIsBuiltWithItsFontsGaugesFaceAndTexts) {
   EXPECT_EQ(args_of("operator_delete").back(), (Words{at}));
 }
 
+TEST_F(HandicapTest, PicturesThatCouldNotBeBuiltAreNeitherGreyedNorDrawn) {
+  on_call = [this](const SeenCall& call, int) {
+    if (call.name == "sprite_construct") a.host.answers[call.name] = 0;
+  };
+  const std::uint32_t at = panel(0);
+  EXPECT_EQ(u32(at + 840), 0u);
+  EXPECT_EQ(u32(at + 856), 0u);
+  EXPECT_EQ(count("engine_00457810"), 0);
+  a.put<std::uint8_t>(at + kReady, 1);
+  put_u32(kFrameCounter, 0);
+  forget();
+  method(kPanelDraw, at, 0, 0);
+  // Only the gauge's dots (on the missing picture): no greyed face at the panel's place.
+  for (const Words& image : args_of("sprite_draw")) EXPECT_NE(image.at(2), 80u);
+  forget();
+  method(kPanelDelete, at, 0);
+  // The gauges by their own native, the children by theirs: nothing on object 0.
+  for (const Words& deleted : args_of("vcall_00000000")) EXPECT_NE(deleted.at(0), 0u);
+  EXPECT_EQ(args_of("vcall_00000000").size(), 3u);  // the face, the label and the name
+}
+
 // ---- The window and the run
 
 TEST_F(HandicapTest, TheWindowHoldsItsBackgroundPromptsPanelsAndTitle) {
