@@ -51,4 +51,20 @@ inline std::uint32_t prompt_window(const flat_memory::RetailMemory& memory, Reta
   return services.value("prompt_window_construct", 0);
 }
 
+// The same prompt window placed at its own start position (start_x,
+// start_y; -1: the home value) instead of below the screen.
+inline std::uint32_t prompt_window_from(const flat_memory::RetailMemory& memory, RetailServices& services,
+                                        std::uint32_t key, std::uint32_t text, std::uint32_t font, std::int32_t x,
+                                        std::int32_t y, std::int32_t start_x, std::int32_t start_y) {
+  constexpr std::uint32_t kPromptBlock = 176;
+  constexpr std::uint64_t kKeyLimit = 256;
+  const std::uint32_t window = operator_new(services, kPromptBlock);
+  if (window == 0) return 0;
+  services.note("prompt_window_construct",
+                {window, key, text, font, static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y),
+                 static_cast<std::uint32_t>(start_x), static_cast<std::uint32_t>(start_y)},
+                memory.cstring(key, kKeyLimit));
+  return services.value("prompt_window_construct", 0);
+}
+
 }  // namespace plankrun::runtime::frontend::gate
