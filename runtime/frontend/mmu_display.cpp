@@ -6,6 +6,7 @@
 #include <string>
 
 #include "runtime/bridge/scalar_views.h"
+#include "runtime/frontend/mmu_screen_words.h"
 #include "runtime/frontend/mmu_screens.h"
 #include "runtime/frontend/retail_format.h"
 #include "runtime/guest/mmu_screen_view.h"
@@ -17,6 +18,7 @@ namespace {
 using core::views::global_word;
 using core::views::set_word_at;
 using guest::RuntimeMmuScreenView;
+using namespace mmu_words;
 
 // Button flags: the four prompts.
 constexpr std::uint32_t kPromptBrowse = 13, kPromptDelete = 2, kPromptQuestion = 5, kPromptNameEntry = 12,
@@ -25,7 +27,7 @@ constexpr std::uint32_t kPromptBrowse = 13, kPromptDelete = 2, kPromptQuestion =
 // Message words (each holds the address of a retail text or format).
 constexpr std::uint32_t kBusyText = 0x52E9A0, kCardState1Text = 0x52E9F0, kCardState3Text = 0x52E9F4,
                         kUnpreparedLoadText = 0x52E298;
-constexpr std::uint32_t kCardFullFormat = 0x52E9A4, kPrepareQuestion = 0x52E9AC, kOverwriteFormat = 0x52E9B0,
+constexpr std::uint32_t kCardFullFormat = 0x52E9A4, kPrepareText = 0x52E9AC, kOverwriteFormat = 0x52E9B0,
                         kDeleteFormat = 0x52E9B4, kPreparingText = 0x52E9C4, kDeletingFormat = 0x52E370,
                         kSavingFormat = 0x52E9C0, kLoadingFormat = 0x52E9E0, kNothingFormat = 0x52E9A8,
                         kTakenFormat = 0x52E364;
@@ -40,21 +42,14 @@ constexpr std::uint32_t kTypeNameLimit = 32;
 
 constexpr std::uint32_t kOffsetShort = 0x100, kOffsetLong = 0x180;
 
-constexpr std::uint32_t kPendingParkSave = 0x6A1420;
-constexpr std::uint32_t kSavingName = 0x56AC78;
 constexpr std::uint32_t kFrontStatus = 0x561BFC;
 constexpr std::uint32_t kStatusNameEntryPrompts = 18;
 
 // Retail routines.
-constexpr std::uint32_t kGetCardState = 0x475620;    // Mmu_GetCardState
-constexpr std::uint32_t kFreeBlocks = 0x474D50;      // Mmu_FreeBlocks
-constexpr std::uint32_t kBlocksNeeded = 0x473D20;    // Mmu_ValidateSaveActionType
 constexpr std::uint32_t kTextBoxDraw = 0x425B70;     // TextBox_Draw
 constexpr std::uint32_t kConfirmDraw = 0x4262C0;     // ConfirmBox_Draw
 
 constexpr std::uint32_t kAssertCardState = 0x535524, kAssertType = 0x53556C, kAssertState = 0x535548;
-
-constexpr std::uint32_t kHidden = 20;
 
 }  // namespace
 
@@ -105,9 +100,9 @@ void MmuScreens::display(std::uint32_t screen_object) {
       flags |= kPromptBack;
     } else if (card_state == 2) {
       if (saving) {
-        view.set_display_state(2);
+        view.set_display_state(kPrepareQuestion);
       } else {
-        view.set_display_state(13);
+        view.set_display_state(kError);
         message(kUnpreparedLoadText);
         flags |= kPromptBack;
       }
@@ -115,9 +110,9 @@ void MmuScreens::display(std::uint32_t screen_object) {
       screen.services.assert_failed(kAssertCardState);
     } else {
       switch (const std::uint32_t state = view.display_state(); state) {
-        case 0:
+        case kBrowse:
           if (park_save) {
-            view.set_display_state(5);
+            view.set_display_state(kNameEntry);
             break;
           }
           flags = kPromptBrowse;
@@ -127,7 +122,7 @@ void MmuScreens::display(std::uint32_t screen_object) {
           }
           show_banner(screen_object);
           break;
-        case 1: {
+        case kCardFull: {
           const std::int32_t blocks = needed(), missing = blocks - free();
           const auto ending = [&](std::int32_t count) { return text(count == 1 ? kEndingOne : kEndingMany, kEndingLimit); };
           layout_local(screen_object, kOffsetShort,
@@ -136,46 +131,46 @@ void MmuScreens::display(std::uint32_t screen_object) {
           flags |= kPromptBack;
           break;
         }
-        case 2:
-          layout_text(screen_object, table_text(kPrepareQuestion), true);
+        case kPrepareQuestion:
+          layout_text(screen_object, table_text(kPrepareText), true);
           draw_confirm_box();
           flags |= kPromptQuestion;
           break;
-        case 3:
-        case 4: {
+        case kOverwriteQuestion:
+        case kDeleteQuestion: {
           const std::string name = park_save ? text(menus_name(screen_object)) : highlighted_name(screen_object);
           layout_local(screen_object, kOffsetLong,
-                       format_word(state == 3 ? kOverwriteFormat : kDeleteFormat, {fitted_name(screen_object, name)}),
+                       format_word(state == kOverwriteQuestion ? kOverwriteFormat : kDeleteFormat, {fitted_name(screen_object, name)}),
                        true);
           draw_confirm_box();
           flags |= kPromptQuestion;
           break;
         }
-        case 5:
+        case kNameEntry:
           screen.menus->name_entry_draw(view.name_entry(), 0, 0);
           if (global_word(memory, kFrontStatus) == kStatusNameEntryPrompts) flags |= kPromptNameEntry;
           break;
-        case 6:
+        case kPreparing:
           message(kPreparingText);
           count_down();
           break;
-        case 7:
+        case kDeleting:
           layout_local(screen_object, kOffsetShort,
                        format_word(kDeletingFormat, {fitted_name(screen_object, highlighted_name(screen_object))}),
                        false);
           break;
-        case 8:
+        case kSaving:
           layout_local(screen_object, kOffsetLong, format_word(kSavingFormat, {text(kSavingName)}), false);
           draw_text_box();
           count_down();
           break;
-        case 9:
+        case kLoading:
           layout_local(screen_object, kOffsetLong, format_word(kLoadingFormat, {highlighted_name(screen_object)}),
                        false);
           draw_text_box();
           count_down();
           break;
-        case 10: {
+        case kNothingToLoad: {
           const std::uint32_t type = view.file_type();
           std::string type_name;
           if (type >= 1 && type <= 3) {
@@ -188,14 +183,14 @@ void MmuScreens::display(std::uint32_t screen_object) {
           flags |= kPromptBack;
           break;
         }
-        case 11:
-        case 12:
-        case 13:
-        case 14:
+        case kSaved:
+        case kPrepared:
+        case kError:
+        case kDeleted:
           draw_text_box();
           flags |= kPromptMessage;
           break;
-        case 15:
+        case kNameTaken:
           layout_local(screen_object, kOffsetShort, format_word(kTakenFormat, {text(menus_name(screen_object))}),
                        false);
           draw_text_box();

@@ -8,6 +8,7 @@
 #include "runtime/bridge/retail_checks.h"
 #include "runtime/bridge/scalar_views.h"
 #include "runtime/frontend/menu_item.h"
+#include "runtime/frontend/mmu_screen_words.h"
 #include "runtime/frontend/mmu_screens.h"
 #include "runtime/frontend/retail_format.h"
 #include "runtime/guest/mmu_screen_view.h"
@@ -21,6 +22,7 @@ using core::views::global_word;
 using core::views::set_global_byte;
 using core::views::set_word_at;
 using guest::RuntimeMmuScreenView;
+using namespace mmu_words;
 
 // The list and its rows.
 constexpr std::uint32_t kListSize = 848;
@@ -30,7 +32,7 @@ constexpr std::uint32_t kRowSize = 256;
 constexpr std::int32_t kRowColumns = 3;
 constexpr std::int32_t kNameWidth = 276;
 constexpr std::int32_t kDescriptionColumn = 1, kDescriptionX = 286;
-constexpr std::uint32_t kNameLimit = 128;
+constexpr std::uint32_t kRowNameLimit = 128;
 constexpr std::uint32_t kDescriptionOut = 0x7FF01180;
 constexpr std::uint32_t kNameOffset = 0x40, kNewSaveOffset = 0xC0, kDefaultNameOffset = 0x100;
 
@@ -47,33 +49,16 @@ constexpr std::uint32_t kLetters = 26;
 constexpr std::uint32_t kListLayout = 2, kListDraw = 3, kListFollow = 4, kListNavigate = 5, kListAdd = 6;
 constexpr std::uint32_t kSlotDelete = 0, kRowSetColumn = 9;
 
-// Element fields.
-constexpr std::uint32_t kHidden = 20;
-
-// The front end's pad.
-constexpr std::uint32_t kCurrentPlayer = 0x56A888;
-constexpr std::uint32_t kPadRecordSize = 364;
-constexpr std::uint32_t kSelectTrigger = 0x56B029, kDeleteTrigger = 0x56B009;
+// The Delete key.
 constexpr std::uint32_t kDeleteKey = 0xD3;
 
 // Retail routines.
-constexpr std::uint32_t kFileCount = 0x4741D0;      // Mmu_FileCount
-constexpr std::uint32_t kDisplayName = 0x4742E0;    // Mmu_DisplayName
-constexpr std::uint32_t kFileType = 0x474A50;       // Mmu_FileType
-constexpr std::uint32_t kFreeBlocks = 0x474D50;     // Mmu_FreeBlocks
-constexpr std::uint32_t kBlocksNeeded = 0x473D20;   // Mmu_ValidateSaveActionType
-constexpr std::uint32_t kNameTaken = 0x474380;      // Mmu_NameTaken
+constexpr std::uint32_t kNameTakenCall = 0x474380;  // Mmu_NameTaken
 constexpr std::uint32_t kFirstKeyDown = 0x4E41D0;   // PCInput_FirstKeyDown
 constexpr std::uint32_t kConfirmHighlight = 0x4262A0;  // ConfirmBox_Highlight
 
 constexpr std::uint32_t kAssertSaving = 0x5354F0;
 
-// Sounds.
-constexpr std::uint32_t kSoundMove = 287, kSoundAccept = 180, kSoundRefused = 189;
-
-// Display states.
-constexpr std::uint32_t kOverwrite = 3, kDelete = 4, kNameEntry = 5, kLoading = 9;
-constexpr std::int32_t kAnnounceFrames = 3;
 
 std::int32_t signed_word(std::uint32_t value) { return static_cast<std::int32_t>(value); }
 
@@ -104,7 +89,7 @@ void MmuScreens::rebuild_list(std::uint32_t screen_object) {
   const std::uint32_t count = card_value(kFileCount, screen_object);
   for (std::uint32_t i = 0; i < count; ++i) {
     describe_file(screen_object, i);
-    std::string name = text(card_value(kDisplayName, screen_object, {i}), kNameLimit);
+    std::string name = text(card_value(kDisplayName, screen_object, {i}), kRowNameLimit);
     screen.fonts->ellipsize_text(own + menu_properties::kFont, name, kNameWidth);
     const std::uint32_t name_text = local(kNameOffset, name);
     const std::uint32_t type = card_value(kFileType, screen_object, {i});
@@ -167,7 +152,7 @@ void MmuScreens::browse(std::uint32_t screen_object) {
   if (direction == 2 || direction == 3) screen.sfx(kSoundMove);
 
   const std::uint32_t pad = global_word(memory, kCurrentPlayer);
-  const std::uint32_t select = kSelectTrigger + kPadRecordSize * pad;
+  const std::uint32_t select = select_trigger(pad);
   const std::uint32_t remove = kDeleteTrigger + kPadRecordSize * pad;
   const auto highlighted = [&] { return list != 0 ? menus.list_highlighted_id(list) : 0xFFFFFFFFu; };
   const auto highlighted_type = [&](std::uint32_t index) { return card_value(kFileType, screen_object, {index}); };
@@ -193,13 +178,13 @@ void MmuScreens::browse(std::uint32_t screen_object) {
         for (std::uint32_t c = 0;; ++c) {
           letters.step();
           name = local(kDefaultNameOffset, stem + static_cast<char>('A' + c));
-          if (card_value(kNameTaken, screen_object, {name}) == 0) break;
+          if (card_value(kNameTakenCall, screen_object, {name}) == 0) break;
         }
         menus.name_entry_set_name(view.name_entry(), name);
         screen.sfx(kSoundAccept);
       } else if (highlighted_type(chosen) == view.file_type()) {
         screen.engine(kConfirmHighlight, {view.confirm_box(), 0});
-        view.set_display_state(kOverwrite);
+        view.set_display_state(kOverwriteQuestion);
         menus.name_entry_set_name(view.name_entry(), card_value(kDisplayName, screen_object, {chosen}));
         screen.sfx(kSoundAccept);
       } else {
@@ -213,7 +198,7 @@ void MmuScreens::browse(std::uint32_t screen_object) {
       } else {
         screen.sfx(kSoundAccept);
         screen.engine(kConfirmHighlight, {view.confirm_box(), 0});
-        view.set_display_state(kDelete);
+        view.set_display_state(kDeleteQuestion);
       }
     }
     return;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "runtime/bridge/scalar_views.h"
+#include "runtime/frontend/mmu_screen_words.h"
 #include "runtime/frontend/mmu_screens.h"
 #include "runtime/frontend/retail_format.h"
 #include "runtime/guest/mmu_screen_view.h"
@@ -20,42 +21,15 @@ using core::views::global_word;
 using core::views::set_global_byte;
 using core::views::set_word_at;
 using guest::RuntimeMmuScreenView;
+using namespace mmu_words;
 
-// Display states.
-enum State : std::uint32_t {
-  kBrowse = 0,
-  kCardFull = 1,
-  kPrepareQuestion = 2,
-  kOverwriteQuestion = 3,
-  kDeleteQuestion = 4,
-  kNameEntry = 5,
-  kPreparing = 6,
-  kDeleting = 7,
-  kSaving = 8,
-  kLoading = 9,
-  kNothingToLoad = 10,
-  kSaved = 11,
-  kPrepared = 12,
-  kError = 13,
-  kDeleted = 14,
-  kNameTaken = 15,
-};
-
-constexpr std::int32_t kAnnounceFrames = 3;
-constexpr std::int32_t kMessageFrames = 45;
 constexpr std::uint32_t kSuccess = 1, kFailure = 2;
 
 // Guest words of the memory-card kit.
-constexpr std::uint32_t kCurrentPlayer = 0x56A888;
-constexpr std::uint32_t kPadRecordSize = 364;
-constexpr std::uint32_t kSelectTrigger = 0x56B029;
-constexpr std::uint32_t kPendingParkSave = 0x6A1420;
 constexpr std::uint32_t kParkName = 0x53D7B4;
 constexpr std::uint32_t kCareerLoaded = 0x56ACF9, kCareerFileName = 0x56ABF8;
 constexpr std::uint32_t kParkLoaded = 0x56ACFB, kParkFileName = 0x56ABD8;
 constexpr std::uint32_t kParkSaveMode = 0x56ACFC;
-constexpr std::uint32_t kSavingName = 0x56AC78;
-constexpr std::uint32_t kNameLimit = 256;
 constexpr std::uint32_t kCareerType = 1, kParkType = 3;
 
 // Message text words.
@@ -66,14 +40,9 @@ constexpr std::uint32_t kDeletedOffset = 0x40;
 
 // Retail routines.
 constexpr std::uint32_t kMapCardResult = 0x475480;    // Mmu_MapCardResult
-constexpr std::uint32_t kGetCardState = 0x475620;     // Mmu_GetCardState
 constexpr std::uint32_t kScanSaveFiles = 0x474D70;    // Mmu_ScanSaveFiles
-constexpr std::uint32_t kFreeBlocks = 0x474D50;       // Mmu_FreeBlocks
-constexpr std::uint32_t kBlocksNeeded = 0x473D20;     // Mmu_ValidateSaveActionType
-constexpr std::uint32_t kFileCount = 0x4741D0;        // Mmu_FileCount
 constexpr std::uint32_t kCountOfType = 0x4741F0;      // Mmu_CountOfType
 constexpr std::uint32_t kFindFile = 0x4746D0;         // Mmu_FindFile
-constexpr std::uint32_t kDisplayName = 0x4742E0;      // Mmu_DisplayName
 constexpr std::uint32_t kNameTakenByOther = 0x4744A0;  // Mmu_NameTakenByOther
 constexpr std::uint32_t kCheckCardReady = 0x475640;   // Mmu_CheckCardReady
 constexpr std::uint32_t kDeleteSaveFile = 0x475660;   // Mmu_DeleteSaveFile
@@ -86,9 +55,6 @@ constexpr std::uint32_t kConfirmUpdate = 0x426300;    // ConfirmBox_Update
 
 constexpr std::uint32_t kAssertStillBusy = 0x5345F0, kAssertNotLoading = 0x5354C0, kAssertNoName = 0x5354DC;
 
-constexpr std::uint32_t kSoundAccept = 180;
-
-constexpr std::uint32_t kHidden = 20;
 constexpr std::uint32_t kNotFound = 0xFFFFFFFF;
 
 // Name entry answers.
@@ -123,7 +89,7 @@ void MmuScreens::state_machine(std::uint32_t screen_object) {
   if (card_value(kGetCardState, screen_object) != 0) return finish();
 
   set_word_at(memory, view.banner() + kHidden, 0);
-  const std::uint32_t select = kSelectTrigger + kPadRecordSize * global_word(memory, kCurrentPlayer);
+  const std::uint32_t select = select_trigger(global_word(memory, kCurrentPlayer));
   const auto select_pressed = [&] {
     if (global_byte(memory, select) == 0) return false;
     screen.sfx(kSoundAccept);

@@ -196,9 +196,7 @@ std::uint32_t MultiSelect::construct(std::uint32_t object) {
 void MultiSelect::destroy(std::uint32_t object) { SelectScreen(screen).destroy(object, kParts); }
 
 std::uint32_t MultiSelect::scalar_delete(std::uint32_t object, std::uint32_t flags) {
-  destroy(object);
-  if ((flags & 1) != 0) screen.operator_delete(object);
-  return object;
+  return SelectScreen(screen).scalar_delete(object, flags, kParts);
 }
 
 std::uint32_t MultiSelect::poll() {

@@ -245,4 +245,10 @@ void SelectScreen::destroy(std::uint32_t object, const SelectScreenParts& parts)
   screen.windows->window_destroy(object);
 }
 
+std::uint32_t SelectScreen::scalar_delete(std::uint32_t object, std::uint32_t flags, const SelectScreenParts& parts) {
+  destroy(object, parts);
+  if ((flags & 1) != 0) screen.operator_delete(object);
+  return object;
+}
+
 }  // namespace plankrun::runtime::frontend

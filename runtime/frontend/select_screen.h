@@ -161,6 +161,9 @@ class SelectScreen {
   std::uint32_t clock_wait();
   // Releases everything the object owns but its own block.
   void destroy(std::uint32_t object, const SelectScreenParts& parts);
+  // `destroy`, then the object's block freed when bit 0 of the flags is set;
+  // answers the object.
+  std::uint32_t scalar_delete(std::uint32_t object, std::uint32_t flags, const SelectScreenParts& parts);
 
   ScreenKit& screen;
 };

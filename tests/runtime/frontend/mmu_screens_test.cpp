@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "runtime/bridge/faults.h"
+#include "runtime/bridge/retail_checks.h"
 #include "tests/runtime/frontend/main_menu_arena.h"
 #include "tests/support/fault_text.h"
 
@@ -552,6 +553,28 @@ TEST_F(MmuScreensTest, TheCardFullEndingsFollowTheirCounts) {
     method(kDisplay, kScreen);
     EXPECT_EQ(laid, std::vector<std::string>{c.message});
   }
+}
+
+TEST_F(MmuScreensTest, ACardNameThatLooksLikeAFormatIsShownAsItIs) {
+  files = {{"50%d off %s", 1}};
+  ready(1, 1, 4);
+  method(kDisplay, kScreen);
+  EXPECT_EQ(laid, std::vector<std::string>{"delete 50%d off %s?"});
+}
+
+TEST_F(MmuScreensTest, TheSearchForAFreeDefaultNameEndsAfterTheAlphabet) {
+  files = {{"A", 1}};
+  ready(1, 1);
+  highlight(1);  // the new-save row
+  on_call = [this](const SeenCall& call, int) {
+    play_card(call);
+    if (call.name == "engine_00474380") a.host.answers[call.name] = 1;  // every name is taken
+  };
+  a.put<std::uint8_t>(kSelect1, 1);
+  EXPECT_EQ(fault_text<runtime::RetailFailure>([&] { kits->screens_kit.mmu_screens.browse(kScreen); }),
+            "endless loop in MmuScreen_Browse: the search for a free default name did not end within 26 steps");
+  EXPECT_EQ(args_of("engine_00474380").size(), 26u);
+  EXPECT_EQ(a.memory.cstring(0x7FF01300, 32), "Career Z");
 }
 
 }  // namespace

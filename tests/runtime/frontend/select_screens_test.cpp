@@ -395,5 +395,19 @@ TEST_F(SelectScreens, TheCallbackRecordsTakeTheExitAndScreenCallRoutines) {
   }
 }
 
+TEST_F(SelectScreens, ScalarDeleteFreesTheBlockOnlyForBitZero) {
+  for (const auto& [construct, scalar_delete] : {std::pair{kCareerConstruct, 0x417AA0u}, std::pair{kMultiConstruct, 0x47C290u}}) {
+    for (const std::uint32_t flags : {0u, 1u, 2u, 3u}) {
+      const std::uint32_t object = 0x20300000;
+      method(construct, object);
+      forget_calls();
+      EXPECT_EQ(method(scalar_delete, object, flags), object);
+      const std::vector<Words> freed = args_of("operator_delete");
+      EXPECT_EQ(std::count(freed.begin(), freed.end(), Words{object}), (flags & 1) != 0 ? 1 : 0) << flags;
+      EXPECT_EQ(args_of("engine_004d78c0").size(), 1u) << "the background goes either way";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace plankrun::testing
