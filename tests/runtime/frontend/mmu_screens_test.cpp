@@ -115,11 +115,13 @@ class MmuScreensTest : public MainMenuArena {
       answers[name] = free_blocks;
     } else if (name == "engine_00473d20") {
       answers[name] = 1;
-    } else if (name == "engine_00474380" || name == "engine_004746d0") {
+    } else if (name == "engine_00474380" || name == "engine_004746d0" || name == "engine_004744a0") {
+      // Name taken, find the file, name taken by another file than arg(2).
       const std::string wanted = a.memory.cstring(arg(1), 64);
       std::uint32_t found = 0xFFFFFFFF;
       for (std::size_t i = 0; i < files.size(); ++i) {
-        if (files[i].name == wanted) found = static_cast<std::uint32_t>(i);
+        const bool skipped = name == "engine_004744a0" && i == arg(2);
+        if (files[i].name == wanted && !skipped) found = static_cast<std::uint32_t>(i);
       }
       answers[name] = name == "engine_004746d0" ? found : (found != 0xFFFFFFFF ? 1 : 0);
     } else if (name == "engine_00474ae0") {
@@ -552,6 +554,56 @@ TEST_F(MmuScreensTest, TheCardFullEndingsFollowTheirCounts) {
     free_blocks = c.free;
     method(kDisplay, kScreen);
     EXPECT_EQ(laid, std::vector<std::string>{c.message});
+  }
+}
+
+TEST_F(MmuScreensTest, QuestionsNameEntryAndMessagesMoveToTheNextState) {
+  constexpr std::uint32_t kTriangle1 = 0x56AFF9;
+  struct Case {
+    std::uint32_t state, park;
+    std::uint32_t confirm;   // the yes/no poll's answer
+    std::string typed;       // put into the name entry first ("" for none)
+    std::uint32_t trigger;   // set before the update
+    std::uint32_t state_after, result;
+  };
+  const std::vector<Case> cases{
+      {2, 0, 2, "", 0, 2, 2},          {2, 0, 1, "", 0, 6, 0},          {2, 0, 0, "", 0, 2, 0},
+      {3, 0, 1, "", 0, 5, 0},          {3, 1, 1, "", 0, 8, 0},          {3, 0, 2, "", 0, 0, 0},
+      {3, 1, 2, "", 0, 5, 0},          {4, 0, 1, "", 0, 7, 0},          {4, 0, 2, "", 0, 0, 0},
+      {5, 0, 0, "New", kSelect1, 8, 0}, {5, 0, 0, "Career A", kSelect1, 15, 0},
+      {5, 1, 0, "Career A", kSelect1, 3, 0}, {5, 0, 0, "New", kTriangle1, 0, 0},
+      {5, 1, 0, "New", kTriangle1, 13, 2}, {15, 0, 0, "", kSelect1, 5, 0},
+      {13, 0, 0, "", kSelect1, 13, 2},  {13, 0, 0, "", 0, 13, 0},       {1, 0, 0, "", kSelect1, 1, 0},
+  };
+  for (const Case& c : cases) {
+    files = {{"Career A", 1}};
+    ready(1, 1, c.state);
+    highlight(1);  // the new-save row
+    confirm_answer = c.confirm;
+    put_u32(0x6A1420, c.park);
+    if (!c.typed.empty()) {
+      a.put_text(kTexts + 0x1000, c.typed);
+      method(0x472930, field(kEntry), kTexts + 0x1000);  // NameEntry_SetName
+    }
+    if (c.trigger != 0) a.put<std::uint8_t>(c.trigger, 1);
+    forget_calls();
+    method(kUpdate, kScreen);
+    const std::string label = std::to_string(c.state) + "/" + std::to_string(c.park) + "/" +
+                              std::to_string(c.confirm) + "/" + c.typed;
+    EXPECT_EQ(field(kState), c.state_after) << label;
+    EXPECT_EQ(field(kResultField), c.result) << label;
+    if (c.state >= 2 && c.state <= 4) {
+      EXPECT_EQ(args_of("engine_00426310"), (std::vector<Words>{{field(kConfirm), 0xFFFFFFFF, 0xFFFFFFFF}})) << label;
+      EXPECT_EQ(hidden(field(kBanner)), 1u) << "the question hides the banner";
+    }
+    if (c.state_after == 8 && c.state == 5) {
+      EXPECT_EQ(a.memory.cstring(0x56AC78, 64), "New");
+      EXPECT_EQ(a.i32(kScreen + kCounter), 3);
+    }
+    EXPECT_EQ(args_of("engine_00475480").size(), c.state == 13 ? 0u : 1u) << label;
+    put_u32(0x6A1420, 0);
+    a.put<std::uint8_t>(kSelect1, 0);
+    a.put<std::uint8_t>(kTriangle1, 0);
   }
 }
 
