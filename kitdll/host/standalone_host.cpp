@@ -7,6 +7,7 @@
 #include "kitdll/attach/library_state.h"
 #include "kitdll/attach/mapped_probe.h"
 #include "kitdll/files/guest_streams.h"
+#include "kitdll/host/clock_wait.h"
 #include "kitdll/host/service_tables.h"
 #include "kitdll/movie/movie_service.h"
 #include "kitdll/natives/thread_state.h"
@@ -84,6 +85,8 @@ std::uint32_t StandaloneHost::resolve(const std::string& name, Words words, cons
   if (surfaces::call_surface_service(g_memory, name, words, result)) return result;
   // The rename of the retail C runtime has no retail address: the host answers it by name.
   if (name == "crt_rename") return seams::crt_rename(words, text);
+  // The frame pacing of the screens with a loop of their own has no retail address either.
+  if (name == "clock_wait") return clock_wait();
 
   if (const auto address = address_after(name, "engine_")) {
     return resolve_and_call(*address, std::move(words), text, what, false);

@@ -1,5 +1,6 @@
 // The standalone service host: names to retail addresses, the text services,
-// "engine_" and "vcall_" names, virtual services and the fault texts.
+// "engine_" and "vcall_" names, virtual services, the fault texts and the
+// frame pacing answered by name.
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,9 @@
 #include "kitdll/attach/library_state.h"
 #include "kitdll/host/service_tables.h"
 #include "kitdll/host/standalone_host.h"
+#include "kitdll/seams/host_links.h"
 #include "runtime/bridge/faults.h"
+#include "runtime/bridge/retail_checks.h"
 #include "tests/kitdll/attached_library.h"
 #include "tests/kitdll/seam_fixture.h"
 
@@ -175,6 +178,51 @@ TEST(ServiceTables, TheTablesHoldTheirRows) {
   EXPECT_EQ(find_service("text_width")->address, 0x44A4D0u);
   EXPECT_EQ(find_service("zoom_start")->address, 0x4BA780u);
   EXPECT_EQ(find_service("assert"), nullptr);
+}
+
+
+// The frame clock of the clock_wait tests: each tick advances it by one.
+std::uint32_t g_clock_ticks = 0;
+std::uint32_t g_clock_deliveries = 0;
+std::uint32_t next_tick() {
+  ++g_clock_deliveries;
+  return ++g_clock_ticks;
+}
+
+TEST_F(StandaloneHostTest, ClockWaitTicksUntilTwoTicksAfterTheFrameStampAndAnswersTheTick) {
+  constexpr std::uint32_t kTickWord = 0x56E31C, kStamp = 0x568624;
+  testing::commit_guest(0x568000, 0x7000);
+  HostLinks links = host_links();
+  links.frame_tick = next_tick;
+  connect_host_links(links);
+  struct Case {
+    std::uint32_t tick, stamp;
+    std::uint32_t deliveries, answer;
+  };
+  for (const Case& c : {Case{100, 100, 2, 102}, Case{101, 100, 1, 102}, Case{102, 100, 0, 102},
+                        Case{0xFFFFFFFD, 0xFFFFFFFE, 0, 0xFFFFFFFD}, Case{5, 0xFFFFFFFF, 0, 5}}) {
+    g_clock_ticks = c.tick;
+    g_clock_deliveries = 0;
+    poke_word(kTickWord, c.tick);
+    poke_word(kStamp, c.stamp);
+    EXPECT_EQ(call("clock_wait", {}), c.answer) << c.tick;
+    EXPECT_EQ(g_clock_deliveries, c.deliveries) << c.tick;
+    EXPECT_EQ(testing::peek_word(kTickWord), c.answer) << c.tick;
+  }
+  links.frame_tick = nullptr;
+  connect_host_links(links);
+}
+
+TEST_F(StandaloneHostTest, ClockWaitOnAClockThatNeverAdvancesIsARetailFailure) {
+  testing::commit_guest(0x568000, 0x7000);
+  HostLinks links = host_links();
+  links.frame_tick = [] { return 7u; };
+  connect_host_links(links);
+  poke_word(0x56E31C, 7);
+  poke_word(0x568624, 7);
+  EXPECT_NE(fault_of<runtime::RetailFailure>([] { call("clock_wait", {}); }).find("clock_wait"), std::string::npos);
+  links.frame_tick = nullptr;
+  connect_host_links(links);
 }
 
 }  // namespace
