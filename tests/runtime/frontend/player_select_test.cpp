@@ -89,6 +89,24 @@ TEST_F(PlayerSelectScreen, TheCallbacksAndTheScreenCallStoreTheirWords) {
   EXPECT_EQ(u32(window + 172), 2u);
 }
 
+TEST_F(PlayerSelectScreen, NextCostumeWrapsAfterTheCharactersLastCostume) {
+  // Character 3 offers three costumes (model names in its first three entries).
+  for (std::uint32_t k = 0; k < 3; ++k) put_u32(0x53A3B8 + 368 * 3 + 8 * k, 0x20003800);
+  struct Case {
+    std::uint32_t player;
+    std::int32_t from, to;
+  };
+  for (const Case& c : {Case{0, 0, 1}, Case{0, 1, 2}, Case{0, 2, 0}, Case{1, 2, 0}}) {
+    put_u32(kCurrentPlayer, c.player);
+    active(c.player);
+    slot(c.player, 3);
+    put_u32(0x56C584 + 12 * c.player + 8, static_cast<std::uint32_t>(c.from));
+    call(0x4A5340);
+    EXPECT_EQ(a.i32(0x56C584 + 12 * c.player + 8), c.to) << c.from;
+    EXPECT_EQ(a.i32(0x56C5E8 + 4 * 3), c.to) << "remembered for the character";
+  }
+}
+
 // The run with the window routines routed by address: the update's
 // answers are scripted frame by frame.
 class PlayerSelectRun : public PlayerSelectScreen {
