@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kitdll/kits/kits_instance.h"
@@ -215,6 +216,78 @@ TEST_F(PlayerSelectRun, AWindowThatCannotBeAllocatedStopsTheRun) {
   EXPECT_EQ(fault_text<runtime::RetailFailure>([&] { kit().run(4); }),
             "operator new gave no block for the player select window in PlayerSelect_Run");
   EXPECT_TRUE(args_of("engine_004a2050").empty());
+}
+
+// The whole screen in one process: the window classes' virtual slots laid in
+// their vtables and the host sending each forwarded virtual call to the
+// native at the slot's address. Two players choose in turn through the
+// menu's done entry; the run ends for the level select.
+class PlayerSelectWhole : public PlayerSelectScreen {
+ protected:
+  PlayerSelectWhole() {
+    const std::vector<std::pair<std::uint32_t, Words>> vtables = {
+        {0x5195A4, {0x4A20E0, 0x4A3110}},                                    // the window
+        {0x5195E4, {0x4A4360, 0x4A4BC0, 0x4A4630, 0, 0x4A48E0}},             // the preview
+        {0x5195C4, {0x4A3A40, 0x4A3BD0, 0x4A3AF0, 0, 0, 0, 0, 0x4DCF00}},    // the biography
+        {0x519604, {0x4A54F0, 0x4A5690, 0x4A55C0}},                          // the page dots
+        {0x519624, {0x4A57B0, 0x4A57E0}},                                    // the player header
+        {0x519644, {0x4A5CA0, 0, 0x4A5D80}},                                 // the player menu
+        {0x519664, {0x4A7460, 0x4A77E0, 0x4A7730}},                          // the load window
+        {0x5196C8, {0x4AC5F0, 0x4AC730, 0x4AC770}},                          // windows
+        {0x5196E8, {0x4AC970, 0x4AC4D0, 0x4ACB50}},                          // text elements
+        {0x519708, {0x4ACD60, 0x4AC4D0, 0x4ACE20}},                          // sprite elements
+    };
+    for (const auto& [vtable, slots] : vtables) {
+      for (std::size_t i = 0; i < slots.size(); ++i) put_u32(vtable + 4 * static_cast<std::uint32_t>(i), slots[i]);
+    }
+    hook = [this](const SeenCall& call) {
+      if (call.name == "engine_00489a10" && frame_ < presses_.size()) {
+        for (const std::uint32_t button : presses_[frame_]) trigger(u32(kCurrentPlayer), button);
+        ++frame_;
+      }
+      if (call.name.rfind("vcall_", 0) != 0) return;
+      const std::uint32_t target = static_cast<std::uint32_t>(std::stoul(call.name.substr(6), nullptr, 16));
+      const kitdll::Native* row = kitdll::find_native(target);
+      if (row == nullptr || row->convention != 2) return;
+      const Words& w = call.args;
+      ++dispatched_;
+      switch (w.size()) {
+        case 1: row->thunk.as<2>()(w[0], 0); break;
+        case 2: row->thunk.as<3>()(w[0], 0, w[1]); break;
+        case 3: row->thunk.as<4>()(w[0], 0, w[1], w[2]); break;
+        default: break;
+      }
+    };
+    all_available();
+    slot(0, 3);
+    slot(1, 5);
+    put_u32(0x527D54, 240);
+    put_u32(kGameMode, 4);
+  }
+  std::vector<std::vector<std::uint32_t>> presses_;
+  std::size_t frame_ = 0;
+  std::size_t dispatched_ = 0;
+};
+
+TEST_F(PlayerSelectWhole, TwoPlayersChooseInTurnAndTheLevelSelectFollows) {
+  put_u32(kScreenWord, 2);
+  trigger(0, 3);  // the first player chooses character 3 on the first frame
+  // Each frame's presses after its update: the menu's done, then the second
+  // player's choice, then the menu's done again.
+  presses_ = {{3}, {3}, {3}};
+  EXPECT_EQ(kit().run(4), 0u);
+  EXPECT_EQ(frame_, 3u);
+  EXPECT_GT(dispatched_, 100u);
+  EXPECT_EQ(u32(kScreenWord), 2u);
+  EXPECT_EQ(u32(kCurrentPlayer), 0u);
+  EXPECT_EQ(u32(0x568A2C), 3u);
+  EXPECT_EQ(u32(0x568A30), 5u);
+  EXPECT_EQ(args_of("engine_004c8f10"), (std::vector<Words>{{236, 1}}));
+  EXPECT_EQ(sounds(), (Words{145, 145, 145, 145})) << "two choices, two menu accepts";
+  // The window and every block it made were given back.
+  const Words window = args_of("operator_new").at(0);
+  EXPECT_EQ(window, (Words{1244}));
+  EXPECT_EQ(args_of("operator_delete").back(), (Words{kHeap}));
 }
 
 // ---- The window's records laid by hand: elements of 48 bytes.
