@@ -414,6 +414,26 @@ TEST_F(LoadWindow, DestroyingInAnyStateRestoresTheLiveImage) {
   EXPECT_EQ(args_of("operator_delete").back(), (Words{window}));
 }
 
+TEST_F(LoadWindow, DrawByStateAndTheGreyCoverInEvery) {
+  struct Case {
+    std::int32_t state;
+    std::size_t card_draws;
+    Words asserts;
+  };
+  for (const Case& c : {Case{0, 0, {}}, Case{1, 1, {}}, Case{2, 0, {}}, Case{5, 0, {0x5345D8}}}) {
+    put_u32(window + 172, static_cast<std::uint32_t>(c.state));
+    forget_calls();
+    call_member(0x4A7730, window, 0, 0);
+    EXPECT_EQ(args_of("engine_0047ace0").size(), c.card_draws) << c.state;
+    EXPECT_EQ(assertions(), c.asserts) << c.state;
+    EXPECT_EQ(args_of("selection_box"), (std::vector<Words>{{0, 0, 512, 240, 96, 96, 96}})) << c.state;
+  }
+  put_u32(window + 20, 1);
+  forget_calls();
+  call_member(0x4A7730, window, 0, 0);
+  EXPECT_TRUE(a.host.seen.empty());
+}
+
 TEST_F(LoadWindow, WithoutTheSavedImageBlockNoCardLoadStarts) {
   refuse_alloc_ = true;
   const std::uint32_t bare = block(584);

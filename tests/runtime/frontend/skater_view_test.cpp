@@ -114,6 +114,44 @@ TEST_F(SkaterView, IconsFollowTheAttributeBytes) {
   EXPECT_EQ(hidden(view, 2204), 0u);
 }
 
+TEST_F(SkaterView, TheLoadingTextAndTheCustomSkatersRelease) {
+  const std::uint32_t view = construct(0);
+  struct Case {
+    std::uint32_t pending, flags, usable;
+    bool available;
+    std::uint32_t hidden;
+  };
+  slot(0, 2);
+  answer(0x4203C0, 0);
+  for (const Case& c : {Case{1, 2, 1, true, 0}, Case{0, 0, 1, true, 1}, Case{0, 0, 0, true, 0},
+                        Case{0, 0, 0, false, 1}, Case{1, 0, 0, false, 1}}) {
+    put_u32(view + 5004, c.pending);
+    character(2, c.available, c.flags);
+    answer(0x4A63B0, c.usable);
+    call_member(kViewUpdate, view);
+    EXPECT_EQ(hidden(view, 208), c.hidden) << c.pending << "/" << c.flags << "/" << c.usable << "/" << c.available;
+    EXPECT_EQ(hidden(view, 180), c.flags == 2 ? 0u : 1u) << "the custom mark";
+  }
+  // The release runs until the custom skaters' spooler has finished; then the roster spool follows.
+  struct Step {
+    std::uint32_t pending, freed, pending_after;
+    std::size_t spool_updates;
+  };
+  for (const Step& c : {Step{1, 0, 1, 0}, Step{1, 1, 0, 0}, Step{0, 0, 0, 1}}) {
+    forget_calls();
+    put_u32(view + 5004, c.pending);
+    answer(0x423B50, c.freed);
+    call_member(0x4A4890, view);
+    EXPECT_EQ(u32(view + 5004), c.pending_after);
+    EXPECT_EQ(args_of("engine_004a6880").size(), c.spool_updates);
+    if (c.pending != 0) {
+      EXPECT_EQ(args_of("engine_00423b50").at(0), (Words{4, u32(view + 4984) + 4}));
+    } else {
+      EXPECT_EQ(args_of("engine_004a6880").at(0), (Words{view + 224, 2}));
+    }
+  }
+}
+
 TEST_F(SkaterView, TheViewportAndTheFacePicture) {
   struct Case {
     std::uint32_t large;
