@@ -263,7 +263,9 @@ void PlayerSelect::view_destroy(std::uint32_t view) {
     }
     set_byte_at(memory, region_record(model), 0);
   }
-  screen.services.note("mem_delete", {word_at(memory, view + kViewManifest)}, {});
+  // Without a manifest there is no block to give back.
+  const std::uint32_t manifest = word_at(memory, view + kViewManifest);
+  if (manifest != 0) screen.services.note("mem_delete", {manifest}, {});
   delete_owned(word_at(memory, view + kViewObject));
   const auto animation = int_at(memory, view + kViewAnimationRegion);
   screen.engine(kClearRegion, {static_cast<std::uint32_t>(animation), 1, 0});

@@ -242,6 +242,7 @@ TEST_F(SkaterView, DestroyClearsTheRegionsItOwns) {
       EXPECT_EQ(a.get<std::uint8_t>(0x56D428 + 68 * 3), 0);
     }
     EXPECT_EQ(a.get<std::uint8_t>(0x56D3E4), before) << "no region -1 is written";
+    EXPECT_TRUE(args_of("mem_delete").empty()) << "no manifest, no slot buffers: nothing to give back";
   }
 }
 
