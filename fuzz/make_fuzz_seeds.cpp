@@ -28,6 +28,7 @@
 #include "tests/support/png_builder.h"
 #include "tests/support/pre_builder.h"
 #include "tests/support/psx_file_builder.h"
+#include "tests/support/skater_model_builder.h"
 #include "tests/support/static_image_builder.h"
 #include "tests/support/wav_builder.h"
 #include "tests/support/tricks_bin_builder.h"
@@ -454,6 +455,36 @@ void add_psx_files(Seeds& seeds) {
                             build_part_manifest("BOB", {{"deck", "d"}}, '\t') + "bobpart_x_y", "bobpart_", ""};
 }
 
+void add_skater_models(Seeds& seeds) {
+  // Each seed: the trailing tables' and the colour chunk's offsets, then the file.
+  const auto seed = [](const SkaterModel& model, std::uint32_t rgbs) {
+    std::string out;
+    for (const std::uint32_t word : {model.trailing, rgbs}) {
+      for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>(word >> (8 * i)));
+    }
+    return out + std::string(model.bytes.begin(), model.bytes.end());
+  };
+  SkaterModelSpec spec;
+  spec.objects = 2;
+  spec.table1 = {1, 2};
+  spec.table2 = {3};
+  spec.table3 = 1;
+  spec.table4 = 1;
+  spec.textures = {{16, 8, 8}, {256, 4, 4}};
+  SkaterModelChunk colours{kRgbsTag, std::vector<std::uint8_t>(16, 7)};
+  SkaterModelChunk other{6, std::vector<std::uint8_t>(12, 1)};
+  spec.chunks = {other, colours};
+  const SkaterModel with = build_skater_model(spec, 0x10000000);
+  spec.chunks = {other};
+  const SkaterModel without = build_skater_model(spec, 0x10000000);
+  spec.chunks = {colours};
+  spec.end_word = false;
+  const SkaterModel no_end = build_skater_model(spec, 0x10000000);
+  std::string truncated = seed(with, with.rgbs);
+  truncated.resize(truncated.size() / 2);
+  seeds["skater_model"] = {seed(with, with.rgbs), seed(without, 0), seed(no_end, no_end.rgbs), truncated};
+}
+
 void add_card_saves(Seeds& seeds) {
   const auto file = [](char type, const std::vector<std::uint8_t>& bytes) {
     return std::string(1, type) + std::string(bytes.begin(), bytes.end());
@@ -573,6 +604,7 @@ int main(int argc, char** argv) {
   add_trigger_files(seeds);
   add_command_streams(seeds);
   add_psx_files(seeds);
+  add_skater_models(seeds);
   add_image_resources(seeds);
   add_shell_bitmaps(seeds);
   add_card_saves(seeds);

@@ -55,19 +55,21 @@ int ScreenKit::frame_loop(const std::function<int()>& step, const std::function<
 
     update();
     draw();
-    engine(kEmpty8740, {0});
-    engine(kPause, {1});
-
-    BoundedLoop wait("the screen frame loop", "the wait for the frame time", kFrameWaitLimit);
-    while (global_word(memory, kTickCounter) < global_word(memory, kFrameStamp) + kTicksPerFrame) {
-      wait.step();
-      game_frame_tick();
-    }
-    set_global_word(memory, kFrameStamp, global_word(memory, kTickCounter));
-
-    engine(kDisplayDraw);
-    engine(kPollHost);
+    frame_end();
   }
+}
+
+void ScreenKit::frame_end() {
+  engine(kEmpty8740, {0});
+  engine(kPause, {1});
+  BoundedLoop wait("the screen frame loop", "the wait for the frame time", kFrameWaitLimit);
+  while (global_word(memory, kTickCounter) < global_word(memory, kFrameStamp) + kTicksPerFrame) {
+    wait.step();
+    game_frame_tick();
+  }
+  set_global_word(memory, kFrameStamp, global_word(memory, kTickCounter));
+  engine(kDisplayDraw);
+  engine(kPollHost);
 }
 
 void ScreenKit::game_frame_tick() { set_global_word(memory, kTickCounter, engine_value(kGameFrameTick)); }

@@ -104,6 +104,11 @@ class ScreenKit {
   std::uint32_t font_load(std::uint32_t name);
   void font_unload(std::uint32_t name);
 
+  // The end of a shown front-end frame: the empty pause entries, the wait
+  // until two ticks have passed since the last shown frame, its stamp, then
+  // the display and the host poll.
+  void frame_end();
+
  private:
   pcplatform::PcKit bridge() const { return pcplatform::PcKit(memory, services); }
 };
