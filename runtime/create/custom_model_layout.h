@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "runtime/psx/psx_layout.h"
+
 namespace plankrun::runtime::create::model {
 
 // Guest vtable words.
@@ -85,22 +87,26 @@ inline constexpr std::uint32_t texture_row(std::uint32_t database, std::uint32_t
   return database + database::kTextureTable + 64 * row + 16 * group;
 }
 
-// The PSX region table: 20 records of 68 bytes.
+// The PSX region table (the PSX spool's layout), under the names this code uses.
 namespace region {
-inline constexpr std::uint32_t kTable = 0x56D428;
-inline constexpr std::uint32_t kSize = 68;
-inline constexpr std::uint32_t kCount = 20;
-inline constexpr std::uint32_t kName = 0;
-inline constexpr std::uint32_t kWord16 = 16;
-inline constexpr std::uint32_t kModelTable = 20;
-inline constexpr std::uint32_t kFileBlock = 24;
-inline constexpr std::uint32_t kWord28 = 28;
-inline constexpr std::uint32_t kWord32 = 32;
-inline constexpr std::uint32_t kModelCount = 56;  // u16
-inline constexpr std::uint32_t kByte63 = 63;
+inline constexpr std::uint32_t kTable = psx::kRegionTable;
+inline constexpr std::uint32_t kSize = psx::kRegionSize;
+inline constexpr std::uint32_t kCount = psx::kRegionCount;
+inline constexpr std::uint32_t kName = psx::region_field::kName;
+inline constexpr std::uint32_t kWord16 = psx::region_field::kItems;
+inline constexpr std::uint32_t kModelTable = psx::region_field::kModelTable;
+inline constexpr std::uint32_t kFileBlock = psx::region_field::kFileBase;
+inline constexpr std::uint32_t kWord28 = psx::region_field::kAnimation;
+inline constexpr std::uint32_t kWord32 = psx::region_field::kHierarchy;
+inline constexpr std::uint32_t kModelCount = psx::region_field::kMarkedModels;  // u16: the region's models
+inline constexpr std::uint32_t kByte63 = psx::region_field::kSkaterByteB;
 }  // namespace region
 
-inline constexpr std::uint32_t region_record(std::uint32_t slot) { return region::kTable + region::kSize * slot; }
+inline constexpr std::uint32_t region_record(std::uint32_t slot) { return psx::region_record(slot); }
+
+// Scene material fields.
+inline constexpr std::uint32_t kMaterialUseCount = psx::material_field::kUsage;  // u16
+inline constexpr std::uint32_t kMaterialChecksum = psx::material_field::kChecksum;
 
 // A PSX model record: a 28-byte header, then 8-byte vertices and normals
 // {i16 x, y, z, u16 pad}, then the faces.

@@ -47,6 +47,12 @@ void CreateObjKit::load_skater_bitmap(std::uint32_t checksum, std::uint32_t name
   bridge.engine(kLoadSkaterBitmap, {checksum, name}, bridge.memory.cstring(name, kNameLimit));
 }
 
+void CreateObjKit::record_name(std::uint32_t k, std::uint32_t slot, std::uint32_t name) {
+  // The nine name fields end the object's texture state: a slot past them keeps no name.
+  if (slot >= kTextureSlots) return;
+  blocks::copy_string_into(bridge, k + skater::kTextureNames + kTextureNameSize * slot, name, kTextureNameSize);
+}
+
 void CreateObjKit::refresh_slot(std::uint32_t k, std::uint32_t slot, std::uint32_t checksum, bool preset,
                                 std::uint32_t value) {
   bridge.thiscall(kSetPaletteHandle, k, {slot, checksum});
@@ -68,6 +74,7 @@ std::string name_prefix(const flat_memory::RetailMemory& memory, std::uint32_t a
 
 // Whether the slot's recorded texture name is the one in the buffer.
 bool names_match(const flat_memory::RetailMemory& memory, std::uint32_t k, std::uint32_t slot) {
+  if (slot >= kTextureSlots) return false;  // no name is kept past the nine slots
   return name_prefix(memory, k + skater::kTextureNames + kTextureNameSize * slot) ==
          name_prefix(memory, scratch::kTextureName);
 }
@@ -92,8 +99,7 @@ void CreateObjKit::apply_texture(std::uint32_t k, std::uint32_t checksum, std::u
   }
   load_skater_bitmap(checksum, scratch::kTextureName);
   if (slot == 2) load_skater_bitmap(word_at(memory, k + skater::kSecondMaterial), scratch::kTextureName);
-  blocks::copy_string_into(bridge, k + skater::kTextureNames + kTextureNameSize * slot, scratch::kTextureName,
-                           kTextureNameSize);
+  record_name(k, slot, scratch::kTextureName);
   refresh_slot(k, slot, checksum, true, flag);
 }
 
@@ -121,7 +127,7 @@ void CreateObjKit::attach_loaded_bitmap(std::uint32_t k, std::uint32_t bitmap, s
   const std::string text = memory.cstring(name, kNameLimit);
   bridge.engine(kLoadBmp, {checksum, bitmap, name}, text);
   if (slot == 2) bridge.engine(kLoadBmp, {word_at(memory, k + skater::kSecondMaterial), bitmap, name}, text);
-  blocks::copy_string_into(bridge, k + skater::kTextureNames + kTextureNameSize * slot, name, kTextureNameSize);
+  record_name(k, slot, name);
   refresh_slot(k, slot, checksum, true, slot == 2 && flag != 0 ? 1 : 0);
 }
 

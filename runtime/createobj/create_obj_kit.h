@@ -196,6 +196,8 @@ class CreateObjKit {
   std::uint32_t checked_definition_region(std::uint32_t database);
   // Loads a bitmap into a material by checksum through the bridge.
   void load_skater_bitmap(std::uint32_t checksum, std::uint32_t name);
+  // Records the slot's texture name (cut to its 16-byte field).
+  void record_name(std::uint32_t skater, std::uint32_t slot, std::uint32_t name);
   // SetPaletteHandle, then ApplyColourPreset and UpdateTextureAnimation as given.
   void refresh_slot(std::uint32_t skater, std::uint32_t slot, std::uint32_t checksum, bool preset,
                     std::uint32_t value);

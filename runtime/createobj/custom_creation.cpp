@@ -26,8 +26,7 @@ constexpr std::uint32_t kSpoolReset = 0x4B52B0;        // PlayerSpool_Reset
 
 constexpr std::uint32_t kManagerSize = 27152, kTrickManagerSize = 5132;
 constexpr std::uint32_t kPlayerSkaters = 0x568648;  // two words: the players' custom skaters
-constexpr std::uint32_t kCharacters = 0x53A514, kCharacterSize = 368, kCharacterCount = 20;
-constexpr std::uint32_t kCustomCharacter = 0x02;
+constexpr std::uint32_t kCharacterCount = 20;
 constexpr std::uint32_t kCustomSlots = 4;
 constexpr std::uint32_t kBodyGroupSets = 100;  // of the custom-skater record: one word a body group
 constexpr std::uint32_t kSetTextures = 48, kEntryName = 8, kVariantCharacter = 15;
@@ -93,7 +92,7 @@ void CreateObjKit::init_all_custom_skaters() {
   if (tricks != 0) bridge.thiscall(kTrickManagerInit, tricks);
   std::uint32_t custom = 0;
   for (std::uint32_t c = 0; c < kCharacterCount; ++c) {
-    if ((byte_at(memory, kCharacters + kCharacterSize * c) & kCustomCharacter) == 0) continue;
+    if ((byte_at(memory, psx::kCharacterFlags + psx::kCharacterSize * c) & psx::kCustomCharacter) == 0) continue;
     if (custom >= kCustomSlots) bridge.services.assert_failed(kAssertTooManyCustom);
     bridge.engine(kInitRecord, {custom, manager, tricks});
     ++custom;

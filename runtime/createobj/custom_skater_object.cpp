@@ -27,7 +27,6 @@ constexpr std::uint32_t kFindMaterial = 0x4B2030;         // PSX_FindSceneMateri
 constexpr std::uint32_t kFindRegionByName = 0x4B3230;     // PSX_FindLoadedRegionByName
 constexpr std::uint32_t kFreeUnusedMaterials = 0x4B2390;  // PSX_FreeUnusedMaterials
 constexpr std::uint32_t kClearSourceLookup = 0x48A420;    // Palette_ClearSourceLookup
-constexpr std::uint32_t kMaterialUseCount = 16;           // u16 in a scene material
 
 constexpr std::uint32_t kPartsManifest = 0x526008, kSlotsManifest = 0x525FFC;
 constexpr std::uint32_t kDefinitionLimit = 10;

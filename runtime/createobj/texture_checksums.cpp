@@ -29,7 +29,7 @@ constexpr std::uint32_t kScorePalette = 0x4B4E00;    // PSX_ScoreMaterialPalette
 constexpr std::uint32_t kBoardLog = 0x526280;
 
 // Scene material fields.
-constexpr std::uint32_t kLeft = 0, kTop = 1, kRight = 10, kBottom = 11, kVariant = 12, kKey = 24;
+constexpr std::uint32_t kLeft = 0, kTop = 1, kRight = 10, kBottom = 11, kVariant = 12, kKey = kMaterialChecksum;
 // Face fields.
 constexpr std::uint32_t kFaceMaterial = 16, kFaceVariant = 28, kFaceMatchesVariant = 0x20;
 constexpr std::uint64_t kPartNameLimit = 33;

@@ -84,6 +84,32 @@ TEST_F(BuildTest, TheSkatersRegionIsNamedForItsDefinition) {
   EXPECT_EQ(u32(k + skater::kDirty), 1u);
 }
 
+TEST_F(BuildTest, WithoutAFreeRegionNothingIsWrittenBeforeTheRegionTable) {
+  answer(0x4B4640, 0xFFFFFFFF);
+  // The definition loader gives its copy back and leaves the slot empty.
+  const std::uint32_t d = build.reserve(44), file = build.reserve(16);
+  method(kDefinitionConstruct, d);
+  answer(0x448DD0, file);
+  method(0x42F950, d, 1u, 0u, 4u);
+  EXPECT_EQ(static_cast<std::int32_t>(u32(d + 32)), -1);
+  EXPECT_EQ(args_of("mem_delete"), (Calls{{file}}));
+  EXPECT_EQ(count_of(engine(0x4B2450)), 0u);
+  // A skater without a region of its own: the routines that need one only assert.
+  const std::uint32_t k = build.reserve(skater::kSize), db = build.reserve(model::database::kSize);
+  put_u32(k + skater::kPartDatabase, db);
+  put_u32(db + model::database::kDefinitionRegion, 2);
+  build.region(2, "vw2def0", {});
+  const std::vector<std::uint8_t> before = a.memory.bytes(0x56D428 - 68, 68);
+  forget_calls();
+  method(kAttachRegion, k, 0u);
+  method(0x423BE0, k, build.reserve(64));
+  EXPECT_EQ(static_cast<std::int32_t>(u32(k + skater::kRegion)), -1);
+  EXPECT_EQ(a.memory.bytes(0x56D428 - 68, 68), before);
+  EXPECT_EQ(count_of("alloc"), 0u);
+  EXPECT_EQ(count_of(engine(0x47FE30)), 0u);
+  EXPECT_EQ(assertions(), (std::vector<std::uint32_t>{0x526274, 0x526274, 0x526274}));
+}
+
 TEST_F(BuildTest, WeldsTieVerticesWithinNineUnitsOnEveryAxis) {
   const std::uint32_t s0 = build.model(Model{0, {{0, 0, 0, 0}}, {}, {}});
   const std::uint32_t s1 = build.model(Model{0, {{9, 0, 0, 0}, {10, 0, 0, 0}, {9, -9, 9, 0}}, {}, {}});

@@ -172,6 +172,15 @@ TEST_F(ApplyTest, ASpooledSkaterQueuesTheLoadAndKeepsItsName) {
   EXPECT_EQ(u32(entry + 40), k);
 }
 
+TEST_F(ApplyTest, AnAttachedBitmapRecordsItsNameOnlyForTheNineSlots) {
+  put_u32(k + skater::kColours, 0x01020304);
+  const std::uint32_t name = build.text("bitmap_of_a_long_name.bmp");
+  for (std::uint32_t slot : {8u, 9u}) method(0x422B30, k, 0x7000u, 0xE1u, slot, name, 0u, 0u);
+  EXPECT_EQ(text_at(k + skater::kTextureNames + 16 * 8), "bitmap_of_a_lon");
+  EXPECT_EQ(u32(k + skater::kColours), 0x01020304u);  // the field after the names
+  EXPECT_EQ(args_of(engine(0x457E10)), (Calls{{0xE1, 0x7000, name}, {0xE1, 0x7000, name}}));
+}
+
 TEST_F(ApplyTest, BodyGroupsTwoAndThreeOnlyVisitTheTextureFolder) {
   put_u32(0x56A87C, 0x5500);
   answer(0x41DC30, build.reserve(68));
