@@ -38,6 +38,16 @@ std::uint32_t normal_address(const flat_memory::RetailMemory& memory, std::uint3
   return vertex_address(model, half_at(memory, model + kVertexCount) + j);
 }
 
+// The model addresses of a region's table, in model order.
+std::vector<std::uint32_t> models_of(const flat_memory::RetailMemory& memory, std::uint32_t r) {
+  const std::uint32_t count = half_at(memory, r + region::kModelCount);
+  const std::uint32_t table = word_at(memory, r + region::kModelTable);
+  std::vector<std::uint32_t> models;
+  models.reserve(count);
+  for (std::uint32_t i = 0; i < count; ++i) models.push_back(word_at(memory, table + 4 * i));
+  return models;
+}
+
 // Adds `delta` to the 16-bit x of a vertex or normal, wrapping.
 void add_to_x(flat_memory::RetailMemory& memory, std::uint32_t entry, std::int32_t delta) {
   set_half_at(memory, entry, static_cast<std::uint32_t>(short_at(memory, entry) + delta));
@@ -82,13 +92,9 @@ std::int32_t CreateStitch::map_reverse(std::int32_t value, std::uint32_t map) {
 std::uint32_t CreateStitch::map_has(std::int32_t key, std::uint32_t map) { return map_lookup(key, map) != -1 ? 1 : 0; }
 
 std::vector<std::uint32_t> CreateStitch::stitch_log(std::uint32_t r) {
-  const std::uint32_t models = half_at(bridge.memory, r + region::kModelCount);
-  const std::uint32_t table = word_at(bridge.memory, r + region::kModelTable);
   std::vector<std::uint32_t> starts;
-  starts.reserve(models);
   std::uint32_t total = 0;
-  for (std::uint32_t i = 0; i < models; ++i) {
-    const std::uint32_t m = word_at(bridge.memory, table + 4 * i);
+  for (const std::uint32_t m : models_of(bridge.memory, r)) {
     starts.push_back(total);
     if (m == 0) {
       // An empty slot holds no seams.
@@ -119,10 +125,9 @@ void CreateStitch::copy_models(std::uint32_t source, std::uint32_t destination, 
     bridge.services.note("mem_delete", {block}, {});
     set_word_at(bridge.memory, slots + 4 * d, 0);
   }
-  const std::uint32_t models = half_at(bridge.memory, source + region::kModelCount);
-  const std::uint32_t table = word_at(bridge.memory, source + region::kModelTable);
-  for (std::uint32_t i = 0; i < models; ++i) {
-    const std::uint32_t m = word_at(bridge.memory, table + 4 * i);
+  const std::vector<std::uint32_t> models = models_of(bridge.memory, source);
+  for (std::uint32_t i = 0; i < models.size(); ++i) {
+    const std::uint32_t m = models[i];
     if (m == 0) {
       bridge.services.assert_failed(kAssertNullModel);
       continue;
@@ -153,10 +158,7 @@ void CreateStitch::reorder_stitches(std::uint32_t source, std::uint32_t destinat
   if (starts == 0) bridge.services.assert_failed(kAssertReorderStarts);
   const std::vector<std::uint32_t> new_starts = stitch_log(destination);
   const std::uint32_t source_models = half_at(bridge.memory, source + region::kModelCount);
-  const std::uint32_t models = half_at(bridge.memory, destination + region::kModelCount);
-  const std::uint32_t table = word_at(bridge.memory, destination + region::kModelTable);
-  for (std::uint32_t i = 0; i < models; ++i) {
-    const std::uint32_t m = word_at(bridge.memory, table + 4 * i);
+  for (const std::uint32_t m : models_of(bridge.memory, destination)) {
     if (m == 0) {
       bridge.services.assert_failed(kAssertNullModel);
       continue;
@@ -200,10 +202,7 @@ void CreateStitch::add_stitch(std::uint32_t r, std::uint32_t seam, std::uint32_t
   const bool already_seam = (byte_at(bridge.memory, seam + kPad) & kSeamVertex) != 0;
   std::uint32_t seams_before = 0;
   bool passed = false;
-  const std::uint32_t models = half_at(bridge.memory, r + region::kModelCount);
-  const std::uint32_t table = word_at(bridge.memory, r + region::kModelTable);
-  for (std::uint32_t i = 0; i < models; ++i) {
-    const std::uint32_t m = word_at(bridge.memory, table + 4 * i);
+  for (const std::uint32_t m : models_of(bridge.memory, r)) {
     if (m == 0) continue;  // an empty slot has no vertices
     const std::uint32_t vertices = half_at(bridge.memory, m + kVertexCount);
     for (std::uint32_t j = 0; j < vertices; ++j) {
