@@ -139,6 +139,23 @@ TEST_F(SkaterTest, ReleaseHoldsTheModelsMaterialsAndDestroyGivesThemBack) {
   EXPECT_EQ(u32(k), 0x5184B4u);
 }
 
+TEST_F(SkaterTest, AMissingOrUnheldMaterialIsSkippedOnDestruction) {
+  const std::uint32_t k = constructed(0x20000000);
+  const std::uint32_t unheld = build.material({0xD4});
+  materials = {{0xD4, unheld}};
+  std::vector<std::uint32_t> models;
+  for (std::uint32_t i = 0; i < 19; ++i) models.push_back(build.model(Model{}));
+  build.region(6, "CUSTOM2", models);
+  put_u32(k + skater::kRegion, 6);
+  put_u32(k + skater::kMaterialChecksums, 0xC3);  // no such material
+  put_u32(k + skater::kMaterialChecksums + 4, 0xD4);
+  put_u32(k + skater::kMaterialCount, 2);
+  forget_calls();
+  method(kDestruct, k);
+  EXPECT_EQ(u16(unheld + 16), 0u);  // not wrapped below 0
+  EXPECT_EQ(assertions(), (std::vector<std::uint32_t>{0x52624C, 0x526240}));
+}
+
 TEST_F(SkaterTest, DeleteDispatchActsByTheFirstVtableSlot) {
   // A class the dispatch does not know: its scalar delete by address with (object, 1).
   const std::uint32_t other = build.reserve(16);

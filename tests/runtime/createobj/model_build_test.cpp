@@ -84,6 +84,53 @@ TEST_F(BuildTest, TheSkatersRegionIsNamedForItsDefinition) {
   EXPECT_EQ(u32(k + skater::kDirty), 1u);
 }
 
+TEST_F(BuildTest, TheSelectedRowOfEachGroupIsShownAndThePartOrderFollowsTheMap) {
+  const std::uint32_t k = build.reserve(skater::kSize), db = build.reserve(model::database::kSize);
+  put_u32(k + skater::kPartDatabase, db);
+  put_u32(k + skater::kRegion, 0xFFFFFFFF);
+  put_u32(db + model::database::kDefinitionRegion, 2);
+  struct Part {
+    std::uint32_t group, row;
+    bool shown;
+  };
+  const std::vector<Part> parts = {{0, 0, true}, {0, 1, false}, {3, 0, true}, {2, 2, false}, {4, 0, false}};
+  std::vector<std::uint32_t> models;
+  for (std::uint32_t i = 0; i < parts.size(); ++i) {
+    models.push_back(build.model(Model{static_cast<std::uint8_t>(parts[i].shown ? 0x20 : 0), {}, {}, {}}));
+    build.part(db, i, "p" + std::to_string(i), parts[i].group, parts[i].row, static_cast<std::int32_t>(10 + i));
+  }
+  build.region(2, "vw2def0", models);
+  put_u32(db + model::database::kPartCount, static_cast<std::uint32_t>(parts.size()));
+  method(0x421410, k);  // the names reset restitches
+  for (std::uint32_t i = 0; i < parts.size(); ++i) {
+    EXPECT_EQ((u8(models[i]) & 0x20) == 0, parts[i].shown) << i;
+  }
+  EXPECT_EQ(u32(k + skater::kDirty), 1u);
+  forget_calls();
+  const std::uint32_t object = build.reserve(64);
+  method(0x421460, k, object);
+  const Calls order = args_of(engine(0x480CD0));
+  ASSERT_EQ(order.size(), 19u);
+  EXPECT_EQ(order[4], (std::vector<std::uint32_t>{object, 4, 10}));  // the first shown part took slot 4
+  EXPECT_EQ(order[5], (std::vector<std::uint32_t>{object, 5, 12}));
+}
+
+TEST_F(BuildTest, DestroyingADefinitionDeletesEachSkaterOnce) {
+  const std::uint32_t d = build.reserve(44), k = build.reserve(skater::kSize);
+  method(kDefinitionConstruct, d);
+  put_u32(k, 0x518770);
+  put_u32(k + skater::kRegion, 0xFFFFFFFF);
+  put_u32(d + 8, k);
+  const std::vector<std::uint8_t> regions = a.memory.bytes(0x56D428, 68 * 20);
+  put_u32(0x518848, 0x42F8B0);
+  kits->create_obj_kit.delete_object(d);
+  EXPECT_EQ(args_of("operator_delete"), (Calls{{k}, {d}}));
+  EXPECT_EQ(u32(d + 8), 0u);
+  EXPECT_EQ(u32(k), 0x5184B4u);
+  EXPECT_EQ(u32(d), 0x5184B4u);
+  EXPECT_EQ(a.memory.bytes(0x56D428, 68 * 20), regions);
+}
+
 TEST_F(BuildTest, WithoutAFreeRegionNothingIsWrittenBeforeTheRegionTable) {
   answer(0x4B4640, 0xFFFFFFFF);
   // The definition loader gives its copy back and leaves the slot empty.
@@ -135,6 +182,12 @@ TEST_F(BuildTest, WeldsTieVerticesWithinNineUnitsOnEveryAxis) {
   EXPECT_EQ(a.get<std::int16_t>(d1 + 28 + 16), 0);  // seam index 0
   EXPECT_EQ(u8(s1 + 28 + 6), 0u);                   // the source models stay as they were
   EXPECT_EQ(args_of(engine(0x430920)), (Calls{{0x9000}}));
+  // Without object storage the pairs are skipped.
+  forget_calls();
+  answer(0x47FD30, 0);
+  call(0x4252C0, source, source, destination, map);
+  EXPECT_EQ(count_of(engine(0x430920)), 0u);
+  EXPECT_EQ(count_of(engine(0x47FE30)), 0u);
   // A pair whose slot has no source model welds nothing.
   forget_calls();
   call(kWeldPair, 0x9000u, source, destination, 2u, 3u, map);

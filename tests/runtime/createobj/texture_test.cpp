@@ -181,6 +181,27 @@ TEST_F(ApplyTest, AnAttachedBitmapRecordsItsNameOnlyForTheNineSlots) {
   EXPECT_EQ(args_of(engine(0x457E10)), (Calls{{0xE1, 0x7000, name}, {0xE1, 0x7000, name}}));
 }
 
+TEST_F(ApplyTest, PreviewGroupsApplyGroupFiveOnlyWithTheGroupFourSetsVariant) {
+  put_u32(0x56A87C, 0x5500);
+  const std::uint32_t entry = build.reserve(32);
+  put_text(entry + 8, "plain001.bmp");
+  const std::uint32_t set = build.reserve(68);
+  for (std::uint32_t i = 0; i < 4; ++i) put_u32(set + 48 + 4 * i, entry);
+  answer(0x41DC30, set);
+  for (const std::uint8_t variant : {0, 1}) {
+    forget_calls();
+    a.put<std::uint8_t>(set + 65, variant);
+    put_u32(k + skater::kPaletteHandles + 4 * 7, 0x77);
+    for (std::uint32_t i = 0; i < 9; ++i) put_text(k + skater::kTextureNames + 16 * i, "dflt");
+    method(0x422D80, k, 1u, 2u, 3u, 0u);
+    bool slot7 = false;
+    for (const auto& args : args_of(engine(0x422460))) slot7 = slot7 || args.at(1) == 7;
+    EXPECT_EQ(slot7, variant != 0);
+    EXPECT_EQ(u32(k + skater::kPaletteHandles + 4 * 7), variant != 0 ? 0x77u : 0u);
+    EXPECT_EQ(u32(k + skater::kPreviewVariant), variant != 0 ? 0u : 1u);
+  }
+}
+
 TEST_F(ApplyTest, BodyGroupsTwoAndThreeOnlyVisitTheTextureFolder) {
   put_u32(0x56A87C, 0x5500);
   answer(0x41DC30, build.reserve(68));
