@@ -103,6 +103,8 @@ inline constexpr std::uint32_t kByte63 = psx::region_field::kSkaterByteB;
 }  // namespace region
 
 inline constexpr std::uint32_t region_record(std::uint32_t slot) { return psx::region_record(slot); }
+// Whether a region word names one of the table's slots (-1: no region).
+inline constexpr bool has_region(std::int32_t slot) { return slot >= 0 && slot < static_cast<std::int32_t>(region::kCount); }
 
 // Scene material fields.
 inline constexpr std::uint32_t kMaterialUseCount = psx::material_field::kUsage;  // u16

@@ -32,8 +32,6 @@ constexpr std::uint32_t kBlockSize = 0x46F510;     // Mem_GetBlockSize
 
 constexpr std::uint32_t kAssertFileHeld = 0x526874, kAssertNoSkater = 0x527D3C;
 
-bool has_region(std::int32_t slot) { return slot >= 0 && slot < static_cast<std::int32_t>(region::kCount); }
-
 }  // namespace
 
 std::uint32_t CreateObjKit::definition_construct(std::uint32_t d) {

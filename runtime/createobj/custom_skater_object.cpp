@@ -102,7 +102,7 @@ std::uint32_t CreateObjKit::part_database_construct(std::uint32_t db, std::uint3
   process_spooler_entry(db, kPartsManifest);
   find_animation_indexes(db, kSlotsManifest);
   // Without a definition region there are no models to collect from.
-  if (slot >= 0 && slot < static_cast<std::int32_t>(region::kCount)) {
+  if (has_region(slot)) {
     build_checksums(db, create::model::region_record(static_cast<std::uint32_t>(slot)));
   }
   return db;
@@ -112,7 +112,7 @@ void CreateObjKit::skater_destruct(std::uint32_t k) {
   auto& memory = bridge.memory;
   set_word_at(memory, k, kSkaterVtable);
   const std::int32_t slot = int_at(memory, k + skater::kRegion);
-  if (slot != -1) {
+  if (has_region(slot)) {
     const std::uint32_t r = create::model::region_record(static_cast<std::uint32_t>(slot));
     const std::uint32_t table = word_at(memory, r + region::kModelTable);
     if (table <= 4) {

@@ -44,8 +44,6 @@ constexpr std::uint32_t kAssertStitchDatabase = 0x5262C4, kAssertNoDefinition = 
 constexpr std::uint32_t kAssertPartCount = 0x5261CC, kAssertNoObject = 0x5263B4;
 constexpr std::uint32_t kAssertBuildSkater = 0x526674, kAssertBuildObject = 0x526668;
 
-bool has_region(std::int32_t slot) { return slot >= 0 && slot < static_cast<std::int32_t>(region::kCount); }
-
 }  // namespace
 
 void CreateObjKit::attach_region(std::uint32_t k, std::uint32_t slot) {

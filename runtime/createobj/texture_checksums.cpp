@@ -213,7 +213,7 @@ void CreateObjKit::find_board_checksum(std::uint32_t k, std::uint32_t list, std:
   if (list == 0) bridge.services.assert_failed(kAssertBoard);
   if (count == 0) bridge.services.assert_failed(kAssertBoard);
   const std::int32_t slot = int_at(memory, k + skater::kRegion);
-  if (slot == -1) {
+  if (!has_region(slot)) {
     bridge.services.assert_failed(kAssertBoard);  // no region, no model to search
     return;
   }

@@ -88,7 +88,7 @@ void CreateObjKit::part_database_destruct(std::uint32_t db) {
   set_word_at(bridge.memory, db, kPartDatabaseVtable);
   const std::int32_t slot = int_at(bridge.memory, db + database::kDefinitionRegion);
   // A database that found no definition region has none to unload.
-  if (slot >= 0 && slot < static_cast<std::int32_t>(region::kCount)) {
+  if (has_region(slot)) {
     bridge.engine(kClearRegion, {static_cast<std::uint32_t>(slot), 1, 0});
   }
   set_word_at(bridge.memory, db, kClassVtable);
