@@ -68,7 +68,8 @@ TEST_F(StitchTest, CopyAndRebaseRenumbersTheReferencesOfTheChosenModels) {
   const std::uint32_t m0 = build.model(Model{0, {{1, 2, 3, 1}, {4, 5, 6, 0}}, {}, {Face{0, 32}}});
   const std::uint32_t m1 = build.model(Model{0x20, {{0, 0, 0, 1}}, {}, {}});
   const std::uint32_t m2 = build.model(Model{0, {{0, 0, 0, 1}, {16, 0, 0, 2}}, {{}, {100, 0, 0, 0}}, {}});
-  const std::uint32_t m3 = build.model(Model{0, {{0, 0, 0, 2}, {16, 0, 0, 2}}, {{200, 0, 0, 0}, {300, 0, 0, 0}}, {}});
+  const std::uint32_t m3 = build.model(
+      Model{0, {{0, 0, 0, 2}, {16, 0, 0, 2}, {24, 0, 0, 2}}, {{200, 0, 0, 0}, {300, 0, 0, 0}, {400, 0, 0, 0}}, {}});
   const std::uint32_t m4 = build.model(Model{});  // chosen, but without a destination slot
   const std::uint32_t source = build.region(2, "vw2def0", {m0, m1, m2, m3, m4});
   std::vector<std::uint32_t> slots(19, 0);
@@ -82,7 +83,7 @@ TEST_F(StitchTest, CopyAndRebaseRenumbersTheReferencesOfTheChosenModels) {
   const std::uint32_t table = u32(destination + 20);
   EXPECT_EQ(u16(destination + 56), 3u);
   EXPECT_EQ(args_of("mem_delete"), (std::vector<std::vector<std::uint32_t>>{{0x30000000}}));
-  EXPECT_EQ(args_of("alloc"), (std::vector<std::vector<std::uint32_t>>{{92, 0, 1, 0}, {60, 0, 1, 0}, {60, 0, 1, 0}}));
+  EXPECT_EQ(args_of("alloc"), (std::vector<std::vector<std::uint32_t>>{{92, 0, 1, 0}, {60, 0, 1, 0}, {76, 0, 1, 0}}));
   EXPECT_EQ(a.memory.bytes(u32(table + 4), 92), a.memory.bytes(m0, 92));
   EXPECT_EQ(u32(table + 28), 0u);
   EXPECT_EQ(assertions(), (std::vector<std::uint32_t>{0x526854}));  // three models, not 19
@@ -95,6 +96,10 @@ TEST_F(StitchTest, CopyAndRebaseRenumbersTheReferencesOfTheChosenModels) {
   EXPECT_EQ(x_of(normal(d2, 0)), 208);
   EXPECT_EQ(x_of(vertex(d2, 1)), 0);
   EXPECT_EQ(x_of(normal(d2, 1)), 300 - 16);
+  // A seam past the last chosen model has no destination numbering: the reference keeps its value.
+  EXPECT_EQ(x_of(vertex(d2, 2)), 24);
+  EXPECT_EQ(x_of(normal(d2, 2)), 400);
+  EXPECT_EQ(assertions(), (std::vector<std::uint32_t>{0x526854, 0x5268D4}));
 }
 
 TEST_F(StitchTest, AddStitchNumbersTheNewSeamAndShiftsLaterReferences) {
