@@ -61,6 +61,19 @@ TEST_F(BuildTest, BodyScaleClampsTheBodyAndFollowsTheFattenMode) {
   }
 }
 
+TEST_F(BuildTest, WithoutAHostTheFattenWordsGoAlone) {
+  replay();
+  const std::uint32_t k = build.reserve(skater::kSize), object = build.reserve(64);
+  put_u32(k + skater::kDirty, 1);
+  a.put<std::uint8_t>(0x56A488 + 35, 110);
+  method(kBodyScale, k, object);
+  std::vector<std::vector<std::uint32_t>> fatten;
+  for (const auto& c : a.services.calls) {
+    if (c.name == engine(0x48FD60)) fatten.push_back(c.args);
+  }
+  EXPECT_EQ(fatten, (Calls{{110, 0, 0}}));
+}
+
 TEST_F(BuildTest, TheSkatersRegionIsNamedForItsDefinition) {
   const std::uint32_t k = build.reserve(skater::kSize), db = build.reserve(model::database::kSize);
   put_u32(k + skater::kPartDatabase, db);
