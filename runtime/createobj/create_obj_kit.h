@@ -5,6 +5,7 @@
 // retail code by retail address.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "runtime/core/core_kit.h"
@@ -40,6 +41,166 @@ class CreateObjKit {
   void career_loading_screen(std::uint32_t type);
   // Every field of a guest font record but its vtable word.
   void copy_font_fields(std::uint32_t destination, std::uint32_t source);
+
+  // --- The custom skater's model ---
+  // Custom skater object and part database (custom_skater_object.cpp).
+  // 0x41FF50 MySkater__Construct: part database for definition n, palette
+  // buffer (the given one or a new 0x9000 bytes), default texture names.
+  std::uint32_t skater_construct(std::uint32_t skater, std::uint32_t definition, std::uint32_t unused,
+                                 std::uint32_t buffer);
+  // 0x4200D0 MySkater__Free: gives back the region, its model blocks and the
+  // material use counts, the part database and the palettes.
+  void skater_destruct(std::uint32_t skater);
+  // 0x4200B0 MySkater__ScalarDelete.
+  std::uint32_t skater_scalar_delete(std::uint32_t skater, std::uint32_t flags);
+  // 0x422EC0 MySkater__Delete: `delete_object` of a skater (0 asserts).
+  void skater_delete(std::uint32_t skater);
+  // 0x4206C0 MySkater__ReleasePartDatabase: holds the model's materials and
+  // drops the part database.
+  void release_part_database(std::uint32_t skater);
+  // 0x41F1E0 Create_SpoolTextures: the part database of "vw2def<n>" from the
+  // part manifests and the definition region's materials.
+  std::uint32_t part_database_construct(std::uint32_t database, std::uint32_t definition);
+  // The deleting dispatch over the guest classes by their vtable's first slot.
+  void delete_object(std::uint32_t object);
+
+  // Part manifests (part_manifests.cpp).
+  // 0x41F4B0 MySkater__ProcessSpoolerEntry: the part records and their
+  // groups' texture rows from the part manifest.
+  void process_spooler_entry(std::uint32_t database, std::uint32_t manifest);
+  // 0x41F7C0 MySkater__Free2: each part's animation slot from the slot manifest.
+  void find_animation_indexes(std::uint32_t database, std::uint32_t manifest);
+  // 0x41FC80 PartDatabase_BuildChecksums: each part's material checksums; `part_count`.
+  std::uint32_t build_checksums(std::uint32_t database, std::uint32_t region);
+  // The part manifest loader's tables and count (replayed from its scripted
+  // values without a host); the manifest block.
+  std::uint32_t load_manifest(std::uint32_t manifest, std::uint32_t names, std::uint32_t textures,
+                              std::uint32_t count_word);
+
+  // Texture databases, the texture-set manager and the texture spooler (texture_spooler.cpp).
+  std::uint32_t texture_database_construct(std::uint32_t database);   // 0x41D790
+  void texture_database_destruct(std::uint32_t database);             // 0x41D7D0
+  std::uint32_t texture_database_scalar_delete(std::uint32_t database, std::uint32_t flags);  // 0x41D7B0
+  std::uint32_t texture_manager_construct(std::uint32_t manager);     // 0x41DB50 TextureSetManager_Initialize
+  void texture_manager_destruct(std::uint32_t manager);               // 0x41DBE0
+  std::uint32_t texture_manager_scalar_delete(std::uint32_t manager, std::uint32_t flags);  // 0x41DBC0
+  void part_database_destruct(std::uint32_t database);                // 0x41F370: unloads "vw2def<n>"
+  std::uint32_t part_database_scalar_delete(std::uint32_t database, std::uint32_t flags);  // 0x41F350
+  std::uint32_t spooler_construct(std::uint32_t spooler);             // 0x424550
+  void spooler_destruct(std::uint32_t spooler);                       // 0x4245C0
+  std::uint32_t spooler_scalar_delete(std::uint32_t spooler, std::uint32_t flags);  // 0x4245A0
+  // 0x424610 Spooler_Clear: every slot free, not busy.
+  void spooler_clear(std::uint32_t spooler);
+  // 0x424630 Spooler_Pump: finishes at most one load and starts at most one;
+  // 1 when nothing is loading or pending.
+  std::uint32_t spooler_pump(std::uint32_t spooler);
+  std::uint32_t texture_spooler_construct();  // 0x423B10 Create_SpoolerUpdateThunk
+  void texture_spooler_clear();               // 0x422B20 Create_SpoolerUpdate
+  std::uint32_t texture_spooler_pump();       // 0x422B10 Create_SpoolTexturesThunk
+
+  // Model assembly (model_assembly.cpp).
+  // 0x420C10 MySkater__AttachRegion: the skater's own region "CUSTOM<n>".
+  void attach_region(std::uint32_t skater, std::uint32_t slot);
+  // 0x420FA0 Collision_InitModelCacheSlot: the region's 19-slot model table.
+  void init_model_cache_slot(std::uint32_t skater);
+  // 0x421410 MySkater__ResetTextureNames: default names, restitched, dirty.
+  void reset_texture_names(std::uint32_t skater);
+  // 0x421690 MySkater__StitchParts: shows the selected parts and stitches
+  // and welds them into the skater's region.
+  void stitch_parts(std::uint32_t skater);
+  // 0x421460 MySkater__AssignModelPartOrder.
+  void assign_model_part_order(std::uint32_t skater, std::uint32_t object);
+  // 0x422E30 MySkater__ApplyBodyScale: scale and fattening once per reset.
+  void apply_body_scale(std::uint32_t skater, std::uint32_t object);
+  // 0x423BE0 CustomSkater_BuildObject.
+  void build_object(std::uint32_t skater, std::uint32_t object);
+
+  // Part stitcher and welds (part_stitcher.cpp).
+  std::uint32_t stitcher_construct(std::uint32_t stitcher, std::uint32_t source, std::uint32_t destination,
+                                   std::uint32_t map);  // 0x424900
+  void stitcher_destruct(std::uint32_t stitcher);        // 0x424A80
+  std::uint32_t stitcher_scalar_delete(std::uint32_t stitcher, std::uint32_t flags);  // 0x424A60
+  // 0x4252C0 PartStitcher_Weld: slots 0 with 1, then 2 with 3, in the posed skater.
+  void weld(std::uint32_t name_region, std::uint32_t source, std::uint32_t destination, std::uint32_t map);
+  // 0x4254C0 PartStitcher_WeldPair: stitches the posed vertices of slots a
+  // and b that lie within 9 units on every axis.
+  void weld_pair(std::uint32_t object, std::uint32_t source, std::uint32_t destination, std::uint32_t a,
+                 std::uint32_t b, std::uint32_t map);
+
+  // Texture checksums (texture_checksums.cpp).
+  // 0x41F900 Part_CollectChecksums: the distinct material checksums of a model's faces.
+  void collect_checksums(std::uint32_t database, std::uint32_t region, std::uint32_t model, std::uint32_t list,
+                         std::uint32_t count_word);
+  // The checksums of the visible models whose part is named so.
+  void collect_named(std::uint32_t database, std::uint32_t region, std::uint32_t name, std::uint32_t list,
+                     std::uint32_t count_word);
+  // 0x421910 CreatePart_SelectMaterialChecksum: the part's largest or smallest texture.
+  std::uint32_t select_material_checksum(std::uint32_t skater, std::uint32_t name, std::uint32_t largest);
+  // 0x421BA0 CreatePart_FindMaterialChecksum: the part's texture that no neighbour uses.
+  std::uint32_t find_material_checksum(std::uint32_t skater, std::uint32_t name, std::uint32_t neighbour,
+                                       std::uint32_t second);
+  // 0x422020 CreatePart_SelectSlotChecksum: the checksum of a texture slot 0..8.
+  std::uint32_t select_slot_checksum(std::uint32_t skater, std::uint32_t slot, std::uint32_t flag);
+  // 0x420420 MySkater__FindBoardChecksum: the model's checksums, and the
+  // board's texture by palette score.
+  void find_board_checksum(std::uint32_t skater, std::uint32_t list, std::uint32_t count_word);
+
+  // Applying textures and body groups (apply_textures.cpp).
+  void apply_texture(std::uint32_t skater, std::uint32_t checksum, std::uint32_t name, std::uint32_t variant,
+                     std::uint32_t slot, std::uint32_t set_id, std::uint32_t flag);  // 0x4221A0
+  void apply_preview_texture(std::uint32_t skater, std::uint32_t checksum, std::uint32_t name,
+                             std::uint32_t preview_variant, std::uint32_t set_id);  // 0x422340
+  void attach_loaded_bitmap(std::uint32_t skater, std::uint32_t bitmap, std::uint32_t checksum, std::uint32_t slot,
+                            std::uint32_t name, std::uint32_t set_id, std::uint32_t flag);  // 0x422B30
+  void apply_body_group(std::uint32_t skater, std::uint32_t group, std::uint32_t set_id,
+                        std::uint32_t variant);  // 0x4208A0
+  void apply_preview_groups(std::uint32_t skater, std::uint32_t set1, std::uint32_t set4, std::uint32_t set5,
+                            std::uint32_t variant);  // 0x422D80
+
+  // Creation (custom_creation.cpp).
+  // 0x423800 CustomSkater_Create: a whole custom skater for custom slot s.
+  std::uint32_t custom_skater_create(std::uint32_t slot, std::uint32_t definition, std::uint32_t spooled,
+                                     std::uint32_t buffer, std::uint32_t manager);
+  // 0x4236D0 CustomSkaters_InitAll: every custom character's record.
+  void init_all_custom_skaters();
+  // 0x423B50 CustomSkaters_FreeAll: 1 when the palettes are freed, 0 while the spooler is busy.
+  std::uint32_t free_all_custom_skaters(std::uint32_t count, std::uint32_t table);
+  // 0x423BD0 Create_ResetSpool.
+  void reset_spool();
+
+  // Definition files (custom_definition.cpp).
+  std::uint32_t definition_construct(std::uint32_t definition);  // 0x42F880
+  void definition_destruct(std::uint32_t definition);            // 0x42F8D0
+  std::uint32_t definition_scalar_delete(std::uint32_t definition, std::uint32_t flags);  // 0x42F8B0
+  // 0x42F950 CustomSkater_LoadDefinitionPsx: one relocated copy as "vw2def<n>".
+  void load_definition_psx(std::uint32_t definition, std::uint32_t slot, std::uint32_t unused, std::uint32_t number);
+  // 0x42FA10 CustomSkaters_LoadAll: a copy and a skater per saved custom slot.
+  void load_all_definitions(std::uint32_t definition, std::uint32_t unused);
+
+  // Helpers of the custom model's natives.
+  // Names the skater's new region "CUSTOM<n>" over a copy of the definition region's record.
+  void name_own_region(std::uint32_t skater, std::uint32_t own);
+  // The texture-set manager a build uses: the given one, or a new one.
+  std::uint32_t new_texture_manager();
+  // A texture-set record by id on the manager (0 when none).
+  std::uint32_t find_texture_set(std::uint32_t manager, std::uint32_t id);
+  // Stores the region name "<prefix><n>" at the scratch text and in `record` when given.
+  std::string region_name(const char* prefix, std::uint32_t number);
+  // The resource sub-folder saved at the scratch text, then the skater textures' folder.
+  void enter_texture_folder();
+  void leave_texture_folder();
+  // Collects the checksums of a part name into a cleared scratch list.
+  std::uint32_t collect_fresh(std::uint32_t database, std::uint32_t region, std::uint32_t name,
+                              std::uint32_t list, std::uint32_t count_word);
+  // Asserts the database's definition region and part count; the region record.
+  std::uint32_t checked_definition_region(std::uint32_t database);
+  // Loads a bitmap into a material by checksum through the bridge.
+  void load_skater_bitmap(std::uint32_t checksum, std::uint32_t name);
+  // Records the slot's texture name (cut to its 16-byte field).
+  void record_name(std::uint32_t skater, std::uint32_t slot, std::uint32_t name);
+  // SetPaletteHandle, then ApplyColourPreset and UpdateTextureAnimation as given.
+  void refresh_slot(std::uint32_t skater, std::uint32_t slot, std::uint32_t checksum, bool preset,
+                    std::uint32_t value);
 };
 
 }  // namespace plankrun::runtime::createobj
