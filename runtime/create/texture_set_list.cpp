@@ -112,12 +112,21 @@ class ListLoad {
       r.put8(kHidden, 1);
       r.put8(kGroup, kFaces);
       kit_.bridge.log_line(kBuiltinLog);
-      kit_.commit_record(manager_, r);
+      commit(r);
     }
     kit_.bridge.log_line(kBuiltinsDone);
   }
 
  private:
+  // Commits the record with the texture slots past its count cleared: a set
+  // name long enough to run on into them leaves no stray address there.
+  void commit(TextureSets::Record& r) {
+    for (std::uint32_t slot = static_cast<std::uint8_t>(r.texture_count()); slot < kTextureSlots; ++slot) {
+      r.put32(kTextures + 4 * slot, 0);
+    }
+    kit_.commit_record(manager_, r);
+  }
+
   std::int32_t next_id() const { return views::int_at(kit_.bridge.memory, manager_ + kRecordCount); }
 
   // A cleared record with its id, set name and label.
@@ -170,7 +179,7 @@ class ListLoad {
       if (selector == 2) anchor_ = run_root;
       r.put8(kHidden, hidden);
       r.put8(kGroup, kFaces);
-      kit_.commit_record(manager_, r);
+      commit(r);
       first = false;
       previous = selector;
     }
@@ -210,7 +219,7 @@ class ListLoad {
       r.put8(kTextureCount, static_cast<std::uint8_t>(slot + 1));
       r.put8(kHidden, 0);
       r.put8(kGroup, kBodies);
-      kit_.commit_record(manager_, r);
+      commit(r);
     }
   }
 
@@ -259,7 +268,7 @@ class ListLoad {
     r.put8(kVariantFlag, flag);
     r.put8(kHidden, 0);
     r.put8(kGroup, group);
-    kit_.commit_record(manager_, r);
+    commit(r);
   }
 
   TextureSets& kit_;

@@ -145,6 +145,14 @@ TEST_F(TextureSetListTest, ALongSetNameIsCopiedAsACString) {
   EXPECT_EQ(assertions(), (std::vector<std::uint32_t>{0x55FE10}));
   EXPECT_EQ(set_name(0), "abcdefghijklmnopL");  // the label overwrites the overflow from +24 on
   EXPECT_EQ(texture_of(0, 0), "cap.bmp");
+  // A name that runs on into the texture slots leaves those past the count 0.
+  forget_calls();
+  list.heads = {{std::string(59, 'n'), "cap.bmp", "L"}};
+  load(list);
+  EXPECT_EQ(a.bytes(record_at(0) + 24, 2), std::string("L\0", 2));
+  EXPECT_EQ(texture_of(0, 0), "cap.bmp");
+  EXPECT_EQ(a.i32s(record_at(0) + 52, 3), (std::vector<int>{0, 0, 0}));
+  EXPECT_EQ(bytes_of(0), (std::vector<int>{1, 0, 0, 4}));
 }
 
 TEST_F(TextureSetListTest, ReplayTakesTheFileAndItsSizeFromTheScript) {
