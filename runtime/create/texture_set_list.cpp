@@ -98,7 +98,7 @@ class ListLoad {
 
   void builtin_rows() {
     for (const BuiltinTextureSet& row : kit_.builtin_rows) {
-      TextureSets::Record r = begin(row.set_name, row.label);
+      TextureSets::Record r = begin(row.set_name, row.label, false);
       r.put32(kTextures, texture(row.first_texture, kBuiltinProblem));
       if (!row.second_texture.empty()) {
         r.put32(kTextures + 4, texture(row.second_texture, kBuiltinProblem));
@@ -129,9 +129,10 @@ class ListLoad {
 
   std::int32_t next_id() const { return views::int_at(kit_.bridge.memory, manager_ + kRecordCount); }
 
-  // A cleared record with its id, set name and label.
-  TextureSets::Record begin(const std::string& set_name, const std::string& label) {
-    if (next_id() > kMaxRecords - 1) kit_.bridge.services.assert_failed(kTableFull);
+  // A cleared record with its id, set name and label; a section's records
+  // first assert a full table.
+  TextureSets::Record begin(const std::string& set_name, const std::string& label, bool in_section = true) {
+    if (in_section && next_id() > kMaxRecords - 1) kit_.bridge.services.assert_failed(kTableFull);
     if (set_name.size() >= kSetNameBytes) kit_.bridge.services.assert_failed(kBuiltinProblem);
     TextureSets::Record r;
     r.put32(kId, static_cast<std::uint32_t>(next_id()));

@@ -138,6 +138,19 @@ TEST_F(TextureSetListTest, AListCutShortStillGetsTheBuiltInRows) {
   EXPECT_TRUE(args_of("mem_delete").empty());
 }
 
+TEST_F(TextureSetListTest, AListOfMoreSetsThanTheTableHoldsFillsItAndNoMore) {
+  TextureSetList list;
+  list.fifth.assign(386, {"t.bmp", "L"});
+  const std::uint32_t beyond = u32(kDatabase);  // the first word after the records
+  load(list);
+  EXPECT_EQ(i32(kRecordCount), 384);
+  EXPECT_EQ(u32(kDatabase), beyond);
+  // Two set records past the table (each asserted twice), then the three built-in rows.
+  EXPECT_EQ(assertions(), (std::vector<std::uint32_t>{0x525B60, 0x5259AC, 0x525B60, 0x5259AC, 0x5259AC, 0x5259AC,
+                                                      0x5259AC}));
+  EXPECT_EQ(i32(kEntryCount), 5);  // t.bmp and the built-in rows' four textures
+}
+
 TEST_F(TextureSetListTest, ALongSetNameIsCopiedAsACString) {
   TextureSetList list;
   list.heads = {{"abcdefghijklmnopqrstu", "cap.bmp", "L"}};  // 21 characters
