@@ -30,6 +30,7 @@
 #include "tests/support/psx_file_builder.h"
 #include "tests/support/skater_model_builder.h"
 #include "tests/support/static_image_builder.h"
+#include "tests/support/texture_set_list_builder.h"
 #include "tests/support/wav_builder.h"
 #include "tests/support/tricks_bin_builder.h"
 #include "tests/support/trg_builder.h"
@@ -538,6 +539,34 @@ void add_animation_channels(Seeds& seeds) {
                                 channel(0, {0x05, 7, 0})};
 }
 
+void add_custom_skater_data(Seeds& seeds) {
+  const auto text = [](const std::vector<std::uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); };
+  TextureSetList list;
+  list.faces = {{"one", "face_a_1.bmp", "", "One", 0}, {"two", "face_b_2.bmp", "face_b_0.bmp", "Two", 1}};
+  list.bodies = {{"shirt", 1, "shirt_1.bmp", "arms_1.bmp", "", "x", "Shirt"},
+                 {"coat", 0, "coat_1.bmp", "arms_1.bmp", "hood_1.bmp", "x", "Coat"}};
+  list.flags = {{"Cap", 5}};
+  list.heads = {{"cap", "cap.bmp", "Cap"}};
+  list.fifth = {{"legs.bmp", "Legs"}};
+  list.sixth = {{"shoes.bmp", "Shoes"}};
+  const std::string full = text(build_texture_set_list(list));
+  seeds["texture_set_list"] = {full, text(build_texture_set_list({})), full.substr(0, full.size() / 2)};
+
+  // A record (name, home town, profile 1, colours, sets 7 and 1..6), then a table of those sets.
+  std::string record(128, '\0');
+  record.replace(0, 9, "Skater A");
+  record.replace(16, 5, "Town");
+  record[36] = 1;
+  for (int g = 0; g < 7; ++g) record[static_cast<std::size_t>(100 + 4 * g)] = static_cast<char>(g == 0 ? 7 : g);
+  std::string table;
+  for (int i = 0; i < 7; ++i) {
+    std::string set(68, '\0');
+    set[0] = static_cast<char>(i == 0 ? 7 : i);  // set 7 first: the count word reads 7
+    table += set;
+  }
+  seeds["custom_record"] = {record, record + table, std::string(128, 'x')};
+}
+
 void add_model_records(Seeds& seeds) {
   // Model-state flags, then a model record: flags, counts, 22 header bytes,
   // the vertices {x, y, z, flags}, the normals and the faces.
@@ -611,6 +640,7 @@ int main(int argc, char** argv) {
   add_replays(seeds);
   add_animation_channels(seeds);
   add_model_records(seeds);
+  add_custom_skater_data(seeds);
   for (const auto& [target, inputs] : seeds) {
     const fs::path folder = fs::path(argv[1]) / target;
     fs::remove_all(folder);

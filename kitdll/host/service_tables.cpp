@@ -244,6 +244,14 @@ const std::array<LiveCall, kLiveCallCount> kLiveCalls{{
     {"engine_004f6140", 0x4F6140, 0, 4, 0, 0, false},
     {"engine_004f62c0", 0x4F62C0, 0, 4, 0, 0, false},
     {"engine_004f6560", 0x4F6560, 0, 5, 0, 0, false},
+    // The custom-skater kits' calls by address.
+    {"engine_0048c760", 0x48C760, 0, 3, 0, 0, false},
+    {"engine_004736f0", 0x4736F0, 0, 5, 0, 0, false},
+    {"engine_00492a90", 0x492A90, 0, 0, 0, 0, false},
+    {"engine_004b1430", 0x4B1430, 2, 1, 0, 0, false},
+    {"engine_004b1570", 0x4B1570, 2, 1, 0, 0, false},
+    {"engine_004b1980", 0x4B1980, 0, 1, 0, 0, false},
+    {"engine_004bb770", 0x4BB770, 2, 1, 0, 0, false},
 }};
 
 const std::array<ServiceAddress, kServiceCount> kServices{{

@@ -1,20 +1,18 @@
 #include "runtime/create/custom_record_check.h"
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "runtime/create/custom_record_layout.h"
+#include "runtime/create/texture_set_layout.h"
 
 namespace plankrun::runtime::create {
 
-namespace {
+using namespace custom_record;
 
-constexpr std::uint32_t kName = 0, kHomeTown = 16, kNameBytes = 16;
-constexpr std::uint32_t kStatProfile = 36;
-constexpr std::int8_t kStatProfiles = 3;
-constexpr std::uint32_t kColours = 39, kColourCount = 4;
-constexpr std::uint8_t kColourPresets = 36;
-
-}  // namespace
-
-bool custom_record_usable(const flat_memory::RetailMemory& memory, std::uint32_t record) {
+bool custom_record_usable(const flat_memory::RetailMemory& memory, std::uint32_t record, std::uint32_t texture_sets) {
+  static_assert(kCustomRecordBytes == kRecordSize);
   const std::vector<std::uint8_t> bytes = memory.bytes(record, kCustomRecordBytes);
   const auto ends_within = [&](std::uint32_t field) {
     return std::find(bytes.begin() + field, bytes.begin() + field + kNameBytes, 0) != bytes.begin() + field + kNameBytes;
@@ -22,8 +20,17 @@ bool custom_record_usable(const flat_memory::RetailMemory& memory, std::uint32_t
   if (!ends_within(kName) || !ends_within(kHomeTown)) return false;
   const auto profile = static_cast<std::int8_t>(bytes[kStatProfile]);
   if (profile < 0 || profile >= kStatProfiles) return false;
-  return std::all_of(bytes.begin() + kColours, bytes.begin() + kColours + kColourCount,
-                     [](std::uint8_t colour) { return colour < kColourPresets; });
+  if (!std::all_of(bytes.begin() + kColours, bytes.begin() + kColours + kColourCount,
+                   [](std::uint8_t colour) { return colour < kColourPresets; })) {
+    return false;
+  }
+  if (texture_sets == 0) return true;
+  for (std::uint32_t g = 0; g < kBodyGroups; ++g) {
+    std::int32_t id;
+    std::memcpy(&id, bytes.data() + kBodyGroupSets + 4 * g, sizeof id);
+    if (texture_set::index_of_id(memory, texture_sets, id) < 0) return false;
+  }
+  return true;
 }
 
 }  // namespace plankrun::runtime::create

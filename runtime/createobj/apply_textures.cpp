@@ -8,7 +8,6 @@
 #include "runtime/bridge/scalar_views.h"
 #include "runtime/create/custom_model_layout.h"
 #include "runtime/createobj/create_obj_kit.h"
-#include "runtime/createobj/object_services.h"
 
 namespace plankrun::runtime::createobj {
 
@@ -50,7 +49,7 @@ void CreateObjKit::load_skater_bitmap(std::uint32_t checksum, std::uint32_t name
 void CreateObjKit::record_name(std::uint32_t k, std::uint32_t slot, std::uint32_t name) {
   // The nine name fields end the object's texture state: a slot past them keeps no name.
   if (slot >= kTextureSlots) return;
-  blocks::copy_string_into(bridge, k + skater::kTextureNames + kTextureNameSize * slot, name, kTextureNameSize);
+  copy_string_into(k + skater::kTextureNames + kTextureNameSize * slot, name, kTextureNameSize);
 }
 
 void CreateObjKit::refresh_slot(std::uint32_t k, std::uint32_t slot, std::uint32_t checksum, bool preset,
@@ -85,7 +84,7 @@ void CreateObjKit::apply_texture(std::uint32_t k, std::uint32_t checksum, std::u
                                  std::uint32_t slot, std::uint32_t set_id, std::uint32_t flag) {
   auto& memory = bridge.memory;
   if (checksum == 0) bridge.services.assert_failed(kAssertNoChecksum);
-  blocks::copy_string(bridge, scratch::kTextureName, name);
+  copy_string(scratch::kTextureName, name);
   const std::uint32_t digit = scratch::kTextureName + kVariantCharacter;
   if (byte_at(memory, digit) != '0') set_byte_at(memory, digit, '1' + variant);
   if (slot == 2) {
@@ -107,7 +106,7 @@ void CreateObjKit::apply_preview_texture(std::uint32_t k, std::uint32_t checksum
                                          std::uint32_t preview_variant, std::uint32_t set_id) {
   auto& memory = bridge.memory;
   if (checksum == 0) bridge.services.assert_failed(kAssertNoChecksum);
-  blocks::copy_string(bridge, scratch::kTextureName, name);
+  copy_string(scratch::kTextureName, name);
   set_byte_at(memory, scratch::kTextureName + kPreviewCharacter, preview_variant == 1 ? 'l' : 's');
   if (names_match(memory, k, kPreviewSlot)) return;
   if (word_at(memory, k + skater::kUseSpooler) != 0) {

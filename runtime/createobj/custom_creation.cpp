@@ -8,7 +8,6 @@
 #include "runtime/bridge/scalar_views.h"
 #include "runtime/create/custom_model_layout.h"
 #include "runtime/createobj/create_obj_kit.h"
-#include "runtime/createobj/object_services.h"
 
 namespace plankrun::runtime::createobj {
 
@@ -39,7 +38,7 @@ constexpr std::uint32_t kAssertNoTable = 0x52665C;
 }  // namespace
 
 std::uint32_t CreateObjKit::new_texture_manager() {
-  const std::uint32_t block = blocks::new_object(bridge, kManagerSize);
+  const std::uint32_t block = operator_new(kManagerSize);
   return block == 0 ? 0 : texture_manager_construct(block);
 }
 
@@ -61,7 +60,7 @@ std::uint32_t CreateObjKit::custom_skater_create(std::uint32_t slot, std::uint32
   const std::uint32_t digit = first == 0 ? '1' : byte_at(memory, first + kVariantCharacter);
   if (digit == '0') bridge.services.assert_failed(kAssertZeroVariant);
 
-  const std::uint32_t block = blocks::new_object(bridge, skater::kSize);
+  const std::uint32_t block = operator_new(skater::kSize);
   const std::uint32_t k = block == 0 ? 0 : skater_construct(block, definition, 0, buffer);
   if (k != 0) {
     const std::uint32_t variant = digit - '1';
@@ -88,7 +87,7 @@ void CreateObjKit::init_all_custom_skaters() {
   set_word_at(memory, kPlayerSkaters + 4, 0);
   const std::uint32_t manager = word_at(memory, kFrontEndManager);
   if (manager == 0) bridge.services.assert_failed(kAssertNoFrontManager);
-  const std::uint32_t tricks = blocks::new_object(bridge, kTrickManagerSize);
+  const std::uint32_t tricks = operator_new(kTrickManagerSize);
   if (tricks != 0) bridge.thiscall(kTrickManagerInit, tricks);
   std::uint32_t custom = 0;
   for (std::uint32_t c = 0; c < kCharacterCount; ++c) {

@@ -7,7 +7,6 @@
 #include "runtime/bridge/scalar_views.h"
 #include "runtime/create/custom_model_layout.h"
 #include "runtime/createobj/create_obj_kit.h"
-#include "runtime/createobj/object_services.h"
 
 namespace plankrun::runtime::createobj {
 
@@ -54,13 +53,13 @@ void CreateObjKit::definition_destruct(std::uint32_t d) {
     set_word_at(memory, d + kSkaters + 4 * i, 0);
   }
   const std::uint32_t file = word_at(memory, d + kFileBlock);
-  if (file != 0) blocks::release(bridge, file);
+  if (file != 0) delete_block(file);
   set_word_at(memory, d, kClassVtable);
 }
 
 std::uint32_t CreateObjKit::definition_scalar_delete(std::uint32_t d, std::uint32_t flags) {
   definition_destruct(d);
-  if ((flags & 1) != 0) blocks::delete_object_block(bridge, d);
+  if ((flags & 1) != 0) operator_delete(d);
   return d;
 }
 
@@ -71,7 +70,7 @@ static std::int32_t place_definition(CreateObjKit& kit, std::uint32_t copy, std:
   kit.bridge.engine(kRelocate, {copy, number});
   const std::int32_t slot = static_cast<std::int32_t>(kit.bridge.engine_value(kInitFreeSlot));
   if (!has_region(slot)) {
-    blocks::release(kit.bridge, copy);
+    kit.delete_block(copy);
     return -1;
   }
   const std::uint32_t record = region_record(static_cast<std::uint32_t>(slot));
@@ -101,14 +100,14 @@ void CreateObjKit::load_all_definitions(std::uint32_t d, std::uint32_t /*unused*
   const auto saved = [&](std::uint32_t k) { return byte_at(memory, custom_record(k) + kBindingsSaved) != 0; };
   for (std::uint32_t k = 0; k < kSlots; ++k) {
     set_word_at(memory, scratch::kDefinitionBuffers + 4 * k,
-                saved(k) ? blocks::alloc(bridge, kTextureBufferSize, 1) : 0);
+                saved(k) ? alloc(kTextureBufferSize, 1) : 0);
   }
   std::uint32_t manager = word_at(memory, kFrontEndManager);
   if (manager == 0) manager = new_texture_manager();
   for (std::uint32_t i = 0; i < kSlots; ++i) {
     if (!saved(i)) continue;
     const std::uint32_t size = bridge.engine_value(kBlockSize, {file});
-    const std::uint32_t copy = blocks::alloc(bridge, size, 1);
+    const std::uint32_t copy = alloc(size, 1);
     if (copy != 0) memory.copy(copy, file, size);
     set_word_at(memory, d + kRegions + 4 * i, static_cast<std::uint32_t>(place_definition(*this, copy, i)));
     const std::uint32_t k =
@@ -116,7 +115,7 @@ void CreateObjKit::load_all_definitions(std::uint32_t d, std::uint32_t /*unused*
     set_word_at(memory, d + kSkaters + 4 * i, k);
     if (k == 0) bridge.services.assert_failed(kAssertNoSkater);
   }
-  blocks::release(bridge, word_at(memory, d + kFileBlock));
+  delete_block(word_at(memory, d + kFileBlock));
   set_word_at(memory, d + kFileBlock, 0);
   if (manager != 0 && word_at(memory, kFrontEndManager) == 0) delete_object(manager);
 }

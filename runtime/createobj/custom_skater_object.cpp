@@ -8,7 +8,6 @@
 #include "runtime/bridge/scalar_views.h"
 #include "runtime/create/custom_model_layout.h"
 #include "runtime/createobj/create_obj_kit.h"
-#include "runtime/createobj/object_services.h"
 
 namespace plankrun::runtime::createobj {
 
@@ -59,11 +58,11 @@ std::uint32_t CreateObjKit::skater_construct(std::uint32_t k, std::uint32_t defi
   set_word_at(memory, k + skater::kTextureVariant, 0);
   set_word_at(memory, k + skater::kDirty, 0);
   set_word_at(memory, k + skater::kDefinitionIndex, definition);
-  std::uint32_t db = blocks::new_object(bridge, database::kSize);
+  std::uint32_t db = operator_new(database::kSize);
   if (db != 0) db = part_database_construct(db, definition);
   set_word_at(memory, k + skater::kPartDatabase, db);
   for (std::uint32_t g = 0; g < database::kGroups; ++g) set_word_at(memory, k + skater::kGroupSelection + 4 * g, 0);
-  if (buffer == 0) buffer = blocks::alloc(bridge, kTextureBufferSize, 1);
+  if (buffer == 0) buffer = alloc(kTextureBufferSize, 1);
   set_word_at(memory, k + skater::kTextureBuffer, buffer);
   for (std::uint32_t i = 0; i < kTextureSlots; ++i) {
     set_word_at(memory, k + skater::kPaletteHandles + 4 * i, 0);
@@ -72,7 +71,7 @@ std::uint32_t CreateObjKit::skater_construct(std::uint32_t k, std::uint32_t defi
     set_word_at(memory, shift + 4, 128);
     set_word_at(memory, shift + 8, 128);
     set_word_at(memory, k + skater::kHsvTables + 4 * i, buffer + kHsvTableSize * i);
-    blocks::copy_string_into(bridge, k + skater::kTextureNames + kTextureNameSize * i, kDefaultTextureName,
+    copy_string_into(k + skater::kTextureNames + kTextureNameSize * i, kDefaultTextureName,
                              kTextureNameSize);
   }
   set_word_at(memory, k + skater::kSecondPalette, 0);
@@ -125,10 +124,10 @@ void CreateObjKit::skater_destruct(std::uint32_t k) {
           bridge.services.assert_failed(kAssertNullModel);
           continue;
         }
-        blocks::release(bridge, block);
+        delete_block(block);
         set_word_at(memory, table + 4 * i, 0);
       }
-      blocks::release(bridge, table - 4);
+      delete_block(table - 4);
     }
     set_word_at(memory, r + region::kWord32, 0);
     set_word_at(memory, r + region::kWord28, 0);
@@ -165,7 +164,7 @@ void CreateObjKit::skater_destruct(std::uint32_t k) {
 
 std::uint32_t CreateObjKit::skater_scalar_delete(std::uint32_t k, std::uint32_t flags) {
   skater_destruct(k);
-  if ((flags & 1) != 0) blocks::delete_object_block(bridge, k);
+  if ((flags & 1) != 0) operator_delete(k);
   return k;
 }
 
@@ -205,22 +204,22 @@ void CreateObjKit::delete_object(std::uint32_t object) {
   switch (scalar_delete) {
     case kTextureDatabaseDelete:
       texture_database_destruct(object);
-      blocks::delete_object_block(bridge, object);
+      operator_delete(object);
       return;
     case kTextureManagerDelete:
       texture_manager_destruct(object);
-      blocks::delete_object_block(bridge, object);
+      operator_delete(object);
       return;
     case kPartDatabaseDelete:
       part_database_destruct(object);
-      blocks::delete_object_block(bridge, object);
+      operator_delete(object);
       return;
     case kSkaterDelete:
       skater_scalar_delete(object, 1);
       return;
     case kSpoolerDelete:
       spooler_destruct(object);
-      blocks::delete_object_block(bridge, object);
+      operator_delete(object);
       return;
     case kStitcherDelete:
       stitcher_scalar_delete(object, 1);

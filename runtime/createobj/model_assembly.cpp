@@ -9,7 +9,6 @@
 #include "runtime/bridge/scalar_views.h"
 #include "runtime/create/custom_model_layout.h"
 #include "runtime/createobj/create_obj_kit.h"
-#include "runtime/createobj/object_services.h"
 
 namespace plankrun::runtime::createobj {
 
@@ -85,7 +84,7 @@ void CreateObjKit::init_model_cache_slot(std::uint32_t k) {
     return;
   }
   const std::uint32_t r = region_record(static_cast<std::uint32_t>(own));
-  const std::uint32_t block = blocks::alloc(bridge, kModelTableBlock, 0);
+  const std::uint32_t block = alloc(kModelTableBlock, 0);
   set_word_at(memory, r + region::kModelTable, block);
   bridge.engine(kMemNoCheck, {block});
   if (block == 0) return;  // no table: the region keeps none
@@ -97,7 +96,7 @@ void CreateObjKit::init_model_cache_slot(std::uint32_t k) {
 
 void CreateObjKit::reset_texture_names(std::uint32_t k) {
   for (std::uint32_t i = 0; i < kTextureSlots; ++i) {
-    blocks::copy_string_into(bridge, k + skater::kTextureNames + kTextureNameSize * i, kDefaultTextureName,
+    copy_string_into(k + skater::kTextureNames + kTextureNameSize * i, kDefaultTextureName,
                              kTextureNameSize);
   }
   stitch_parts(k);
@@ -133,7 +132,7 @@ void CreateObjKit::stitch_parts(std::uint32_t k) {
     return;
   }
   const std::uint32_t destination = region_record(static_cast<std::uint32_t>(own));
-  const std::uint32_t stitcher = blocks::new_object(bridge, 4);
+  const std::uint32_t stitcher = operator_new(4);
   if (stitcher != 0) stitcher_construct(stitcher, definition, destination, scratch::kPartMap);
   weld(definition, definition, destination, scratch::kPartMap);
   if (stitcher != 0) delete_object(stitcher);

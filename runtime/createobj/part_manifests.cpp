@@ -8,7 +8,6 @@
 #include "runtime/bridge/scalar_views.h"
 #include "runtime/create/custom_model_layout.h"
 #include "runtime/createobj/create_obj_kit.h"
-#include "runtime/createobj/object_services.h"
 #include "runtime/pcplatform/pc_kit.h"
 
 namespace plankrun::runtime::createobj {
@@ -61,7 +60,7 @@ void CreateObjKit::process_spooler_entry(std::uint32_t db, std::uint32_t manifes
   const std::uint32_t count = bounded(word_at(memory, db + database::kPartCount));
   for (std::uint32_t i = 0; i < count; ++i) {
     const std::uint32_t record = part_record(db, i);
-    blocks::copy_string_into(bridge, record + part::kName, word_at(memory, scratch::kManifestNames + 4 * i),
+    copy_string_into(record + part::kName, word_at(memory, scratch::kManifestNames + 4 * i),
                              kTextureNameSize);
     const std::int32_t group = parts.group_index(record + part::kName);
     const std::uint32_t texture = word_at(memory, scratch::kManifestTextures + 4 * i);
@@ -71,7 +70,7 @@ void CreateObjKit::process_spooler_entry(std::uint32_t db, std::uint32_t manifes
       const std::uint32_t rows = word_at(memory, counter);
       if (rows < database::kRowsPerGroup) {
         set_word_at(memory, counter, rows + 1);
-        blocks::copy_string_into(bridge, texture_row(db, rows, static_cast<std::uint32_t>(group)), texture,
+        copy_string_into(texture_row(db, rows, static_cast<std::uint32_t>(group)), texture,
                                  kTextureNameSize);
         row = static_cast<std::int32_t>(rows);
       } else {
@@ -81,7 +80,7 @@ void CreateObjKit::process_spooler_entry(std::uint32_t db, std::uint32_t manifes
     set_word_at(memory, record + part::kGroup, static_cast<std::uint32_t>(group));
     set_word_at(memory, record + part::kTextureRow, static_cast<std::uint32_t>(row));
   }
-  blocks::release(bridge, block);
+  delete_block(block);
 }
 
 void CreateObjKit::find_animation_indexes(std::uint32_t db, std::uint32_t manifest) {
@@ -103,7 +102,7 @@ void CreateObjKit::find_animation_indexes(std::uint32_t db, std::uint32_t manife
     set_word_at(memory, part_record(db, p) + part::kAnimationSlot, static_cast<std::uint32_t>(slot));
     if (slot == -1) bridge.services.assert_failed(kAssertNoSlot);
   }
-  blocks::release(bridge, block);
+  delete_block(block);
 }
 
 std::uint32_t CreateObjKit::build_checksums(std::uint32_t db, std::uint32_t r) {

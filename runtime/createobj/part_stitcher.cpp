@@ -9,7 +9,6 @@
 #include "runtime/bridge/scalar_views.h"
 #include "runtime/create/custom_model_layout.h"
 #include "runtime/createobj/create_obj_kit.h"
-#include "runtime/createobj/object_services.h"
 #include "runtime/mathkit/gte_register_file_view.h"
 
 namespace plankrun::runtime::createobj {
@@ -70,7 +69,7 @@ void CreateObjKit::stitcher_destruct(std::uint32_t stitcher) { set_word_at(bridg
 
 std::uint32_t CreateObjKit::stitcher_scalar_delete(std::uint32_t stitcher, std::uint32_t flags) {
   stitcher_destruct(stitcher);
-  if ((flags & 1) != 0) blocks::delete_object_block(bridge, stitcher);
+  if ((flags & 1) != 0) operator_delete(stitcher);
   return stitcher;
 }
 

@@ -9,7 +9,6 @@
 #include "runtime/bridge/scalar_views.h"
 #include "runtime/create/custom_model_layout.h"
 #include "runtime/createobj/create_obj_kit.h"
-#include "runtime/createobj/object_services.h"
 
 namespace plankrun::runtime::createobj {
 
@@ -50,7 +49,7 @@ void CreateObjKit::texture_database_destruct(std::uint32_t db) {
   set_word_at(memory, db, kTextureDatabaseVtable);
   const std::uint32_t entries = std::min(word_at(memory, db + kDatabaseEntryCount), kDatabaseEntryLimit);
   for (std::uint32_t i = 0; i < entries; ++i) {
-    blocks::release(bridge, word_at(memory, db + kDatabaseEntries + 4 * i));
+    delete_block(word_at(memory, db + kDatabaseEntries + 4 * i));
     set_word_at(memory, db + kDatabaseEntries + 4 * i, 0);
   }
   set_word_at(memory, db, kClassVtable);
@@ -58,7 +57,7 @@ void CreateObjKit::texture_database_destruct(std::uint32_t db) {
 
 std::uint32_t CreateObjKit::texture_database_scalar_delete(std::uint32_t db, std::uint32_t flags) {
   texture_database_destruct(db);
-  if ((flags & 1) != 0) blocks::delete_object_block(bridge, db);
+  if ((flags & 1) != 0) operator_delete(db);
   return db;
 }
 
@@ -80,7 +79,7 @@ void CreateObjKit::texture_manager_destruct(std::uint32_t manager) {
 
 std::uint32_t CreateObjKit::texture_manager_scalar_delete(std::uint32_t manager, std::uint32_t flags) {
   texture_manager_destruct(manager);
-  if ((flags & 1) != 0) blocks::delete_object_block(bridge, manager);
+  if ((flags & 1) != 0) operator_delete(manager);
   return manager;
 }
 
@@ -96,7 +95,7 @@ void CreateObjKit::part_database_destruct(std::uint32_t db) {
 
 std::uint32_t CreateObjKit::part_database_scalar_delete(std::uint32_t db, std::uint32_t flags) {
   part_database_destruct(db);
-  if ((flags & 1) != 0) blocks::delete_object_block(bridge, db);
+  if ((flags & 1) != 0) operator_delete(db);
   return db;
 }
 
@@ -114,7 +113,7 @@ void CreateObjKit::spooler_destruct(std::uint32_t spooler) {
 
 std::uint32_t CreateObjKit::spooler_scalar_delete(std::uint32_t spooler, std::uint32_t flags) {
   spooler_destruct(spooler);
-  if ((flags & 1) != 0) blocks::delete_object_block(bridge, spooler);
+  if ((flags & 1) != 0) operator_delete(spooler);
   return spooler;
 }
 
@@ -151,7 +150,7 @@ std::uint32_t CreateObjKit::spooler_pump(std::uint32_t spooler) {
                            word_at(memory, current + spool_entry::kTextureSlot), current + spool_entry::kFileName,
                            word_at(memory, current + spool_entry::kExtraB),
                            word_at(memory, current + spool_entry::kExtraA));
-      blocks::release(bridge, buffer);
+      delete_block(buffer);
       set_byte_at(memory, spooler + spooler::kBusy, 0);
       result = spool.find_free(spooler) == 0 ? 1 : 0;
     } else {

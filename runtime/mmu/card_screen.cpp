@@ -5,6 +5,7 @@
 // game can play.
 
 #include "runtime/create/custom_record_check.h"
+#include "runtime/create/texture_set_layout.h"
 #include "runtime/mmu/mmu_kit.h"
 #include "runtime/mmu/mmu_layout.h"
 #include "runtime/videokit/replay_layout.h"
@@ -128,10 +129,14 @@ bool MmuKit::replay_header_playable(std::uint32_t header) {
     const auto s = static_cast<std::uint32_t>(slot);
     const std::uint8_t character = views::global_byte(memory, header + 46 + s);
     if (character >= kCharacters) return false;
-    // A custom player brings its custom-skater record along.
+    // A custom player brings its custom-skater record along, whose texture
+    // sets must be in the table in use.
     const bool custom = (views::global_byte(memory, kCharacterRecords + kCharacterRecordBytes * character) &
                          kCustomCharacterFlag) != 0;
-    if (custom && !create::custom_record_usable(memory, header + kHeaderCustomRecords + 256 * s)) return false;
+    if (custom && !create::custom_record_usable(memory, header + kHeaderCustomRecords + 256 * s,
+                                                views::global_word(memory, create::texture_set::kCurrentManager))) {
+      return false;
+    }
   }
   return guest::read_scalar<std::uint16_t>(memory, header + 50) < kLevels;
 }

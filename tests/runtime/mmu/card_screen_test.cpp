@@ -110,6 +110,19 @@ TEST_F(CardScreen, ACustomPlayerMustBringAUsableCustomSkater) {
     a.put<std::uint8_t>(kReceive + c.offset, c.value);
     EXPECT_EQ(call(0x47AE10, 1), c.state) << c.offset;
   }
+  // With a texture-set table in use (one set, id 0), each of the record's
+  // seven texture sets must be in it: group 6's set 0 is, set 1 is not.
+  constexpr std::uint32_t kTextureSets = 0x00650000;
+  put_u32(0x561CB4, kTextureSets);
+  put_u32(kTextureSets + 26116, 1);
+  put_u32(kTextureSets + 4, 0);
+  for (const Case& c : {Case{384 + 124, 0, 14}, Case{384 + 124, 1, 5}}) {
+    put_u32(0x56AD00, kScreen);
+    put_replay_header(2, 1);
+    a.memory.write(kReceive + 384, Bytes(128, 0));
+    a.put<std::uint8_t>(kReceive + c.offset, c.value);
+    EXPECT_EQ(call(0x47AE10, 1), c.state) << "texture set " << int(c.value);
+  }
 }
 
 TEST_F(CardScreen, UpdateReportsTheResultFromBeforeTheFrame) {
