@@ -292,7 +292,7 @@ void reset_skater(CommandRun& run) {
   if (mode == kTagMode && s == global_word(memory, kEventPlayer)) {
     kit.bridge.engine(kTagSwapRoles);
   } else if (!remote_player(kit, s) && !replay_playing(kit)) {
-    kit.thiscall(kOutOfBounds, word_at(memory, s + skater::kPanel));
+    kit.thiscall(kOutOfBounds, s + skater::kPanel);  // the panel is built in place in the skater
   }
   if (mode == kSpotsMode) set_word_at(memory, s + skater::kRunEnd, 0);
 }

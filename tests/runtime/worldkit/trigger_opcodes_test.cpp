@@ -334,7 +334,7 @@ class SkaterReset : public TriggerOpcodes {
   SkaterReset() {
     put_skater();
     put_u32(kSkater + 0x29B0, kCamera);
-    put_u32(kSkater + 0x168, 0x3A0000);
+    put_u32(kSkater + 0x168, 0x3A0000);  // the panel's first word, not its address
     put_u32(kSkater + 0x2F64, 1);
     put_u32(kSkater + 0x30B8, 3);
     put_u32(kSkater + 0x2A14 + 8 * 31, 0xFF);
@@ -360,7 +360,7 @@ TEST_F(SkaterReset, PutsTheSkaterOnItsRestartOutsideACustomPark) {
   EXPECT_TRUE(args_of(engine_call(kRnd)).empty());
   EXPECT_EQ(args_of(engine_call(0x410C40)), (Calls{{kCamera}}));
   EXPECT_EQ(args_of(engine_call(0x480730)), (Calls{{kSkater, 0, 0, 0xFFFFFFFF, 0xFFFFFFFF}}));
-  EXPECT_EQ(args_of(engine_call(0x48E9C0)), (Calls{{0x3A0000}}));
+  EXPECT_EQ(args_of(engine_call(0x48E9C0)), (Calls{{kSkater + 0x168}}));
   for (std::uint32_t routine : {0x48FB20u, 0x4904C0u, 0x496300u, 0x46C670u}) {
     EXPECT_EQ(args_of(engine_call(routine)), (Calls{{kSkater}})) << std::hex << routine;
   }
