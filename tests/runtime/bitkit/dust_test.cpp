@@ -270,6 +270,27 @@ TEST_F(Dust, ANullSkaterAndAnEmptySlotAreReportedAndSkipped) {
   EXPECT_EQ(u16(bit + 82), 108u);
 }
 
+TEST_F(Dust, APuffTheHeapCannotGiveAndARecordWithoutPuffsAreSkipped) {
+  terrain(3);
+  this_call(kReset, kRecord, 3, 0);
+  heap_full = true;
+  this_call(kUpdate, kRecord, kSkater);
+  EXPECT_EQ(to_emit(), 7u);  // the emission is counted and skipped
+  EXPECT_EQ(puff_count(), 0u);
+  EXPECT_EQ(u32(kFlatList), 0u);
+  EXPECT_TRUE(assertions().empty());
+
+  // Twelve slots in use and every one empty: no dimmest puff to replace.
+  heap_full = false;
+  put_u32(kRecord + 52, 12);
+  const std::uint32_t fresh = make(100, 0x405EC0);
+  forget_calls();
+  this_call(kInsert, kRecord, fresh);
+  EXPECT_EQ(assertions(), std::vector<std::uint32_t>{0x5280A0});
+  EXPECT_TRUE(freed().empty());
+  for (std::uint32_t i = 0; i < 12; ++i) EXPECT_EQ(slot(i), 0u) << i;
+}
+
 TEST_F(Dust, TheRandomOffsetMovesXAndZOnly) {
   vec(kOuts, 1, 2, 3);
   a.host.answers["rnd"] = 0;
