@@ -19,6 +19,7 @@ struct BitClass;
 struct GlowScreen;
 struct PolyLineForm;
 struct PolyLineDraw;
+struct DustOuts;
 
 class BitKit {
  public:
@@ -208,6 +209,69 @@ class BitKit {
   void gline_bit_move(std::uint32_t bit);
   void gline_defaults(std::uint32_t bit);
 
+  // --- Animated sprites and motion blurs (animated_bits.cpp) ---
+  // One constructor for both forms: the animation by index or by name.
+  std::uint32_t simple_anim_construct(std::uint32_t bit, std::uint32_t position, std::uint32_t anim,
+                                      std::uint32_t scale, std::uint32_t semi_transparent, std::uint32_t die_at_end,
+                                      std::int32_t end_frame, bool indexed);
+  std::uint32_t simple_anim_construct_named(std::uint32_t bit, std::uint32_t position, std::uint32_t name,
+                                            std::uint32_t scale, std::uint32_t semi_transparent,
+                                            std::uint32_t die_at_end, std::int32_t end_frame);
+  std::uint32_t simple_anim_construct_indexed(std::uint32_t bit, std::uint32_t position, std::uint32_t index,
+                                              std::uint32_t scale, std::uint32_t semi_transparent,
+                                              std::uint32_t die_at_end, std::int32_t end_frame);
+  std::uint32_t simple_anim_scalar_delete(std::uint32_t bit, std::uint32_t flags);
+  void simple_anim_destruct(std::uint32_t bit);
+  void simple_anim_move(std::uint32_t bit);
+  std::uint32_t motion_blur_construct(std::uint32_t bit, std::uint32_t position, std::uint32_t velocity,
+                                      std::uint32_t name, std::uint32_t scale, std::uint32_t shrink_rate,
+                                      std::uint32_t fade_step);
+  std::uint32_t motion_blur_scalar_delete(std::uint32_t bit, std::uint32_t flags);
+  void motion_blur_destruct(std::uint32_t bit);
+  // One move for both kinds; the immortal one never dies by itself.
+  void motion_blur_move(std::uint32_t bit, bool immortal);
+  void mortal_blur_move(std::uint32_t bit);
+  void immortal_move(std::uint32_t bit);
+  std::uint32_t immortal_scalar_delete(std::uint32_t bit, std::uint32_t flags);
+  void immortal_destruct(std::uint32_t bit);
+
+  // --- Fragments (fragments.cpp) ---
+  std::uint32_t frag_construct(std::uint32_t bit, std::uint32_t position, std::uint32_t r, std::uint32_t g,
+                               std::uint32_t b, std::uint32_t anim_index, std::uint32_t scale,
+                               std::uint32_t semi_transparent, std::int32_t spread, std::int32_t gravity,
+                               std::uint32_t life_range);
+  std::uint32_t frag_scalar_delete(std::uint32_t bit, std::uint32_t flags);
+  void frag_destruct(std::uint32_t bit);
+  void frag_move(std::uint32_t bit);
+
+  // --- Smoke generators (smoke_generators.cpp) ---
+  std::uint32_t smoke_generator_construct(std::uint32_t bit, std::uint32_t point, std::uint32_t life,
+                                          std::int32_t puffs_per_frame, std::uint32_t r, std::uint32_t g,
+                                          std::uint32_t b, std::int32_t rise_base, std::uint32_t rise_range,
+                                          std::int32_t scale_base, std::uint32_t scale_range);
+  std::uint32_t smoke_generator_scalar_delete(std::uint32_t bit, std::uint32_t flags);
+  void smoke_generator_destruct(std::uint32_t bit);
+  void smoke_generator_move(std::uint32_t bit);
+
+  // --- Skater dust (dust.cpp, dust_parameters.cpp) ---
+  void dust_reset(std::uint32_t record, std::uint32_t terrain, std::uint32_t kind);
+  void dust_update(std::uint32_t record, std::uint32_t skater);
+  void dust_insert(std::uint32_t record, std::uint32_t puff);
+  void dust_terrain_parameters(std::uint32_t record, std::uint32_t terrain, std::uint32_t scale, std::uint32_t grey,
+                               std::uint32_t fade_step, std::uint32_t growth, std::uint32_t puff_count,
+                               std::uint32_t spread);
+  void dust_land_parameters(std::uint32_t record, std::uint32_t terrain, std::uint32_t scale, std::uint32_t grey,
+                            std::uint32_t fade_step, std::uint32_t growth, std::uint32_t puff_count,
+                            std::uint32_t spread);
+  void dust_bail_parameters(std::uint32_t record, std::uint32_t terrain, std::uint32_t scale, std::uint32_t grey,
+                            std::uint32_t fade_step, std::uint32_t growth, std::uint32_t puff_count,
+                            std::uint32_t spread);
+  void dust_brake_parameters(std::uint32_t record, std::uint32_t terrain, std::uint32_t scale, std::uint32_t grey,
+                             std::uint32_t fade_step, std::uint32_t growth, std::uint32_t puff_count,
+                             std::uint32_t spread);
+  void random_offset(std::uint32_t v, std::uint32_t range, std::uint32_t shift);
+  void check_dust_pointers(const DustOuts& outs);
+
   // --- The display pass (display_pass.cpp) ---
   void bit_display();
 
@@ -217,6 +281,8 @@ class BitKit {
   std::int32_t shatter_depth = 0;  // recursion depth of the shatter code
 
  private:
+  void dust_kind_parameters(std::uint32_t record, std::uint32_t kind, std::uint32_t terrain, const DustOuts& outs);
+  void clear_faded_dust(std::uint32_t record);
   std::uint32_t polyline_build(std::uint32_t bit, std::int32_t n, const PolyLineForm& form);
   void polyline_unbuild(std::uint32_t bit, const PolyLineForm& form);
   void quad_take_frame(std::uint32_t bit, std::uint32_t anim, std::int32_t frame);
