@@ -35,7 +35,6 @@ constexpr std::uint32_t kLoadEntryName = 0x52E618;  // word: the load entry's na
 constexpr std::uint32_t kPromptText = 0x5252F0;
 
 // Element constructors reached by address.
-constexpr std::uint32_t kMedalConstruct = 0x4A1670;
 
 struct PromptSpec {
   std::uint32_t key;
