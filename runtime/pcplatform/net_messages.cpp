@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "runtime/pcplatform/net_game.h"
 #include "runtime/pcplatform/net_session_globals.h"
@@ -51,13 +50,8 @@ constexpr std::uint32_t kDescriptionLog = 0x54AC10;
 // ends within its 32 bytes, is not empty, is not a raw path ('!') and holds
 // no separator, drive colon or parent step.
 bool NetGame::park_name_acceptable(std::uint32_t name) {
-  const std::vector<std::uint8_t> field = bridge.memory.bytes(name, kParkNameField);
-  std::string text;
-  for (std::uint8_t c : field) {
-    if (c == 0) break;
-    text.push_back(static_cast<char>(c));
-  }
-  if (text.empty() || text.size() == field.size()) return false;
+  const std::string text = text_up_to(bridge.memory, name, kParkNameField);
+  if (text.empty() || text.size() == kParkNameField) return false;  // empty, or no NUL in the field
   if (text[0] == '!' || text.find("..") != std::string::npos) return false;
   return text.find_first_of("/\\:") == std::string::npos;
 }
