@@ -2,6 +2,7 @@
 // the folder given, from the fixture builders and the writers of each format.
 // Usage: make_fuzz_seeds OUT
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -607,6 +608,31 @@ void add_model_records(Seeds& seeds) {
   seeds["model_pipeline"] = {quad, extruded, quad.substr(0, quad.size() - 10), record(0, {}, {}, {})};
 }
 
+// Received network messages: a role byte, then the message data.
+void add_net_messages(Seeds& seeds) {
+  const auto custom_level = [](std::uint8_t role, std::uint32_t level, const std::string& name) {
+    std::string input(1 + 8232, '\0');
+    input[0] = static_cast<char>(role);
+    for (int i = 0; i < 4; ++i) input[1 + 4 + i] = static_cast<char>(level >> (8 * i));
+    input.replace(1 + 8, std::min<std::size_t>(name.size(), 32), name.substr(0, 32));
+    for (std::size_t i = 0x28; i < 0x28 + 7680; ++i) input[1 + i] = static_cast<char>(i * 7);
+    return input;
+  };
+  const auto system = [](std::uint32_t type, std::uint32_t name) {
+    std::string input(1 + 52, '\0');
+    input[0] = 1;
+    for (int i = 0; i < 4; ++i) {
+      input[1 + i] = static_cast<char>(type >> (8 * i));
+      input[1 + 32 + i] = static_cast<char>(name >> (8 * i));
+    }
+    input[1 + 12] = 2;
+    return input;
+  };
+  seeds["net_messages"] = {custom_level(1, 1, "Pool party"), custom_level(3, 0, "../escape"),
+                           custom_level(1, 1, std::string(32, 'n')), custom_level(0, 100, "!raw"),
+                           system(3, 0x901100), system(3, 0), system(0x104, 0), system(0x31, 0)};
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: make_fuzz_seeds OUT\n");
@@ -641,6 +667,7 @@ int main(int argc, char** argv) {
   add_animation_channels(seeds);
   add_model_records(seeds);
   add_custom_skater_data(seeds);
+  add_net_messages(seeds);
   for (const auto& [target, inputs] : seeds) {
     const fs::path folder = fs::path(argv[1]) / target;
     fs::remove_all(folder);

@@ -7,6 +7,7 @@
 // code by retail address.
 
 #include <cstdint>
+#include <string>
 
 #include "runtime/pcplatform/pc_kit.h"
 
@@ -80,9 +81,112 @@ class NetGame {
   std::uint32_t file_list_load(std::uint32_t list, std::uint32_t ids,
                                std::uint32_t count);           // 0x4DC3A0 NetMenu_ParkListLoad
 
+  // The network session: reset and close, settings, lookup and join, the
+  // registry of the players' skaters, the roles, the pause handshake, the
+  // flag words and the abort key.
+  std::uint32_t is_host();                                     // 0x4DE040 NetGame_IsHost
+  std::uint32_t is_guest();                                    // 0x4DE060 NetGame_IsGuest
+  std::uint32_t is_remote_player(std::uint32_t skater);        // 0x4DE010 NetGame_IsRemotePlayer
+  std::uint32_t tint_or(std::uint32_t level);                  // 0x4DE300 NetGame_GuestValue
+  std::uint32_t net_reset(std::uint32_t instance);             // 0x4DD890 NetGame_Reset
+  std::uint32_t net_close();                                   // 0x4DDB70 NetGame_Close
+  std::uint32_t input_reset();                                 // 0x4DE9C0 NetGame_InputReset
+  std::uint32_t load_settings();                               // 0x4DDC00 NetGame_LoadSettings
+  std::uint32_t save_settings();                               // 0x4DDCE0 NetGame_SaveSettings
+  std::uint32_t resolve_name(std::uint32_t index);             // 0x4DDDB0 NetGame_ResolveSessionName
+  std::uint32_t connect(std::uint32_t index, std::uint32_t name_buffer);  // 0x4DDE10 NetGame_Connect
+  std::uint32_t register_player(std::uint32_t skater);         // 0x4DDF30 Skater_RegisterPlayer
+  std::uint32_t pause_state(std::uint32_t pausing, std::uint32_t ask);  // 0x4DE0A0 NetGame_PauseState
+  std::uint32_t set_local_flag(std::uint32_t bits, std::uint32_t on);   // 0x4DE4D0 NetGame_SetLocalFlag
+  std::uint32_t set_remote_flag(std::uint32_t bits, std::uint32_t on);  // 0x4DE500 NetGame_SetRemoteFlag
+  std::uint32_t abort_requested();                             // 0x4DE170 NetGame_AbortRequested
+
+  // The message ring and the point tables.
+  std::uint32_t ring_push(std::uint32_t event);                // 0x4DF250 NetRing_Push
+  std::uint32_t ring_pop(std::uint32_t ring, std::uint32_t take);       // 0x4DF1D0 NetRing_Pop
+  std::uint32_t ring_remove(std::uint32_t ring, std::uint32_t event);   // 0x4DF220 NetRing_Remove
+  std::uint32_t ring_clear(std::uint32_t ring);                // 0x4DF280 NetRing_Clear
+  std::uint32_t table_add(std::uint32_t table, std::uint32_t key, std::uint32_t value);  // 0x4DF300 NetTable_Add
+  std::uint32_t table_take(std::uint32_t table, std::uint32_t output,
+                           std::uint32_t remove);              // 0x4DFA00 NetTable_Take
+  std::uint32_t table_remove(std::uint32_t table, std::uint32_t key,
+                             std::uint32_t value);             // 0x4DFDA0 NetTable_Remove
+
+  // Tag game, hit sparks, points and the status line.
+  std::uint32_t player_tagged(std::uint32_t skater, std::uint32_t second,
+                              std::uint32_t announce);         // 0x4DE7C0 NetGame_PlayerTagged
+  std::uint32_t tag_acknowledged(std::uint32_t skater);        // 0x4DE5C0 NetGame_TagAcknowledged
+  std::uint32_t on_point(std::uint32_t ignored, std::uint32_t skater, std::uint32_t points,
+                         std::uint32_t object);                // 0x4DF2C0 NetGame_OnPoint
+  std::uint32_t spawn_hit_sparks();                            // 0x4DE5F0 NetGame_SpawnHitSparks
+  std::uint32_t status_text_draw();                            // 0x4DF030 NetGame_DrawStatusText
+
+  // The custom park exchange and the career stash.
+  std::uint32_t set_custom_level(std::uint32_t level, std::uint32_t name);  // 0x4DE180 NetGame_SetCustomLevel
+  std::uint32_t restore_level();                               // 0x4DE270 NetGame_RestoreLevel
+  std::uint32_t load_custom_level();                           // 0x4DE2B0 NetGame_LoadCustomLevel
+  std::uint32_t stash_career_state();                          // 0x4DE320 NetGame_StashCareerState
+  std::uint32_t restore_career_state();                        // 0x4DE420 NetGame_RestoreCareerState
+
+  // The handlers of received messages.
+  std::uint32_t on_event_message(std::uint32_t message);       // 0x4E1230 NetGame_OnEventMessage
+  std::uint32_t on_custom_level(std::uint32_t message);        // 0x4E1250 NetGame_OnCustomLevelMessage
+  std::uint32_t on_system_message(std::uint32_t ignored,
+                                  std::uint32_t message);      // 0x4E1370 NetGame_OnSystemMessage
+
+  // The state packet and the match protocol.
+  std::uint32_t send_state();                                  // 0x4DF6D0 NetGame_SendState
+  std::uint32_t send_state_if_five(std::uint32_t value);       // 0x4E0170 NetGame_SendStateIfFive
+  std::uint32_t send_string(std::uint32_t text);               // 0x4DF370 NetGame_SendString
+  std::uint32_t begin_match();                                 // 0x4DEB00 NetGame_BeginMatch
+  std::uint32_t end_match();                                   // 0x4DEB50 NetGame_EndMatch
+  std::uint32_t pause_agreement();                             // 0x4DECE0 NetGame_PauseAgreement
+  std::uint32_t disconnected();                                // 0x4DEE50 NetGame_GameOver
+  std::uint32_t end_run();                                     // 0x4DEFC0 NetGame_EndRun
+  std::uint32_t wait_for_options();                            // 0x4DFE50 NetGame_WaitForOptions
+  std::uint32_t wait_for_loading();                            // 0x4DFFB0 NetGame_WaitForLoading
+  // Stores the host's Game_FrameTick result in the frame-tick word.
+  void frame_tick();
+
+  // The frame driver.
+  std::uint32_t update();                                      // 0x4E02D0 NetGame_Update
+
   pcplatform::PcKit bridge;
 
  private:
+  // NetGame_SendPacket with a send descriptor (and a chat line's payload),
+  // laid at the scratch address and given as the call's text.
+  void send_packet(const std::string& descriptor);
+  void wait_ticks(std::uint32_t ticks);
+  void paced_event(std::uint32_t& next, std::uint32_t every);
+  void leave_wait(std::uint32_t log);
+  // The driver's steps.
+  std::uint32_t state_step(bool entered, std::int32_t remote_state, std::uint32_t latency);
+  void exchange_step(bool entered);
+  void step_service_interval(std::uint32_t latency);
+  void pace();
+  void watch_link();
+  void pump_messages(std::uint32_t budget);
+  void end_of_run_wait();
+  void closing_steps();
+  // A park name received from a peer can name a park file of ours.
+  bool park_name_acceptable(std::uint32_t name);
+  // The address of the editor park data (the first word of the editor's
+  // grid row table).
+  std::uint32_t editor_park_data();
+  // The address of the career record's byte of the current level.
+  std::uint32_t career_level_byte();
+  // A session entry found by the transport's lookup: its name text address
+  // (0 when none) and whether its password refused the typed one.
+  struct SessionLookup {
+    std::uint32_t name = 0;
+    bool refused = false;
+  };
+  SessionLookup look_up_session(std::uint32_t index);
+  // The formatted current text of a settings field, at the scratch text.
+  std::uint32_t setting_value(std::uint32_t field);
+  void load_setting_text(std::uint32_t key, std::uint32_t field);
+
   // A guest object's element hook (virtual slot 7) answered yes (low byte).
   bool element_hook(std::uint32_t object);
   // A guest image's pointer test (virtual slot 4) answered yes (low byte).
