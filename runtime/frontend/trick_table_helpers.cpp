@@ -27,6 +27,7 @@ using namespace trickscreen;
 constexpr std::uint64_t kNameLimit = 32;
 constexpr std::uint32_t kDoneFormat = 0x541830, kDoneName = 0x52E444;
 constexpr std::uint32_t kGlyphWords = 7;
+constexpr std::uint32_t kItemSetColumn = 9;
 constexpr std::uint32_t kSpecialSoundRefused = 0x92;
 
 // The index of a database record (its records are the guest records in order).
@@ -116,8 +117,9 @@ void TrickScreens::set_column(std::uint32_t item, const std::string& text, std::
     screen.menus->row_set_column_from(item, text, column, x, properties);
     return;
   }
-  screen.services.note("item_set_column",
-                       {item, static_cast<std::uint32_t>(column), static_cast<std::uint32_t>(x), properties}, text);
+  // Any other item sets its column through slot 9 of its own vtable.
+  screen.menus->vcall("item_set_column", kItemSetColumn, item,
+                      {static_cast<std::uint32_t>(column), static_cast<std::uint32_t>(x), properties}, text);
 }
 
 void TrickScreens::report_assertions(const TrickDatabase& database, std::size_t first) {

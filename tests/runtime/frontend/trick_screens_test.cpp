@@ -166,6 +166,16 @@ TEST_F(TrickScreensTest, CategoryMasksAndGlyphs) {
   EXPECT_EQ(text_at(kEntry + 64), "GHEFJK");
 }
 
+TEST_F(TrickScreensTest, AColumnOfAnItemThatIsNoRowIsSetThroughItsOwnVtable) {
+  const std::uint32_t item = 0x20620000, table = 0x20621000;
+  put_u32(item, table);
+  put_u32(table + 4 * 9, 0x4E1230);
+  kit().set_column(item, "kick", 1, 152, 0x777);
+  ASSERT_EQ(args_of(vcall(0x4E1230)), (std::vector<Words>{{item, 1, 152, 0x777}}));
+  EXPECT_EQ(a.host.seen.back().text, "kick");
+  EXPECT_TRUE(args_of(engine(0x4AD020)).empty());
+}
+
 TEST_F(TrickScreensTest, TheFormatterReplacesPlaceholdersInOnePass) {
   using runtime::frontend::format_text;
   EXPECT_EQ(format_text("%d%%s", {"x"}, {7}), "7%x");
@@ -326,6 +336,53 @@ TEST_F(TrickScreensTest, TheTrickListIsSortedByCostAndShowsPriceOrOwned) {
   EXPECT_EQ(highlighted(menu, ts::kTrickList), 0x40);
 }
 
+TEST_F(TrickScreensTest, SpecialsAreOfferedByTheLastButtonOfTheirCombination) {
+  lay_normal_table();
+  const std::uint32_t menu = open_menu({{"plain", 0x10, 5, 0x8000},
+                                        {"twelve", 0x20, 5, 0x8000 | 0x4000},
+                                        {"normal", 0x30, 5, 0x200},
+                                        {"locked", 0x40, 5, 0x8000 | 0x10}});
+  put_u32(0x53A514, 0x08);  // character 0 disables tricks with requirement 0x10
+  choose(menu, 10, 0);
+  EXPECT_EQ(row_ids(menu, ts::kComboRows), (std::vector<std::int32_t>{0, 1, -1}));
+  method(kBuildPage, menu);
+  EXPECT_EQ(row_ids(menu, ts::kTrickRows), (std::vector<std::int32_t>{0x20, -1}));
+  highlight(menu, ts::kComboList, 1);
+  method(kBuildPage, menu);
+  EXPECT_EQ(row_ids(menu, ts::kTrickRows), (std::vector<std::int32_t>{0x10, -1}));
+}
+
+TEST_F(TrickScreensTest, AnEmptyTableListsOnlyTheClosingRow) {
+  lay_normal_table();
+  const std::uint32_t menu = open_menu({});
+  choose(menu, 6, 0);
+  method(kBuildPage, menu);
+  EXPECT_EQ(row_ids(menu, ts::kTrickRows), (std::vector<std::int32_t>{-1}));
+  EXPECT_EQ(highlighted(menu, ts::kTrickList), -1);
+  EXPECT_EQ(text_at(u32(menu + ts::kTrickRows) + 84), "back to menu");
+}
+
+TEST_F(TrickScreensTest, TheTableChecksAndNewNotesBecomeAssertions) {
+  lay_normal_table();
+  const std::uint32_t menu = open_menu({{"air", 0x60, 30, 0x8000}});
+  put_u32(0x568688, 0x1000);
+  put_u32(0x568A50, 0x1000);
+  put_u32(0x568A4C, 0x1002);  // the second player's buffer is off by one character
+  choose(menu, 10, 0);
+  EXPECT_EQ(assertions(), (Words{ts::kAssertTrickData}));
+
+  // Only the notes from the index given on count, and only two kinds.
+  runtime::TrickDatabase database;
+  database.note("Bad trick index 300");
+  database.note("Bad trick index 301");
+  database.note("Trick not found");
+  database.note("Special trick should have been removed");
+  database.note("Special trick should have been removed!");
+  forget_calls();
+  kit().report_assertions(database, 1);
+  EXPECT_EQ(assertions(), (Words{ts::kAssertBadIndex, ts::kAssertSpecialLeft}));
+}
+
 TEST_F(TrickScreensTest, SortByCostWithNoRowsChangesNothing) {
   const std::uint32_t menu = open_menu({{"a", 1, 5, 0x200}});
   put_u32(menu + ts::kTrickRows, 0x12345678);
@@ -484,6 +541,20 @@ TEST_F(TrickScreensTest, TheScreenRunsUntilBackAndPutsEverythingBack) {
   EXPECT_EQ(a.get<std::int16_t>(record + ts::kView + 0), 1280);
   EXPECT_EQ(a.get<std::int16_t>(record + ts::kView + 4), 640);
   EXPECT_EQ(a.get<std::int16_t>(record + ts::kView + 12), 1706);
+}
+
+TEST_F(TrickScreensTest, LeavingWithACustomSkaterDeletesItInsteadOfTheModelRegion) {
+  put_u32(0x53A514, 2);
+  put_u32(0x568648, 0x20900000);
+  a.put<std::uint8_t>(kAccept, 0);
+  on_call = [this](const SeenCall& call) {
+    if (call.name == engine(0x45E8E0)) a.put<std::uint8_t>(kBack, 1);
+  };
+  EXPECT_EQ(call(kScreenCall, 0x20800000, 0x20800004), 0xFFFFFFFFu);
+  EXPECT_EQ(args_of(engine(0x422EC0)), (std::vector<Words>{{0x20900000}}));
+  EXPECT_EQ(u32(0x568648), 0u);
+  EXPECT_EQ(args_of(engine(0x4B32F0)).size(), 1u) << "only the animation region is cleared";
+  EXPECT_EQ(args_of(engine(0x423B50)).size(), 1u) << "the custom skater's textures are pumped each frame";
 }
 
 TEST_F(TrickScreensTest, TheScreenRefusesARecordTheHeapCannotGive) {
