@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -493,6 +494,23 @@ TEST_F(TrickScreensTest, ClearOnTheClosingRowIsRefused) {
   method(kMenuUpdate, menu);
   EXPECT_EQ(sounds(), (Words{146}));
   EXPECT_EQ(mode(menu), 1);
+}
+
+TEST_F(TrickScreensTest, DeletingTheMenuReleasesWhatItOwns) {
+  const std::uint32_t menu = open_menu({});
+  const std::uint32_t warning = u32(menu + ts::kWarningBox);
+  ASSERT_NE(warning, 0u);
+  method(0x4C0E90, menu, 1);
+  EXPECT_EQ(args_of(engine(0x4BB790)), (std::vector<Words>{{menu + ts::kMenuTable}}));
+  Words fonts;
+  for (const auto& args : args_of("font_destroy")) fonts.push_back(args.at(0));
+  // The properties' fonts go with the properties; the menu's own six last, in reverse.
+  ASSERT_GE(fonts.size(), 6u);
+  EXPECT_EQ(Words(fonts.end() - 6, fonts.end()),
+            (Words{menu + 1832, menu + 1500, menu + 1168, menu + 836, menu + 504, menu + 172}));
+  const auto deletes = args_of(vcall(0));
+  EXPECT_NE(std::find(deletes.begin(), deletes.end(), Words{warning, 1}), deletes.end());
+  EXPECT_EQ(args_of("operator_delete").back(), (Words{menu}));
 }
 
 TEST_F(TrickScreensTest, TheDrawPlacesThePromptsOfTheMode) {
