@@ -19,6 +19,7 @@
 #include "shared/stats/line_format.h"
 #include "tests/support/bmp_builder.h"
 #include "tests/support/card_save_builder.h"
+#include "tests/support/chunk_run_builder.h"
 #include "tests/support/byte_fields.h"
 #include "tests/support/iso_builder.h"
 #include "tests/support/key_tables_builder.h"
@@ -538,6 +539,14 @@ void add_animation_channels(Seeds& seeds) {
                                 channel(0, {0x05, 7, 0})};
 }
 
+void add_rgbs_chunks(Seeds& seeds) {
+  const std::string found = build_chunk_run({{0x52454948, std::string(12, 'h')}, {kRgbsChunkTag, "rgbrgb"}});
+  std::string wraps = build_chunk_run({{1, ""}}, false);
+  put_u32(wraps, 4, 0xFFFFFFF8);  // a length that walks past the top of guest memory
+  seeds["rgbs_chunk"] = {found, build_chunk_run({}), build_chunk_run({{1, "abc"}, {2, ""}}, false), wraps,
+                         found.substr(0, 10)};
+}
+
 void add_model_records(Seeds& seeds) {
   // Model-state flags, then a model record: flags, counts, 22 header bytes,
   // the vertices {x, y, z, flags}, the normals and the faces.
@@ -611,6 +620,7 @@ int main(int argc, char** argv) {
   add_replays(seeds);
   add_animation_channels(seeds);
   add_model_records(seeds);
+  add_rgbs_chunks(seeds);
   for (const auto& [target, inputs] : seeds) {
     const fs::path folder = fs::path(argv[1]) / target;
     fs::remove_all(folder);

@@ -26,6 +26,7 @@ const std::array<VirtualService, kVirtualServiceCount> kVirtualServices{{
     {"font_effect_glyph", 8},
     {"dialog_v1", 1},
     {"dialog_v2", 2},
+    {"item_set_column", 9},
 }};
 
 // {name, address, code, stack words, prepended words, their value, variadic}

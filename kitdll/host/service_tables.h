@@ -33,7 +33,7 @@ struct ServiceAddress {
   std::uint32_t address;
 };
 
-inline constexpr std::size_t kVirtualServiceCount = 21;
+inline constexpr std::size_t kVirtualServiceCount = 22;
 inline constexpr std::size_t kLiveCallCount = 213;
 inline constexpr std::size_t kServiceCount = 74;
 
