@@ -172,6 +172,26 @@ TEST_F(Appearance, TheFaceFileTakesAGAsItsThirdLetter) {
   EXPECT_EQ(call_names(), std::vector<std::string>{"assert"});
 }
 
+TEST_F(Appearance, WithoutAHostTheFaceBitmapCallCarriesTheMaterialAndTheNameAsText) {
+  constexpr std::uint32_t kEntry = 0x20040000, kNameText = 0x20040100;
+  put_u32(kEntry, kNameText);
+  a.put_text(kNameText, "hdxbob");
+  // The selector's own row names character 5: its entry 9 and slot 4.
+  a.put<std::uint8_t>(0x55FAF8 + 1, 5);
+  a.put<std::uint8_t>(0x55FB36 + 1, 9);
+  a.put<std::uint8_t>(0x55FB38 + 1, 4);
+  replay();
+  a.services.scripted["engine_004547f0"] = {static_cast<std::int32_t>(kEntry)};
+  call(kLoadFace, 0x20042000, 5, 1);
+  EXPECT_EQ(args_of("engine_004547f0"), (std::vector<Words>{{4, 9}}));
+  EXPECT_EQ(args_of("engine_004674d0"), (std::vector<Words>{{0x20042000}}));
+  std::vector<std::string> texts;
+  for (const auto& logged : a.services.calls) {
+    if (logged.name == "engine_004674d0") texts.push_back(logged.text);
+  }
+  EXPECT_EQ(texts, std::vector<std::string>{"hdgbob"});
+}
+
 TEST_F(Appearance, AReplayOrACareerCompetitionLevelCounts) {
   struct Case {
     std::uint8_t replay, competition;
