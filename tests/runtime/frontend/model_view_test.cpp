@@ -133,6 +133,31 @@ TEST_F(ModelViews, AViewWithoutItsObjectWritesNothingThroughZero) {
   EXPECT_EQ(engine_calls(), std::vector<std::string>{"engine_004b32f0"});
 }
 
+TEST_F(ModelViews, DispatchServesTheViewsAndTheWindowsSlots) {
+  auto& helpers = kits->screens_kit.skater_window_helpers;
+  make_view(false);
+  a.put<std::uint16_t>(kObject + 22, 0);
+  EXPECT_TRUE(helpers.dispatch(kView, 1, {}));
+  EXPECT_EQ(a.get<std::uint16_t>(kObject + 22), 60);
+  forget_calls();
+  EXPECT_TRUE(helpers.dispatch(kView, 2, {}));
+  EXPECT_EQ(args_of("engine_0045f530"), (std::vector<Words>{{kObject}}));
+  put_u32(kView + 8, 77);
+  EXPECT_TRUE(helpers.dispatch(kView, 5, {}));
+  EXPECT_EQ(a.i32(kView + 32), 77);
+  for (const std::uint32_t slot : {3u, 4u, 7u, 8u, 9u}) EXPECT_FALSE(helpers.dispatch(kView, slot, {})) << slot;
+
+  make_font(kLetterFont, 40, 0);
+  a.put_text(0x525768, "A");
+  fresh_blocks(0x20070000);
+  method(kInitialsConstruct, kWindow, kLetterFont, 100, 50, 100, 300);
+  EXPECT_FALSE(helpers.dispatch(kWindow, 5, {}));
+  forget_calls();
+  EXPECT_TRUE(helpers.dispatch(kWindow, 0, {1}));
+  EXPECT_EQ(u32(kWindow), 0x5184B4u);
+  EXPECT_EQ(args_of("operator_delete").back(), Words{kWindow});
+}
+
 TEST_F(ModelViews, TheInitialsWindowShowsOneLetterPerElement) {
   make_font(kLetterFont, 40, 0);
   a.put_text(0x525768, "A");

@@ -239,6 +239,20 @@ TEST_F(SteppingRows, ACentredStepperWithoutALargeScaleStartsHalfItsWidthIn) {
   EXPECT_EQ(args_of("font_draw").at(0).at(1), 100u + (static_cast<std::uint32_t>(a.i32(kItem + 20)) >> 1));
   EXPECT_EQ(assertions(), Words{});
 
+  // With a large scale twice the normal one the row starts where it would
+  // start centred at the normal scale, also while it is highlighted.
+  put_u32(kProps + 336, 8192);
+  put_u32(kProps + 340, 4096);
+  a.put<std::uint8_t>(kItem + 14, 1);
+  forget_calls();
+  method(kStepperDraw, kItem);
+  const std::int32_t w = a.i32(kItem + 20);
+  EXPECT_EQ(args_of("font_draw").at(0).at(1), static_cast<std::uint32_t>(100 + (w >> 1) - ((w * 4096 / 8192) >> 1)));
+  a.put<std::uint8_t>(kItem + 48, 1);
+  forget_calls();
+  method(kStepperDraw, kItem);
+  EXPECT_EQ(args_of("font_draw").at(0).at(1), 100u) << "a fixed-left row is not centred";
+
   put_u32(kItem + 44, 2);
   forget_calls();
   method(kStepperDraw, kItem);
