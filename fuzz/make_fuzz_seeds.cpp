@@ -20,6 +20,7 @@
 #include "shared/stats/line_format.h"
 #include "tests/support/bmp_builder.h"
 #include "tests/support/card_save_builder.h"
+#include "tests/support/chunk_run_builder.h"
 #include "tests/support/byte_fields.h"
 #include "tests/support/iso_builder.h"
 #include "tests/support/key_tables_builder.h"
@@ -568,6 +569,14 @@ void add_custom_skater_data(Seeds& seeds) {
   seeds["custom_record"] = {record, record + table, std::string(128, 'x')};
 }
 
+void add_rgbs_chunks(Seeds& seeds) {
+  const std::string found = build_chunk_run({{0x52454948, std::string(12, 'h')}, {kRgbsChunkTag, "rgbrgb"}});
+  std::string wraps = build_chunk_run({{1, ""}}, false);
+  put_u32(wraps, 4, 0xFFFFFFF8);  // a length that walks past the top of guest memory
+  seeds["rgbs_chunk"] = {found, build_chunk_run({}), build_chunk_run({{1, "abc"}, {2, ""}}, false), wraps,
+                         found.substr(0, 10)};
+}
+
 void add_model_records(Seeds& seeds) {
   // Model-state flags, then a model record: flags, counts, 22 header bytes,
   // the vertices {x, y, z, flags}, the normals and the faces.
@@ -668,6 +677,7 @@ int main(int argc, char** argv) {
   add_model_records(seeds);
   add_custom_skater_data(seeds);
   add_net_messages(seeds);
+  add_rgbs_chunks(seeds);
   for (const auto& [target, inputs] : seeds) {
     const fs::path folder = fs::path(argv[1]) / target;
     fs::remove_all(folder);

@@ -26,6 +26,7 @@ const std::array<VirtualService, kVirtualServiceCount> kVirtualServices{{
     {"font_effect_glyph", 8},
     {"dialog_v1", 1},
     {"dialog_v2", 2},
+    {"item_set_column", 9},
 }};
 
 // {name, address, code, stack words, prepended words, their value, variadic}
@@ -252,6 +253,21 @@ const std::array<LiveCall, kLiveCallCount> kLiveCalls{{
     {"engine_004b1570", 0x4B1570, 2, 1, 0, 0, false},
     {"engine_004b1980", 0x4B1980, 0, 1, 0, 0, false},
     {"engine_004bb770", 0x4BB770, 2, 1, 0, 0, false},
+    // The skater screens' widgets: colours, the model view's spool, objects
+    // and render pass, the face material and its bitmap.
+    {"engine_00423ea0", 0x423EA0, 0, 6, 0, 0, false},
+    {"engine_004b37a0", 0x4B37A0, 0, 4, 0, 0, false},
+    {"engine_0047fd30", 0x47FD30, 0, 1, 0, 0, false},
+    {"engine_00480610", 0x480610, 2, 0, 0, 0, false},
+    {"engine_0047fe30", 0x47FE30, 2, 1, 0, 0, false},
+    {"engine_00480890", 0x480890, 2, 2, 0, 0, false},
+    {"engine_0045e8e0", 0x45E8E0, 0, 3, 0, 0, false},
+    {"engine_0045f3f0", 0x45F3F0, 0, 0, 0, 0, false},
+    {"engine_004b4ad0", 0x4B4AD0, 0, 4, 0, 0, false},
+    {"engine_004547f0", 0x4547F0, 0, 2, 0, 0, false},
+    {"engine_004b5300", 0x4B5300, 2, 0, 0, 0, false},
+    {"engine_004b5350", 0x4B5350, 2, 0, 0, 0, false},
+    {"engine_004674d0", 0x4674D0, 0, 2, 0, 0, false},
 }};
 
 const std::array<ServiceAddress, kServiceCount> kServices{{

@@ -33,8 +33,8 @@ struct ServiceAddress {
   std::uint32_t address;
 };
 
-inline constexpr std::size_t kVirtualServiceCount = 21;
-inline constexpr std::size_t kLiveCallCount = 220;
+inline constexpr std::size_t kVirtualServiceCount = 22;
+inline constexpr std::size_t kLiveCallCount = 233;
 inline constexpr std::size_t kServiceCount = 74;
 
 extern const std::array<VirtualService, kVirtualServiceCount> kVirtualServices;

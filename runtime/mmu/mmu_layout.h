@@ -108,6 +108,17 @@ inline std::uint8_t global_byte(const flat_memory::RetailMemory& memory, std::ui
 inline void set_global_byte(flat_memory::RetailMemory& memory, std::uint32_t address, std::uint8_t value) {
   guest::write_scalar<std::uint8_t>(memory, address, value);
 }
+// The same reads and writes by the name the memory-card screens use for a
+// field of a record; `set_byte_at` stores the low byte of the value.
+inline std::uint32_t word_at(const flat_memory::RetailMemory& memory, std::uint32_t address) {
+  return global_word(memory, address);
+}
+inline std::uint8_t byte_at(const flat_memory::RetailMemory& memory, std::uint32_t address) {
+  return global_byte(memory, address);
+}
+inline void set_byte_at(flat_memory::RetailMemory& memory, std::uint32_t address, std::uint32_t value) {
+  set_global_byte(memory, address, static_cast<std::uint8_t>(value & 0xFF));
+}
 
 }  // namespace views
 

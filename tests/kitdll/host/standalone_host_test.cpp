@@ -159,6 +159,10 @@ TEST_F(StandaloneHostTest, TheFontAndMessageServicesReachTheirNatives) {
 TEST(ServiceTables, TheTablesHoldTheirRows) {
   ASSERT_NE(find_virtual_service("effect_finished"), nullptr);
   EXPECT_EQ(find_virtual_service("effect_finished")->slot, 7u);
+  // A row's column is set through slot 9 of its own vtable, never through the
+  // address row of the same name.
+  ASSERT_NE(find_virtual_service("item_set_column"), nullptr);
+  EXPECT_EQ(find_virtual_service("item_set_column")->slot, 9u);
   const LiveCall* assert_row = find_live_call("assert");
   ASSERT_NE(assert_row, nullptr);
   EXPECT_EQ(assert_row->address, 0x4011E0u);
@@ -173,7 +177,7 @@ TEST(ServiceTables, TheTablesHoldTheirRows) {
     engine_rows += std::string(row.name).starts_with("engine_") ? 1 : 0;
     variadic_rows += row.variadic ? 1 : 0;
   }
-  EXPECT_EQ(engine_rows, 163u);
+  EXPECT_EQ(engine_rows, 176u);
   EXPECT_EQ(variadic_rows, 1u);
   EXPECT_EQ(find_service("text_width")->address, 0x44A4D0u);
   EXPECT_EQ(find_service("zoom_start")->address, 0x4BA780u);
