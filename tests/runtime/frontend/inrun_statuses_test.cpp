@@ -302,5 +302,102 @@ TEST_F(InRunStatuses, ACheatScreenShowsALineEvery20TicksAndTheConfirmShowsThemAl
   EXPECT_EQ(args_of(engine_call(0x4DC0C0)).size(), 1u);
 }
 
+TEST_F(InRunStatuses, TheEndRunMenusEntries) {
+  struct Case {
+    std::uint32_t entry;
+    std::uint32_t status;
+    std::uint32_t end_code;
+    std::uint32_t after_run_screen;
+  };
+  for (const Case& c : {Case{0x52E970, 6, 0, 0}, Case{0x52E550, 0, 7, 0}, Case{0x52E564, 15, 0, 0},
+                        Case{0x52E54C, 5, 0, 0}, Case{0x52E5E0, 5, 0, 0}, Case{0x52E558, 8, 0, 1},
+                        Case{0x52E560, 8, 0, 2}, Case{0x52E510, 8, 0, 6}}) {
+    SCOPED_TRACE(c.entry);
+    put_u32(kEndCode, 0);
+    put_u32(0x561B9C, 0);
+    menu_of(0x561C20, 0x640000, {0x52E970, 0x52E550, 0x52E564, 0x52E54C, 0x52E5E0, 0x52E558, 0x52E560, 0x52E510});
+    put_u32(kStatus, 14);
+    put_u32(kFrames, 1);
+    choose(0x561C20, c.entry);
+    press(kPad1, kCross);
+    frame();
+    EXPECT_EQ(u32(kStatus), c.status);
+    EXPECT_EQ(u32(kEndCode), c.end_code);
+    EXPECT_EQ(u32(0x561B9C), c.after_run_screen);
+  }
+  // With the save declined the leave entry asks to quit, the declining answer first.
+  yes_no(true);
+  put_u8(0x56ACF8, 1);
+  put_u32(kStatus, 14);
+  choose(0x561C20, 0x52E970);
+  press(kPad1, kCross);
+  frame();
+  EXPECT_EQ(u32(kStatus), 17u);
+  EXPECT_EQ(u8(0x660000 + 6), 1u);
+  // Before the menu delay only the counter moves; the leave-now byte fades out.
+  put_u32(0x56865C, 256);
+  put_u32(kFrames, 3);
+  put_u32(kStatus, 14);
+  press(kPad1, kCross);
+  frame();
+  EXPECT_EQ(u32(kFrames), 4u);
+  EXPECT_EQ(u32(kStatus), 14u);
+  put_u8(0x561BF0, 1);
+  frame();
+  EXPECT_EQ(u32(kStatus), 8u);
+  EXPECT_EQ(u8(0x561BF0), 0u);
+}
+
+TEST_F(InRunStatuses, TheResultLeadsToAWaitingHighScoreEntryFirst) {
+  for (auto [rank, status] : {std::pair{2u, 46u}, std::pair{0xFFFFFFFFu, 14u}}) {
+    SCOPED_TRACE(rank);
+    put_u32(0x52BF34, rank);
+    put_u32(kStatus, 13);
+    frame();
+    EXPECT_EQ(u32(kStatus), 13u);  // waits for the confirm edge
+    press(kPad1, kCross);
+    frame();
+    EXPECT_EQ(u32(kStatus), status);
+    EXPECT_EQ(u32(0x561918), status == 46 ? static_cast<std::uint32_t>(-220) : 0u);  // the slide was reset
+    put_u32(0x561918, 0);
+  }
+}
+
+TEST_F(InRunStatuses, TheMemoryCardScreenDrawsUntilItAnswersAndItsAnswerIsTheStatus) {
+  put_u32(kStatus, 18);
+  frame();
+  EXPECT_EQ(args_of(engine_call(0x47ACE0)).size(), 1u);
+  EXPECT_TRUE(args_of(engine_call(0x47AE10)).empty());
+  a.host.answers[engine_call(0x47AC60)] = 3;
+  a.host.answers[engine_call(0x47AE10)] = 13;
+  put_u8(0x5614C4, 1);
+  put_u32(0x561BEC, 0x6B0000);
+  forget_calls();
+  frame();
+  EXPECT_EQ(args_of(engine_call(0x47AE10)), (WordLists{{3}}));
+  EXPECT_EQ(args_of("mem_delete"), (WordLists{{0x6B0000}}));
+  EXPECT_EQ(u32(0x561BEC), 0u);
+  EXPECT_EQ(u32(kStatus), 13u);
+  EXPECT_EQ(args_of(engine_call(0x4DC020)), (WordLists{{0}}));
+}
+
+TEST_F(InRunStatuses, AReplayChoiceWaitsUntilConfirmAndStartAreReleased) {
+  menu_of(0x561C24, 0x640000, {0x52E534, 0x52E548});
+  choose(0x561C24, 0x52E534);
+  put_u32(kStatus, 15);
+  put_u32(kFrames, 1);
+  put_u8(kPad2 + 16 * kStart, 1);  // held
+  int passes = 0;
+  a.host.during = [&](const SeenCall& seen) {
+    if (seen.name == engine_call(0x489A10) && ++passes == 3) put_u8(kPad2 + 16 * kStart, 0);
+  };
+  press(kPad1, kCross);
+  frame();
+  EXPECT_EQ(passes, 3);
+  EXPECT_EQ(u32(0x56E774), 0xFFFFFFFFu);
+  EXPECT_EQ(u32(kEndCode), 7u);
+  EXPECT_EQ(args_of(engine_call(0x4CB6E0)).size(), 1u);
+}
+
 }  // namespace
 }  // namespace plankrun::testing
