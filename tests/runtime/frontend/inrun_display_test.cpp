@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -204,6 +205,50 @@ TEST_F(InRunDisplay, TheHorseWordEntryOpensWithItsDelayAndFreezesTheRun) {
   EXPECT_EQ(fault_text<runtime::RetailFailure>([&] { shell().print_horse_letters(); }),
             "operator new gave no block for the word entry in Front_PrintHorseLetters");
   EXPECT_EQ(assertions(), (std::vector<std::uint32_t>{0x52C854, 0x526874}));
+}
+
+TEST_F(InRunDisplay, TheTwoPlayerVerdictAndTheVersusTie) {
+  put_u32(kPlayers, 2);
+  put_u32(kStatus, 13);
+  put_u32(0x52E4F4, 0x52C000);
+  put_u32(0x52E4F8, 0x52C000);
+  put_text(0x52C000, "%d");
+  for (std::uint32_t word : {0x52E4CCu, 0x52E4C8u, 0x52E4E4u, 0x52E4C4u}) text_word(word);
+  struct Case {
+    std::uint32_t second;  // the second skater word
+    std::uint32_t a, b;
+    std::uint32_t verdict;
+  };
+  for (const Case& c : {Case{0x608000, 9, 3, 0x52E4CC}, Case{0x608000, 3, 9, 0x52E4C8},
+                        Case{0x608000, 5, 5, 0x52E4E4}, Case{0, 0, 0, 0x52E4E4}}) {
+    SCOPED_TRACE(c.a * 10 + c.b);
+    forget_calls();
+    put_u32(kSecondSkater, c.second);
+    put_u32(kSkater + 0x16C, c.a);
+    put_u32(0x608000 + 0x16C, c.b);
+    draw();
+    const auto texts = texts_of(engine_call(kDrawText));
+    ASSERT_GE(texts.size(), 3u);
+    EXPECT_EQ(texts[texts.size() - 3], std::to_string(c.a));
+    EXPECT_EQ(texts.back(), "T" + std::to_string(c.verdict));
+  }
+  // Versus with equal scores: the tie line and neither panel has a winner's or loser's line.
+  put_u32(kGameMode, 8);
+  put_u32(kSecondSkater, 0x608000);
+  for (std::uint32_t word : {0x52E29Cu, 0x52E2A0u}) text_word(word);
+  forget_calls();
+  draw();
+  const auto texts = texts_of(engine_call(kDrawText));
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), "T" + std::to_string(0x52E4C4)), 1);
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), "T" + std::to_string(0x52E29C)), 0);
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), "T" + std::to_string(0x52E2A0)), 0);
+  // A higher versus score for the second player: one winner's and one loser's line.
+  put_u32(0x608000 + 0x2CDC, 4);
+  forget_calls();
+  draw();
+  const auto decided = texts_of(engine_call(kDrawText));
+  EXPECT_EQ(std::count(decided.begin(), decided.end(), "T" + std::to_string(0x52E29C)), 1);
+  EXPECT_EQ(std::count(decided.begin(), decided.end(), "T" + std::to_string(0x52E2A0)), 1);
 }
 
 class HorseOutcome : public InRunDisplay {
