@@ -242,6 +242,67 @@ class FrontScreens {
   void enter_status(std::uint32_t target, std::uint32_t assertion);
   // The end-of-run high-score table insert into the level's table.
   void update_high_scores(std::uint32_t skater, std::uint32_t level);
+
+  // --- The in-run shell's frame: the front-end status steered once a frame
+  // (pause, end of run, replay, memory card, competition, music, awards and
+  // time limits) and drawn after it.
+ public:
+  // 0x44EAC0 Front_Update: the frame's buttons, the hold-to-leave
+  // combination, the host request, the status's step, then leaving the pause.
+  void update();
+  // Statuses 11 to 47; the rest go on to `update_screens`.
+  void update_late(const Buttons& buttons, bool& resume, std::uint32_t& sound);
+  // Statuses 49 to 55.
+  void update_screens(const Buttons& buttons, bool& resume, std::uint32_t status);
+  // Makes the entry of the text that `text_word` holds the current line of
+  // the menu that `menu_word` holds.
+  void find_line(std::uint32_t menu_word, std::uint32_t text_word);
+  // Whether the current entry of the menu that `menu_word` holds carries the
+  // text that `text_word` holds.
+  bool menu_choice(std::uint32_t menu_word, std::uint32_t text_word);
+  // 0x44CA60 Front_Display: the in-run shell drawn by its status.
+  void display();
+  // 0x44DD80 Front_DrawPausedBitmap: the paused picture.
+  void draw_paused_bitmap();
+  // Every on-screen message dropped.
+  void mess_delete_all();
+  // The run's result in `EndRunResult`: the one-player slide table or the
+  // two-player screen of the game mode.
+  void display_statistics();
+  // 0x44C710 Front_PrintGoBack: one player's panel of the two-player result;
+  // `flag` 1 the winner, 0 the loser, else neither.
+  void print_go_back(std::uint32_t player, std::int32_t x, std::int32_t y, std::uint32_t red, std::uint32_t green,
+                     std::uint32_t blue, std::uint32_t wins, std::uint32_t losses, std::uint32_t streak,
+                     std::uint32_t best, std::int32_t flag);
+  // The level's high-score table while the initials are entered.
+  void display_high_scores();
+  // The HORSE turn title and the turn's outcome with the next turn's words.
+  void display_horse_title();
+  void display_horse_game();
+  // 0x44E630 Front_HorseMessage: one frame of the two-line HORSE message,
+  // zooming in and then falling apart; the texts read from guest memory.
+  void horse_message(std::uint32_t top, std::uint32_t bottom, std::uint32_t counter, std::uint32_t sound);
+  // The same with the two texts already in hand.
+  void horse_message(std::uint32_t top, std::uint32_t bottom, std::uint32_t counter, std::uint32_t sound,
+                     const std::string& top_text, const std::string& bottom_text);
+  // 0x44E7E0 Front_PrintHorseLetters: the word entry of a HORSE game opened.
+  void print_horse_letters();
+  // The text and its NUL at a fixed guest buffer of `size` bytes; a longer
+  // text is cut to fit, with one log line.
+  void write_fitted(std::uint32_t destination, const std::string& text, std::uint32_t size);
+  // The menu delay of the end-of-run statuses: (frame step x 10) >> 8.
+  std::int32_t menu_delay() const;
+  // Whether the end-of-run frame counter has passed the menu delay.
+  bool menu_delay_passed() const;
+
+ private:
+  // Statuses 0 to 10: the run, the pause and its questions, the fades.
+  void update_pause(std::uint32_t status, const Buttons& buttons, bool& resume, std::uint32_t& sound);
+  // The end-of-run statuses; false when the status is not one of them.
+  bool update_end_run(std::uint32_t status, const Buttons& buttons, bool& resume, std::uint32_t& sound);
+  // The replay, memory-card, competition and music statuses; false when the
+  // status is not one of them.
+  bool update_menus(std::uint32_t status, const Buttons& buttons, bool& resume, std::uint32_t& sound);
 };
 
 }  // namespace plankrun::runtime::frontend
