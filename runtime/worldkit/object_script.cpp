@@ -4,6 +4,8 @@
 // read through the class table too, the skip over a failed conditional
 // block, and the assertion stamp of the baddy module.
 
+#include <string>
+
 #include "runtime/bridge/retail_checks.h"
 #include "runtime/bridge/scalar_views.h"
 #include "runtime/worldkit/baddy_record.h"
@@ -34,6 +36,9 @@ constexpr std::uint32_t kEndInBlock = 0x5241E0;
 // is never closed) reaches it.
 constexpr std::uint64_t kRunLimit = std::uint64_t{1} << 16;
 constexpr std::uint64_t kSkipLimit = std::uint64_t{1} << 20;
+// The deepest variables go inside one another's operands: far deeper than
+// any script writes, shallow enough for the host's stack.
+constexpr std::uint32_t kVariableDepthLimit = 64;
 // The longest string operand.
 constexpr std::uint64_t kStringLimit = 0x10000;
 
@@ -94,6 +99,15 @@ std::uint32_t WorldKit::script_aligned_word(std::uint32_t object) {
 
 std::uint32_t WorldKit::script_variable(std::uint32_t object, std::uint32_t word) {
   auto& memory = bridge.memory;
+  if (script_variable_depth >= kVariableDepthLimit) {
+    throw RetailFailure("TRG_GetScriptVariable: script variables nested " + std::to_string(kVariableDepthLimit) +
+                        " deep");
+  }
+  ++script_variable_depth;
+  struct Leave {
+    std::uint32_t& depth;
+    ~Leave() { --depth; }
+  } leave{script_variable_depth};
   const std::uint32_t value = thiscall_value(class_entry(memory, object, kVariableEntry), object, {word});
   if (bridge.services.host == nullptr) {
     // The variable's operands were not read: the run says where they end.

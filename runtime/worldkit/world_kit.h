@@ -328,6 +328,8 @@ class WorldKit {
   // --- Scripted baddies (scripted_baddy.cpp) ---
   std::uint32_t script_object_command(std::uint32_t object, std::uint32_t word);
   void script_object_update(std::uint32_t object);
+  // Variables being read inside one another (a variable's operand may name another).
+  std::uint32_t script_variable_depth = 0;
 };
 
 }  // namespace plankrun::runtime::worldkit

@@ -245,6 +245,31 @@ TEST_F(ObjectScript, ARunThatNeverYieldsAndABlockNeverClosedEndInTheFatalPath) {
   EXPECT_EQ(assertions(), (std::vector<std::uint32_t>{0x5241E0}));
 }
 
+TEST_F(ObjectScript, WithoutAHostTheRunSaysWhereAVariablesOperandsEnd) {
+  replay();
+  lay_script(Builder(kScript).words({0x2120, 2, 0x4107}));
+  for (const bool scripted : {true, false}) {
+    forget_calls();
+    a.services.scripted.clear();
+    a.services.scripted[engine_call(kBaseVariable)] = {5};
+    if (scripted) a.services.scripted["variable_cursor"] = {static_cast<std::int32_t>(kScript + 4)};
+    put_u32(kActor + 0x17C, kScript);
+    world().base_script_command(kActor, 0x42B4);
+    EXPECT_EQ(args_of(engine_call(kSendPulse)), (std::vector<Words>{{5}}));
+    EXPECT_EQ(cursor(), scripted ? kScript + 4 : kScript + 2);
+  }
+}
+
+TEST_F(ObjectScript, VariablesNestedTooDeepEndInTheFatalPath) {
+  // Each first-link variable's operand names the next one.
+  Builder b(kScript);
+  for (int i = 0; i < 70; ++i) b.words({0x212B});
+  b.words({1});
+  lay_script(b);
+  put_u32(kActor + 0x17C, kScript);
+  EXPECT_DEATH(world().script_value(kActor), "script variables nested 64 deep");
+}
+
 TEST_F(ObjectScript, ShakesChooseTheirKindForEachPlayerCamera) {
   constexpr std::uint32_t kOne = 0x380000, kTwo = 0x384000;
   put_u32(0x56A858, kOne);
