@@ -308,6 +308,112 @@ TEST_F(ObjectScript, WaitsAndSignalWaitsYieldTheFrame) {
   EXPECT_EQ(pulses(), (std::vector<Words>{{1}}));
 }
 
+TEST_F(ObjectScript, BaseCommandsReachTheirRoutines) {
+  constexpr std::uint32_t kLinks = 0x350000;
+  a.host.answers[engine_call(0x4C8550)] = kLinks;
+  a.host.answers[engine_call(0x4A8E50)] = 0x360000;  // the new power-up
+  a.host.answers[engine_call(0x46F2C0)] = 10001;     // free memory for two sparks
+  a.host.answers[engine_call(0x403D30)] = 0x361000;
+  put_u32(0x56AF40, 0x362000);
+  put_u32(0x55F6BC, 0x363000);
+  struct Case {
+    std::vector<std::uint16_t> words;
+    std::uint32_t address;
+    std::vector<Words> calls;
+  };
+  const std::vector<Case> cases = {
+      {{0x4201, 3, 4}, 0x480890, {{kActor, 3, 4}}},
+      {{0x4202, 7}, 0x480730, {{kActor, 7, 0, 0xFFFFFFFF, 0xFFFFFFFF}}},
+      {{0x4290, 0xFFFF}, 0x4AD620, {{0xFFFFFFFF, 0x2000, 0}}},
+      {{0x4291, 0x0005}, 0x4AD7D0, {{5, kActor + 8, 0}}},
+      {{0x4296, 9}, 0x4ADC50, {{9}}},
+      {{0x4297, 9}, 0x4ADC30, {{9}}},
+      {{0x4292, 2}, 0x406200, {{0x361000, kActor + 8, 32, 0x2000, 32}, {0x361000, kActor + 8, 32, 0x2000, 32}}},
+      {{0x429C, 0x1FF, 2, 3, 40, 5}, 0x449810, {{0xFF, 2, 3, 40, 0, 5}}},
+      {{0x42A0, 4, 1, 2, 3}, 0x4A8260, {{0x360000, 3 * 4096, 5}}},
+      {{0x42B1, 6}, 0x4C5B60, {{kLinks}}},
+      {{0x42B2, 6}, 0x4C5B00, {{kLinks}}},
+      {{0x42B3, 6}, 0x4C5B30, {{0x363000, 6}, {0x362000, 6}}},
+      {{0x429A, 6, 0}, 0x4C8650, {{0x7FF016C0, 6}}},
+  };
+  for (const Case& c : cases) {
+    put_actor();
+    forget_calls();
+    Builder b(kScript);
+    for (std::uint16_t w : c.words) b.words({w});
+    b.label("end").words({0x4107});
+    run_script(b);
+    EXPECT_EQ(args_of(engine_call(c.address)), c.calls) << std::hex << c.words[0];
+    EXPECT_EQ(cursor(), b.at("end") + 2) << std::hex << c.words[0];
+    EXPECT_TRUE(assertions().empty()) << std::hex << c.words[0];
+  }
+  EXPECT_EQ(u32(0x5244CC), 1u);  // the sparks' effects word is back on
+
+  // Mode 2 of a position reads one operand and a 32-bit word more; above 2 is reported.
+  a.put_i32s(kActor + 8, {1, 2, 3});
+  Builder two(kScript);
+  two.words({0x42A6, 2, 0x2100, 0, 0}).label("end").words({0x4107});
+  run_script(two);
+  EXPECT_EQ(cursor(), two.at("end") + 2);
+  EXPECT_EQ(a.i32(0x7FF016C4), 2);
+  run_script(Builder(kScript).words({0x42A6, 3, 0x4100}));
+  EXPECT_EQ(assertions(), (std::vector<std::uint32_t>{0x524290}));
+}
+
+TEST_F(ObjectScript, VisibilityMotionFlagsAndWater) {
+  a.put<std::uint16_t>(kActor + 4, 0x0101);
+  a.put_i32s(kActor + 0x4C, {1, 2, 3});
+  a.put<std::int32_t>(kActor + 0x0C, -777);
+  run_script(Builder(kScript).words({0x4203, 0x4226, 0x4227, 9, 0x429E, 0x42A2, 0x55, 0x4107}));
+  EXPECT_EQ(u16(kActor + 4), 0x0100u);
+  EXPECT_EQ(a.i32(kActor + 0x50), 0);
+  EXPECT_EQ(u8(kActor + 0x172), 9u);
+  EXPECT_EQ(u32(kActor + 0x178), 2u);
+  EXPECT_EQ(a.i32(0x533F90), -777);  // no target skater: both players' water
+  EXPECT_EQ(a.i32(0x533F94), -777);
+  EXPECT_EQ(u32(0x568684), 0x55u);
+
+  put_u32(kActor + 0x1D8, 0x380000);  // not the head of the skater list: the second
+  a.put<std::int32_t>(kActor + 0x0C, 5);
+  run_script(Builder(kScript).words({0x4204, 0x4227, 0, 0x429E, 0x4205, 0x4107}));
+  EXPECT_EQ(u16(kActor + 4) & 0x41, 0x41u);
+  EXPECT_EQ(u32(kActor + 0x178), 0u);
+  EXPECT_EQ(a.i32(0x533F90), -777);
+  EXPECT_EQ(a.i32(0x533F94), 5);
+  EXPECT_EQ(args_of(runtime::pcplatform::vcall_service_name(0x4013B0)), (std::vector<Words>{{kActor}}));
+}
+
+TEST_F(ObjectScript, CareerFlagsAndGoalBitsOfTheCurrentLevel) {
+  constexpr std::uint32_t kSkater = 0x380000, kRecord = 0x3A0000;
+  put_u32(0x56A858, kSkater);
+  put_u32(kSkater + 0x2CC0, 4);
+  put_u32(0x56A898, 2);
+  a.host.answers[engine_call(0x416050)] = kRecord;
+  a.put<std::int16_t>(kRecord + 0x0C + 4, 0x400);  // goal bit 10 of level 2
+  // Outside career mode nothing is set.
+  run_script(Builder(kScript).words({0x4121, 3, 0x4107}));
+  EXPECT_EQ(u8(kRecord + 0x26 + 2), 0u);
+  put_u32(0x533F38, 1);
+  run_script(Builder(kScript).words({0x4121, 3, 0x4122, 3, 0x42B4, 1, 0x4120, 0x4122, 4, 0x42B4, 2, 0x4120,
+                                     0x4123, 10, 0x42B4, 3, 0x4120, 0x4123, 9, 0x42B4, 4, 0x4120, 0x4107}));
+  EXPECT_EQ(u8(kRecord + 0x26 + 2), 8u);
+  EXPECT_EQ(args_of(engine_call(0x416050)).front(), (Words{4}));
+  EXPECT_EQ(pulses(), (std::vector<Words>{{1}, {3}}));
+
+  // While a replay plays, flags are not set and are read from the replay's byte.
+  a.host.answers[engine_call(0x4CDE70)] = 1;
+  a.put<std::uint8_t>(0x56A838, 0x10);
+  forget_calls();
+  run_script(Builder(kScript).words({0x4121, 0, 0x4122, 4, 0x42B4, 5, 0x4120, 0x42C0, 1, 0x4107}));
+  EXPECT_EQ(u8(kRecord + 0x26 + 2), 8u);
+  EXPECT_EQ(pulses(), (std::vector<Words>{{5}}));
+  EXPECT_TRUE(args_of(engine_call(0x48D8A0)).empty());
+  a.host.answers[engine_call(0x4CDE70)] = 0;
+  run_script(Builder(kScript).words({0x42C0, 7, 0x4121, 8, 0x4107}));
+  EXPECT_EQ(args_of(engine_call(0x48D8A0)), (std::vector<Words>{{7}}));
+  EXPECT_EQ(assertions(), (std::vector<std::uint32_t>{0x52434C}));
+}
+
 TEST_F(ObjectScript, UnknownAndReportedCommandsStampTheirLines) {
   struct Case {
     std::uint16_t command;
