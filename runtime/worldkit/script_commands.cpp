@@ -375,10 +375,10 @@ class ScriptCommands {
 
   // 0x42C0: a collectible counted in career mode, outside replays, until the goal is got.
   std::uint32_t collectible() {
-    const std::uint32_t x = kit.script_raw(object);
+    kit.script_raw(object);  // the routine takes no word
     if (global_word(memory, kGameMode) != kCareerMode) return 1;
     if (kit.bridge.engine_value(kGotGoalType, {4}) != 0 || replay_playing()) return 1;
-    kit.bridge.engine(kCollectibleCounted, {x});
+    kit.bridge.engine(kCollectibleCounted);
     return 1;
   }
 

@@ -144,7 +144,7 @@ void WorldKit::script_object_update(std::uint32_t object) {
       const std::int32_t saved = global_int(memory, kEffectsVolume);
       const std::int32_t scaled = world_divide(wrap_mul(saved, int_at(memory, object + kSoundVolume)), 100);
       set_global_word(memory, kEffectsVolume, static_cast<std::uint32_t>(scaled));
-      bridge.engine(kModifyPos, {word_at(memory, object + kOwnVoice), object + record::kPosition, 0},
+      bridge.engine(kModifyPos, {word_at(memory, object + kOwnVoice), object + record::kPosition},
                     guest_bytes(memory, kEffectsVolume, kEffectsVolume + 4));
       set_global_word(memory, kEffectsVolume, static_cast<std::uint32_t>(saved));
     }

@@ -410,7 +410,7 @@ TEST_F(ObjectScript, CareerFlagsAndGoalBitsOfTheCurrentLevel) {
   EXPECT_TRUE(args_of(engine_call(0x48D8A0)).empty());
   a.host.answers[engine_call(0x4CDE70)] = 0;
   run_script(Builder(kScript).words({0x42C0, 7, 0x4121, 8, 0x4107}));
-  EXPECT_EQ(args_of(engine_call(0x48D8A0)), (std::vector<Words>{{7}}));
+  EXPECT_EQ(args_of(engine_call(0x48D8A0)), (std::vector<Words>{{}}));
   EXPECT_EQ(assertions(), (std::vector<std::uint32_t>{0x52434C}));
 }
 

@@ -117,7 +117,7 @@ TEST_F(ScriptedBaddy, ItsVoiceMovesWithItAtItsVolumeEveryIntervalFrames) {
   std::vector<std::uint32_t> moved;
   for (const SeenCall& call : a.host.seen) {
     if (call.name != engine_call(kModifyPos)) continue;
-    EXPECT_EQ(call.args, (Words{12, kActor + 8, 0}));
+    EXPECT_EQ(call.args, (Words{12, kActor + 8}));
     EXPECT_EQ(call.text, volume);
     moved.push_back(call.args[0]);
   }
