@@ -24,6 +24,7 @@
 #include "tests/support/byte_fields.h"
 #include "tests/support/iso_builder.h"
 #include "tests/support/key_tables_builder.h"
+#include "tests/support/object_script_builder.h"
 #include "tests/support/pe_builder.h"
 #include "tests/support/pkr2_builder.h"
 #include "tests/support/pkr2_malformed.h"
@@ -642,6 +643,25 @@ void add_net_messages(Seeds& seeds) {
                            system(3, 0x901100), system(3, 0), system(0x104, 0), system(0x31, 0)};
 }
 
+// Object scripts of a scripted baddy (laid 4-aligned): labels and loops,
+// blocks that run and blocks skipped, arithmetic on fields, strings and
+// aligned words, the baddy's own sound commands, waits and signal waits.
+void add_object_scripts(Seeds& seeds) {
+  using plankrun::testing::ObjectScriptBuilder;
+  const auto text = [](const ObjectScriptBuilder& script) {
+    return std::string(script.bytes().begin(), script.bytes().end());
+  };
+  ObjectScriptBuilder loop(0), blocks(0), arithmetic(0), operands(0), sounds(0);
+  loop.words({0x4104, 0, 0x4280, 60, 0x4292, 8, 0x4101, 0});
+  blocks.words({0x4112, 1, 2, 0x4114, 3, 3, 0x4120, 0x4120, 0x4115, 2, 0x42B4, 1, 0x4120, 0x4105, 0x4100});
+  arithmetic.words({0x4110}).variable(0x2141).words({3, 0x4111, 0x2120, 2, 5, 0x2140}).variable(0x2129, {9});
+  arithmetic.words({0x4107, 0x4102, 0});
+  operands.words({0x4200}).string("head").words({0x4293}).aligned(0x12345678).words({0x212F}).aligned(7);
+  operands.words({0x42B0}).string("ab").words({0x4298, 1, 0x4240});
+  sounds.words({0x4507, 3, 0x4508, 4, 2, 0x4281, 0x4506, 0x4700, 1, 0x4509, 0x4280, 1, 0x4100});
+  seeds["object_script"] = {text(loop), text(blocks), text(arithmetic), text(operands), text(sounds), std::string()};
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: make_fuzz_seeds OUT\n");
@@ -667,6 +687,7 @@ int main(int argc, char** argv) {
   add_career_saves(seeds);
   add_trigger_files(seeds);
   add_command_streams(seeds);
+  add_object_scripts(seeds);
   add_psx_files(seeds);
   add_skater_models(seeds);
   add_image_resources(seeds);

@@ -277,6 +277,59 @@ class WorldKit {
   std::uint32_t trg_skip_command_payload(std::uint32_t address);
   // Command streams in progress (a stream's pulses run others inside it).
   std::uint32_t command_runs = 0;
+
+  // --- Vector operations on guest memory (world_vectors.cpp) ---
+  // Each handles x, y, z in turn, writing a component before reading the next.
+  void vec3_add(std::uint32_t a, std::uint32_t b);
+  void vec3_decay_shift(std::uint32_t a, std::uint32_t shifts);
+  void vec3s_add(std::uint32_t a, std::uint32_t b);
+  void vec3s_mask12(std::uint32_t a);
+  void vec3s_decay_shift(std::uint32_t a, std::uint32_t shifts);
+  void vec3s_snap_near_zero(std::uint32_t a);
+  void add_spin(std::uint32_t object);
+
+  // --- Baddies and script objects (baddies.cpp) ---
+  std::uint32_t baddy_construct(std::uint32_t baddy);
+  void baddy_destruct(std::uint32_t baddy);
+  std::uint32_t baddy_scalar_delete(std::uint32_t baddy, std::uint32_t flags);
+  void step_physics(std::uint32_t baddy);
+  void baddy_die(std::uint32_t baddy);
+  void baddy_send_death_pulse(std::uint32_t baddy);
+  std::uint32_t ai_view_of_player(std::uint32_t object, std::uint32_t yaw, std::uint32_t pitch, std::uint32_t range);
+  std::uint32_t ai_view_by_player(std::uint32_t object, std::uint32_t yaw, std::uint32_t pitch, std::uint32_t range);
+  std::uint32_t construct_subtype_0xcb(std::uint32_t record, std::uint32_t parameters, std::uint32_t node);
+  void subtype_0xcb_destruct(std::uint32_t record);
+  std::uint32_t subtype_0xcb_scalar_delete(std::uint32_t record, std::uint32_t flags);
+  std::uint32_t apply_script_field_word_thunk(std::uint32_t object, std::uint32_t word);
+  void script_object_set_flag(std::uint32_t id);
+  void script_object_clear_flag(std::uint32_t id);
+  void script_object_destruct(std::uint32_t object);
+  std::uint32_t script_object_scalar_delete(std::uint32_t object, std::uint32_t flags);
+
+  // --- The object script machine (object_script.cpp, script_commands.cpp) ---
+  void trg_run_script_stream(std::uint32_t object, std::uint32_t stream);
+  std::uint32_t base_script_command(std::uint32_t object, std::uint32_t word);
+  void skip_conditional_block(std::uint32_t object);
+  // A field value operand: a variable when bit 13 is set and bit 15 clear.
+  std::uint32_t script_operand(std::uint32_t object);
+  // The variable through the object's variable operation (class slot 9).
+  std::uint32_t script_variable(std::uint32_t object, std::uint32_t word);
+  void baddy_stamp(std::uint32_t line);
+  // Operand readers at the object's script cursor, each moving it past what it read.
+  std::uint32_t script_raw(std::uint32_t object);
+  std::uint32_t script_value(std::uint32_t object);
+  std::uint32_t script_string(std::uint32_t object);
+  std::uint32_t script_aligned_word(std::uint32_t object);
+
+  // --- Script fields and variables (script_fields.cpp) ---
+  void base_script_field(std::uint32_t object, std::uint32_t word);
+  std::uint32_t base_script_variable(std::uint32_t object, std::uint32_t word);
+
+  // --- Scripted baddies (scripted_baddy.cpp) ---
+  std::uint32_t script_object_command(std::uint32_t object, std::uint32_t word);
+  void script_object_update(std::uint32_t object);
+  // Variables being read inside one another (a variable's operand may name another).
+  std::uint32_t script_variable_depth = 0;
 };
 
 }  // namespace plankrun::runtime::worldkit

@@ -265,11 +265,12 @@ TEST(RealGameLibrary, FileAndSoundSeamsAnswerTheGameProcess) {
 TEST(RealGameLibrary, AnUnansweredAddressEndsThroughTheFatalPath) {
   SpikeRun spike;
   spike.library = built_game_library();
-  spike.env["PN_SPIKE_CALL"] = "401000";
+  // An address inside a routine, which no native or seam ever answers.
+  spike.env["PN_SPIKE_CALL"] = "401003";
   const ProgramResult r = spike.run();
   EXPECT_EQ(r.exit_code, 229);
   EXPECT_TRUE(contains(r.out,
-                       "kit: kits: FATAL in native 0x00401000: call from the program: 0x00401000 is neither a "
+                       "kit: kits: FATAL in native 0x00401003: call from the program: 0x00401003 is neither a "
                        "native nor a seam with an implementation; stopping (a native that has started cannot "
                        "hand over to retail)\n"))
       << r.out;
