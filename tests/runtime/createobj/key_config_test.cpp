@@ -174,6 +174,41 @@ TEST_F(KeyConfig, TheStepHandlesTheKeysOfAnEditedColumn) {
   }
 }
 
+TEST_F(KeyConfig, OnTheFixedRowsTheCursorSkipsTheFirstKeyColumn) {
+  struct Case {
+    std::uint32_t row, cursor;
+    bool left_held;
+    std::uint32_t after;
+  };
+  const std::vector<Case> cases = {{12, 1, false, 2}, {12, 1, true, 0}, {11, 1, false, 2},
+                                   {14, 2, false, 2}, {10, 1, false, 1}};
+  for (const Case& c : cases) {
+    put_u32(kObject + 188, c.cursor);
+    put_u32(kObject + 192, 1);
+    put_u8(kPad + 128, c.left_held);
+    step(c.row, 0);
+    EXPECT_EQ(u32(kObject + 188), c.after) << c.row << " " << c.cursor << " " << c.left_held;
+  }
+}
+
+TEST_F(KeyConfig, TheEditedColumnShowsFifteenFramesAndHidesFive) {
+  struct Case {
+    std::uint32_t blink, key;
+    bool blanked;
+  };
+  for (const Case& c : std::vector<Case>{{15, 0, true}, {10, 0, false}, {15, 45, false}, {0, 0, false}}) {
+    keys(3, 40, 50);
+    put_u32(kObject + 188, 2);
+    put_u32(kObject + 192, c.blink);
+    forget_calls();
+    step(3, c.key);
+    const auto columns = args_of(vcall(9));
+    ASSERT_FALSE(columns.empty());
+    const std::vector<std::uint32_t> blank = {kRowItems + 0x300, 0x5252F0, 2, 330, 0};
+    EXPECT_EQ(columns.front() == blank, c.blanked) << c.blink << " " << c.key;
+  }
+}
+
 TEST_F(KeyConfig, InJoystickModeBackspaceClearsAndANewButtonSwaps) {
   put_u32(0x5600A0, 1);
   put_u32(kObject + 176, 1);
@@ -298,6 +333,36 @@ TEST_F(KeyConfigLoop, AScreenThatCannotBeMadeEndsAsBackWithTheExitSteps) {
   EXPECT_EQ(count_of(engine(0x4E4D10)), 2);
   EXPECT_EQ(count_of(engine(0x4E5460)), 0);
   EXPECT_EQ(u8(0x6A13FE), 1u);
+}
+
+// The loop, live: each frame's step runs the step native, and the script
+// clicks the reset prompt, then backs out.
+TEST_F(KeyConfig, TheResetPromptAndThenBackLeaveTheStoredBindings) {
+  put_u32(0x518744, 0x41CDA0);
+  put_u32(0x518744 + 4, kStep);
+  a.host.answers["operator_new"] = kObject;
+  a.host.answers[engine(0x4A1B40)] = kResetPrompt;
+  a.host.answers[vcall(7)] = 1;  // the prompt is under the mouse
+  int frame = 0;
+  a.host.during = [&](const SeenCall& seen) {
+    if (seen.name == engine(0x4F7CE0)) put_u32(0x56E31C, u32(0x56E31C) + 1);
+    if (seen.name == engine(0x489A10)) {
+      ++frame;
+      put_u8(0x6A13FC, frame == 1);
+      put_u8(kPad + 1, frame == 2);
+    }
+    if (seen.name == "vcall_0041d0f0") call_member(kStep, kObject);
+  };
+  EXPECT_EQ(call(kRun), kNone);
+  EXPECT_EQ(frame, 2);
+  EXPECT_EQ(count_of(engine(0x4E3E80)), 1);  // the defaults restored in the first frame
+  EXPECT_EQ(count_of(engine(0x4E4D10)), 2);  // ... and thrown away at the end
+  EXPECT_EQ(count_of(engine(0x4E5460)), 0);
+  EXPECT_EQ(sounds(), (std::vector<std::uint32_t>{147, 147}));
+  // Neither the host poll nor the quit combination.
+  EXPECT_EQ(count_of(engine(0x466C00)), 0);
+  EXPECT_EQ(count_of(engine(0x452D30)), 0);
+  EXPECT_EQ(args_of("operator_delete"), (WordLists{{kObject}}));
 }
 
 }  // namespace
