@@ -270,6 +270,8 @@ TEST_F(KeyConfig, ThePollEndsOnAcceptOrBackAndEatsThemWhileAColumnIsEdited) {
     EXPECT_EQ(call_member(kPoll, kObject, kResult), c.answer) << c.what;
     EXPECT_EQ(u32(kResult), c.result) << c.what;
     EXPECT_EQ(u8(kObject + 252), c.answer) << c.what;
+    // The done test answers through its named entry too.
+    EXPECT_EQ(hook("KeyConfig_Done", kObject, 0), c.answer) << c.what;
     EXPECT_EQ(sounds(), c.sounds) << c.what;
     // Every trigger it looked at is used up.
     EXPECT_EQ(u8(kPad + 1) + u8(kPad + 49) + u8(kPad + 225), 0u) << c.what;
