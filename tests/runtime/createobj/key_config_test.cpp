@@ -91,6 +91,65 @@ class KeyConfig : public ShellArena {
   }
 };
 
+TEST_F(KeyConfig, ConstructionBuildsTheDecorationsPromptsFontsAndRows) {
+  std::uint32_t next = 0x20500000;
+  // Fresh blocks; each constructor answers its block; the list and rows answer virtual calls.
+  a.host.during = [&](const SeenCall& seen) {
+    if (seen.name == "operator_new") a.host.answers["operator_new"] = next += 0x1000;
+    for (std::uint32_t address : {0x4ACBE0u, 0x457420u, 0x4A1B40u, 0x46F770u, 0x470C60u, 0x46FC50u}) {
+      if (seen.name == engine(address)) {
+        a.host.answers[seen.name] = seen.args[0];
+        put_u32(seen.args[0], kTable);
+      }
+    }
+  };
+  put_u32(0x527D54, 240);
+  a.host.answers["crt_new"] = 0;
+  EXPECT_EQ(call_member(0x41C4B0, kObject), kObject);
+  EXPECT_EQ(u32(kObject), 0x518744u);
+  EXPECT_EQ(u32(kObject + 188), 0u);
+  EXPECT_EQ(u32(kObject + 592), 0u);  // no block for the background sprite
+  EXPECT_EQ(count_of(engine(0x4D74A0)), 0);
+  WordLists sprites;
+  for (const auto& words : args_of(engine(0x4ACBE0))) sprites.push_back({words[1], words[2], words[3], words[4], words[5]});
+  EXPECT_EQ(sprites, (WordLists{{0x525968, 75, 14, static_cast<std::uint32_t>(-500), 14},
+                                {0x525958, 280, 14, static_cast<std::uint32_t>(-295), 14},
+                                {0x525948, 485, 14, static_cast<std::uint32_t>(-90), 14},
+                                {0x525938, 75, 142, static_cast<std::uint32_t>(-500), 142},
+                                {0x525928, 280, 142, static_cast<std::uint32_t>(-295), 142},
+                                {0x525918, 485, 142, static_cast<std::uint32_t>(-90), 142}}));
+  WordLists prompts;
+  for (const auto& words : args_of(engine(0x4A1B40))) {
+    EXPECT_EQ((std::vector<std::uint32_t>{words[2], words[3], words[5], words[6], words[7]}),
+              (std::vector<std::uint32_t>{0x5252F0, kObject + 596, 220, kNone, 260}));
+    prompts.push_back({words[1], words[4]});
+  }
+  EXPECT_EQ(prompts, (WordLists{{0x525400, 50}, {0x5258E8, 140}, {0x5258D8, 280}, {0x52540C, 400}}));
+  EXPECT_EQ(u32(kObject + 196), args_of(engine(0x4A1B40))[1][0]);  // the second prompt is kept
+  // Ten window children: six decorations and four prompts.
+  EXPECT_EQ(count_of(engine(0x4AC670)), 10);
+  EXPECT_EQ(u32(kObject + 256 + 48), 2048u);
+  EXPECT_EQ(u32(kObject + 256 + 28), 255u);
+  EXPECT_EQ(u32(kObject + 596 + 8), 3u);
+  EXPECT_EQ(u32(kObject + 596 + 48), 4096u);
+  const std::uint32_t properties = u32(kObject + 1056);
+  EXPECT_EQ(u32(properties + 24), 255u);
+  EXPECT_EQ(u32(properties + 340), 1600u);
+  const std::uint32_t list = u32(kObject + 928);
+  EXPECT_EQ(u32(list + 424), 170u);
+  EXPECT_EQ(count_of(vcall(6)), 15);  // every row added to the list
+  // Rows 1..14 stand 9 pixels apart from y 80.
+  const auto positions = args_of(vcall(1));
+  ASSERT_EQ(positions.size(), 14u);
+  EXPECT_EQ(positions.front(), (std::vector<std::uint32_t>{u32(kObject + 936), 89, 80}));
+  EXPECT_EQ(positions.back(), (std::vector<std::uint32_t>{u32(kObject + 988), 89, 197}));
+  EXPECT_EQ(i16(u32(kObject + 932) + 4), 0x2000);
+  // The arrows of row 0.
+  EXPECT_EQ(args_of(engine(0x46FC50)).front()[5], u32(kObject + 1060));
+  EXPECT_EQ(u8(u32(kObject + 1060) + 10), 2u);
+  EXPECT_EQ(u8(u32(kObject + 1064) + 11), 1u);
+}
+
 TEST_F(KeyConfig, AKeyIsBoundWithSwapsAndFunctionKeysAreRefused) {
   struct Case {
     const char* what;
