@@ -261,6 +261,31 @@ class CreateObjKit {
   void build_player_tables();
   // 0x4C4570 TrickTips_Reset
   void tips_reset();
+
+  // --- The key configuration screen (key_config_screen.cpp, key_config_loop.cpp).
+  // 0x41C2D0 Game_MainLoop: the whole screen; 1 when the player accepted
+  // (bindings saved), -1 when the player backed out (bindings reloaded).
+  std::uint32_t keyconfig_run();
+  // 0x41C4B0 Create_LoadPSH: the KeyConfig window, its sprites, prompts, fonts and rows.
+  std::uint32_t keyconfig_construct(std::uint32_t object);
+  // 0x41CEB0 KeyConfig_SetRow: one row shown after a step of -1, 0 or +1.
+  void keyconfig_set_row(std::uint32_t object, std::uint32_t row, std::uint32_t delta);
+  // 0x41D0F0 KeyConfig_Step: the frame's input capture and binding.
+  void keyconfig_step(std::uint32_t object);
+  // 0x41D4F0 KeyConfig_SetButton: binds a joystick button to a row (-1 clears).
+  void keyconfig_set_button(std::uint32_t row, std::uint32_t button);
+  // 0x41D580 KeyConfig_Assign: binds a key into a row's column 1 or 2.
+  void keyconfig_assign(std::uint32_t row, std::uint32_t column, std::uint32_t key);
+  // 0x41D6F0 KeyConfig_Poll: 1 when accept or back ends the screen.
+  std::uint32_t keyconfig_poll(std::uint32_t object, std::uint32_t result);
+  // 0x41C4A0 KeyConfig_Done
+  std::uint32_t keyconfig_done(std::uint32_t object);
+  // 0x41D060 KeyConfig_Update: draws the screen.
+  void keyconfig_update(std::uint32_t object);
+  // 0x41CDC0 KeyConfig_Destruct
+  void keyconfig_destruct(std::uint32_t object);
+  // 0x41CDA0 KeyConfig_ScalarDelete
+  std::uint32_t keyconfig_scalar_delete(std::uint32_t object, std::uint32_t flags);
 };
 
 }  // namespace plankrun::runtime::createobj

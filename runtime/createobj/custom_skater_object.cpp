@@ -40,6 +40,7 @@ constexpr std::uint32_t kAssertMaterialsHeld = 0x5262D8, kAssertNoDatabase = 0x5
 constexpr std::uint32_t kTextureDatabaseDelete = 0x41D7B0, kTextureManagerDelete = 0x41DBC0;
 constexpr std::uint32_t kPartDatabaseDelete = 0x41F350, kSkaterDelete = 0x4200B0;
 constexpr std::uint32_t kSpoolerDelete = 0x4245A0, kStitcherDelete = 0x424A60;
+constexpr std::uint32_t kKeyConfigDelete = 0x41CDA0;
 constexpr std::uint32_t kDefinitionDelete = 0x42F8B0;
 
 }  // namespace
@@ -227,8 +228,11 @@ void CreateObjKit::delete_object(std::uint32_t object) {
     case kDefinitionDelete:
       definition_scalar_delete(object, 1);
       return;
+    case kKeyConfigDelete:
+      keyconfig_scalar_delete(object, 1);
+      return;
     default:
-      // The key-configuration screen, the record bank, the trick manager, the
+      // The record bank, the trick manager, the
       // singleton and any other class: its own scalar delete by retail address.
       bridge.engine(scalar_delete, {object, 1});
       return;

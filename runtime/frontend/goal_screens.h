@@ -110,6 +110,38 @@ class GoalScreens {
   void draw_checklist();
   void goals_back_exit(bool checklist, std::uint32_t loaded);
   void goals_clean_up(bool back, bool checklist, std::uint32_t loaded);
+
+ public:
+  // --- The trigger light record (light_record.cpp): an invisible bit that
+  // keeps a wobbly glow at a light while the first skater is in its range.
+  // 0x45C390 TRG_InitializeExtendedRecord: the colours come as six words.
+  std::uint32_t light_record_construct(std::uint32_t record, std::uint32_t position, std::uint32_t node,
+                                       std::uint32_t range, std::uint32_t radius, std::uint32_t second,
+                                       std::uint32_t wobble, std::uint32_t c0, std::uint32_t c1, std::uint32_t c2,
+                                       std::uint32_t c3, std::uint32_t c4, std::uint32_t c5);
+  // 0x45C420 TRG_ExtendedRecord_ScalarDelete
+  std::uint32_t light_record_delete(std::uint32_t record, std::uint32_t flags);
+  // 0x45C440 TRG_ExtendedRecord_Destroy
+  void light_record_destroy(std::uint32_t record);
+  // 0x45C4A0 TRG_ExtendedRecord_Update: the glow made, turned or released.
+  void light_record_update(std::uint32_t record);
+
+
+  // --- The light editor window (light_editor.cpp): 14 values of a front-end
+  // light as rows, stepped by 64 with the second pad and written back into
+  // the light on every draw.
+  // 0x45C5E0 LightEditor_Construct
+  std::uint32_t light_editor_construct(std::uint32_t window, std::uint32_t light, std::uint32_t font,
+                                       std::uint32_t x, std::uint32_t y);
+  // 0x45CC60 LightEditor_ScalarDelete
+  std::uint32_t light_editor_delete(std::uint32_t window, std::uint32_t flags);
+  // 0x45CC80 LightEditor_Destroy
+  void light_editor_destroy(std::uint32_t window);
+  // 0x45CD10 LightEditor_Draw
+  void light_editor_draw(std::uint32_t window, std::uint32_t x, std::uint32_t y);
+
+ private:
+  void light_record_release(std::uint32_t record);
 };
 
 }  // namespace plankrun::runtime::frontend
