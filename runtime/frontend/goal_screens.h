@@ -5,6 +5,7 @@
 // widgets through the screen part.
 
 #include <cstdint>
+#include <string>
 
 #include "runtime/frontend/screen_kit.h"
 #include "runtime/skater/skater_manager.h"
@@ -147,6 +148,44 @@ class GoalScreens {
   // 0x41B540 Competition_ResetMarquee: judges the run on its first step.
   void comp_reset_marquee(std::uint32_t object);
 
+  // --- The two-player games' overlay: the arrow drawn from a line and a
+  // flat triangle in the 512 x 240 screen, and the score boxes.
+  // 0x4B8610 Tag_PushTriangle: one flat triangle into the ordering table;
+  // dropped when the primitive buffer has no 24 bytes left.
+  void tag_push_triangle(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, std::int32_t x2,
+                         std::int32_t y2, std::uint32_t colour);
+  // 0x4B8720 Tag_RotatedLine: the line turned by a 12-bit angle about (cx, cy).
+  void tag_rotated_line(std::int32_t cx, std::int32_t cy, std::int32_t x1, std::int32_t y1, std::int32_t x2,
+                        std::int32_t y2, std::int32_t angle, std::uint32_t colour);
+  // 0x4B8800 Tag_RotatedTriangle.
+  void tag_rotated_triangle(std::int32_t cx, std::int32_t cy, std::int32_t x1, std::int32_t y1, std::int32_t x2,
+                            std::int32_t y2, std::int32_t x3, std::int32_t y3, std::int32_t angle,
+                            std::uint32_t colour);
+  // 0x4B8930 Tag_DrawArrow: pointing up at angle 0.
+  void tag_draw_arrow(std::int32_t cx, std::int32_t cy, std::int32_t length, std::int32_t head_length,
+                      std::int32_t half_width, std::int32_t angle, std::uint32_t colour);
+  // 0x4B8990 Tag_PointerToSkater: the arrow at (x, y) in the viewer's view,
+  // turned towards the target.
+  void tag_pointer_to_skater(std::uint32_t viewer, std::uint32_t target, std::int32_t x, std::int32_t y);
+  // 0x4B8A90 Tag_DrawPointers: the pointer of "it" towards the runner.
+  void tag_draw_pointers();
+  // 0x4B8CA0 Tag_PlayerBox: a player's number, three counters and, for
+  // role 1 or 0, the pulsing winner or other label.
+  void tag_player_box(std::uint32_t skater, std::int32_t x, std::int32_t y, std::uint32_t red, std::uint32_t green,
+                      std::uint32_t blue, std::int32_t row1, std::int32_t row2, std::int32_t row3,
+                      std::uint32_t spare, std::uint32_t role);
+  // 0x4B8EF0 Tag_DrawScoreBoxes: both boxes; the last round's winner labelled.
+  void tag_draw_boxes();
+
+  // The message text routines the competition and tag displays draw with.
+  void mess_justify(std::uint32_t justification);
+  void mess_rgb(std::uint32_t red, std::uint32_t green, std::uint32_t blue);
+  void mess_scale(std::uint32_t scale);
+  void mess_text(std::int32_t x, std::int32_t y, std::uint32_t text);
+  void mess_line(std::int32_t x, std::int32_t y, const std::string& line);
+  // A score in tenths as "%d.%d" of value / 10 and value % 10 (-15 gives "-1.-5").
+  static std::string score_text(std::int32_t value);
+
  private:
   // The title and body fonts of the loading and goals screens set up from
   // their font files; answers which of the two files this call loaded
@@ -161,6 +200,13 @@ class GoalScreens {
   void draw_checklist();
   void goals_back_exit(bool checklist, std::uint32_t loaded);
   void goals_clean_up(bool back, bool checklist, std::uint32_t loaded);
+  // The overlay's vector steps on the scratch vector (three i32 at the
+  // scratch line): a - b, and the view transform of (x, 0, z).
+  struct ScratchVector {
+    std::int32_t x, y, z;
+  };
+  ScratchVector scratch_difference(std::uint32_t a, std::uint32_t b);
+  ScratchVector scratch_view_transform(std::int32_t x, std::int32_t z);
   // The competition object's pieces.
   bool replay_level_flag() const;
   void menu_line_yes();

@@ -54,7 +54,6 @@ constexpr std::uint32_t kAddViewportMessage = 0x4B83B0; // Mess_AddViewportMessa
 constexpr std::uint32_t kNameReset = 0x46CE60;          // Skater_NameReset
 constexpr std::uint32_t kPlayerTagged = 0x4DE7C0;       // NetGame_PlayerTagged
 constexpr std::uint32_t kIsHost = 0x4DE040;             // NetGame_IsHost
-constexpr std::uint32_t kSubtract = 0x4CABF0;           // Vector3_Subtract
 constexpr std::uint32_t kSquaredLength = 0x4CA940;      // Math_Vector3SquaredLength
 constexpr std::uint32_t kSqrtTruncated = 0x4F53B0;      // Math_SqrtTruncated
 constexpr std::uint32_t kBail = 0x4904D0;               // CBrolk__Bail
@@ -94,16 +93,9 @@ void GoalScreens::tag_check_caught() {
   if (read_scalar<std::int32_t>(memory, it + kCatchSuspended) != 0) return;
 
   // Player 1's position less player 2's, into the scratch vector.
-  const std::string blank(kScratchLineSize, '\0');
-  memory.write(kScratchLine, blank.data(), blank.size());
   const std::uint32_t one = read_scalar<std::uint32_t>(memory, kPlayerOne);
   const std::uint32_t two = read_scalar<std::uint32_t>(memory, kPlayerTwo);
-  screen.engine(calls::kSubtract, {kScratchLine, one + kPosition, two + kPosition});
-  if (screen.services.host == nullptr) {
-    for (std::uint32_t i = 0; i < 3; ++i) {
-      write_scalar(memory, kScratchLine + 4 * i, screen.services.value(engine_name(calls::kSubtract), 0));
-    }
-  }
+  scratch_difference(one + kPosition, two + kPosition);
   // The whole-unit length, as the skaters' own contact test measures it.
   const auto bytes = memory.bytes(kScratchLine, 12);
   const std::uint32_t squared =
