@@ -4,9 +4,7 @@
 
 #include <array>
 #include <bit>
-#include <cstdio>
 
-#include "runtime/bridge/faults.h"
 #include "runtime/bridge/guest_scalar.h"
 #include "runtime/bridge/retail_checks.h"
 #include "runtime/core/core_kit.h"
@@ -15,6 +13,7 @@
 #include "runtime/core/guest_words.h"
 #include "runtime/mathkit/gte_register_file_view.h"
 #include "runtime/mathkit/x87.h"
+#include "runtime/pcplatform/lenient_call.h"
 
 namespace plankrun::runtime::core {
 
@@ -59,16 +58,6 @@ constexpr std::array<std::uint32_t, 9> kColumns = {0, 3, 6, 1, 4, 7, 2, 5, 8};
 // 1/255 as the retail single-precision constant 0x3B808081.
 constexpr float kOneOver255 = 0.00392156886f;
 static_assert(std::bit_cast<std::uint32_t>(kOneOver255) == 0x3B808081);
-
-// The retail routine that turns the pointer's direction has nothing to answer
-// it yet: a refused call leaves the vector as it is, reported once.
-void report_unresolved_pointer(const ServiceFault& fault) {
-  static bool reported = false;
-  if (reported) return;
-  reported = true;
-  std::printf("unresolved: %s (in versus_pointer)\n", fault.what());
-  std::fflush(stdout);
-}
 
 }  // namespace
 
@@ -138,11 +127,9 @@ void CoreKit::versus_pointer() {
     vector_subtract_out(kDifference, p, q);
     const std::array<std::uint32_t, 3> flat = {g.u32(kDifference), 0, g.u32(kDifference + 8)};
     memory.write(kDirection, flat.data(), sizeof flat);
-    try {
-      bridge.engine(calls::kPointerDirection, {kDirection});
-    } catch (const ServiceFault& fault) {
-      report_unresolved_pointer(fault);
-    }
+    // The retail routine that turns the direction has nothing to answer it
+    // yet: a refused call leaves the vector as it is.
+    pcplatform::engine_or_leave(bridge, calls::kPointerDirection, {kDirection}, {}, "versus_pointer");
     take_filled(kDirection, 12, pcplatform::engine_service_name(calls::kPointerDirection));
     return std::array<std::int32_t, 2>{g.i32(kDirection),
                                        g.i32(kDirection + 8)};

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "runtime/bridge/scalar_views.h"
+#include "runtime/frontend/competition_run.h"
 #include "runtime/frontend/front_screens.h"
 #include "runtime/frontend/shell_words.h"
 
@@ -48,13 +49,7 @@ bool FrontScreens::replay_playing() {
   return frame > 0 && global_byte(screen.memory, shell::kDemoMode) == 0;
 }
 
-bool FrontScreens::replay_level_flag() const {
-  const auto& memory = screen.memory;
-  if (global_byte(memory, shell::kReplayByte) != 0) return true;
-  const std::uint32_t level = global_word(memory, shell::kChosenLevel);
-  if (byte_at(memory, shell::kLevelTable + shell::kLevelRecordSize * level) == 0) return false;
-  return global_word(memory, shell::kGameMode) == 1;
-}
+bool FrontScreens::replay_level_flag() const { return competition_run(screen.memory); }
 
 void FrontScreens::restart_comp_frig() {
   auto& memory = screen.memory;

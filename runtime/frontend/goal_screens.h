@@ -5,6 +5,7 @@
 // widgets through the screen part.
 
 #include <cstdint>
+#include <string>
 
 #include "runtime/frontend/screen_kit.h"
 #include "runtime/skater/skater_manager.h"
@@ -96,6 +97,95 @@ class GoalScreens {
   // 0x45C360 LevelPic_Select: direction 1 slides the old picture right.
   void levelpic_select(std::uint32_t picture, std::int32_t level, std::int32_t direction);
 
+  // --- The two-player tag game: who is "it", the catch test, the role swap
+  // with its banners and the network start-up that picks the first "it".
+  // 0x4B84C0 Tag_ShowBanners: each player's role banner in his viewport.
+  void tag_show_banners();
+  // 0x4B8500 Tag_SwapRoles: the runner becomes "it"; both counted scores 0.
+  void tag_swap_roles();
+  // 0x4B8560 Tag_CheckCaught: a catch when "it" comes within its reach,
+  // which grows with its counted score.
+  void tag_check_caught();
+  // 0x4B8B40 Tag_VersusUpdate: the opening message once the session is up,
+  // then on the host the first "it" after 601 frames.
+  void tag_versus_update();
+  // 0x4B8FA0 Tag_PlayerOneFlag / 0x4B8FB0 Tag_PlayerTwoFlag.
+  std::uint32_t tag_flag_one();
+  std::uint32_t tag_flag_two();
+
+  // --- The retail competition object (the one global at 0x55FE28): its
+  // construction, the set-up of a competition, the judges' marquee step and
+  // the end logic after a heat and at the end.
+  // 0x4195B0 Competition_ConstructGlobal.
+  std::uint32_t comp_construct_global();
+  // 0x41AD40 Competition_Constructor.
+  std::uint32_t comp_construct(std::uint32_t object);
+  // 0x41AE30 Competition_Destructor.
+  std::uint32_t comp_destroy(std::uint32_t object);
+  // 0x41ADD0 Competition_DeletingDestructor: bit 0 of the flags frees it.
+  std::uint32_t comp_delete(std::uint32_t object, std::uint32_t flags);
+  // The element routines of the record vectors. The retail names are the
+  // other way round: 0x41ADF0 and 0x41AE10 construct a participant and a
+  // judge record, 0x41AE00 and 0x41AE20 destroy either.
+  std::uint32_t comp_participant_destroy(std::uint32_t record);
+  std::uint32_t comp_judge_destroy(std::uint32_t record);
+  std::uint32_t comp_participant_construct(std::uint32_t record);
+  // 0x41AEA0 / 0x41AEC0: destroyed, and freed when bit 0 of the flags is set.
+  std::uint32_t comp_participant_delete(std::uint32_t record, std::uint32_t flags);
+  std::uint32_t comp_judge_delete(std::uint32_t record, std::uint32_t flags);
+  // 0x4195E0 Competition_InitIfActive: the set-up in a replay or a career
+  // competition run.
+  void comp_init_if_active(std::uint32_t object);
+  // 0x419600 Competition_Init: costumes, heat order, scale and judges.
+  void comp_init(std::uint32_t object);
+  // 0x419F10 Competition_DestroyMedals: the medal objects deleted and the
+  // level recorded for the current character.
+  void comp_destroy_medals(std::uint32_t object);
+  // 0x41A040 Competition_WinLoseLogic: after a heat (front-end status 36).
+  void comp_win_lose_logic(std::uint32_t object, std::uint32_t status, std::uint32_t buttons);
+  // 0x41A610 Competition_EndGameLogic: the end of the competition (status 23).
+  void comp_end_game_logic(std::uint32_t object, std::uint32_t status, std::uint32_t buttons);
+  // 0x41B540 Competition_ResetMarquee: judges the run on its first step.
+  void comp_reset_marquee(std::uint32_t object);
+
+  // --- The two-player games' overlay: the arrow drawn from a line and a
+  // flat triangle in the 512 x 240 screen, and the score boxes.
+  // 0x4B8610 Tag_PushTriangle: one flat triangle into the ordering table;
+  // dropped when the primitive buffer has no 24 bytes left.
+  void tag_push_triangle(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, std::int32_t x2,
+                         std::int32_t y2, std::uint32_t colour);
+  // 0x4B8720 Tag_RotatedLine: the line turned by a 12-bit angle about (cx, cy).
+  void tag_rotated_line(std::int32_t cx, std::int32_t cy, std::int32_t x1, std::int32_t y1, std::int32_t x2,
+                        std::int32_t y2, std::int32_t angle, std::uint32_t colour);
+  // 0x4B8800 Tag_RotatedTriangle.
+  void tag_rotated_triangle(std::int32_t cx, std::int32_t cy, std::int32_t x1, std::int32_t y1, std::int32_t x2,
+                            std::int32_t y2, std::int32_t x3, std::int32_t y3, std::int32_t angle,
+                            std::uint32_t colour);
+  // 0x4B8930 Tag_DrawArrow: pointing up at angle 0.
+  void tag_draw_arrow(std::int32_t cx, std::int32_t cy, std::int32_t length, std::int32_t head_length,
+                      std::int32_t half_width, std::int32_t angle, std::uint32_t colour);
+  // 0x4B8990 Tag_PointerToSkater: the arrow at (x, y) in the viewer's view,
+  // turned towards the target.
+  void tag_pointer_to_skater(std::uint32_t viewer, std::uint32_t target, std::int32_t x, std::int32_t y);
+  // 0x4B8A90 Tag_DrawPointers: the pointer of "it" towards the runner.
+  void tag_draw_pointers();
+  // 0x4B8CA0 Tag_PlayerBox: a player's number, three counters and, for
+  // role 1 or 0, the pulsing winner or other label.
+  void tag_player_box(std::uint32_t skater, std::int32_t x, std::int32_t y, std::uint32_t red, std::uint32_t green,
+                      std::uint32_t blue, std::int32_t row1, std::int32_t row2, std::int32_t row3,
+                      std::uint32_t spare, std::uint32_t role);
+  // 0x4B8EF0 Tag_DrawScoreBoxes: both boxes; the last round's winner labelled.
+  void tag_draw_boxes();
+
+  // The message text routines the competition and tag displays draw with.
+  void mess_justify(std::uint32_t justification);
+  void mess_rgb(std::uint32_t red, std::uint32_t green, std::uint32_t blue);
+  void mess_scale(std::uint32_t scale);
+  void mess_text(std::int32_t x, std::int32_t y, std::uint32_t text);
+  void mess_line(std::int32_t x, std::int32_t y, const std::string& line);
+  // A score in tenths as "%d.%d" of value / 10 and value % 10 (-15 gives "-1.-5").
+  static std::string score_text(std::int32_t value);
+
  private:
   // The title and body fonts of the loading and goals screens set up from
   // their font files; answers which of the two files this call loaded
@@ -142,6 +232,17 @@ class GoalScreens {
 
  private:
   void light_record_release(std::uint32_t record);
+  // The overlay's vector steps on the scratch vector (three i32 at the
+  // scratch line): a - b, and the view transform of (x, 0, z).
+  struct ScratchVector {
+    std::int32_t x, y, z;
+  };
+  ScratchVector scratch_difference(std::uint32_t a, std::uint32_t b);
+  ScratchVector scratch_view_transform(std::int32_t x, std::int32_t z);
+  // The competition object's pieces.
+  bool replay_level_flag() const;
+  void menu_line_yes();
+  void clear_pads_and_messages();
 };
 
 }  // namespace plankrun::runtime::frontend
