@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -249,6 +250,29 @@ class SkaterKit : public collision::CollisionKit {
   void stand_on_surface(std::uint32_t skater, std::uint32_t line);
   void remember_normal(std::uint32_t skater, std::uint32_t line);
 
+  // --- The skater model's vertex data (skater_mesh_parts.cpp).
+  // The first of slots 0..18 holding the body-part code (0 when none, reported).
+  std::uint32_t find_part_index(std::uint32_t skater, std::uint32_t code);
+  // Moves the z of the three offset parts to the region's new vertex offset.
+  std::uint32_t offset_part_vertices(std::uint32_t skater, std::uint32_t offset);
+  // Scales the parts by their fatten factors (the inverse with `undo`).
+  void fatten(std::uint32_t skater, std::uint32_t amount, std::uint32_t undo, std::uint32_t type);
+  // The guest bytes as they stand, for the text of a service call.
+  std::string bytes_string(std::uint32_t address, std::uint32_t size);
+
+  // --- The skater's particles (skater_terrain_effects.cpp).
+  // Sparks or debris and pad vibration on rough terrain, growing with speed.
+  void do_terrain_effects(std::uint32_t skater);
+  // Nine glass line sparks around the skater, and the tag acknowledged.
+  void spawn_tag_glass(std::uint32_t skater);
+
+  // --- After the motion of a frame (skater_landing.cpp).
+  // The rail search, the landing timers and, on a found rail, the grind start
+  // (or a bail when a running trick cannot be broken off).
+  void landing_cleanup(std::uint32_t skater);
+  // A manual's frame: point timer, balance drift, input and wobble, and its end.
+  void ground_post_collision(std::uint32_t skater);
+
   pcplatform::PcKit second_bridge;
   mathkit::MathKit second_math;
 
@@ -316,6 +340,13 @@ class SkaterKit : public collision::CollisionKit {
   void basis_cross_product(std::uint32_t skater, std::uint32_t a, std::uint32_t b, std::uint32_t target);
   // 64 x the floor square root of velocity . velocity (0 below 1).
   std::int32_t speed(std::uint32_t skater);
+  // The orientation angles refreshed as the sparks' trajectory, within the
+  // cone (spread, reach, 0) laid in the spark scratch.
+  void aim_sparks(std::uint32_t skater, std::int32_t spread, std::int32_t reach);
+  // The landing cleanup's test whether a running trick may be broken off for
+  // a grind, and its frame window test (`mark`: marked broken off on a pass).
+  bool trick_breaks_off(std::uint32_t skater);
+  bool frame_window_passes(std::uint32_t skater, bool mark);
 };
 
 }  // namespace plankrun::runtime::skaterkit
