@@ -7,6 +7,7 @@
 // Its leading bridge and maths kit are also the layout the collision natives
 // work through; a second pair follows them.
 
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -18,6 +19,10 @@
 #include "runtime/pcplatform/pc_kit.h"
 #include "runtime/skaterkit/physics_fields.h"
 #include "runtime/skaterkit/probe_line.h"
+
+namespace plankrun::runtime::rail {
+class RailKit;
+}  // namespace plankrun::runtime::rail
 
 namespace plankrun::runtime::skaterkit {
 
@@ -273,6 +278,15 @@ class SkaterKit : public collision::CollisionKit {
   // A manual's frame: point timer, balance drift, input and wobble, and its end.
   void ground_post_collision(std::uint32_t skater);
 
+  // --- The grind code (skater_start_grind.cpp).
+  // A level node's Q12 position, decoded by retail address.
+  std::array<std::int32_t, 3> decode_node_position(std::uint32_t node);
+  // The Q12 unit vector of the triple (left in the unit scratch).
+  std::array<std::int32_t, 3> unit_of(const std::array<std::int32_t, 3>& vector);
+  // The rail search: the best rail segment near this frame's move fills the
+  // grind snap fields and the rail found flag.
+  void rail_update(std::uint32_t skater);
+
   pcplatform::PcKit second_bridge;
   mathkit::MathKit second_math;
 
@@ -347,6 +361,11 @@ class SkaterKit : public collision::CollisionKit {
   // a grind, and its frame window test (`mark`: marked broken off on a pass).
   bool trick_breaks_off(std::uint32_t skater);
   bool frame_window_passes(std::uint32_t skater, bool mark);
+  // One rail segment A-B of the rail search (`lo`, `hi`: the search box),
+  // and the ledge side probes beside an accepted one.
+  void search_segment(std::uint32_t skater, rail::RailKit& rails, std::uint32_t rail, std::uint32_t a,
+                      std::uint32_t b, const std::array<std::int32_t, 3>& lo, const std::array<std::int32_t, 3>& hi);
+  void probe_ledge_sides(std::uint32_t skater, std::uint32_t a, std::uint32_t b);
 };
 
 }  // namespace plankrun::runtime::skaterkit
