@@ -287,6 +287,22 @@ class SkaterKit : public collision::CollisionKit {
   // grind snap fields and the rail found flag.
   void rail_update(std::uint32_t skater);
 
+  // --- Rail gaps, handplants and rail trick objects (skater_rail_gaps.cpp).
+  // The u16 type of the level node.
+  std::uint32_t node_type(std::uint32_t node);
+  // The node address of the first of a link list's first two links that is a
+  // trick object (type 12 or 14); 0 when neither is.
+  std::uint32_t linked_object(std::uint32_t list);
+  // The guest address of a trick-object node's identifier word.
+  std::uint32_t linked_identifier_at(std::uint32_t node_address);
+  // The trick object linked to the rail node, registered as tricked on.
+  void register_rail_trick_object(std::uint32_t skater, std::uint32_t node);
+  // The rail gap named by the trick object linked to the grind node: scored,
+  // and the node's links pulsed.
+  void complete_rail_gap(std::uint32_t skater);
+  // The skater into a handplant on the rail.
+  void enter_handplant(std::uint32_t skater);
+
   pcplatform::PcKit second_bridge;
   mathkit::MathKit second_math;
 
@@ -366,6 +382,11 @@ class SkaterKit : public collision::CollisionKit {
   void search_segment(std::uint32_t skater, rail::RailKit& rails, std::uint32_t rail, std::uint32_t a,
                       std::uint32_t b, const std::array<std::int32_t, 3>& lo, const std::array<std::int32_t, 3>& hi);
   void probe_ledge_sides(std::uint32_t skater, std::uint32_t a, std::uint32_t b);
+  // The trick object linked to a rail node, stepping back along the rail on a
+  // miss when asked: its node address (0: none) and the rail node linking it.
+  // A walk that loops without coming back to the node fails naming `routine`.
+  std::pair<std::uint32_t, std::uint32_t> rail_linked_object(std::uint32_t skater, std::uint32_t node, bool step_back,
+                                                             const char* routine);
 };
 
 }  // namespace plankrun::runtime::skaterkit
