@@ -34,7 +34,7 @@ struct ServiceAddress {
 };
 
 inline constexpr std::size_t kVirtualServiceCount = 21;
-inline constexpr std::size_t kLiveCallCount = 213;
+inline constexpr std::size_t kLiveCallCount = 237;
 inline constexpr std::size_t kServiceCount = 74;
 
 extern const std::array<VirtualService, kVirtualServiceCount> kVirtualServices;
