@@ -125,5 +125,18 @@ TEST_F(RailNodes, AWalkLoopingPastItsHintIsAnErrorNotAHang) {
             "endless loop in Rail_PrevNodeQuick: the successor walk did not end within 65536 steps");
 }
 
+TEST_F(RailNodes, AScriptedDecodeTakesThePositionThenTheResult) {
+  replay();
+  a.services.scripted[runtime::pcplatform::engine_service_name(RailLevel::kDecodeNodePosition)] = {10, -20, 30, 0x2A0,
+                                                                                                    7, 8, 9, 0x2B0};
+  auto& kit = kits->rail_kit;
+  EXPECT_EQ(kit.decode_position(4), (std::array<std::int32_t, 3>{10, -20, 30}));
+  EXPECT_EQ(kit.decode_node(4), 0x2B0u);
+  EXPECT_EQ(a.get<std::int32_t>(0x7FF00C08), 9);
+  EXPECT_EQ(kits->skater_kit.decode_node_position(4), (std::array<std::int32_t, 3>{0, 0, 0}));
+  EXPECT_EQ(args_of(runtime::pcplatform::engine_service_name(RailLevel::kDecodeNodePosition)),
+            (std::vector<std::vector<std::uint32_t>>(3, {0x7FF00C00, 4})));
+}
+
 }  // namespace
 }  // namespace plankrun::testing
