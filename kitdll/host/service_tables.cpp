@@ -280,6 +280,8 @@ const std::array<LiveCall, kLiveCallCount> kLiveCalls{{
     {"engine_004ad7d0", 0x4AD7D0, 0, 3, 0, 0, false},
     {"engine_004adc50", 0x4ADC50, 0, 1, 0, 0, false},
     {"engine_004adc30", 0x4ADC30, 0, 1, 0, 0, false},
+    // The rails, grinds and skater particles.
+    {"engine_0046f490", 0x46F490, 0, 4, 0, 0, false},
     {"engine_00406070", 0x406070, 0, 1, 0, 0, false},
     {"engine_00406090", 0x406090, 0, 1, 0, 0, false},
     {"engine_00406160", 0x406160, 0, 1, 0, 0, false},
@@ -304,6 +306,19 @@ const std::array<LiveCall, kLiveCallCount> kLiveCalls{{
     {"engine_004a07e0", 0x4A07E0, 2, 1, 0, 0, false},
     {"engine_004a1060", 0x4A1060, 2, 1, 0, 0, false},
     {"engine_004a1270", 0x4A1270, 2, 1, 0, 0, false},
+    {"engine_0040b060", 0x40B060, 2, 5, 0, 0, false},
+    {"engine_004de5c0", 0x4DE5C0, 0, 1, 0, 0, false},
+    {"engine_004aaf70", 0x4AAF70, 0, 1, 0, 0, false},
+    {"engine_004925e0", 0x4925E0, 2, 0, 0, 0, false},
+    {"engine_00490ef0", 0x490EF0, 2, 1, 0, 0, false},
+    {"engine_004c9340", 0x4C9340, 0, 1, 0, 0, false},
+    {"engine_0048f7c0", 0x48F7C0, 2, 0, 0, 0, false},
+    {"engine_004903f0", 0x4903F0, 2, 2, 0, 0, false},
+    {"engine_004904d0", 0x4904D0, 2, 2, 0, 0, false},
+    {"engine_00465830", 0x465830, 0, 8, 0, 0, false},
+    {"engine_004bd980", 0x4BD980, 0, 3, 0, 0, false},
+    {"engine_00414c50", 0x414C50, 0, 1, 0, 0, false},
+    {"engine_0048f5f0", 0x48F5F0, 2, 0, 0, 0, false},
 }};
 
 const std::array<ServiceAddress, kServiceCount> kServices{{

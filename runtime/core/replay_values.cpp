@@ -4,10 +4,11 @@
 
 #include "runtime/bridge/guest_scalar.h"
 #include "runtime/core/core_kit.h"
+#include "runtime/core/replay_fill.h"
 
 namespace plankrun::runtime::core {
 
-void CoreKit::take_filled(std::uint32_t address, std::uint32_t count, const std::string& name) {
+void take_filled(pcplatform::PcKit& bridge, std::uint32_t address, std::uint32_t count, const std::string& name) {
   if (bridge.services.host != nullptr) return;
   std::vector<std::uint8_t> bytes;
   bytes.reserve(std::size_t{count} + 3);
@@ -17,6 +18,10 @@ void CoreKit::take_filled(std::uint32_t address, std::uint32_t count, const std:
     for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<std::uint8_t>(value >> shift));
   }
   if (count != 0) bridge.memory.write(address, bytes.data(), count);
+}
+
+void CoreKit::take_filled(std::uint32_t address, std::uint32_t count, const std::string& name) {
+  core::take_filled(bridge, address, count, name);
 }
 
 void CoreKit::take_scripted_word(std::uint32_t address, std::uint32_t callee) {

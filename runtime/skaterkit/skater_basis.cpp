@@ -9,6 +9,7 @@
 #include "runtime/mathkit/gte_arithmetic.h"
 #include "runtime/mathkit/gte_register_file_view.h"
 #include "runtime/mathkit/q12_float.h"
+#include "runtime/skaterkit/fixed_unit.h"
 #include "runtime/skaterkit/skater_fields.h"
 #include "runtime/skaterkit/skater_kit.h"
 
@@ -96,11 +97,9 @@ void SkaterKit::rebuild_sideways_basis(std::uint32_t skater) {
   publish_orientation_basis(skater);
 }
 
-// Makes the vector a Q12 unit vector: halved until every component lies
-// within +-26754, squared through the coprocessor, divided by the floor
-// square root; a zero vector becomes (4096, 0, 0).
-void SkaterKit::normalize_fixed12(std::uint32_t vector) {
-  auto& memory = bridge.memory;
+void SkaterKit::normalize_fixed12(std::uint32_t vector) { skaterkit::normalize_fixed12(bridge.memory, math, vector); }
+
+void normalize_fixed12(flat_memory::RetailMemory& memory, mathkit::MathKit& math, std::uint32_t vector) {
   std::int32_t v[3] = {views::int_at(memory, vector), views::int_at(memory, vector + 4),
                        views::int_at(memory, vector + 8)};
   const auto outside = [](std::int32_t c) { return c < -kHalvingBound || c > kHalvingBound; };

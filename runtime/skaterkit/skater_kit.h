@@ -7,8 +7,10 @@
 // Its leading bridge and maths kit are also the layout the collision natives
 // work through; a second pair follows them.
 
+#include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -17,6 +19,10 @@
 #include "runtime/pcplatform/pc_kit.h"
 #include "runtime/skaterkit/physics_fields.h"
 #include "runtime/skaterkit/probe_line.h"
+
+namespace plankrun::runtime::rail {
+class RailKit;
+}  // namespace plankrun::runtime::rail
 
 namespace plankrun::runtime::skaterkit {
 
@@ -249,6 +255,54 @@ class SkaterKit : public collision::CollisionKit {
   void stand_on_surface(std::uint32_t skater, std::uint32_t line);
   void remember_normal(std::uint32_t skater, std::uint32_t line);
 
+  // --- The skater model's vertex data (skater_mesh_parts.cpp).
+  // The first of slots 0..18 holding the body-part code (0 when none, reported).
+  std::uint32_t find_part_index(std::uint32_t skater, std::uint32_t code);
+  // Moves the z of the three offset parts to the region's new vertex offset.
+  std::uint32_t offset_part_vertices(std::uint32_t skater, std::uint32_t offset);
+  // Scales the parts by their fatten factors (the inverse with `undo`).
+  void fatten(std::uint32_t skater, std::uint32_t amount, std::uint32_t undo, std::uint32_t type);
+  // The guest bytes as they stand, for the text of a service call.
+  std::string bytes_string(std::uint32_t address, std::uint32_t size);
+
+  // --- The skater's particles (skater_terrain_effects.cpp).
+  // Sparks or debris and pad vibration on rough terrain, growing with speed.
+  void do_terrain_effects(std::uint32_t skater);
+  // Nine glass line sparks around the skater, and the tag acknowledged.
+  void spawn_tag_glass(std::uint32_t skater);
+
+  // --- After the motion of a frame (skater_landing.cpp).
+  // The rail search, the landing timers and, on a found rail, the grind start
+  // (or a bail when a running trick cannot be broken off).
+  void landing_cleanup(std::uint32_t skater);
+  // A manual's frame: point timer, balance drift, input and wobble, and its end.
+  void ground_post_collision(std::uint32_t skater);
+
+  // --- The grind code (skater_start_grind.cpp).
+  // A level node's Q12 position, decoded by retail address.
+  std::array<std::int32_t, 3> decode_node_position(std::uint32_t node);
+  // The Q12 unit vector of the triple (left in the unit scratch).
+  std::array<std::int32_t, 3> unit_of(const std::array<std::int32_t, 3>& vector);
+  // The rail search: the best rail segment near this frame's move fills the
+  // grind snap fields and the rail found flag.
+  void rail_update(std::uint32_t skater);
+
+  // --- Rail gaps, handplants and rail trick objects (skater_rail_gaps.cpp).
+  // The u16 type of the level node.
+  std::uint32_t node_type(std::uint32_t node);
+  // The node address of the first of a link list's first two links that is a
+  // trick object (type 12 or 14); 0 when neither is.
+  std::uint32_t linked_object(std::uint32_t list);
+  // The guest address of a trick-object node's identifier word.
+  std::uint32_t linked_identifier_at(std::uint32_t node_address);
+  // The trick object linked to the rail node, registered as tricked on.
+  void register_rail_trick_object(std::uint32_t skater, std::uint32_t node);
+  // The rail gap named by the trick object linked to the grind node: scored,
+  // and the node's links pulsed.
+  void complete_rail_gap(std::uint32_t skater);
+  // The skater into a handplant on the rail.
+  void enter_handplant(std::uint32_t skater);
+
   pcplatform::PcKit second_bridge;
   mathkit::MathKit second_math;
 
@@ -316,6 +370,23 @@ class SkaterKit : public collision::CollisionKit {
   void basis_cross_product(std::uint32_t skater, std::uint32_t a, std::uint32_t b, std::uint32_t target);
   // 64 x the floor square root of velocity . velocity (0 below 1).
   std::int32_t speed(std::uint32_t skater);
+  // The orientation angles refreshed as the sparks' trajectory, within the
+  // cone (spread, reach, 0) laid in the spark scratch.
+  void aim_sparks(std::uint32_t skater, std::int32_t spread, std::int32_t reach);
+  // The landing cleanup's test whether a running trick may be broken off for
+  // a grind, and its frame window test (`mark`: marked broken off on a pass).
+  bool trick_breaks_off(std::uint32_t skater);
+  bool frame_window_passes(std::uint32_t skater, bool mark);
+  // One rail segment A-B of the rail search (`lo`, `hi`: the search box),
+  // and the ledge side probes beside an accepted one.
+  void search_segment(std::uint32_t skater, rail::RailKit& rails, std::uint32_t rail, std::uint32_t a,
+                      std::uint32_t b, const std::array<std::int32_t, 3>& lo, const std::array<std::int32_t, 3>& hi);
+  void probe_ledge_sides(std::uint32_t skater, std::uint32_t a, std::uint32_t b);
+  // The trick object linked to a rail node, stepping back along the rail on a
+  // miss when asked: its node address (0: none) and the rail node linking it.
+  // A walk that loops without coming back to the node fails naming `routine`.
+  std::pair<std::uint32_t, std::uint32_t> rail_linked_object(std::uint32_t skater, std::uint32_t node, bool step_back,
+                                                             const char* routine);
 };
 
 }  // namespace plankrun::runtime::skaterkit
