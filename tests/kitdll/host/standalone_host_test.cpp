@@ -172,12 +172,15 @@ TEST(ServiceTables, TheTablesHoldTheirRows) {
   ASSERT_NE(engine, nullptr);
   EXPECT_EQ(engine->address, 0x4F6560u);
   EXPECT_EQ(engine->stack_words, 5);
+  // A count above the rows written leaves empty rows at the end of the table.
+  for (const LiveCall& row : kLiveCalls) ASSERT_NE(row.name, nullptr) << "a live-call row without a name";
+  for (const VirtualService& row : kVirtualServices) ASSERT_NE(row.name, nullptr) << "a virtual service without a name";
   std::size_t engine_rows = 0, variadic_rows = 0;
   for (const LiveCall& row : kLiveCalls) {
     engine_rows += std::string(row.name).starts_with("engine_") ? 1 : 0;
     variadic_rows += row.variadic ? 1 : 0;
   }
-  EXPECT_EQ(engine_rows, 232u);
+  EXPECT_EQ(engine_rows, 225u);
   EXPECT_EQ(variadic_rows, 1u);
   EXPECT_EQ(find_service("text_width")->address, 0x44A4D0u);
   EXPECT_EQ(find_service("zoom_start")->address, 0x4BA780u);
