@@ -102,7 +102,7 @@ constexpr std::uint32_t kLastInitials = 0x56A408, kLastInitialsCopy = 0x55FC5C;
 constexpr std::uint32_t kRepeatDelay = 0x56BB3C, kRepeatTicks = 16;
 constexpr std::uint32_t kTickSound = 287;
 
-constexpr std::uint32_t kCareerMode = 1, kHorseMode = 7;
+constexpr std::uint32_t kHorseMode = 7;
 
 class EndRunSteps {
  public:

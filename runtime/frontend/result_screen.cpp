@@ -44,7 +44,6 @@ constexpr std::uint32_t kScoresShown = 0x568618;
 // Gameplay skater record words.
 constexpr std::uint32_t kScore = 0x16C, kThird = 0x172, kFirstCount = 0x176, kSecondCount = 0x178;
 constexpr std::uint32_t kRecordTexts[] = {0x17C, 0x1E0, 0x244};
-constexpr std::uint32_t kRecordTextSize = 100;
 constexpr std::uint32_t kPlayerNumber = 0x2CC4, kVersusScore = 0x2CDC, kVersusCount = 0x2CE0;
 
 // The versus records per player: wins, losses, streak, best.

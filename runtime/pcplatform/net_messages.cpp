@@ -29,7 +29,6 @@ constexpr std::uint32_t kCustomLevelLog = 0x54ABD0;
 constexpr std::uint32_t kCustomLevelDoneLog = 0x54ABB0;
 constexpr std::uint32_t kMessageLevel = 0x04;
 constexpr std::uint32_t kMessageParkName = 0x08;
-constexpr std::uint32_t kMessageParkData = 0x28;
 
 constexpr std::uint32_t kCreatePlayer = 3;
 constexpr std::uint32_t kDestroyPlayer = 5;
