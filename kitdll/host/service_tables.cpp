@@ -319,6 +319,11 @@ const std::array<LiveCall, kLiveCallCount> kLiveCalls{{
     {"engine_004bd980", 0x4BD980, 0, 3, 0, 0, false},
     {"engine_00414c50", 0x414C50, 0, 1, 0, 0, false},
     {"engine_0048f5f0", 0x48F5F0, 2, 0, 0, 0, false},
+    // Pad triggers, the zone query, the query set-up and the skater's profile values.
+    {"engine_00489670", 0x489670, 0, 1, 0, 0, false},
+    {"engine_00466090", 0x466090, 0, 2, 0, 0, false},
+    {"engine_004624d0", 0x4624D0, 0, 1, 0, 0, false},
+    {"engine_0048f3a0", 0x48F3A0, 2, 1, 0, 0, false},
 }};
 
 const std::array<ServiceAddress, kServiceCount> kServices{{
