@@ -28,6 +28,7 @@ constexpr std::uint32_t kSpoolDestroy = 0x4B5190;      // PlayerSpool_Destroy
 constexpr std::uint32_t kSpoolCreate = 0x4B50E0;       // PlayerSpool_Create
 constexpr std::uint32_t kEditorMapsFree = 0x4327A0;    // EditorMaps_Free
 constexpr std::uint32_t kCompetitionInit = 0x4195E0;   // Competition_InitIfActive
+constexpr std::uint32_t kCompetitionObject = 0x55FE28;  // its object, the first word of every competition routine
 constexpr std::uint32_t kLaunchGame = 0x46A8D0;        // LaunchGame
 constexpr std::uint32_t kClearRegion = 0x4B32F0;       // PSX_ClearRegion
 constexpr std::uint32_t kInitRestart = 0x4586F0;       // Init_Restart
@@ -109,7 +110,7 @@ void FrontScreens::launch_game_level(std::uint32_t level, std::uint32_t mode) {
     }
   }
   set_global_word(memory, kFrontEndActive, 0);
-  if (replay_level_flag()) screen.engine(calls::kCompetitionInit);
+  if (replay_level_flag()) screen.engine(calls::kCompetitionInit, {calls::kCompetitionObject});
   screen.engine(calls::kLaunchGame, {level});
   if (screen.services.host == nullptr) {
     set_global_word(memory, kLevelExit, screen.services.value(engine_name(calls::kLaunchGame), 0));

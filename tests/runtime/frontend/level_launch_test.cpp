@@ -218,6 +218,14 @@ TEST_F(LevelLaunch, ScriptedLaunchStoresTheLevelsExitAndAReplayTakesItsOwnLevel)
   EXPECT_EQ(u32(kGameMode), 3u);
 }
 
+TEST_F(LevelLaunch, AReplayOrCompetitionRunSetsTheCompetitionUpOnItsObject) {
+  call(kLaunchLevel, 4, 2);
+  EXPECT_TRUE(args_of(engine(0x4195E0)).empty());
+  put_u8(0x560080, 1);  // a replay runs
+  call(kLaunchLevel, 4, 2);
+  EXPECT_EQ(args_of(engine(0x4195E0)), (WordLists{{0x55FE28}}));
+}
+
 TEST_F(LevelLaunch, TheShellMusicRestartsAtItsLevel) {
   // A voice is stopped before the music starts again; none is not.
   for (std::uint32_t voice : {0xFFFFFFFFu, 9u}) {
