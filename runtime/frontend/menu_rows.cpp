@@ -196,7 +196,8 @@ std::uint32_t MenuToolkit::dots_construct(std::uint32_t dots, std::uint32_t spri
   set_word_at(memory, dots + item::kVtable, menu_vtable::kDots);
   if (sprite == 0) bridge.services.assert_failed(kAssertNoSprite);
   set_word_at(memory, dots + kDotsSprite, sprite);
-  set_byte_at(memory, sprite + kSpriteShown, 1);
+  // Without a sprite there is nothing to show: guest address 5 is not one.
+  if (sprite != 0) set_byte_at(memory, sprite + kSpriteShown, 1);
   set_word_at(memory, dots + kDotsCounter, word(kCounterStart));
   return dots;
 }

@@ -171,6 +171,15 @@ TEST_F(MenuRows, AGaugesRangeKeepsTheValueAtOrAboveTheBase) {
   EXPECT_EQ(a.i32(kItem + 20), 30);
 }
 
+TEST_F(MenuRows, AGaugeWithoutASpriteIsReportedAndShowsNothing) {
+  a.put<std::uint8_t>(5, 0x77);
+  forget_calls();
+  method(kDotsConstruct, kItem, 0u, 4, 10, 0);
+  EXPECT_EQ(assertions(), (Words{0x534CC4}));  // the gauge has no sprite
+  EXPECT_EQ(a.get<std::uint8_t>(5), 0x77) << "nothing is written through the missing sprite";
+  EXPECT_EQ(u32(kItem + 16), 0u);
+}
+
 TEST_F(MenuRows, AGaugeDrawsThreeClippedSegmentsInTheRenderersOrder) {
   struct Step {
     std::string name;
