@@ -17,15 +17,14 @@
 
 #include "kitdll/natives/native_tables.h"
 #include "runtime/frontend/deck_shop_layout.h"
-#include "tests/runtime/frontend/font_arena.h"
+#include "tests/runtime/frontend/screen_text_arena.h"
 
 namespace plankrun::testing {
 
-class DeckShopArena : public FontArena {
+class DeckShopArena : public ScreenTextArena {
  protected:
   static constexpr std::uint32_t kHeap = 0x20200000;
   static constexpr std::uint32_t kNames = 0x20100000;        // board and deck name texts
-  static constexpr std::uint32_t kRetailTexts = 0x20180000;  // format and caption texts
   static constexpr std::uint32_t kSharedEntries = 0x53BF78;  // a custom skater's entries past 7
   static constexpr std::uint32_t kTick = 0x56E31C;
   static constexpr std::uint32_t kFaceTable = 0x52CB58;
@@ -90,21 +89,9 @@ class DeckShopArena : public FontArena {
     a.put<std::int32_t>(runtime::frontend::deckshop::kDeckIndex, deck);
     put_u32(runtime::frontend::deckshop::kShopPlayer, 0);
   }
-  void put_text_word(std::uint32_t word, const std::string& text) {
-    put_u32(word, next_text_);
-    a.put_text(next_text_, text);
-    next_text_ += 64;
-  }
-  std::string text_at(std::uint32_t address) const {
-    std::string out;
-    for (char c; (c = static_cast<char>(a.get<std::uint8_t>(address))) != 0; ++address) out.push_back(c);
-    return out;
-  }
 
   // ---- The host
 
-  static std::string engine(std::uint32_t address) { return runtime::frontend::engine_name(address); }
-  static std::string vcall(std::uint32_t address) { return runtime::pcplatform::vcall_service_name(address); }
 
   void answer(const SeenCall& call) {
     auto& answers = a.host.answers;
@@ -226,7 +213,6 @@ class DeckShopArena : public FontArena {
   // True for an allocation the heap should refuse.
   std::function<bool(const SeenCall&)> refuse_;
   std::uint32_t next_ = kHeap;
-  std::uint32_t next_text_ = kRetailTexts;
   std::map<std::string, int> seen_;
 };
 

@@ -17,14 +17,13 @@
 #include "kitdll/natives/native_tables.h"
 #include "runtime/frontend/screen_kit.h"
 #include "runtime/frontend/trick_screen_layout.h"
-#include "tests/runtime/frontend/font_arena.h"
+#include "tests/runtime/frontend/screen_text_arena.h"
 
 namespace plankrun::testing {
 
-class TrickArena : public FontArena {
+class TrickArena : public ScreenTextArena {
  protected:
   static constexpr std::uint32_t kHeap = 0x20200000;
-  static constexpr std::uint32_t kRetailTexts = 0x20180000;
   static constexpr std::uint32_t kTick = 0x56E31C;
   static constexpr std::uint32_t kConfirmVtable = 0x518784;
   static constexpr std::uint32_t kSlots = 0x56C584, kActiveSlot = 0x56C5E4;
@@ -91,21 +90,9 @@ class TrickArena : public FontArena {
     for (std::uint32_t i = 0; i < buttons.size(); ++i) a.put<std::uint16_t>(entry + 2 + 2 * i, buttons[i]);
     a.put<std::uint8_t>(entry + 9, options);
   }
-  void put_text_word(std::uint32_t word, const std::string& text) {
-    put_u32(word, next_text_);
-    a.put_text(next_text_, text);
-    next_text_ += 64;
-  }
-  std::string text_at(std::uint32_t address) const {
-    std::string out;
-    for (char c; (c = static_cast<char>(a.get<std::uint8_t>(address))) != 0; ++address) out.push_back(c);
-    return out;
-  }
 
   // ---- The host
 
-  static std::string engine(std::uint32_t address) { return runtime::frontend::engine_name(address); }
-  static std::string vcall(std::uint32_t address) { return runtime::pcplatform::vcall_service_name(address); }
 
   void answer(const SeenCall& call) {
     auto& answers = a.host.answers;
@@ -201,7 +188,6 @@ class TrickArena : public FontArena {
   std::function<bool(std::uint32_t size)> refuse;
   std::vector<std::pair<std::uint32_t, std::uint32_t>> blocks;
   std::uint32_t next_ = kHeap;
-  std::uint32_t next_text_ = kRetailTexts;
 };
 
 }  // namespace plankrun::testing
