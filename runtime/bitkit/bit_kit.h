@@ -310,6 +310,7 @@ class BitKit {
   bool display_glows(std::uint32_t camera, std::uint32_t near_limit);
   bool display_gpolylines(std::uint32_t camera, std::uint32_t near_limit);
   bool display_polylines(std::uint32_t camera, std::uint32_t near_limit);
+  bool display_polyline_list(const PolyLineDraw& form, const char* list_name);
   bool draw_polyline(std::uint32_t bit, const PolyLineDraw& form);
   bool draw_glow_outline(std::uint32_t glow, const GlowScreen& screen, std::uint32_t bucket, std::uint32_t fade);
   bool display_flats(std::uint32_t camera, std::uint32_t near_limit);

@@ -39,21 +39,19 @@ constexpr std::uint32_t kLineBitMode = 0xE1000720;  // additive blending into th
 }  // namespace
 
 bool BitKit::display_gpolylines(std::uint32_t /*camera*/, std::uint32_t /*near_limit*/) {
-  BoundedLoop loop("Bit_Display", "the shaded polyline list", kObjectListLimit);
-  for (std::uint32_t l = views::global_word(bridge.memory, kGPolyLineList); l != 0;
-       l = views::word_at(bridge.memory, l + bit::kNext)) {
-    loop.step();
-    if (!draw_polyline(l, kShadedDraw)) return false;
-  }
-  return true;
+  return display_polyline_list(kShadedDraw, "the shaded polyline list");
 }
 
 bool BitKit::display_polylines(std::uint32_t /*camera*/, std::uint32_t /*near_limit*/) {
-  BoundedLoop loop("Bit_Display", "the polyline list", kObjectListLimit);
-  for (std::uint32_t l = views::global_word(bridge.memory, kPolyLineList); l != 0;
+  return display_polyline_list(kFlatDraw, "the polyline list");
+}
+
+bool BitKit::display_polyline_list(const PolyLineDraw& form, const char* list_name) {
+  BoundedLoop loop("Bit_Display", list_name, kObjectListLimit);
+  for (std::uint32_t l = views::global_word(bridge.memory, form.list); l != 0;
        l = views::word_at(bridge.memory, l + bit::kNext)) {
     loop.step();
-    if (!draw_polyline(l, kFlatDraw)) return false;
+    if (!draw_polyline(l, form)) return false;
   }
   return true;
 }
