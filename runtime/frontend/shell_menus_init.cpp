@@ -25,14 +25,14 @@ using core::views::word_at;
 
 // The menu slots.
 constexpr std::uint32_t kQuestionMenu = 0x561C1C;
-constexpr std::uint32_t kPauseMenu = 0x561C20;
-constexpr std::uint32_t kEndMenu = 0x561C24;
-constexpr std::uint32_t kEndMenuShort = 0x561C28;
-constexpr std::uint32_t kEndMenuNext = 0x561C2C;
-constexpr std::uint32_t kReplayMenu = 0x561C30;
-constexpr std::uint32_t kReplayMenuSaved = 0x561C34;
-constexpr std::uint32_t kCompetitionMenu = 0x561C38;
-constexpr std::uint32_t kSoundMenu = 0x561C3C;
+constexpr std::uint32_t kEndRunMenu = 0x561C20;
+constexpr std::uint32_t kReplayMenu = 0x561C24;
+constexpr std::uint32_t kReplayMenuShell = 0x561C28;
+constexpr std::uint32_t kCompetitionReplayMenu = 0x561C2C;
+constexpr std::uint32_t kCompetitionMenu = 0x561C30;
+constexpr std::uint32_t kCompetitionHeatMenu = 0x561C34;
+constexpr std::uint32_t kTimeMenu = 0x561C38;
+constexpr std::uint32_t kMusicMenu = 0x561C3C;
 
 constexpr std::uint32_t kQuestionSize = 400;
 constexpr std::uint32_t kMenuSize = 335;
@@ -52,14 +52,14 @@ constexpr std::uint32_t kClearedWord = 0x561B70, kClearedByte = 0x56ACF8;
 // holds each one's address.
 namespace text {
 constexpr std::uint32_t kYes = 0x52E410, kNo = 0x52E414;
-constexpr std::uint32_t kPauseFirst = 0x52E5E0, kResume = 0x52E550, kPause510 = 0x52E510, kPause558 = 0x52E558,
-                        kPause55C = 0x52E55C, kPause560 = 0x52E560, kPause564 = 0x52E564, kPause54C = 0x52E54C,
-                        kPause970 = 0x52E970, kPause568 = 0x52E568;
-constexpr std::uint32_t kEnd534 = 0x52E534, kEnd538 = 0x52E538, kEnd53C = 0x52E53C, kEnd548 = 0x52E548,
-                        kEnd5B0 = 0x52E5B0;
-constexpr std::uint32_t kReplay5A8 = 0x52E5A8, kReplay5AC = 0x52E5AC, kReplay5F0 = 0x52E5F0;
-constexpr std::uint32_t kComp500 = 0x52E500, kComp504 = 0x52E504, kComp508 = 0x52E508, kComp50C = 0x52E50C;
-constexpr std::uint32_t kSound5D8 = 0x52E5D8;
+constexpr std::uint32_t kEndRunFirst = 0x52E5E0, kResume = 0x52E550, kEndRun510 = 0x52E510, kEndRun558 = 0x52E558,
+                        kEndRun55C = 0x52E55C, kEndRun560 = 0x52E560, kEndRun564 = 0x52E564, kEndRun54C = 0x52E54C,
+                        kEndRun970 = 0x52E970, kEndRun568 = 0x52E568;
+constexpr std::uint32_t kReplay534 = 0x52E534, kReplay538 = 0x52E538, kReplay53C = 0x52E53C, kReplay548 = 0x52E548,
+                        kReplay5B0 = 0x52E5B0;
+constexpr std::uint32_t kCompetition5A8 = 0x52E5A8, kCompetition5AC = 0x52E5AC, kCompetition5F0 = 0x52E5F0;
+constexpr std::uint32_t kTime500 = 0x52E500, kTime504 = 0x52E504, kTime508 = 0x52E508, kTime50C = 0x52E50C;
+constexpr std::uint32_t kMusic5D8 = 0x52E5D8;
 }  // namespace text
 
 
@@ -87,8 +87,8 @@ void FrontScreens::delete_menu(std::uint32_t slot) {
 }
 
 void FrontScreens::delete_menus() {
-  for (std::uint32_t slot : {kQuestionMenu, kCompetitionMenu, kPauseMenu, kEndMenu, kEndMenuShort, kEndMenuNext,
-                             kReplayMenu, kReplayMenuSaved, kSoundMenu}) {
+  for (std::uint32_t slot : {kQuestionMenu, kTimeMenu, kEndRunMenu, kReplayMenu, kReplayMenuShell, kCompetitionReplayMenu,
+                             kCompetitionMenu, kCompetitionHeatMenu, kMusicMenu}) {
     delete_menu(slot);
   }
 }
@@ -122,72 +122,72 @@ void FrontScreens::init() {
 
   add(build(kQuestionMenu, kQuestionSize), {kYes, kNo});
 
-  const std::uint32_t pause = build(kPauseMenu, kMenuSize);
-  add(pause, {kPauseFirst, resume(), kPause510, kPause558, kPause55C, kPause560, kPause564, kPause54C, kPause970,
-              kPause568});
+  const std::uint32_t end_run = build(kEndRunMenu, kMenuSize);
+  add(end_run, {kEndRunFirst, resume(), kEndRun510, kEndRun558, kEndRun55C, kEndRun560, kEndRun564, kEndRun54C, kEndRun970,
+              kEndRun568});
   if (mode == 1) {
-    if (replay_level_flag() || global_int(memory, shell::kLevel) >= 8) hide(pause, {kPause510});
+    if (replay_level_flag() || global_int(memory, shell::kLevel) >= 8) hide(end_run, {kEndRun510});
   } else {
-    hide(pause, {kPause560, kPause54C, kPause510});
+    hide(end_run, {kEndRun560, kEndRun54C, kEndRun510});
   }
-  if (mode != 3) hide(pause, {kPauseFirst});
-  if (mode == 2 || mode == 4 || mode == 7 || mode == 9) hide(pause, {kPause564});
+  if (mode != 3) hide(end_run, {kEndRunFirst});
+  if (mode == 2 || mode == 4 || mode == 7 || mode == 9) hide(end_run, {kEndRun564});
   if (global_byte(memory, kParkTestPlay) != 0) {
-    hide(pause, {kPause558, kPause970});
+    hide(end_run, {kEndRun558, kEndRun970});
   } else {
-    hide(pause, {kPause55C, kPause568});
+    hide(end_run, {kEndRun55C, kEndRun568});
   }
-  cmenu_centre_y(pause);
-  cmenu_set_line(pause, cmenu_find_entry(pause, table(resume())));
+  cmenu_centre_y(end_run);
+  cmenu_set_line(end_run, cmenu_find_entry(end_run, table(resume())));
   if (global_byte(memory, shell::kNetworkGame) != 0) {
-    hide(pause, {resume(), kPause558, kPause55C, kPause560, kPause564, kPause54C});
+    hide(end_run, {resume(), kEndRun558, kEndRun55C, kEndRun560, kEndRun564, kEndRun54C});
   }
-  if (quick_start) disable(pause, {kPause558, kPauseFirst, kPause54C, kPause560});
+  if (quick_start) disable(end_run, {kEndRun558, kEndRunFirst, kEndRun54C, kEndRun560});
 
-  // The end-of-run menus; a custom park offers no next choice.
-  auto end_menu = [&](std::uint32_t slot, std::uint32_t last) {
+  // The replay menus; a custom park offers no saving of the replay.
+  auto replay_menu = [&](std::uint32_t slot, std::uint32_t last) {
     const std::uint32_t menu = build(slot, kMenuSize);
-    add(menu, {kEnd534, kEnd538});
+    add(menu, {kReplay534, kReplay538});
     if (!custom_park) {
-      add(menu, {kEnd53C});
-      if (quick_start) disable(menu, {kEnd53C});
+      add(menu, {kReplay53C});
+      if (quick_start) disable(menu, {kReplay53C});
     }
     add(menu, {last});
     cmenu_centre_y(menu);
   };
-  end_menu(kEndMenu, kEnd548);
-  const std::uint32_t short_end = build(kEndMenuShort, kMenuSize);
-  add(short_end, {kEnd534, kEnd538, kEnd548});
-  cmenu_centre_y(short_end);
-  end_menu(kEndMenuNext, kEnd5B0);
+  replay_menu(kReplayMenu, kReplay548);
+  const std::uint32_t replay_shell = build(kReplayMenuShell, kMenuSize);
+  add(replay_shell, {kReplay534, kReplay538, kReplay548});
+  cmenu_centre_y(replay_shell);
+  replay_menu(kCompetitionReplayMenu, kReplay5B0);
 
-  for (auto [slot, first] : {std::pair{kReplayMenu, kReplay5A8}, std::pair{kReplayMenuSaved, kReplay5F0}}) {
+  for (auto [slot, first] : {std::pair{kCompetitionMenu, kCompetition5A8}, std::pair{kCompetitionHeatMenu, kCompetition5F0}}) {
     const std::uint32_t menu = build(slot, kMenuSize);
-    add(menu, {first, kPause564, kReplay5AC, kPause970});
+    add(menu, {first, kEndRun564, kCompetition5AC, kEndRun970});
     cmenu_centre_y(menu);
   }
 
-  const std::uint32_t competition = build(kCompetitionMenu, kMenuSize);
-  add(competition, {kComp500, kComp504, kComp508, kComp50C});
-  cmenu_centre_y(competition);
-  cmenu_set_line(competition, cmenu_find_entry(competition, table(kComp504)));
+  const std::uint32_t time_menu = build(kTimeMenu, kMenuSize);
+  add(time_menu, {kTime500, kTime504, kTime508, kTime50C});
+  cmenu_centre_y(time_menu);
+  cmenu_set_line(time_menu, cmenu_find_entry(time_menu, table(kTime504)));
 
-  // The sound levels: the two volume options shown 0..10.
-  const std::uint32_t sound = build(kSoundMenu, kMenuSize);
+  // The music menu: the two volume levels shown 0..10, then the two copied lines.
+  const std::uint32_t music = build(kMusicMenu, kMenuSize);
   set_global_word(memory, kMusicLevel, static_cast<std::uint32_t>((global_int(memory, kMusicVolume) * 10 + 10) / 12));
-  cmenu_add_entry(sound, kMusicLine);
+  cmenu_add_entry(music, kMusicLine);
   set_global_word(memory, kEffectsLevel,
                   static_cast<std::uint32_t>((global_int(memory, kEffectsVolume) * 10 + 10) / 12));
   sprintf_to(kSoundCopy1, memory.cstring(kSoundText1, kSoundTextLimit));
-  cmenu_add_entry(sound, kSoundCopy1);
+  cmenu_add_entry(music, kSoundCopy1);
   sprintf_to(kSoundCopy2, memory.cstring(kSoundText2, kSoundTextLimit));
-  cmenu_add_entry(sound, kSoundCopy2);
-  add(sound, {kSound5D8});
+  cmenu_add_entry(music, kSoundCopy2);
+  add(music, {kMusic5D8});
   if (mode == 7) {
-    cmenu_disable(sound, kSoundText1);
-    cmenu_disable(sound, kSoundText2);
+    cmenu_disable(music, kSoundText1);
+    cmenu_disable(music, kSoundText2);
   }
-  cmenu_centre_y(sound);
+  cmenu_centre_y(music);
 
   set_global_word(memory, kClearedWord, 0);
   set_global_byte(memory, kClearedByte, 0);
