@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <tuple>
@@ -397,6 +398,55 @@ TEST_F(InRunStatuses, AReplayChoiceWaitsUntilConfirmAndStartAreReleased) {
   EXPECT_EQ(u32(0x56E774), 0xFFFFFFFFu);
   EXPECT_EQ(u32(kEndCode), 7u);
   EXPECT_EQ(args_of(engine_call(0x4CB6E0)).size(), 1u);
+}
+
+TEST_F(InRunStatuses, SavingBeforeLeavingSavesTheCareerOrTheBuiltPark) {
+  constexpr std::uint32_t kCareerSave = 0x47A0B0, kParkSave = 0x47A480, kEditorCommand = 0x432860;
+  constexpr std::uint32_t kParkSaveWord = 0x561BEC, kScratchLine = 0x7FF00400;
+  // Declining, or backing out, returns to the end-of-run menu.
+  for (bool back : {false, true}) {
+    SCOPED_TRACE(back);
+    yes_no(back);
+    put_u32(kStatus, 5);
+    press(kPad1, back ? kTriangle : kCross);
+    frame();
+    EXPECT_EQ(u32(kStatus), 14u);
+    forget_calls();
+  }
+  // A career is saved through the memory card, which returns to the end-of-run menu.
+  yes_no(true);
+  put_u32(kStatus, 5);
+  press(kPad1, kCross);
+  frame();
+  EXPECT_EQ(args_of(engine_call(kCareerSave)), (WordLists{{5, 14, 0}}));
+  EXPECT_EQ(u32(kStatus), 18u);
+  EXPECT_EQ(sound_ids(), (std::vector<std::uint32_t>{5}));
+
+  // A built park is asked of the editor, between the loads of its header, and saved from its buffer.
+  forget_calls();
+  put_u8(0x5614C4, 1);
+  a.host.during = [&](const SeenCall& seen) {
+    if (seen.name != engine_call(kEditorCommand)) return;
+    put_u32(kScratchLine, 0x6C0000);
+    put_u32(kScratchLine + 4, 0x1234);
+  };
+  put_u32(kStatus, 5);
+  press(kPad1, kCross);
+  frame();
+  EXPECT_EQ(args_of(engine_call(kEditorCommand)), (WordLists{{3, kScratchLine}}));
+  EXPECT_EQ(args_of(engine_call(kParkSave)), (WordLists{{0x6C0000, 0x1234, 0, 1}}));
+  EXPECT_TRUE(args_of(engine_call(kCareerSave)).empty());
+  EXPECT_EQ(u32(kParkSaveWord), 0x6C0000u);
+  EXPECT_EQ(u32(kStatus), 18u);
+  std::vector<std::string> order;
+  for (std::uint32_t at : {0x448C60u, 0x432840u, kEditorCommand, 0x432850u, 0x448C90u, kParkSave}) {
+    order.push_back(engine_call(at));
+  }
+  std::vector<std::string> seen;
+  for (const std::string& name : call_names()) {
+    if (std::find(order.begin(), order.end(), name) != order.end()) seen.push_back(name);
+  }
+  EXPECT_EQ(seen, order);
 }
 
 }  // namespace
