@@ -81,6 +81,8 @@ class KitsArena : public ::testing::Test {
     return row->thunk.as<sizeof...(Words) + 2>()(object, 0u, static_cast<std::uint32_t>(words)...);
   }
 
+  // The guest text at the address, up to its terminator (at most 255 characters).
+  std::string text_at(std::uint32_t address) const { return a.memory.cstring(address, 255); }
 
   // The names of the calls the kits made, in order (the live host's, or the
   // replay log).

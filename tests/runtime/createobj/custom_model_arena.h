@@ -55,7 +55,6 @@ class CustomModelArena : public KitsArena {
   }
   void answer(std::uint32_t address, std::uint32_t value) { a.host.answers[engine(address)] = value; }
   std::size_t count_of(const std::string& name) const { return args_of(name).size(); }
-  std::string text_at(std::uint32_t address) const { return a.memory.cstring(address, 256); }
   void put_text(std::uint32_t address, const std::string& s) { a.memory.write(address, s.c_str(), s.size() + 1); }
   std::uint16_t u16(std::uint32_t address) const { return a.get<std::uint16_t>(address); }
   std::uint8_t u8(std::uint32_t address) const { return a.get<std::uint8_t>(address); }

@@ -69,7 +69,6 @@ class KeyConfig : public ShellArena {
     put_u8(kKeys + 4 * row, first);
     put_u8(kKeys + 4 * row + 1, second);
   }
-  std::string text_at(std::uint32_t address) const { return a.memory.cstring(address, 256); }
   int count_of(const std::string& name) const { return static_cast<int>(args_of(name).size()); }
   std::vector<std::uint32_t> keys_of(std::uint32_t row) const {
     return {u8(kKeys + 4 * row), u8(kKeys + 4 * row + 1)};

@@ -79,6 +79,54 @@ TEST_F(InRunDisplay, TheEndRunMenuWaitsForTheMenuDelay) {
   }
 }
 
+TEST_F(InRunDisplay, TheMusicMenusLinesShowTheLevelsAndTheTrackPlaying) {
+  put_text(0x52A56C, "%s %d");
+  put_text(0x52C6BC, "%s OFF");
+  for (auto [word, text] : {std::pair{0x52E5CCu, "SOUND"}, std::pair{0x52E5D0u, "MUSIC"}, std::pair{0x52E5D4u, "TRACK"}}) {
+    put_text(0x701000 + (word & 0xFF) * 0x10, text);
+    put_u32(word, 0x701000 + (word & 0xFF) * 0x10);
+  }
+  put_u32(0x5618C4, 7);
+  put_u32(0x561994, 10);
+  put_u32(kStatus, 47);
+  struct Case {
+    std::int32_t track;
+    std::uint32_t option;
+    bool custom_music;
+    const char* line;
+  };
+  for (const Case& c : {Case{4, 1, false, "TRACK 4"}, Case{0, 1, false, "TRACK OFF"}, Case{-1, 1, false, "TRACK OFF"},
+                        Case{4, 0, false, "TRACK OFF"}, Case{4, 1, true, "TRACK OFF"}}) {
+    SCOPED_TRACE(c.line + std::to_string(c.track) + std::to_string(c.option) + std::to_string(c.custom_music));
+    a.host.answers[engine_call(0x4AC010)] = static_cast<std::uint32_t>(c.track);
+    put_u32(0x56A2EC, c.option);
+    runtime::host_options().custom_music_active = c.custom_music;
+    draw();
+    EXPECT_EQ(text_at(0x5616C0), "SOUND 7");
+    EXPECT_EQ(text_at(0x56175C), "MUSIC 10");
+    EXPECT_EQ(text_at(0x561734), c.line);
+  }
+}
+
+TEST_F(InRunDisplay, TheTimeLimitTitleIsDrawnBeforeTheMenuDelayAndTheMenuAfterIt) {
+  put_text(0x702000, "TIME LIMIT");
+  put_u32(0x52E4A8, 0x702000);
+  menu_of(0x561C38, 0x640000, {0x52E500, 0x52E504});
+  put_u32(0x56865C, 256);  // delay 10
+  put_u32(kStatus, 51);
+  for (auto [frames, menu_drawn] : {std::pair{10u, false}, std::pair{11u, true}}) {
+    SCOPED_TRACE(frames);
+    forget_calls();
+    put_u32(kFrames, frames);
+    draw();
+    const auto texts = texts_of(engine_call(kDrawText));
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "TIME LIMIT"), 1);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "T" + std::to_string(0x52E504)), menu_drawn ? 1 : 0);
+    const auto scale = scales();
+    EXPECT_NE(std::find(scale.begin(), scale.end(), 384u), scale.end());
+  }
+}
+
 TEST_F(InRunDisplay, TheResultTableSlidesToRestFromFrame11) {
   call(0x44E3F0);  // the score slide's reset
   put_u32(kStatus, 13);

@@ -53,11 +53,6 @@ TEST(LevelSelectRows, EveryRoutineHasItsRowAtItsRetailAddress) {
 
 class LevelWidgetsTest : public ScreenVisitArena {
  protected:
-  std::string text_at(std::uint32_t address) const {
-    std::string out;
-    for (std::uint32_t i = 0; i < 64 && byte(address + i) != 0; ++i) out.push_back(static_cast<char>(byte(address + i)));
-    return out;
-  }
   void level(std::int32_t index, std::int32_t turn, std::int32_t marker) {
     a.put<std::int32_t>(0x53C268 + kLevelRecord * index, turn);
     a.put<std::int32_t>(0x53C26C + kLevelRecord * index, marker);

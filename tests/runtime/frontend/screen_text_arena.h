@@ -23,11 +23,6 @@ class ScreenTextArena : public FontArena {
     a.put_text(next_text_, text);
     next_text_ += 64;
   }
-  std::string text_at(std::uint32_t address) const {
-    std::string out;
-    for (char c; (c = static_cast<char>(a.get<std::uint8_t>(address))) != 0; ++address) out.push_back(c);
-    return out;
-  }
 
   static std::string engine(std::uint32_t address) { return runtime::frontend::engine_name(address); }
   static std::string vcall(std::uint32_t address) { return runtime::pcplatform::vcall_service_name(address); }
