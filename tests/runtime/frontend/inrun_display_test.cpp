@@ -127,6 +127,64 @@ TEST_F(InRunDisplay, TheTimeLimitTitleIsDrawnBeforeTheMenuDelayAndTheMenuAfterIt
   }
 }
 
+TEST_F(InRunDisplay, TheVersusVerdictPulsesWithTheTicksExceptForARemotePlayer) {
+  put_u32(kPlayers, 2);
+  put_u32(kStatus, 13);
+  put_u32(kGameMode, 8);
+  put_u32(kSecondSkater, 0x608000);
+  put_u32(0x608000 + 0x2CDC, 4);  // the second player wins
+  put_text(0x525898, "%s %d");
+  for (std::uint32_t word : {0x52E29Cu, 0x52E2A0u, 0x52EAF4u}) text_word(word);
+  // The colour and scale last set before the verdict line of the panel at x.
+  auto verdict_style = [&](std::uint32_t x) {
+    std::vector<std::uint32_t> rgb, scale;
+    for (const SeenCall& seen : a.host.seen) {
+      if (seen.name == engine_call(kSetRgb)) rgb.assign(seen.args.begin(), seen.args.begin() + 3);
+      if (seen.name == engine_call(kSetScale)) scale = seen.args;
+      if (seen.name == engine_call(kDrawText) && seen.args.at(0) == x && seen.args.at(1) == 64) {
+        return std::pair{rgb, scale.at(0)};
+      }
+    }
+    ADD_FAILURE() << "no verdict line at x " << x;
+    return std::pair{rgb, 0u};
+  };
+  struct Case {
+    std::uint32_t tick, m;
+  };
+  for (const Case& c : {Case{0, 0}, Case{10, 20}, Case{15, 30}, Case{20, 20}, Case{29, 2}, Case{30, 0}}) {
+    SCOPED_TRACE(c.tick);
+    forget_calls();
+    put_u32(kTick, c.tick);
+    draw();
+    // The first panel is red, the second blue; the pulse adds m to red and takes it off blue.
+    EXPECT_EQ(verdict_style(128), (std::pair{std::vector<std::uint32_t>{32 + c.m, 32, 128 - c.m + 30}, 2 * c.m + 256}));
+    EXPECT_EQ(verdict_style(384), (std::pair{std::vector<std::uint32_t>{128 + c.m, 32, 32 - c.m + 30}, 2 * c.m + 256}));
+  }
+  a.host.answers[engine_call(0x4DE010)] = 0x100;  // only the low byte counts
+  forget_calls();
+  put_u32(kTick, 10);
+  draw();
+  EXPECT_EQ(verdict_style(128).second, 296u);
+  a.host.answers[engine_call(0x4DE010)] = 1;
+  forget_calls();
+  draw();
+  EXPECT_EQ(verdict_style(128), (std::pair{std::vector<std::uint32_t>{32, 32, 128}, 224u}));
+  EXPECT_EQ(verdict_style(384), (std::pair{std::vector<std::uint32_t>{128, 32, 32}, 224u}));
+}
+
+TEST_F(InRunDisplay, TheTagResultIsTheTagGamesScoreBoxes) {
+  put_u32(kPlayers, 2);
+  put_u32(kStatus, 13);
+  put_u32(kGameMode, 9);
+  put_u32(kSecondSkater, 0x608000);
+  draw();
+  EXPECT_EQ(args_of(engine_call(0x4B8EF0)).size(), 1u);
+  put_u32(kGameMode, 8);
+  forget_calls();
+  draw();
+  EXPECT_TRUE(args_of(engine_call(0x4B8EF0)).empty());
+}
+
 TEST_F(InRunDisplay, TheResultTableSlidesToRestFromFrame11) {
   call(0x44E3F0);  // the score slide's reset
   put_u32(kStatus, 13);
