@@ -449,5 +449,35 @@ TEST_F(InRunStatuses, SavingBeforeLeavingSavesTheCareerOrTheBuiltPark) {
   EXPECT_EQ(seen, order);
 }
 
+TEST_F(InRunStatuses, TheHorseNameEntryIsSteeredByTheRepeatedDirectionOrThePadPoll) {
+  constexpr std::uint32_t kHorseEntry = 0x561BF8, kEntry = 0x6D0000, kPadPoll = 0x46F650;
+  constexpr std::uint32_t kMoveSound = 287;
+  put_u32(kHorseEntry, kEntry);  // an entry without a letter grid: only the steering shows
+  put_u32(kStatus, 43);
+  struct Case {
+    std::int32_t repeat;
+    std::uint32_t polled;
+    bool moves;  // a direction code below 4 plays the move sound
+    bool polls;
+  };
+  for (const Case& c : {Case{1, 9, true, false}, Case{-1, 9, true, false}, Case{0, 9, false, true},
+                        Case{0, 1, true, true}, Case{2, 9, false, true}}) {
+    SCOPED_TRACE(std::to_string(c.repeat) + " " + std::to_string(c.polled));
+    forget_calls();
+    a.host.answers[engine_call(kRepeat)] = static_cast<std::uint32_t>(c.repeat);
+    a.host.answers[engine_call(kPadPoll)] = c.polled;
+    frame();
+    EXPECT_EQ(sound_ids(), c.moves ? std::vector<std::uint32_t>{kMoveSound} : std::vector<std::uint32_t>{});
+    EXPECT_EQ(args_of(engine_call(kPadPoll)).size(), c.polls ? 1u : 0u);
+    EXPECT_EQ(u32(kStatus), 43u);
+  }
+  // The confirm edge is handed on to the entry as its cross trigger.
+  a.host.answers[engine_call(kRepeat)] = 0;
+  a.host.answers[engine_call(kPadPoll)] = 9;
+  press(kPad1, kCross);
+  frame();
+  EXPECT_EQ(u8(kPad1 + 16 * kCross + 1), 1u);
+}
+
 }  // namespace
 }  // namespace plankrun::testing
