@@ -32,27 +32,9 @@ inline void sfx(RetailServices& services, std::uint32_t sound) {
 }
 
 // A button-prompt window (the button picture of the guest key name beside
-// the guest text, in `font`) that slides up into place at (x, y) from 20
-// lines below the screen; 0 when it cannot be allocated.
-inline std::uint32_t prompt_window(const flat_memory::RetailMemory& memory, RetailServices& services,
-                                   std::uint32_t key, std::uint32_t text, std::uint32_t font, std::int32_t x,
-                                   std::int32_t y) {
-  constexpr std::uint32_t kPromptWindowSize = 176;
-  constexpr std::uint32_t kScreenHeight = 0x527D54;  // the retail screen height word
-  constexpr std::uint32_t kPromptDrop = 20;
-  constexpr std::uint64_t kKeyNameLimit = 256;
-  const std::uint32_t window = operator_new(services, kPromptWindowSize);
-  if (window == 0) return 0;
-  const std::uint32_t start_y = core::views::global_word(memory, kScreenHeight) + kPromptDrop;
-  services.note("prompt_window_construct",
-                {window, key, text, font, static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), 0xFFFFFFFF,
-                 start_y},
-                memory.cstring(key, kKeyNameLimit));
-  return services.value("prompt_window_construct", 0);
-}
-
-// The same prompt window placed at its own start position (start_x,
-// start_y; -1: the home value) instead of below the screen.
+// the guest text, in `font`) that slides into place at (x, y) from its start
+// position (start_x, start_y; -1: the home value); 0 when it cannot be
+// allocated.
 inline std::uint32_t prompt_window_from(const flat_memory::RetailMemory& memory, RetailServices& services,
                                         std::uint32_t key, std::uint32_t text, std::uint32_t font, std::int32_t x,
                                         std::int32_t y, std::int32_t start_x, std::int32_t start_y) {
@@ -65,6 +47,16 @@ inline std::uint32_t prompt_window_from(const flat_memory::RetailMemory& memory,
                  static_cast<std::uint32_t>(start_x), static_cast<std::uint32_t>(start_y)},
                 memory.cstring(key, kKeyLimit));
   return services.value("prompt_window_construct", 0);
+}
+
+// The same prompt window sliding up from 20 lines below the screen.
+inline std::uint32_t prompt_window(const flat_memory::RetailMemory& memory, RetailServices& services,
+                                   std::uint32_t key, std::uint32_t text, std::uint32_t font, std::int32_t x,
+                                   std::int32_t y) {
+  constexpr std::uint32_t kScreenHeight = 0x527D54;  // the retail screen height word
+  constexpr std::uint32_t kPromptDrop = 20;
+  const auto start_y = static_cast<std::int32_t>(core::views::global_word(memory, kScreenHeight) + kPromptDrop);
+  return prompt_window_from(memory, services, key, text, font, x, y, -1, start_y);
 }
 
 }  // namespace plankrun::runtime::frontend::gate
