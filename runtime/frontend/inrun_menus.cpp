@@ -243,7 +243,7 @@ void MenuSteps::marquee() {
 void MenuSteps::scores() {
   if (word(kJudgingFrames) == 0) {
     set_global_byte(memory, kJudgingDone, 0);
-    for (std::uint32_t k = 0; k < kJudges; ++k) shell.screen.engine(calls::kAiScore, {kCompetition, k});
+    for (std::uint32_t k = 0; k < kJudges; ++k) shell.screen.engine(calls::kAiScore, {k});  // the native runs on the one competition object
     set_global_byte(memory, kScoresComputed, 0);
   }
   put(kJudgingFrames, word(kJudgingFrames) + 1);

@@ -215,7 +215,7 @@ TEST_F(InRunStatuses, TheConfirmEdgeOnlySkipsTheMarqueeAndTheJudgingUntilDone) {
   press(kPad1, kCross);
   frame();  // the judges score first
   EXPECT_EQ(args_of(engine_call(0x419CC0)).size(), 8u);
-  EXPECT_EQ(args_of(engine_call(0x419CC0)).back(), (std::vector<std::uint32_t>{0x55FE28, 7}));
+  EXPECT_EQ(args_of(engine_call(0x419CC0)).back(), (std::vector<std::uint32_t>{7}));
   EXPECT_EQ(u32(0x55FED4), 1000u);
 }
 
