@@ -76,7 +76,19 @@ constexpr Column kColumns[] = {{120, 196, 99999}, {100, 216, 9999}, {80, 236, 99
 constexpr std::uint32_t kDigitFrames = 20, kLastTick = 129, kPopFrames = 5;
 constexpr std::uint32_t kColourCycle = 134;
 
-std::uint32_t medal_bits_of(std::uint16_t goal_word) { return goal_word >> layout::kGoldBit & 7u; }
+// The character of the first player's skater, whose career the medals and
+// prizes go to.
+std::uint32_t player_character(const flat_memory::RetailMemory& memory) {
+  const std::uint32_t skater = read_scalar<std::uint32_t>(memory, layout::kPlayerOne);
+  return read_scalar<std::uint32_t>(memory, skater + layout::kSkaterCharacter);
+}
+
+// The medals held on a level: bit 0 gold, bit 1 silver, bit 2 bronze.
+std::uint32_t medals_held(const flat_memory::RetailMemory& memory, std::uint32_t character, std::uint32_t level) {
+  const auto goal_word = read_scalar<std::uint16_t>(
+      memory, layout::kCareerGoalWords + layout::kCareerRecordSize * character + 2 * level);
+  return goal_word >> layout::kGoldBit & 7u;
+}
 
 }  // namespace
 
@@ -155,11 +167,8 @@ void GoalScreens::comp_results_display(std::uint32_t object) {
   screen.menus->vcall_item("medal_update", medal, kMedalUpdateSlot);
 
   const std::uint32_t level = read_scalar<std::uint32_t>(memory, layout::kCurrentLevel);
-  const std::uint32_t skater = read_scalar<std::uint32_t>(memory, layout::kPlayerOne);
-  const std::uint32_t character = read_scalar<std::uint32_t>(memory, skater + layout::kSkaterCharacter);
-  const auto goal_word = read_scalar<std::uint16_t>(
-      memory, layout::kCareerGoalWords + layout::kCareerRecordSize * character + 2 * level);
-  write_scalar(memory, object + kMedalLevelBit, medal_bits_of(goal_word) != 0 ? 1u << (level & 31) : 0u);
+  write_scalar(memory, object + kMedalLevelBit,
+               medals_held(memory, player_character(memory), level) != 0 ? 1u << (level & 31) : 0u);
 
   // The competition levels in level order, one mask word each. The words
   // end where the competition object begins, so a fourth level is left out.
@@ -198,10 +207,8 @@ void GoalScreens::comp_win_lose_display(std::uint32_t object, std::uint32_t kind
   write_scalar<std::uint8_t>(memory, object + kPrizePaid, 0);
   if (read_scalar<std::uint32_t>(memory, layout::kGameMode) == kCareerMode) {
     const std::uint32_t skater = read_scalar<std::uint32_t>(memory, layout::kPlayerOne);
-    const std::uint32_t character = read_scalar<std::uint32_t>(memory, skater + layout::kSkaterCharacter);
     const std::uint32_t level = read_scalar<std::uint32_t>(memory, layout::kCurrentLevel);
-    const std::uint32_t held = medal_bits_of(read_scalar<std::uint16_t>(
-        memory, layout::kCareerGoalWords + layout::kCareerRecordSize * character + 2 * level));
+    const std::uint32_t held = medals_held(memory, player_character(memory), level);
     const bool gold = (held & 1) != 0, silver = (held & 2) != 0, bronze = (held & 4) != 0;
     const std::uint32_t prizes = layout::kLevelTable + layout::kLevelRecordSize * level + kLevelPrizes;
     auto tier = [&](std::uint32_t i) { return read_scalar<std::uint32_t>(memory, prizes + 4 * i); };
@@ -267,9 +274,7 @@ void GoalScreens::comp_prize_money_display(std::uint32_t object, std::int32_t pr
   if (prize >= 1000) mess_line(kCentreX, 186, ",");
 
   if (read_scalar<std::uint8_t>(memory, object + kPrizePaid) == 0) {
-    const std::uint32_t skater = read_scalar<std::uint32_t>(memory, layout::kPlayerOne);
-    const std::uint32_t character = read_scalar<std::uint32_t>(memory, skater + layout::kSkaterCharacter);
-    const std::uint32_t career_record = kCareerRecords + layout::kCareerRecordSize * character;
+    const std::uint32_t career_record = kCareerRecords + layout::kCareerRecordSize * player_character(memory);
     for (std::uint32_t at : {kCareerCash, kSpendingCash}) {
       write_scalar(memory, career_record + at, read_scalar<std::int32_t>(memory, career_record + at) + prize);
     }
@@ -302,12 +307,10 @@ void GoalScreens::comp_medals_display(std::uint32_t object) {
     for (std::uint32_t i = 0; i < 4; ++i) {
       mess_text(kCentreX, kCeremonyRows[i], read_scalar<std::uint32_t>(memory, kCeremonyTexts[i]));
     }
-    const std::uint32_t skater = read_scalar<std::uint32_t>(memory, layout::kPlayerOne);
-    const std::uint32_t character = read_scalar<std::uint32_t>(memory, skater + layout::kSkaterCharacter);
+    const std::uint32_t character = player_character(memory);
     std::vector<std::int32_t> kinds;
     for (std::uint32_t l = 0; l < layout::kLevelCount; ++l) {
-      const std::uint32_t held = medal_bits_of(read_scalar<std::uint16_t>(
-          memory, layout::kCareerGoalWords + layout::kCareerRecordSize * character + 2 * l));
+      const std::uint32_t held = medals_held(memory, character, l);
       if ((held & 1) != 0) {
         kinds.push_back(kGold);
       } else if ((held & 2) != 0) {
