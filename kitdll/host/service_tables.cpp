@@ -324,6 +324,19 @@ const std::array<LiveCall, kLiveCallCount> kLiveCalls{{
     {"engine_00466090", 0x466090, 0, 2, 0, 0, false},
     {"engine_004624d0", 0x4624D0, 0, 1, 0, 0, false},
     {"engine_0048f3a0", 0x48F3A0, 2, 1, 0, 0, false},
+    // The competition displays, their message calls and prompt banner, and the medal objects.
+    {"engine_0041af40", 0x41AF40, 2, 0, 0, 0, false},
+    {"engine_0041a780", 0x41A780, 2, 0, 0, 0, false},
+    {"engine_0041b590", 0x41B590, 2, 0, 0, 0, false},
+    {"engine_0041a270", 0x41A270, 2, 0, 0, 0, false},
+    {"engine_004739e0", 0x4739E0, 0, 4, 0, 0, false},
+    {"engine_00473650", 0x473650, 0, 0, 0, 0, false},
+    {"engine_004734b0", 0x4734B0, 0, 1, 0, 0, false},
+    {"engine_004734f0", 0x4734F0, 0, 1, 0, 0, false},
+    {"engine_00473580", 0x473580, 0, 4, 0, 0, false},
+    {"engine_004dc0c0", 0x4DC0C0, 0, 0, 0, 0, false},
+    {"engine_004e2ef0", 0x4E2EF0, 0, 5, 0, 0, false},
+    {"engine_004a7c50", 0x4A7C50, 2, 6, 0, 0, false},
 }};
 
 const std::array<ServiceAddress, kServiceCount> kServices{{

@@ -230,6 +230,44 @@ class GoalScreens {
   // 0x45CD10 LightEditor_Draw
   void light_editor_draw(std::uint32_t window, std::uint32_t x, std::uint32_t y);
 
+  // --- Medal and tape objects (medal_tape.cpp).
+  // 0x46E550 Medal_Create: a medal of kind 10 gold, 11 silver or 12 bronze
+  // at the camera-space offset (x, y, z); its scale in 4096ths and its rate.
+  // 0 for another kind or without object storage.
+  std::uint32_t medal_create(std::int32_t kind, std::int32_t x, std::int32_t y, std::int32_t z, std::int32_t scale,
+                             std::int32_t rate);
+  // 0x4B8FC0 Tape_Construct: a collectible of the level built at `object`,
+  // its model chosen by type and its goal state from the career.
+  std::uint32_t tape_construct(std::uint32_t object, std::uint32_t type, std::uint32_t position, std::uint32_t second,
+                               std::uint32_t scale, std::uint32_t sixth, std::uint32_t third, std::uint32_t ignored,
+                               std::uint32_t goal_state);
+
+  // --- The competition's heat displays (competition_heat_displays.cpp),
+  // drawn once a frame from the counters in the competition object.
+  // 0x41B8B0 Competition_StartDisplay: start sound, player heading and the
+  // intro line scrolling in from the right.
+  void comp_start_display(std::uint32_t object);
+  // 0x41B590 Competition_EndGameDisplay: the judges' scores one by one, the
+  // two dropped judges fading, then the heat score.
+  void comp_end_game_display(std::uint32_t object);
+  // 0x41AF40 Competition_MarqueeDisplay: the standings of all eight with
+  // their heats and totals, row by row.
+  void comp_marquee_display(std::uint32_t object);
+
+  // --- The competition's result displays (competition_result_displays.cpp).
+  // 0x41A780 Competition_ResultsDisplay: the heats completed, the places,
+  // the podium or the player's place, the medal and the prize.
+  void comp_results_display(std::uint32_t object);
+  // 0x419DA0 Competition_WinLoseDisplay: once a competition, the prize of
+  // the medal tiers newly reached, the career medal and the medal object.
+  void comp_win_lose_display(std::uint32_t object, std::uint32_t kind);
+  // 0x41BA50 Competition_PrizeMoneyDisplay: the prize figure counting up
+  // column by column; the prize paid on its first frame.
+  void comp_prize_money_display(std::uint32_t object, std::int32_t prize);
+  // 0x41A270 Competition_MedalsDisplay: the final ceremony with the
+  // character's career medals.
+  void comp_medals_display(std::uint32_t object);
+
  private:
   void light_record_release(std::uint32_t record);
   // The overlay's vector steps on the scratch vector (three i32 at the
@@ -243,6 +281,12 @@ class GoalScreens {
   bool replay_level_flag() const;
   void menu_line_yes();
   void clear_pads_and_messages();
+  // A number in [0, n) from the game's shared generator (the service "rnd").
+  std::uint32_t rnd(std::uint32_t n);
+  // The prompt banner line at the foot of the competition screens.
+  void prompt_banner();
+  // The message state for the competition texts: a colour of three values.
+  void mess_colour(const std::uint32_t (&colour)[3]);
 };
 
 }  // namespace plankrun::runtime::frontend

@@ -45,6 +45,7 @@ constexpr std::uint32_t kStreaks[] = {0x56B7B0, 0x56B7B4};
 constexpr std::uint32_t kNormalScale = 256, kBoxesScale = 224;
 constexpr std::uint32_t kPulsePeriod = 60, kPulsePeak = 30;
 constexpr std::uint32_t kTextLimit = 256;
+constexpr std::uint32_t kBannerStyle = 0x4DC0C0;  // NetMenu_BannerStyle
 
 // The pointer.
 constexpr std::uint32_t kPosition = 8;
@@ -261,6 +262,10 @@ void GoalScreens::mess_text(std::int32_t x, std::int32_t y, std::uint32_t text) 
 void GoalScreens::mess_line(std::int32_t x, std::int32_t y, const std::string& line) {
   mess_calls::line(screen, x, y, line);
 }
+
+void GoalScreens::mess_colour(const std::uint32_t (&colour)[3]) { mess_rgb(colour[0], colour[1], colour[2]); }
+
+void GoalScreens::prompt_banner() { screen.engine(kBannerStyle); }
 
 std::string GoalScreens::score_text(std::int32_t value) {
   return retail_format("%d.%d", {}, {value / 10, value % 10});

@@ -145,12 +145,16 @@ void GoalScreens::tag_versus_update() {
   write_scalar(memory, kState, kRunning);
   bool two_is_it = s2 < s1;
   if (s1 == s2) {
-    screen.services.note("rnd", {256}, {});
-    two_is_it = (screen.services.value("rnd", 0) & 1) != 0;
+    two_is_it = (rnd(256) & 1) != 0;
   }
   write_scalar(memory, kIt, two_is_it ? two : one);
   write_scalar(memory, kRunner, two_is_it ? one : two);
   tag_show_banners();
+}
+
+std::uint32_t GoalScreens::rnd(std::uint32_t n) {
+  screen.services.note("rnd", {n}, {});
+  return screen.services.value("rnd", 0);
 }
 
 std::uint32_t GoalScreens::tag_flag_one() { return read_scalar<std::uint8_t>(screen.memory, kPlayerOneFlag) != 0; }

@@ -1,17 +1,18 @@
 #pragma once
 // The kits over a whole guest arena with a competition under way: player 1's
 // skater record, a competition level with its judge thresholds and the score
-// scale the set-up writes, and helpers for participants and judges.
+// scale the set-up writes, and helpers for participants and judges. The
+// screen texts' helpers come along for the competition displays.
 
 #include <cstdint>
 #include <deque>
 #include <vector>
 
-#include "tests/support/kits_arena.h"
+#include "tests/runtime/frontend/screen_text_arena.h"
 
 namespace plankrun::testing {
 
-class CompetitionArena : public KitsArena {
+class CompetitionArena : public ScreenTextArena {
  protected:
   static constexpr std::uint32_t kSkater = 0x60000000, kSecondSkater = 0x60010000;
   static constexpr std::uint32_t kObject = 0x55FE28;
