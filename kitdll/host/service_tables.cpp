@@ -337,6 +337,13 @@ const std::array<LiveCall, kLiveCallCount> kLiveCalls{{
     {"engine_004dc0c0", 0x4DC0C0, 0, 0, 0, 0, false},
     {"engine_004e2ef0", 0x4E2EF0, 0, 5, 0, 0, false},
     {"engine_004a7c50", 0x4A7C50, 2, 6, 0, 0, false},
+    // The grind start and the rail step, and what they call by address.
+    {"engine_00494210", 0x494210, 2, 0, 0, 0, false},
+    {"engine_00492120", 0x492120, 2, 0, 0, 0, false},
+    {"engine_00491c10", 0x491C10, 2, 1, 0, 0, false},
+    {"engine_004be450", 0x4BE450, 2, 0, 0, 0, false},
+    {"engine_004900b0", 0x4900B0, 2, 2, 0, 0, false},
+    {"engine_0049d080", 0x49D080, 2, 0, 0, 0, false},
 }};
 
 const std::array<ServiceAddress, kServiceCount> kServices{{

@@ -1,6 +1,7 @@
 #pragma once
 // Three i32 in guest memory (a vector of the physics), written x, y, z.
 
+#include <array>
 #include <cstdint>
 
 #include "runtime/bridge/guest_scalar.h"
@@ -12,6 +13,17 @@ inline void store_triple(flat_memory::RetailMemory& memory, std::uint32_t addres
   guest::write_scalar(memory, address, x);
   guest::write_scalar(memory, address + 4, y);
   guest::write_scalar(memory, address + 8, z);
+}
+
+using Triple = std::array<std::int32_t, 3>;
+
+inline Triple load_triple(const flat_memory::RetailMemory& memory, std::uint32_t address) {
+  return {guest::read_scalar<std::int32_t>(memory, address), guest::read_scalar<std::int32_t>(memory, address + 4),
+          guest::read_scalar<std::int32_t>(memory, address + 8)};
+}
+
+inline void store_triple(flat_memory::RetailMemory& memory, std::uint32_t address, const Triple& v) {
+  store_triple(memory, address, v[0], v[1], v[2]);
 }
 
 inline void copy_triple(flat_memory::RetailMemory& memory, std::uint32_t to, std::uint32_t from) {

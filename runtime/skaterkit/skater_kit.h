@@ -34,6 +34,7 @@ class SweptContact;
 class GroundStep;
 class PhysicsFrame;
 class PrePhysicsOllie;
+class RailStep;
 
 class SkaterKit : public collision::CollisionKit {
  public:
@@ -286,6 +287,15 @@ class SkaterKit : public collision::CollisionKit {
   // The rail search: the best rail segment near this frame's move fills the
   // grind snap fields and the rail found flag.
   void rail_update(std::uint32_t skater);
+  // The grind start: the skater snapped onto the found rail, the repeat
+  // penalty and balance rate, the grind side flags, the grind trick and,
+  // while its script keeps the skater grinding, the sound, the rail state
+  // and the velocity along the rail.
+  void start_grind(std::uint32_t skater, std::uint32_t grind_flag);
+  // One frame on the rail (skater_rail_physics.cpp): the slide along the
+  // rail's segments, the facing, the balance and its fall, the roll by the
+  // balance and the wall probe ahead.
+  void update_rail_physics(std::uint32_t skater);
 
   // --- Rail gaps, handplants and rail trick objects (skater_rail_gaps.cpp).
   // The u16 type of the level node.
@@ -315,6 +325,7 @@ class SkaterKit : public collision::CollisionKit {
   friend class GroundStep;
   friend class PhysicsFrame;
   friend class PrePhysicsOllie;
+  friend class RailStep;
 
   // A line query of the physics (skater_probe_line.cpp), on the position
   // probe line unless another line is named: the set-up and zone query on

@@ -5,7 +5,9 @@
 #include <cstdlib>
 
 #include "runtime/options/frame_pacing.h"
+#include "runtime/bridge/retail_checks.h"
 #include "tests/runtime/skaterkit/skater_fixture.h"
+#include "tests/support/fault_text.h"
 
 namespace plankrun::testing {
 namespace {
@@ -261,6 +263,20 @@ TEST_F(Manual, LeavingTheBalanceEndsTheManual) {
     }
     EXPECT_EQ(ifield(kBalance), std::abs(c.balance) < 4001 ? c.balance : 0) << c.hold << " " << c.balance;
   }
+}
+
+TEST_F(Manual, ABalanceStatWithoutADivisorEndsTheGame) {
+  // Stat 9 of -84 (-90 and a temporary boost of 20 x 30 / 100):
+  // (3300 x -84 + 280000) / 10000 = 0.
+  put_u32(0x56B7F4, static_cast<std::uint32_t>(-9));
+  put_u32(0x5368AC + 4 * 9, 20);
+  set(0x2F70, 4096);
+  set(kBalance, 610);
+  EXPECT_EQ(fault_text<runtime::RetailFailure>([&] { kit().ground_post_collision(kSkater); }),
+            "division fault in Skater_GroundPostCollision");
+  EXPECT_EQ(ifield(kBalance), 610);
+  EXPECT_EXIT(method(kGroundPostCollision, kSkater), ::testing::ExitedWithCode(229),
+              "division fault in Skater_GroundPostCollision");
 }
 
 }  // namespace

@@ -168,6 +168,21 @@ TEST_F(RailSearch, AWellAlignedCandidateEndsALandingCounterOfOne) {
   }
 }
 
+TEST_F(RailSearch, OnlyAlignmentAbove3500EndsTheLandingCounter) {
+  // A rail along x and the move's unit direction (h, 0, 3137): the
+  // alignment is h.
+  for (const std::int32_t h : {3500, 3501}) {
+    forget_calls();
+    set(kLandingCounter, 1);
+    set_vector(kSkater + 0x4C, {h, 0, 2128});
+    lay({{10}});
+    call(kRailUpdate, kSkater);
+    EXPECT_EQ(field(kRailFound), 1u) << h;
+    EXPECT_EQ(ifield(kLandingCounter), h == 3501 ? 0 : 1) << h;
+    EXPECT_EQ(args_of("printf_log").size(), h == 3501 ? 1u : 0u) << h;
+  }
+}
+
 TEST_F(RailSearch, AContactOnTheLastNodeAheadIsSkipped) {
   lay({{10}});
   contact_dy_ = 0;
