@@ -211,9 +211,14 @@ TEST_F(NetLobbyTest, FailedAllocationsLeaveTheirWidgetsZeroAndNothingIsWrittenNe
   refuse(444);  // every list
   refuse(380);  // every style
   refuse(176);  // every prompt
+  // No font is loaded either: the lobby's fonts copy nothing.
+  extra = [&](const SeenCall& call, int) {
+    if (call.name == "font_load" || call.name == "font_find") a.host.answers[call.name] = 0;
+  };
   const std::string low(512, '\xA5');
   a.put_text(0, low);
   build();
+  for (const std::uint32_t font : {476u, 808u, 1140u, 1472u}) EXPECT_EQ(u32(kRecord + font + 0x34), 0u) << font;
   for (const std::uint32_t list : {kNetworkMenu, kGameList, kHostList, kLobbyList, kAddressList}) EXPECT_EQ(field(list), 0u);
   for (const std::uint32_t style : {1804u, 1808u, 1812u}) EXPECT_EQ(field(style), 0u);
   EXPECT_EQ(field(kBackPrompt), 0u);
