@@ -643,6 +643,31 @@ void add_net_messages(Seeds& seeds) {
                            system(3, 0x901100), system(3, 0), system(0x104, 0), system(0x31, 0)};
 }
 
+// The lobby's frame over the peer's data: a flags byte, the peer's session
+// state, then the received message, the peer's name, the session name and
+// the seven chat slots as they lie in guest memory.
+void add_net_lobby_chat(Seeds& seeds) {
+  const auto field = [](const std::string& text, std::size_t size) {
+    std::string out = text.substr(0, size);
+    out.resize(size, '\0');
+    return out;
+  };
+  const auto input = [&](std::uint8_t flags, std::uint8_t remote, const std::string& message, const std::string& name,
+                         const std::string& session, const std::string& slot) {
+    std::string out{static_cast<char>(flags), static_cast<char>(remote)};
+    out += field(message, 128) + field(name, 65) + field(session, 64);
+    for (int k = 0; k < 7; ++k) out += field(slot, 56);
+    return out;
+  };
+  seeds["net_lobby_chat"] = {
+      input(4, 5, "hello there", "Remote", "Pool party", ""),
+      input(0, 6, std::string(128, 'm'), std::string(65, 'n'), std::string(64, 's'), std::string(56, 'c')),
+      input(3, 5, "%s%d%%", "%s", "%s", "old line"),
+      input(2, 12, "", "", "", std::string(60, 'x')),
+      std::string("\x01\x05hi"),
+  };
+}
+
 // Object scripts of a scripted baddy (laid 4-aligned): labels and loops,
 // blocks that run and blocks skipped, arithmetic on fields, strings and
 // aligned words, the baddy's own sound commands, waits and signal waits.
@@ -698,6 +723,7 @@ int main(int argc, char** argv) {
   add_model_records(seeds);
   add_custom_skater_data(seeds);
   add_net_messages(seeds);
+  add_net_lobby_chat(seeds);
   add_rgbs_chunks(seeds);
   for (const auto& [target, inputs] : seeds) {
     const fs::path folder = fs::path(argv[1]) / target;

@@ -213,4 +213,17 @@ struct SinQ12 {
   }
 };
 
+// 1 when the byte `Offset` bytes into the record that the first word points
+// to is non-zero, else 0.
+template <std::uint32_t Offset>
+struct RecordByteIsSet {
+  static constexpr bool accepts(std::size_t words) { return words >= 1; }
+  template <std::size_t M>
+  static std::uint32_t answer(const std::array<std::uint32_t, M>& words, int) {
+    return (guest_word(words[0] + Offset) & 0xFF) != 0 ? 1 : 0;
+  }
+};
+// Whether the player summary panel's ready byte is set.
+using SummaryReady = RecordByteIsSet<172>;
+
 }  // namespace plankrun::kitdll::builtin
