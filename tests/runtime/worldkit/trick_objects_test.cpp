@@ -192,6 +192,10 @@ TEST_F(TrickObjects, CareerModeActivatesGoalObjectsOnceAndTrickObjectsOnlyWithAl
   forget_calls();
   activate(kItem[3], kOne, -1);
   EXPECT_EQ(call_names().size(), 1u) << "a grind activates only goal objects";
+  activate(kItem[3], kOne, 800);
+  EXPECT_EQ(activated(3), 1u) << "a trick object in career mode with all objects open";
+  EXPECT_EQ(owner(3), 1u);
+  EXPECT_EQ(value(3), 800u);
 }
 
 TEST_F(TrickObjects, TheClaimingModeStealsOnAnEqualValueWithOneSoundOfEachPerLanding) {
