@@ -12,6 +12,7 @@
 #include "runtime/worldkit/world_kit.h"
 #include "tests/runtime/worldkit/trigger_arena.h"
 #include "tests/support/fault_text.h"
+#include "tests/support/object_script_builder.h"
 #include "tests/support/native_rows.h"
 
 namespace plankrun::testing {
@@ -282,6 +283,29 @@ TEST_F(Traffic, EachKindHasItsHorn) {
     EXPECT_EQ(sounds(), c.sounds) << c.subtype << " draw " << c.draw;
     EXPECT_EQ(u32(kCar + 0x1E4), 1u);
   }
+}
+
+TEST_F(Traffic, TheObjectPassRunsTheCarAndDeletesItThroughItsClass) {
+  const ClassSlots slots = traffic_class_slots();
+  for (std::uint32_t i = 0; i < slots.size(); ++i) put_u32(0x5184E0 + 4 * i, slots[i]);
+  a.host.during = [&, routed = a.host.during](const SeenCall& call) {
+    for (const std::uint32_t slot : {slots[0], slots[3]}) {
+      if (call.name == runtime::pcplatform::vcall_service_name(slot)) {
+        a.host.answers[call.name] = kitdll::call_native_or_seam(slot, call.args);
+      }
+    }
+    routed(call);
+  };
+  lay_path({{{0, 0, 0}, {1}}, {{1000, 0, 0}, {0}}});
+  put_u32(0x55F6BC, kCar);
+  put_u32(0x55FAEC, 1);
+  call(0x480FF0, 0x55F6BC);
+  EXPECT_EQ(a.i32(kCar + 0x08), kUnit) << "one frame's drive";
+
+  a.put<std::uint16_t>(kCar + 0x6A, 0xC0);  // dying, its deletion due
+  call(0x480FF0, 0x55F6BC);
+  EXPECT_EQ(u32(0x55FAEC), 0u);
+  EXPECT_EQ(args_of(engine_call(0x47FD60)), (Calls{{kCar}})) << "freed";
 }
 
 // The car at the origin with the identity matrix and a box of x -50..50,
