@@ -81,13 +81,14 @@ void WorldKit::traffic_check(std::uint32_t car) {
   std::uint32_t chosen = 0;
   std::int32_t widest = 0;
   for (std::uint32_t i = 0; i < count; ++i) {
-    const SkaterFields box(memory, globals.u32(boxes + 4 * i));
-    const std::int32_t x = wrap_abs(box.i16(kBoxBounds) - box.i16(kBoxBounds + 2));
-    const std::int32_t z = (wrap_abs(box.i16(kBoxBounds + 8) - box.i16(kBoxBounds + 10))) & 0xFFFF;
+    const std::uint32_t bounds = globals.u32(boxes + 4 * i) + kBoxBounds;
+    const SkaterFields box(memory, bounds);
+    const std::int32_t x = wrap_abs(box.i16(0) - box.i16(2));
+    const std::int32_t z = wrap_abs(box.i16(8) - box.i16(10)) & 0xFFFF;
     const std::int32_t footprint = wrap_mul(x, z);
     if (footprint > widest) {
       widest = footprint;
-      chosen = box.skater + kBoxBounds;
+      chosen = bounds;
     }
   }
 

@@ -1,7 +1,7 @@
 // Trick objects and the end-of-round event in the real game process with
 // the real game library, called by retail address from a test script: a
-// trick record made from a laid node, a map line queued as a primitive, and
-// a versus round counted.
+// trick record made from a laid node, a map line queued as a primitive, the
+// colour pulse of its item, a start tip and a versus round counted.
 
 #include <gtest/gtest.h>
 
@@ -43,14 +43,25 @@ TEST(TrickObjectsScript, ARecordFromItsNodeJoinsTheListAndItsMapLineIsQueued) {
       "same linked [ot] prims\n"
       "val command [prims+4]\n"
       "val first [prims+8]\n"
-      "val second [prims+12]\n");
+      "val second [prims+12]\n"
+      // Claimed, its item pulses blue by the frame clock outside the versus modes.
+      "alloc item 64\n"
+      "set32 item+0x24 0x11223344\n"
+      "set8 rec+10 1\n"
+      "set32 rec+20 item\n"
+      "set32 0x533f38 2\n"
+      "set32 0x56db8c 0\n"
+      "set32 0x56e320 100\n"
+      "call 0x4bdd00 c\n"
+      "val colour [item+0x24]\n");
   EXPECT_EQ(lines,
             "same head 1\n"
             "val sum 00001234\n"
             "same linked 1\n"
             "val command 40123456\n"
             "val first 003e000a\n"
-            "val second 007c0064\nend\n");
+            "val second 007c0064\n"
+            "val colour 1122332e\nend\n");
 }
 
 TEST(TrickObjectsScript, TheEndOfRoundEventCountsAVersusRoundOnce) {
@@ -80,6 +91,25 @@ TEST(TrickObjectsScript, TheEndOfRoundEventCountsAVersusRoundOnce) {
             "val best 0000012c\n"
             "val ending 00000050\n"
             "val cleared 00000000\nend\n");
+}
+
+TEST(TrickObjectsScript, AStartTipIsLoadedWithItsFirstTitle) {
+  const std::string lines = run_test_script(
+      "set32 0x56a46c 1\n"
+      "set32 0x56dbf0 0\n"
+      "set32 0x56a40c 0\n"
+      "set32 0x56a414 0\n"
+      "set32 0x56a898 0\n"
+      "set32 0x53c288 0\n"
+      "set32 0x52e290 0x52e000\n"
+      "call 0x4c4950 t 0x56db98 4\n"
+      "val title [0x56dc28]\n"
+      "val countdown [0x56dc38]\n"
+      "val remembered [0x56a40c]\n");
+  EXPECT_EQ(lines,
+            "val title 0052e000\n"
+            "val countdown 000000c8\n"
+            "val remembered 00000010\nend\n");
 }
 
 }  // namespace
