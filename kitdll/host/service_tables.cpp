@@ -379,6 +379,21 @@ const std::array<LiveCall, kLiveCallCount> kLiveCalls{{
     {"engine_004304b0", 0x4304B0, 0, 0, 0, 0, false},
     {"engine_00466be0", 0x466BE0, 0, 0, 0, 0, false},
     {"engine_00489a10", 0x489A10, 0, 0, 0, 0, false},
+    // Traffic cars, trick tips and the end-of-round event. The message colour
+    // and panel text take the fourth word 0 their callers pass.
+    {"engine_004cdef0", 0x4CDEF0, 0, 4, 0, 0, false},
+    {"engine_004cde80", 0x4CDE80, 0, 7, 0, 0, false},
+    {"engine_00412ef0", 0x412EF0, 2, 0, 0, 0, false},
+    {"engine_004c9620", 0x4C9620, 0, 2, 0, 0, false},
+    {"engine_004f53e0", 0x4F53E0, 0, 2, 0, 0, false},
+    {"engine_0048ffc0", 0x48FFC0, 2, 3, 0, 0, false},
+    {"engine_0049c8d0", 0x49C8D0, 2, 0, 0, 0, false},
+    {"engine_004c4950", 0x4C4950, 2, 1, 0, 0, false},
+    {"engine_00419420", 0x419420, 0, 0, 0, 0, false},
+    {"engine_00473500", 0x473500, 0, 0, 0, 0, false},
+    {"engine_004735b0", 0x4735B0, 0, 4, 0, 0, false},
+    {"engine_004dee50", 0x4DEE50, 0, 0, 0, 0, false},
+    {"engine_004ab9c0", 0x4AB9C0, 0, 0, 0, 0, false},
 }};
 
 const std::array<ServiceAddress, kServiceCount> kServices{{

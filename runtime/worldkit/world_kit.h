@@ -330,6 +330,47 @@ class WorldKit {
   void script_object_update(std::uint32_t object);
   // Variables being read inside one another (a variable's operand may name another).
   std::uint32_t script_variable_depth = 0;
+
+  // --- Traffic cars (world_traffic.cpp, traffic_contact.cpp) ---
+  std::uint32_t traffic_scalar_delete(std::uint32_t car, std::uint32_t flags);
+  void traffic_destruct(std::uint32_t car);
+  void update_traffic_object(std::uint32_t car);
+  void traffic_check(std::uint32_t car);
+  void traffic_interaction(std::uint32_t car, std::uint32_t skater, std::uint32_t matrix, std::uint32_t box);
+  // The horn step of the update, with the car's unit direction (Q12).
+  void traffic_proximity(std::uint32_t car, std::int32_t dx, std::int32_t dz);
+  // The update's drive along the path: the last segment's unit direction, or
+  // nothing when the car had no node to drive to.
+  std::optional<std::array<std::int32_t, 3>> drive_traffic_path(std::uint32_t car);
+  void traffic_roof_landing(std::uint32_t car, std::uint32_t skater);
+  // A car's sound (none for -1).
+  void car_sound(std::int32_t sound);
+
+  // --- Trick and goal objects (trick_objects.cpp, trick_object_display.cpp) ---
+  void trick_delete_all();
+  void trick_delete_all_preserve();
+  std::uint32_t trg_is_goal_object_node(std::uint32_t index);
+  std::uint32_t trick_object_construct(std::uint32_t record, std::uint32_t index, std::uint32_t kind);
+  std::uint32_t trick_object_scalar_delete(std::uint32_t record, std::uint32_t flags);
+  void trick_object_destruct(std::uint32_t record);
+  void trick_object_activate_for_object(std::uint32_t item, std::uint32_t skater, std::uint32_t value);
+  void trick_object_take(std::uint32_t index);
+  void trick_object_activate_goal_object(std::uint32_t index);
+  void trick_object_update();
+  void trick_object_line_render(std::uint32_t x1, std::uint32_t z1, std::uint32_t x2, std::uint32_t z2,
+                                std::uint32_t colour);
+  void trick_object_draw_box(std::uint32_t item, std::uint32_t colour);
+  void trick_object_offer_all();
+  // One trick record through its class's scalar-deleting destructor.
+  void delete_trick_record(std::uint32_t record);
+
+  // --- Trick tips (trick_tips.cpp) ---
+  void tips_show(std::uint32_t state, std::uint32_t n);
+  void tips_update();
+  void tips_display();
+
+  // --- The end-of-round event (level_event.cpp) ---
+  void level_event_dispatch();
 };
 
 }  // namespace plankrun::runtime::worldkit

@@ -9,7 +9,6 @@
 
 namespace plankrun::runtime::worldkit {
 
-const std::string kCarFile = "game\\car.cpp";
 const std::string kCameraPointFile = "game\\campt.cpp";
 const std::string kPowerupFile = "game\\powerup.cpp";
 

@@ -51,5 +51,8 @@ using ClassSlots = std::array<std::uint32_t, 10>;
 ClassSlots baddy_class_slots();
 ClassSlots scripted_baddy_class_slots();
 ClassSlots platform_class_slots();
+// The traffic car's class: its scalar-deleting destructor, the baddy's die
+// and its per-frame update.
+ClassSlots traffic_class_slots();
 
 }  // namespace plankrun::testing
