@@ -114,15 +114,18 @@ TEST_F(Platforms, ATargetAtTheSpeedsDistanceIsReachedAndMode2KeepsItsVelocity) {
     EXPECT_FALSE(world().core.computes_in_place);
   }
 
-  // One unit further, mode 0 sets out at the speed along the way there.
+  // One unit further, mode 0 sets out at the speed along the way there. The
+  // direction's sine rounds at the caller's (double) precision, whatever the
+  // kit's own flag says: a quarter turn is 4095, not 4096.
   a.put<std::uint16_t>(kActor + 0x1A4, 0);
   a.put_i32s(kActor + 8, {0, 0, 0});
   target(q12(33), 0, 0);
+  world().core.math.precision = 0;
   update();
   EXPECT_EQ(flags() & 1, 1u);
-  EXPECT_NEAR(a.i32(kActor + 0x4C), q12(32), 64);
-  EXPECT_NEAR(a.i32(kActor + 0x50), 0, 64);
+  EXPECT_EQ(velocity(), (std::vector<int>{32 * 4095, 0, 0}));
   EXPECT_EQ(position(), velocity());
+  EXPECT_EQ(world().core.math.precision, 0);
 }
 
 TEST_F(Platforms, TheTurnRateFallsWithDistanceToNothingBeyond8160Units) {
