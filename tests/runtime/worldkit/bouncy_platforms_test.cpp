@@ -154,9 +154,14 @@ TEST_F(BouncyPlatforms, CollisionsReflectAndTheSixthIsSilent) {
     a.put<std::uint16_t>(kActor + 0x1F0, static_cast<std::uint16_t>(hit));
     a.put_i32s(kActor + 0x4C, {0, q12(20), 0});
     a.services.scripted[engine_call(kQueryZone)] = {1, 0, q12(10), 0, 0, -4096, 0};
+    a.put_i16s(kActor + 0x1FC, {0, 0, 0});
     frame();
     EXPECT_EQ(sounds(), hit < 5 ? std::vector<std::uint32_t>{69} : std::vector<std::uint32_t>{}) << hit;
     EXPECT_EQ(u16(kActor + 0x1F0), static_cast<std::uint32_t>(hit + 1)) << hit;
+    // A hard hit draws a new heading; the first of a bounce turns the tilts
+    // too, here snapped back to level at no horizontal speed.
+    const std::vector<int> first{0, 1 - 512, 0}, later{0, 1, 0};
+    EXPECT_EQ(targets(), hit == 0 ? first : later) << hit;
   }
 
   // A hard hit turns the fall around, with the shifts (3, 2, 3).
