@@ -676,7 +676,7 @@ void add_object_scripts(Seeds& seeds) {
   const auto text = [](const ObjectScriptBuilder& script) {
     return std::string(script.bytes().begin(), script.bytes().end());
   };
-  ObjectScriptBuilder loop(0), blocks(0), arithmetic(0), operands(0), sounds(0);
+  ObjectScriptBuilder loop(0), blocks(0), arithmetic(0), operands(0), sounds(0), platform(0);
   loop.words({0x4104, 0, 0x4280, 60, 0x4292, 8, 0x4101, 0});
   blocks.words({0x4112, 1, 2, 0x4114, 3, 3, 0x4120, 0x4120, 0x4115, 2, 0x42B4, 1, 0x4120, 0x4105, 0x4100});
   arithmetic.words({0x4110}).variable(0x2141).words({3, 0x4111, 0x2120, 2, 5, 0x2140}).variable(0x2129, {9});
@@ -684,7 +684,10 @@ void add_object_scripts(Seeds& seeds) {
   operands.words({0x4200}).string("head").words({0x4293}).aligned(0x12345678).words({0x212F}).aligned(7);
   operands.words({0x42B0}).string("ab").words({0x4298, 1, 0x4240});
   sounds.words({0x4507, 3, 0x4508, 4, 2, 0x4281, 0x4506, 0x4700, 1, 0x4509, 0x4280, 1, 0x4100});
-  seeds["object_script"] = {text(loop), text(blocks), text(arithmetic), text(operands), text(sounds), std::string()};
+  platform.words({0x4220}).vector({40, 0, -8}).words({0x4304, 50, 10, 0x4306, 0xFFCE, 0, 0x2127, 1, 2, 3});
+  platform.words({0x2134, 5, 0xFFFF, 0, 0x4508, 3, 2, 0x4222}).vector({0, 0, 0}).words({0x4309, 1, 0x4107, 0x4300});
+  seeds["object_script"] = {text(loop),   text(blocks),   text(arithmetic), text(operands),
+                            text(sounds), text(platform), std::string()};
 }
 
 int main(int argc, char** argv) {

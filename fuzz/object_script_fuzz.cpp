@@ -1,7 +1,8 @@
 // The object script machine over trigger-file byte-code: the input is the
-// script of a scripted baddy, laid so that it ends where guest memory ends,
-// run through a few frames of the baddy's update with its class slots, the
-// script routines and the die operation routed to the kit. Every frame ends
+// script of a scripted baddy and of a platform, laid so that it ends where
+// guest memory ends, run through a few frames of each one's update with
+// their class slots, the script routines, the platform's physics and bounce
+// steps and the die operation routed to the kit. Every frame ends
 // with a result, a RetailFailure that says why (an endless run, a block
 // never closed, too many operand words, variables nested too deep, a sound
 // interval of 0) or a MemoryFault at a guest address outside memory; a host
@@ -27,6 +28,7 @@ using plankrun::runtime::pcplatform::vcall_service_name;
 constexpr std::size_t kLargest = 0x10000;
 constexpr std::uint32_t kScratch = 0x7FF00000, kScratchSize = 0x10000;
 constexpr std::uint32_t kObject = 0x800000, kClass = 0x810000, kSkater = 0x820000;
+constexpr std::uint32_t kPlatform = 0x830000, kPlatformClass = 0x840000;
 constexpr int kFrames = 4;
 
 class ScriptArena final : public plankrun::runtime::ServiceHost {
@@ -47,10 +49,21 @@ class ScriptArena final : public plankrun::runtime::ServiceHost {
     window.put(at, script, size);
     const std::uint32_t slots[10] = {0x4030B0, 0, 0x4013B0, 0x4031A0, 0, 0, 0, 0x403410, 0x403400, 0x402BB0};
     for (std::uint32_t i = 0; i < 10; ++i) window.put_u32(kClass + 4 * i, slots[i]);
+    const std::uint32_t platform_slots[10] = {0x49F340, 0, 0x4013B0, 0x49FEF0, 0, 0, 0x4A0360, 0x4A07E0, 0x4A1060, 0x4A1270};
+    for (std::uint32_t i = 0; i < 10; ++i) window.put_u32(kPlatformClass + 4 * i, platform_slots[i]);
     window.put_u32(kObject, kClass);
     window.put_u32(kObject + 0x17C, at);
     const std::uint8_t running = 1;
     window.put(kObject + 0x16C, &running, 1);
+    // A platform as its trigger node makes it: a timed platform at speed 32.
+    window.put_u32(kPlatform, kPlatformClass);
+    window.put_u32(kPlatform + 0x17C, at);
+    window.put(kPlatform + 0x16C, &running, 1);
+    const std::uint8_t platform_flags[2] = {0x11, 0x01};
+    window.put(kPlatform + 0x04, platform_flags, 2);
+    const std::uint8_t speed[2] = {32, 0};
+    window.put(kPlatform + 0x1A0, speed, 2);
+    for (std::uint32_t word : {0x1D0u, 0x204u, 0x208u}) window.put_u32(kPlatform + word, 0xFFFFFFFF);
     window.put_u32(kObject + 0x1E8, 0xFFFFFFFF);
     window.put_u32(kObject + 0x1EC, 0xFFFFFFFF);
     for (std::uint32_t skater_word : {0x56A960u, 0x56A858u, 0x55FA38u}) window.put_u32(skater_word, kSkater);
@@ -67,6 +80,11 @@ class ScriptArena final : public plankrun::runtime::ServiceHost {
     if (routed(0x403400)) return kit.apply_script_field_word_thunk(args.at(0), args.at(1));
     if (routed(0x4027F0)) kit.base_script_field(args.at(0), args.at(1));
     if (routed(0x402BB0)) return kit.base_script_variable(args.at(0), args.at(1));
+    if (routed(0x4A07E0)) return kit.platform_script_command(args.at(0), args.at(1));
+    if (routed(0x4A1060)) kit.platform_script_field(args.at(0), args.at(1));
+    if (routed(0x4A1270)) return kit.platform_script_variable(args.at(0), args.at(1));
+    if (routed(0x4A03E0)) kit.platform_do_physics(args.at(0));
+    if (routed(0x49F780)) kit.platform_bouncy_ai(args.at(0));
     if (name == vcall_service_name(0x4013B0)) kit.baddy_die(args.at(0));
     return 0;
   }
@@ -88,17 +106,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size > kLargest) return 0;
   static ScriptArena arena;
   arena.lay(data, size);
-  for (int frame = 0; frame < kFrames; ++frame) {
-    try {
-      arena.kit.script_object_update(kObject);
-    } catch (const plankrun::runtime::RetailFailure& failure) {
-      FUZZ_REQUIRE(std::strlen(failure.what()) > 0);
-      break;
-    } catch (const plankrun::runtime::MemoryFault&) {
-      break;  // a script may name any guest address
+  for (const std::uint32_t object : {kObject, kPlatform}) {
+    for (int frame = 0; frame < kFrames; ++frame) {
+      try {
+        if (object == kObject) {
+          arena.kit.script_object_update(object);
+        } else {
+          arena.kit.platform_update(object);
+        }
+      } catch (const plankrun::runtime::RetailFailure& failure) {
+        FUZZ_REQUIRE(std::strlen(failure.what()) > 0);
+        break;
+      } catch (const plankrun::runtime::MemoryFault&) {
+        break;  // a script may name any guest address
+      }
+      FUZZ_REQUIRE(arena.kit.script_variable_depth == 0);
     }
     FUZZ_REQUIRE(arena.kit.script_variable_depth == 0);
+    // The platform's steps leave the core maths as they found them.
+    FUZZ_REQUIRE(!arena.kit.core.computes_in_place);
   }
-  FUZZ_REQUIRE(arena.kit.script_variable_depth == 0);
   return 0;
 }

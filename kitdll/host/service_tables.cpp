@@ -394,6 +394,28 @@ const std::array<LiveCall, kLiveCallCount> kLiveCalls{{
     {"engine_004735b0", 0x4735B0, 0, 4, 0, 0, false},
     {"engine_004dee50", 0x4DEE50, 0, 0, 0, 0, false},
     {"engine_004ab9c0", 0x4AB9C0, 0, 0, 0, 0, false},
+    // Platforms, their bounces and power-ups in play: their steps, the glow, the ground search and taking.
+    {"engine_0049f780", 0x49F780, 2, 0, 0, 0, false},
+    {"engine_004a03e0", 0x4A03E0, 2, 0, 0, 0, false},
+    {"engine_0047fe90", 0x47FE90, 2, 4, 0, 0, false},
+    {"engine_004b3230", 0x4B3230, 0, 1, 0, 0, false},
+    {"engine_0046e1d0", 0x46E1D0, 0, 1, 0, 0, false},
+    {"engine_004a8620", 0x4A8620, 2, 0, 0, 0, false},
+    {"engine_004a8300", 0x4A8300, 2, 0, 0, 0, false},
+    {"engine_004056c0", 0x4056C0, 2, 2, 0, 0, false},
+    {"engine_00405b20", 0x405B20, 2, 3, 0, 0, false},
+    {"engine_00405b50", 0x405B50, 2, 3, 0, 0, false},
+    {"engine_00405b90", 0x405B90, 2, 4, 0, 0, false},
+    {"engine_00405a70", 0x405A70, 2, 1, 0, 0, false},
+    {"engine_00405c40", 0x405C40, 2, 4, 0, 0, false},
+    {"engine_00405aa0", 0x405AA0, 2, 2, 0, 0, false},
+    {"engine_00403ea0", 0x403EA0, 2, 1, 0, 0, false},
+    {"engine_004ca140", 0x4CA140, 0, 3, 0, 0, false},
+    {"engine_00414570", 0x414570, 0, 1, 0, 0, false},
+    {"engine_004152f0", 0x4152F0, 0, 0, 0, 0, false},
+    {"engine_00415180", 0x415180, 0, 2, 0, 0, false},
+    {"engine_0048f8f0", 0x48F8F0, 2, 0, 0, 0, false},
+    {"engine_0048d7c0", 0x48D7C0, 0, 1, 0, 0, false},
 }};
 
 const std::array<ServiceAddress, kServiceCount> kServices{{

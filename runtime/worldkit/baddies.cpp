@@ -90,6 +90,10 @@ void WorldKit::step_physics(std::uint32_t object) {
   set_word_at(memory, object + kStepVector, global_word(memory, kStepSource));
   set_half_at(memory, object + kStepCleared, 0);
   set_half_at(memory, object + kStepVector + 4, half_at(memory, kStepSource + 4));
+  damped_motion_step(object);
+}
+
+void WorldKit::damped_motion_step(std::uint32_t object) {
   vec3_add(object + kVelocity, object + kAcceleration);
   vec3_decay_shift(object + kVelocity, object + kVelocityShifts);
   core.vector_dead_zone(object + kVelocity);

@@ -371,6 +371,47 @@ class WorldKit {
 
   // --- The end-of-round event (level_event.cpp) ---
   void level_event_dispatch();
+  // --- Platforms (platforms.cpp) ---
+  std::uint32_t platform_construct_at(std::uint32_t platform, std::uint32_t position);
+  void platform_destruct(std::uint32_t platform);
+  std::uint32_t platform_scalar_delete(std::uint32_t platform, std::uint32_t flags);
+  void platform_update(std::uint32_t platform);
+  void platform_do_physics(std::uint32_t platform);
+  std::uint32_t platform_hit(std::uint32_t platform, std::uint32_t damage, std::uint32_t a, std::uint32_t b);
+  // The damped motion step of the baddy classes: velocity and spin from
+  // their changes, each decayed by its shifts and snapped to rest near zero.
+  void damped_motion_step(std::uint32_t object);
+
+  // --- Bouncy platforms (bouncy_platforms.cpp) ---
+  void platform_bounce(std::uint32_t platform, std::uint32_t skater, std::uint32_t velocity);
+  void platform_bouncy_ai(std::uint32_t platform);
+
+  // --- Platform scripts (platform_scripts.cpp) ---
+  std::uint32_t platform_script_command(std::uint32_t platform, std::uint32_t word);
+  void platform_script_field(std::uint32_t platform, std::uint32_t word);
+  std::uint32_t platform_script_variable(std::uint32_t platform, std::uint32_t word);
+  // A new target point (three words at `vector`) to move to; the same one again changes nothing.
+  void platform_set_target(std::uint32_t platform, std::uint32_t vector);
+
+  // --- Power-ups in play (powerup_frames.cpp, powerup_taking.cpp) ---
+  void powerup_update(std::uint32_t powerup);
+  void powerup_check_age(std::uint32_t powerup);
+  void powerup_do_physics(std::uint32_t powerup);
+  // The physics and the glow of a power-up near a player.
+  void powerup_attach_glow(std::uint32_t powerup);
+  void powerup_take_effect(std::uint32_t powerup, std::uint32_t skater);
+  std::uint32_t powerup_kill(std::uint32_t powerup);
+  void powerup_mark_dying(std::uint32_t powerup);
+  void powerup_release(std::uint32_t powerup);
+  void powerup_destruct(std::uint32_t powerup);
+  std::uint32_t powerup_scalar_delete(std::uint32_t powerup, std::uint32_t flags);
+  void powerup_set_fields(std::uint32_t powerup, std::uint32_t gravity, std::uint32_t shift);
+  void powerup_set_node(std::uint32_t powerup, std::uint32_t node);
+  void powerup_allow_sprite();
 };
+
+// `reach` times the host's fog-distance factor when that factor is above 1
+// (a double product, limited to 4294967295).
+std::uint32_t fog_scaled_reach(std::uint32_t reach);
 
 }  // namespace plankrun::runtime::worldkit

@@ -66,12 +66,17 @@ constexpr std::uint32_t kOneBytes[] = {0x6C, 0x6D, 0x6E, 0x7C, 0x7D, 0x7E};
 
 }  // namespace
 
-std::uint32_t suspend_reach(const flat_memory::RetailMemory& memory, std::uint32_t object) {
-  const std::uint32_t reach = global_word(memory, kSuspendReach);
+std::uint32_t fog_scaled_reach(std::uint32_t reach) {
   const float factor = host_options().fog_distance;
-  if (!(factor > 1.0f) || word_at(memory, object + kClassTable) != kPowerupClass) return reach;
+  if (!(factor > 1.0f)) return reach;
   const double scaled = std::min(static_cast<double>(reach) * static_cast<double>(factor), kReachLimit);
   return static_cast<std::uint32_t>(scaled);
+}
+
+std::uint32_t suspend_reach(const flat_memory::RetailMemory& memory, std::uint32_t object) {
+  const std::uint32_t reach = global_word(memory, kSuspendReach);
+  if (word_at(memory, object + kClassTable) != kPowerupClass) return reach;
+  return fog_scaled_reach(reach);
 }
 
 // 0x480060 Object_Construct

@@ -54,7 +54,7 @@ ClassSlots scripted_baddy_class_slots() {
 }
 
 ClassSlots platform_class_slots() {
-  return {0x49F340, 0, 0x4013B0, 0x49FEF0, 0, 0, 0, 0x4A07E0, 0x4A1060, 0x4A1270};
+  return {0x49F340, 0, 0x4013B0, 0x49FEF0, 0, 0, 0x4A0360, 0x4A07E0, 0x4A1060, 0x4A1270};
 }
 
 ClassSlots traffic_class_slots() { return {0x4128A0, 0, 0x4013B0, 0x412960, 0, 0, 0, 0, 0, 0}; }

@@ -45,8 +45,8 @@ class ObjectScriptBuilder {
 };
 
 // The slots 0..9 of the fixture class tables: slot 0 the scalar-deleting
-// destructor, 2 die, 3 the per-frame update, 7 the command, 8 the field and
-// 9 the variable operation (0 where the class has none).
+// destructor, 2 die, 3 the per-frame update, 6 the hit, 7 the command, 8 the
+// field and 9 the variable operation (0 where the class has none).
 using ClassSlots = std::array<std::uint32_t, 10>;
 ClassSlots baddy_class_slots();
 ClassSlots scripted_baddy_class_slots();
