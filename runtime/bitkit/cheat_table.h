@@ -8,7 +8,7 @@
 //
 // A sequence is written as the record numbers of its buttons in the first pad
 // record, one hexadecimal digit each: 0, 1, 2 and 3 are the four face buttons
-// (3 is the cross), 8 and 9 left and right, a and b the other two directions.
+// (3 is the cross), 8 and 9 left and right, a and b records 10 and 11.
 
 #include <array>
 #include <cstdint>
