@@ -151,7 +151,18 @@ void debris_bit_kit(benchmark::State& state) {
   scene.services.host = nullptr;
 }
 
+// The part of each emitter's move that brings its chunk into the world.
+void debris_world_coords(benchmark::State& state) {
+  DebrisScene scene;
+  BitKit kit(scene.memory, scene.services);
+  for (auto _ : state) {
+    for (const std::uint32_t e : scene.emitters) kit.chunk_world_coords(e);
+    benchmark::ClobberMemory();
+  }
+}
+
 }  // namespace
 
 BENCHMARK(debris_baseline)->Name("debris/baseline: a host loop moving 300 chunks and their four-link trails");
 BENCHMARK(debris_bit_kit)->Name("debris/Bit_Move over 300 debris emitters with their smoke trails");
+BENCHMARK(debris_world_coords)->Name("debris/CChunkBit_CalculateWorldCoords alone on the 300 chunks");

@@ -130,8 +130,10 @@ std::uint32_t BitKit::shatter_face(std::uint32_t object, std::uint32_t face, std
   }
   if (allow_debris == 0) return 1;
 
-  const std::uint32_t material = views::word_at(memory, face + kFaceMaterial);
-  if ((face_flags() & kTextured) != 0) {
+  // Only a textured face's record holds a material word.
+  const bool textured = (face_flags() & kTextured) != 0;
+  const std::uint32_t material = textured ? views::word_at(memory, face + kFaceMaterial) : 0;
+  if (textured) {
     views::set_global_word(memory, shatter::kClut, views::half_at(memory, material + kMaterialClut));
     views::set_global_word(memory, shatter::kTpage, views::half_at(memory, material + kMaterialTpage));
   }
