@@ -416,6 +416,16 @@ const std::array<LiveCall, kLiveCallCount> kLiveCalls{{
     {"engine_00415180", 0x415180, 0, 2, 0, 0, false},
     {"engine_0048f8f0", 0x48F8F0, 2, 0, 0, 0, false},
     {"engine_0048d7c0", 0x48D7C0, 0, 1, 0, 0, false},
+    // The cheat entry's checks and effects, and the dynamic logos' folder calls.
+    {"engine_004b0c30", 0x4B0C30, 2, 0, 0, 0, false},
+    {"engine_004b18a0", 0x4B18A0, 0, 1, 0, 0, false},
+    {"engine_00416c90", 0x416C90, 0, 2, 0, 0, false},
+    {"engine_00416790", 0x416790, 0, 1, 0, 0, false},
+    {"engine_00416890", 0x416890, 0, 0, 0, 0, false},
+    {"engine_0044e0f0", 0x44E0F0, 0, 0, 0, 0, false},
+    {"engine_0048fd60", 0x48FD60, 2, 3, 0, 0, false},
+    {"engine_004496f0", 0x4496F0, 0, 0, 0, 0, false},
+    {"engine_00449700", 0x449700, 0, 1, 0, 0, false},
 }};
 
 const std::array<ServiceAddress, kServiceCount> kServices{{

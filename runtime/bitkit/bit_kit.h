@@ -20,6 +20,9 @@ struct GlowScreen;
 struct PolyLineForm;
 struct PolyLineDraw;
 struct DustOuts;
+namespace cheat {
+struct CheatEffect;
+}
 
 class BitKit {
  public:
@@ -275,12 +278,62 @@ class BitKit {
   // --- The display pass (display_pass.cpp) ---
   void bit_display();
 
+  // --- Ribbons and smoke trails (ribbons.cpp, smoke_trails.cpp) ---
+  std::uint32_t ribbon_bit_construct(std::uint32_t bit);
+  std::uint32_t ribbon_bit_scalar_delete(std::uint32_t bit, std::uint32_t flags);
+  void ribbon_bit_destruct(std::uint32_t bit);
+  std::uint32_t ribbon_construct(std::uint32_t bit, std::uint32_t position, std::int32_t links,
+                                 std::int32_t points_per_link, std::uint32_t link_anim, std::uint32_t end_anim,
+                                 std::uint32_t scale, std::uint32_t semi_transparent);
+  std::uint32_t ribbon_scalar_delete(std::uint32_t bit, std::uint32_t flags);
+  void ribbon_destruct(std::uint32_t bit);
+  void ribbon_set_tint(std::uint32_t bit, std::uint32_t r, std::uint32_t g, std::uint32_t b);
+  void ribbon_set_scale(std::uint32_t bit, std::uint32_t scale);
+  void ribbon_set_pos(std::uint32_t bit, std::uint32_t position);
+  std::uint32_t smoke_trail_construct(std::uint32_t bit, std::uint32_t position, std::int32_t links, std::int32_t r,
+                                      std::int32_t g, std::int32_t b);
+  std::uint32_t smoke_trail_scalar_delete(std::uint32_t bit, std::uint32_t flags);
+  void smoke_trail_destruct(std::uint32_t bit);
+  void smoke_trail_move(std::uint32_t bit);
+
+  // --- Emitters (emitters.cpp) ---
+  std::uint32_t emitter_construct(std::uint32_t bit, std::uint32_t c0, std::uint32_t c1, std::uint32_t c2,
+                                  std::uint32_t centre, std::uint32_t unused);
+  void emitter_set_velocity(std::uint32_t bit, std::uint32_t position);
+  void emitter_move(std::uint32_t bit);
+  void emitter_destruct(std::uint32_t bit);
+  std::uint32_t emitter_scalar_delete(std::uint32_t bit, std::uint32_t flags);
+
+  // --- Shattering world objects (shatter_faces.cpp, shatter_debris.cpp) ---
+  void shatter_item(std::uint32_t object, std::uint32_t check_breakable, std::uint32_t mark_broken);
+  std::uint32_t shatter_face(std::uint32_t object, std::uint32_t face, std::int32_t depth, std::uint32_t unused,
+                             std::uint32_t check_breakable, std::uint32_t mark_broken, std::uint32_t allow_debris);
+  void shatter_triangle(std::uint32_t p0, std::uint32_t p1, std::uint32_t p2, std::uint32_t u0, std::uint32_t v0,
+                        std::uint32_t u1, std::uint32_t v1, std::uint32_t u2, std::uint32_t v2, std::uint32_t window,
+                        std::int32_t depth, std::uint32_t material);
+  void shatter_corner(std::uint32_t out, std::uint32_t vertices, std::uint32_t indices, std::uint32_t k);
+  void shatter_colour(std::uint32_t gouraud, std::uint32_t colour, std::uint32_t corners, std::uint32_t table);
+  void shatter_glass(std::uint32_t count, std::uint32_t g0, std::uint32_t g1, std::uint32_t g2, std::uint32_t normal,
+                     std::uint32_t red, std::uint32_t green, std::uint32_t blue);
+  void shatter_forget_burst();
+  void shatter_burst_sound();
+
+  // --- Dynamic logos (dynamic_logos.cpp) ---
+  std::uint32_t logo_name_matches(std::uint32_t name, std::uint32_t slot);
+  std::uint32_t logo_next(std::uint32_t current, std::uint32_t wrap, std::uint32_t slot);
+  void logo_load_all();
+
+  // --- The cheat entry (cheat_entry.cpp) ---
+  void cheat_hash(std::uint32_t x, std::uint32_t y);
+  std::uint32_t cheat_code(std::uint32_t flag);
+
   pcplatform::PcKit bridge;
   core::CoreKit core;     // vector operations, computed in place
   m3d::M3dKit geometry;   // coprocessor operations
   std::int32_t shatter_depth = 0;  // recursion depth of the shatter code
 
  private:
+  void apply_cheat(const cheat::CheatEffect& effect, std::uint32_t flag);
   void dust_kind_parameters(std::uint32_t record, std::uint32_t kind, std::uint32_t terrain, const DustOuts& outs);
   void clear_faded_dust(std::uint32_t record);
   std::uint32_t polyline_build(std::uint32_t bit, std::int32_t n, const PolyLineForm& form);
