@@ -141,9 +141,7 @@ std::uint32_t SkaterWindows::appearance_delete(std::uint32_t page, std::uint32_t
 void SkaterWindows::appearance_destroy(std::uint32_t page) {
   auto& memory = screen.memory;
   set_word_at(memory, page, kAppearanceVtable);
-  if (const std::uint32_t list = word_at(memory, page + kList); list != 0) {
-    screen.menus->vcall_list("virtual_delete", list, 0, {1});
-  }
+  delete_list(screen, word_at(memory, page + kList));
   delete_object(screen, word_at(memory, page + kPropertiesA));
   delete_object(screen, word_at(memory, page + kPropertiesB));
   for (std::uint32_t k = 0; k < kItemSlots; ++k) delete_object(screen, word_at(memory, item_slot(page, k)));

@@ -16,5 +16,7 @@ std::uint32_t page_sprite(ScreenKit& screen, std::uint32_t name, std::optional<s
 // Deletes the guest object through its virtual slot 0 with the flags word 1;
 // nothing for 0.
 void delete_object(ScreenKit& screen, std::uint32_t object);
+// The same for a menu list.
+void delete_list(ScreenKit& screen, std::uint32_t list);
 
 }  // namespace plankrun::runtime::frontend::createpage

@@ -107,6 +107,10 @@ void createpage::delete_object(ScreenKit& screen, std::uint32_t object) {
   if (object != 0) screen.menus->vcall_item("virtual_delete", object, 0, {1});
 }
 
+void createpage::delete_list(ScreenKit& screen, std::uint32_t list) {
+  if (list != 0) screen.menus->vcall_list("virtual_delete", list, 0, {1});
+}
+
 std::uint32_t SkaterWindows::page_list() {
   std::uint32_t list = operator_new(kListSize);
   if (list == 0) return 0;

@@ -11,6 +11,7 @@
 
 #include "runtime/bridge/scalar_views.h"
 #include "runtime/frontend/create_page_layout.h"
+#include "runtime/frontend/create_page_parts.h"
 #include "runtime/frontend/create_screens.h"
 
 namespace plankrun::runtime::frontend {
@@ -31,7 +32,6 @@ constexpr std::uint32_t kPropertiesSize = 380, kListSize = 444, kItemSize = 84;
 constexpr std::uint32_t kPropertiesScale = 4 + 48, kPropertiesWord336 = 336, kPropertiesWord340 = 340;
 constexpr std::uint32_t kScaleOne = 0x1000, kLargeScale = 0x1324;
 constexpr std::uint32_t kListAdd = 6, kListLayout = 2, kListDraw = 3, kListSnap = 4, kListNavigate = 5;
-constexpr std::uint32_t kDelete = 0;
 constexpr std::uint32_t kBacking = 32;  // the grey of the backing rectangles
 constexpr std::int32_t kBackingMargin = 4;
 constexpr std::uint32_t kSoundVertical = 0x11F, kSoundChosen = 0xB4, kSoundBackedOut = 0xB0;
@@ -154,19 +154,11 @@ std::uint32_t CreateScreens::confirm_delete(std::uint32_t box, std::uint32_t fla
 
 void CreateScreens::confirm_destroy(std::uint32_t box) {
   auto& memory = screen.memory;
-  MenuToolkit& menus = *screen.menus;
   set_word_at(memory, box, kConfirmBoxVtable);
-  for (const std::uint32_t field : {box::kFirstItem, box::kSecondItem}) {
-    if (const std::uint32_t item = word_at(memory, box + field); item != 0) {
-      menus.vcall_item("virtual_delete", item, kDelete, {1});
-    }
-  }
-  if (const std::uint32_t list = word_at(memory, box + box::kList); list != 0) {
-    menus.vcall_list("virtual_delete", list, kDelete, {1});
-  }
-  if (const std::uint32_t properties = word_at(memory, box + box::kProperties); properties != 0) {
-    menus.vcall_item("virtual_delete", properties, kDelete, {1});
-  }
+  delete_object(screen, word_at(memory, box + box::kFirstItem));
+  delete_object(screen, word_at(memory, box + box::kSecondItem));
+  delete_list(screen, word_at(memory, box + box::kList));
+  delete_object(screen, word_at(memory, box + box::kProperties));
   set_word_at(memory, box, kBaseVtable);
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,33 @@ class StatPage : public CreatePagesArena {
     a.put<std::int8_t>(at, static_cast<std::int8_t>(a.get<std::int8_t>(at) + by));
   }
 };
+
+TEST_F(StatPage, TheWrappersCompareNamesFormatAndSetColumns) {
+  auto& pages = kits->screens_kit.skater_windows;
+  struct Case {
+    const char* a;
+    const char* b;
+    std::uint32_t count;
+    bool equal;
+  };
+  const Case cases[] = {
+      {"Mira", "MIRA", 0xFFFFFFFF, true}, {"Mira", "MIRO", 0xFFFFFFFF, false}, {"Mira", "MIRO", 3, true},
+      {"Mira", "Mirage", 0, false},       {"Mi[a", "MI{A", 0, false},          {"", "", 0, true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(pages.names_equal(text(c.a), text(c.b), c.count), c.equal) << c.a << " / " << c.b;
+  }
+  EXPECT_FALSE(pages.names_equal(0, text("x"), 0));
+  EXPECT_TRUE(pages.names_equal(0, 0, 0));
+  EXPECT_EQ(pages.format("%d%%s %x", {"a"}, {7}), "7%a %x");
+  EXPECT_THROW(pages.format("%d", {}, {}), std::out_of_range);
+
+  const std::uint32_t other = 0x20110000;
+  put_u32(other, 0x518E54);  // a plain menu text item takes the service
+  pages.set_column_at(other, "VALUE", 1, 160, 0x20120000);
+  ASSERT_EQ(args_of("item_set_column"), (std::vector<Words>{{other, 1, 160, 0x20120000}}));
+  EXPECT_EQ(a.host.seen.back().text, "VALUE");
+}
 
 TEST_F(StatPage, TheSlidersStandThirteenApartAndTheClosingItemAt190) {
   build();
