@@ -156,8 +156,9 @@ class SkaterWindows {
   // A menu properties block built in a new block; 0 when it cannot be
   // allocated.
   std::uint32_t properties_block();
-  // The block given a copy of the font, the alignment words and the pages'
-  // colour; the copy's scale set to 1 when asked. Nothing for block 0.
+  // The block given a copy of the font (none of font 0), the alignment words
+  // and the pages' colour; the copy's scale set to 1 when asked. Nothing for
+  // block 0.
   void fill_properties(std::uint32_t block, std::uint32_t font, std::uint32_t word8, std::uint32_t word12,
                        bool set_scale);
 };

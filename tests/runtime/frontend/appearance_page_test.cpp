@@ -312,6 +312,24 @@ TEST_F(AppearancePage, TheDumpLogsItsLinesAndSkipsUnknownBytes) {
   EXPECT_EQ(args_of("printf_log").size(), 6u);
 }
 
+TEST_F(AppearancePage, APageWithoutItsBlocksOrSkaterWritesNothingNearZero) {
+  for (const std::uint32_t refused : {380u, 848u, 92u}) {
+    refused_ = {refused};
+    guard_low();
+    method(kConstruct, kPage, refused == 92 ? 0u : kSkater, 0, 0);
+    direction(1);
+    method(kUpdate, kPage);
+    method(kDraw, kPage, 0, 0);
+    method(kRefresh, kPage);
+    method(kReadColours, kPage);
+    method(kCamera, kPage, kCameraRecord, kView);
+    press_confirm();
+    EXPECT_EQ(method(kPoll, kPage), refused == 92 ? 0u : 1u) << "nothing highlighted without items; refused " << refused;
+    method(kDelete, kPage, 0);
+    EXPECT_TRUE(low_untouched()) << "refused " << refused;
+  }
+}
+
 TEST_F(AppearancePage, DestroyWritesTheTexturesBackAndDeleteFreesThePage) {
   build();
   a.put<std::int32_t>(kPage + 204, 9);

@@ -65,6 +65,17 @@ class CreatePagesArena : public ScreenVisitArena {
   void press_back(std::uint32_t pad = 0) { press(trigger(kPad1 + kPadSize * pad, 0)); }
   std::uint8_t confirm_byte(std::uint32_t pad = 0) const { return byte(trigger(kPad1 + kPadSize * pad, 3)); }
   std::uint8_t back_byte(std::uint32_t pad = 0) const { return byte(trigger(kPad1 + kPadSize * pad, 0)); }
+  // The first 2 KiB of the guest filled with a pattern, and whether it is
+  // still there: the writes through an object word of 0 would land there.
+  void guard_low() {
+    for (std::uint32_t at = 0; at < 0x800; at += 4) put_u32(at, 0xA5A5A5A5);
+  }
+  bool low_untouched() const {
+    for (std::uint32_t at = 0; at < 0x800; at += 4) {
+      if (u32(at) != 0xA5A5A5A5) return false;
+    }
+    return true;
+  }
   // The menu direction the next pad polls answer.
   void direction(std::uint32_t d) { a.host.answers["pad_edges"] = d; }
 };

@@ -245,6 +245,23 @@ TEST_F(StatPage, AdjustingTheBudgetMovesStatsAndBaselineTogether) {
   EXPECT_EQ(method(kChanged, window()), 0u);
 }
 
+TEST_F(StatPage, APageWhoseBlocksCouldNotBeHadWritesNothingNearZero) {
+  for (const std::uint32_t refused : {332u, 380u, 848u}) {
+    refused_ = {refused};
+    guard_low();
+    add_to_stat(kBuiltIn, 0, 1);
+    build();
+    method(kUpdate, kPage);
+    method(kDraw, kPage, 0, 0);
+    press_back();
+    EXPECT_EQ(method(kPoll, kPage), 2u) << "refused " << refused;
+    if (refused == 380) {
+      EXPECT_EQ(item(0) | item(10), 0u) << "no items without their properties";
+    }
+    EXPECT_TRUE(low_untouched()) << "refused " << refused;
+  }
+}
+
 TEST_F(StatPage, UpdateAndDrawSkipAHiddenPageAndDeleteFreesIt) {
   build();
   put_u32(kPage + 20, 1);

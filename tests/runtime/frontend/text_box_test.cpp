@@ -184,9 +184,8 @@ TEST_F(TextBoxes, AVerticalDirectionSoundsAndMovesToTheOtherEntry) {
 TEST_F(TextBoxes, ABoxWithoutItsMenuAnswersTheDefaultAndWritesNothingNearZero) {
   for (const std::uint32_t refused : {444u, 380u}) {
     refused_ = {refused};
-    a.put<std::uint32_t>(0x20, 0x5A5A5A5A);
+    guard_low();
     make_confirm();
-    EXPECT_EQ(u32(0x20), 0x5A5A5A5Au);
     if (refused == 444) {
       EXPECT_EQ(u32(kBox + 1048), 0u);
     } else {
@@ -196,7 +195,7 @@ TEST_F(TextBoxes, ABoxWithoutItsMenuAnswersTheDefaultAndWritesNothingNearZero) {
     method(kConfirmPoll, kBox, 3, kNone);
     press_confirm();
     EXPECT_EQ(method(kConfirmPoll, kBox, kNone, kNone), 2u) << "refused block of " << refused;
-    EXPECT_EQ(u32(0x20), 0x5A5A5A5Au);
+    EXPECT_TRUE(low_untouched()) << "refused block of " << refused;
   }
 }
 
