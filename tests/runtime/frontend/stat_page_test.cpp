@@ -181,6 +181,21 @@ TEST_F(StatPage, AConfirmedBackButtonBoxAppliesTheChangesAndLeavesBack) {
   EXPECT_EQ(a.i32(item(4) - 24 + 4), 4);
 }
 
+TEST_F(StatPage, ABackPressInTheConfirmingFrameReplacesTheBoxWithoutLeakingIt) {
+  build();
+  add_to_stat(kBuiltIn, 0, 1);
+  kits->screens_kit.menu_toolkit.list_highlight(u32(kPage + 1168), 0xFFFFFFFF);
+  press_confirm();
+  press_back();
+  EXPECT_EQ(method(kPoll, kPage), 0u);
+  EXPECT_EQ(assertions(), Words{0x539D1C});
+  const auto boxes = args_of("engine_00425fa0");
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(args_of("virtual_delete"), (std::vector<Words>{{boxes[0].at(0), 1}})) << "the first box is freed";
+  EXPECT_EQ(u32(kPage + 1568), boxes[1].at(0));
+  EXPECT_EQ(u32(kPage + 1572), 2u);
+}
+
 TEST_F(StatPage, ADeclinedBoxClosesAndThePageStays) {
   build();
   add_to_stat(kBuiltIn, 0, 1);
