@@ -426,6 +426,17 @@ const std::array<LiveCall, kLiveCallCount> kLiveCalls{{
     {"engine_0048fd60", 0x48FD60, 2, 3, 0, 0, false},
     {"engine_004496f0", 0x4496F0, 0, 0, 0, 0, false},
     {"engine_00449700", 0x449700, 0, 1, 0, 0, false},
+    // The create-a-skater pages: the budget window, the stat page's build,
+    // the confirmation box, the score counters and the custom skater's groups.
+    {"engine_004b6d90", 0x4B6D90, 2, 6, 0, 0, false},
+    {"engine_004b6560", 0x4B6560, 2, 0, 0, 0, false},
+    {"engine_00425fa0", 0x425FA0, 2, 4, 0, 0, false},
+    {"engine_00426310", 0x426310, 2, 2, 0, 0, false},
+    {"engine_004a1440", 0x4A1440, 2, 4, 0, 0, false},
+    {"engine_004a1540", 0x4A1540, 2, 1, 0, 0, false},
+    {"engine_004208a0", 0x4208A0, 2, 3, 0, 0, false},
+    {"engine_00422d80", 0x422D80, 2, 4, 0, 0, false},
+    {"engine_00421410", 0x421410, 2, 0, 0, 0, false},
 }};
 
 const std::array<ServiceAddress, kServiceCount> kServices{{

@@ -53,4 +53,9 @@ inline void set_global_word(RetailMemory& memory, std::uint32_t address, std::ui
   set_word_at(memory, address, value);
 }
 
+// A signed byte, sign-extended.
+inline std::int32_t sbyte_at(const RetailMemory& memory, std::uint32_t address) {
+  return guest::read_scalar<std::int8_t>(memory, address);
+}
+
 }  // namespace plankrun::runtime::core::views

@@ -128,7 +128,7 @@ void SelectScreen::copy_font(std::uint32_t font, std::uint32_t source_font, cons
   if (look.word16) set_word_at(memory, font + font::kSpacing2, word(*look.word16));
   screen.fonts->set_rgb(font, look.red, look.green, look.blue);
   set_byte_at(memory, font + font::kShadow, look.byte33);
-  set_word_at(memory, font + font::kScale, word(look.scale));
+  if (look.scale) set_word_at(memory, font + font::kScale, word(*look.scale));
 }
 
 std::uint32_t SelectScreen::menu_list(std::int32_t x, std::int32_t y) {

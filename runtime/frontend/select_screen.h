@@ -53,7 +53,7 @@ inline constexpr int kStay = 0, kDone = 1, kBack = 2;
 }  // namespace select_screen
 
 // The words a screen writes into one of its font objects after copying a
-// loaded font's fields; +16 only when given.
+// loaded font's fields; +16 and the scale only when given.
 struct SelectFontLook {
   std::int32_t h_align = 0;
   std::int32_t v_align = 3;
@@ -61,7 +61,7 @@ struct SelectFontLook {
   std::optional<std::int32_t> word16;
   std::uint32_t red = 128, green = 128, blue = 128;
   std::uint8_t byte33 = 0;
-  std::int32_t scale = 4096;  // Q12
+  std::optional<std::int32_t> scale = 4096;  // Q12
 };
 
 // Where a screen keeps what its destroy releases (offsets in the object).
