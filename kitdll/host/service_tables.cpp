@@ -324,6 +324,8 @@ const std::array<LiveCall, kLiveCallCount> kLiveCalls{{
     {"engine_00466090", 0x466090, 0, 2, 0, 0, false},
     {"engine_004624d0", 0x4624D0, 0, 1, 0, 0, false},
     {"engine_0048f3a0", 0x48F3A0, 2, 1, 0, 0, false},
+    // The empty region routine the park's model unloading calls.
+    {"engine_004b2440", 0x4B2440, 0, 0, 0, 0, false},
 }};
 
 const std::array<ServiceAddress, kServiceCount> kServices{{
