@@ -89,7 +89,7 @@ void LevelGen::alloc_maps(std::uint32_t record) {
   for (const MapKind& map : kMaps) {
     if (views::word_at(memory, record + map.word) != 0) bridge.services.assert_failed(map.allocated_text);
     const std::string what = std::string(map.name);
-    const std::uint32_t table = gen_objs->alloc_block(4 * h, 0, what + " row table", "LevelGen_AllocMaps");
+    const std::uint32_t table = gen_objs->alloc_block(4 * h, 0, "row table of the " + what, "LevelGen_AllocMaps");
     views::set_word_at(memory, record + map.word, table);
     const std::uint32_t block = gen_objs->alloc_block(w * h * map.cell_bytes, 0, what, "LevelGen_AllocMaps");
     for (std::uint32_t z = 0; z < h; ++z) views::set_word_at(memory, table + 4 * z, block + z * w * map.cell_bytes);
