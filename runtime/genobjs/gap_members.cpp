@@ -8,6 +8,7 @@
 #include "runtime/bridge/scalar_views.h"
 #include "runtime/genobjs/gen_layout.h"
 #include "runtime/genobjs/gen_objs.h"
+#include "runtime/worldkit/world_arithmetic.h"
 
 namespace plankrun::runtime::genobjs {
 
@@ -26,13 +27,6 @@ constexpr std::uint32_t kGreyShades = 0x8080;
 constexpr std::uint32_t kShadeTail = 0x00FF;
 constexpr std::int32_t kUnit = 4096;
 
-std::int32_t mul(std::int32_t a, std::int32_t b) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
-}
-std::int32_t add(std::int32_t a, std::int32_t b) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
-}
-std::int32_t wrap16(std::int32_t v) { return static_cast<std::int16_t>(static_cast<std::uint16_t>(v)); }
 
 // A 16-byte face of four vertices with grey shades.
 void put_face(flat_memory::RetailMemory& memory, std::uint32_t at, std::uint32_t v0, std::uint32_t v1,
@@ -82,16 +76,16 @@ void GenObjs::gap_compute_edges(std::uint32_t member, std::uint32_t side, std::i
   const std::int32_t cell = views::global_int(memory, kCellSize), step = views::global_int(memory, kHeightStep);
   views::set_word_at(memory, member + kGapSide, side);
   views::set_word_at(memory, member + kGapFootY,
-                     static_cast<std::uint32_t>(16 - mul(static_cast<std::int32_t>(views::byte_at(memory, piece + kObjLayer)), step)));
+                     static_cast<std::uint32_t>(16 - worldkit::wrap_mul(static_cast<std::int32_t>(views::byte_at(memory, piece + kObjLayer)), step)));
   if (side <= 3) {
     const std::int32_t w = views::global_int(memory, kGridWidth), h = views::global_int(memory, kGridHeight);
     const auto column = static_cast<std::int32_t>(views::byte_at(memory, piece + kObjColumn));
     const auto row = static_cast<std::int32_t>(views::byte_at(memory, piece + kObjRow));
     const std::int32_t fx = static_cast<std::int8_t>(views::byte_at(memory, piece + kObjCellsX));
     const std::int32_t fz = static_cast<std::int8_t>(views::byte_at(memory, piece + kObjCellsZ));
-    const std::int32_t left = mul(((-w) >> 1) + column, cell);  // the arithmetic half of -W
-    const std::int32_t top = mul((h >> 1) - row, cell);
-    const auto cells = [cell](std::int32_t n) { return mul(n, cell); };
+    const std::int32_t left = worldkit::wrap_mul(((-w) >> 1) + column, cell);  // the arithmetic half of -W
+    const std::int32_t top = worldkit::wrap_mul((h >> 1) - row, cell);
+    const auto cells = [cell](std::int32_t n) { return worldkit::wrap_mul(n, cell); };
     std::int32_t x0 = 0, z0 = 0, x1 = 0, z1 = 0;
     switch (side) {
       case 0:
@@ -167,8 +161,8 @@ void GenObjs::gap_build_header(std::uint32_t member) {
   const std::uint32_t data = views::word_at(memory, member + kGapModel);
   const std::int32_t x0 = views::int_at(memory, member + kGapX0), x1 = views::int_at(memory, member + kGapX1);
   const std::int32_t z0 = views::int_at(memory, member + kGapZ0), z1 = views::int_at(memory, member + kGapZ1);
-  const std::int32_t cx = add(x0, x1) >> 1, cz = add(z0, z1) >> 1;
-  const std::int32_t lx0 = wrap16(x0 - cx), lx1 = wrap16(x1 - cx), lz0 = wrap16(z0 - cz), lz1 = wrap16(z1 - cz);
+  const std::int32_t cx = worldkit::wrap_add(x0, x1) >> 1, cz = worldkit::wrap_add(z0, z1) >> 1;
+  const std::int32_t lx0 = worldkit::wrap16(x0 - cx), lx1 = worldkit::wrap16(x1 - cx), lz0 = worldkit::wrap16(z0 - cz), lz1 = worldkit::wrap16(z1 - cz);
   const std::int32_t max_x = std::max(lx0, lx1), max_z = std::max(lz0, lz1);
   views::set_half_at(memory, data + kModelMaxX, static_cast<std::uint32_t>(max_x));
   views::set_half_at(memory, data + kModelMinX, static_cast<std::uint32_t>(std::min(lx0, lx1)));
@@ -176,7 +170,7 @@ void GenObjs::gap_build_header(std::uint32_t member) {
   views::set_half_at(memory, data + kModelMinY, static_cast<std::uint32_t>(kCurtainTop));
   views::set_half_at(memory, data + kModelMaxZ, static_cast<std::uint32_t>(max_z));
   views::set_half_at(memory, data + kModelMinZ, static_cast<std::uint32_t>(std::min(lz0, lz1)));
-  views::set_word_at(memory, data + kModelWord, static_cast<std::uint32_t>(mul(max_z + max_x, kUnit)) + 0xFF0000u);
+  views::set_word_at(memory, data + kModelWord, static_cast<std::uint32_t>(worldkit::wrap_mul(max_z + max_x, kUnit)) + 0xFF0000u);
 
   const std::uint32_t vertices_at = data + views::word_at(memory, member + kGapHeaderSize);
   const std::int32_t sx = (lx1 - lx0) / 6, sz = (lz1 - lz0) / 6;
@@ -203,10 +197,10 @@ void GenObjs::gap_build_header(std::uint32_t member) {
     bridge.services.assert_failed(kNoObjectRecord);
     return;
   }
-  views::set_word_at(memory, object + kPsxObjectX, static_cast<std::uint32_t>(mul(add(x0, x1), 2048)));
-  views::set_word_at(memory, object + kPsxObjectZ, static_cast<std::uint32_t>(mul(add(z0, z1), 2048)));
+  views::set_word_at(memory, object + kPsxObjectX, static_cast<std::uint32_t>(worldkit::wrap_mul(worldkit::wrap_add(x0, x1), 2048)));
+  views::set_word_at(memory, object + kPsxObjectZ, static_cast<std::uint32_t>(worldkit::wrap_mul(worldkit::wrap_add(z0, z1), 2048)));
   views::set_word_at(memory, object + kPsxObjectY,
-                     static_cast<std::uint32_t>(mul(views::int_at(memory, member + kGapFootY), kUnit)));
+                     static_cast<std::uint32_t>(worldkit::wrap_mul(views::int_at(memory, member + kGapFootY), kUnit)));
 }
 
 // 0x441630 LevelGen_SetGapMemberActive: the model is not touched.
@@ -245,7 +239,7 @@ std::uint32_t GenObjs::gap_build_quad(std::uint32_t start, std::uint32_t destina
   views::set_half_at(memory, d + kModelVertices, 4);
   views::set_half_at(memory, d + kModelNormals, 1);
   views::set_half_at(memory, d + kModelFaces, 1);
-  views::set_word_at(memory, d + kModelWord, static_cast<std::uint32_t>(mul(step + 2 * cell, kUnit)));
+  views::set_word_at(memory, d + kModelWord, static_cast<std::uint32_t>(worldkit::wrap_mul(step + 2 * cell, kUnit)));
   const std::int32_t bounds[6] = {cell, -cell, step, step, cell, -cell};
   for (std::uint32_t k = 0; k < 6; ++k) {
     views::set_half_at(memory, d + kModelMaxX + 2 * k, static_cast<std::uint32_t>(bounds[k]));

@@ -8,6 +8,7 @@
 #include "runtime/bridge/scalar_views.h"
 #include "runtime/genobjs/gen_layout.h"
 #include "runtime/genobjs/gen_objs.h"
+#include "runtime/worldkit/world_arithmetic.h"
 
 namespace plankrun::runtime::genobjs {
 
@@ -25,8 +26,6 @@ struct Point3 {
   std::int32_t x, y, z;
 };
 
-std::int32_t wrap16(std::int32_t v) { return static_cast<std::int16_t>(static_cast<std::uint16_t>(v)); }
-std::uint32_t mul(std::int32_t a, std::int32_t b) { return static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b); }
 
 // Cells of `length` on a grid of `cell`: a remainder counts only above cell - 4.
 std::uint32_t cells(std::int32_t length, std::int32_t cell) {
@@ -165,14 +164,14 @@ void GenObjs::in_set_data(std::uint32_t model, std::uint32_t data, std::uint32_t
       // Face coordinates: along the face, up, and the plane's position.
       std::array<Point3, 5> p{};
       for (std::uint32_t i = 0; i < n; ++i) {
-        p[i] = x_plane ? Point3{v[i].z, v[i].y, v[i].x} : Point3{v[i].x, v[i].y, wrap16(-v[i].z)};
+        p[i] = x_plane ? Point3{v[i].z, v[i].y, v[i].x} : Point3{v[i].x, v[i].y, worldkit::wrap16(-v[i].z)};
       }
       if (!triangle) std::swap(p[2], p[3]);  // strip order to ring order
       p[n] = p[0];
-      const auto w = static_cast<std::int32_t>(mul(p[1].x - p[0].x, p[2].y - p[1].y) +
-                                               mul(p[1].x - p[2].x, p[1].y - p[0].y));
+      const std::int32_t w = worldkit::wrap_add(worldkit::wrap_mul(p[1].x - p[0].x, p[2].y - p[1].y),
+                                                worldkit::wrap_mul(p[1].x - p[2].x, p[1].y - p[0].y));
       if (w < 0) {
-        for (std::uint32_t i = 0; i < n; ++i) p[i].x = wrap16(-p[i].x), p[i].z = wrap16(-p[i].z);
+        for (std::uint32_t i = 0; i < n; ++i) p[i].x = worldkit::wrap16(-p[i].x), p[i].z = worldkit::wrap16(-p[i].z);
       }
       const std::uint32_t info = model_info_alloc();
       if (info == 0) return false;

@@ -8,6 +8,7 @@
 #include "runtime/bridge/scalar_views.h"
 #include "runtime/genobjs/gen_layout.h"
 #include "runtime/genobjs/gen_objs.h"
+#include "runtime/worldkit/world_arithmetic.h"
 
 namespace plankrun::runtime::genobjs {
 
@@ -25,9 +26,6 @@ constexpr std::uint32_t kReachTooHigh = 0x52AFFC;
 constexpr std::uint32_t kSizes = 5;  // park sizes per theme in the light table
 constexpr std::int32_t kUnitNormal = 4096;
 
-std::int32_t mul(std::int32_t a, std::int32_t b) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
-}
 
 }  // namespace
 
@@ -51,9 +49,9 @@ void GenObjs::out_init() {
     const auto column = static_cast<std::int32_t>(views::byte_at(memory, row + kLightCells + 2 * i));
     const auto grid_row = static_cast<std::int32_t>(views::byte_at(memory, row + kLightCells + 2 * i + 1));
     const std::uint32_t at = kLightPositions + 12 * i, towards = kLightDirections + 12 * i;
-    views::set_word_at(memory, at, static_cast<std::uint32_t>(mul(column - (w >> 1), cell)));
+    views::set_word_at(memory, at, static_cast<std::uint32_t>(worldkit::wrap_mul(column - (w >> 1), cell)));
     views::set_word_at(memory, at + 4, static_cast<std::uint32_t>(kLightHeight));
-    views::set_word_at(memory, at + 8, static_cast<std::uint32_t>(mul(cell, (h >> 1) - grid_row)));
+    views::set_word_at(memory, at + 8, static_cast<std::uint32_t>(worldkit::wrap_mul(cell, (h >> 1) - grid_row)));
     views::set_word_at(memory, towards, 0);
     views::set_word_at(memory, towards + 4, static_cast<std::uint32_t>(kUnitNormal));
     views::set_word_at(memory, towards + 8, 0);
@@ -82,7 +80,7 @@ void GenObjs::out_build_tables() {
   const std::int32_t scale = views::global_int(memory, kFalloffScale);
   std::vector<std::uint8_t> bytes(kFalloffEntries);
   for (std::int32_t i = 0; i < static_cast<std::int32_t>(kFalloffEntries); ++i) {
-    const std::int32_t t = mul(scale, 1023 - i) / 10;
+    const std::int32_t t = worldkit::wrap_mul(scale, 1023 - i) / 10;
     const std::int32_t b = static_cast<std::int32_t>(261888u - 256u * static_cast<std::uint32_t>(t)) / 1024;
     bytes[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(b > 0 ? b : 0);
   }
@@ -93,7 +91,7 @@ void GenObjs::out_build_tables() {
   bytes.assign(kShadeEntries, 0);
   for (std::int32_t j = 0; j < static_cast<std::int32_t>(kShadeEntries); ++j) {
     bytes[static_cast<std::size_t>(j)] =
-        static_cast<std::uint8_t>(static_cast<std::int32_t>(12800u + static_cast<std::uint32_t>(mul(slope, j - 128))) / 100);
+        static_cast<std::uint8_t>(static_cast<std::int32_t>(12800u + static_cast<std::uint32_t>(worldkit::wrap_mul(slope, j - 128))) / 100);
   }
   memory.write(shade, bytes.data(), bytes.size());
 }

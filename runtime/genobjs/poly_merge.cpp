@@ -4,6 +4,7 @@
 #include "runtime/bridge/retail_checks.h"
 #include "runtime/genobjs/gen_layout.h"
 #include "runtime/genobjs/gen_objs.h"
+#include "runtime/worldkit/world_arithmetic.h"
 #include "runtime/genobjs/poly_fields.h"
 #include "runtime/guest/gen_polygon_view.h"
 #include "runtime/mathkit/x87.h"
@@ -30,9 +31,6 @@ constexpr std::uint32_t kJoinNoBeforeTail = 0x52B1B8;
 constexpr std::int32_t kBoxSlack = 6;
 constexpr std::int32_t kJoinTolerance = 2048;  // a turn of less than 60 degrees
 
-std::int32_t sub(std::int32_t a, std::int32_t b) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
-}
 
 // The x-z length of a step, as the retail code took it: the double square
 // root of the 32-bit sum, rounded to single precision, truncated.
@@ -237,8 +235,8 @@ bool GenObjs::poly_join_ends(std::uint32_t a, std::uint32_t b) {
 // points are then taken as not straight.
 bool GenObjs::edge_straight(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::int32_t tolerance) {
   const PolyFields f(bridge.memory);
-  const std::int32_t d1x = sub(f.x(b), f.x(a)), d1z = sub(f.z(b), f.z(a));
-  const std::int32_t d2x = sub(f.x(c), f.x(b)), d2z = sub(f.z(c), f.z(b));
+  const std::int32_t d1x = worldkit::wrap_sub(f.x(b), f.x(a)), d1z = worldkit::wrap_sub(f.z(b), f.z(a));
+  const std::int32_t d2x = worldkit::wrap_sub(f.x(c), f.x(b)), d2z = worldkit::wrap_sub(f.z(c), f.z(b));
   const std::int32_t l1 = step_length(d1x, d1z), l2 = step_length(d2x, d2z);
   if (l1 <= 0 || l2 <= 0) return false;
   const std::int32_t u1x = d1x * 4096 / l1, u1z = d1z * 4096 / l1;

@@ -4,6 +4,7 @@
 #include "runtime/bridge/retail_checks.h"
 #include "runtime/genobjs/gen_layout.h"
 #include "runtime/genobjs/gen_objs.h"
+#include "runtime/worldkit/world_arithmetic.h"
 #include "runtime/genobjs/poly_fields.h"
 
 namespace plankrun::runtime::genobjs {
@@ -27,10 +28,6 @@ constexpr std::uint32_t kBoundsFewPoints = 0x52B2EC;
 constexpr std::int32_t kNear = 6;
 constexpr std::int32_t kBoundStart = 10000;
 
-std::int32_t wrap16(std::int32_t v) { return static_cast<std::int16_t>(static_cast<std::uint16_t>(v)); }
-std::int32_t mul(std::int32_t a, std::int32_t b) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
-}
 
 }  // namespace
 
@@ -107,21 +104,20 @@ void GenObjs::poly_fix_winding(std::uint32_t poly) {
     std::uint32_t p = head;
     do {
       walk.step();
-      sum_x = wrap16(sum_x + f.x(p));
-      sum_z = wrap16(sum_z + f.z(p));
+      sum_x = worldkit::wrap16(sum_x + f.x(p));
+      sum_z = worldkit::wrap16(sum_z + f.z(p));
       p = f.next(p);
     } while (p != 0 && p != head);
   }
-  const std::int32_t cx = wrap16(checked_divide(sum_x, f.count(poly), "GenPoly_FixWinding"));
-  const std::int32_t cz = wrap16(checked_divide(sum_z, f.count(poly), "GenPoly_FixWinding"));
+  const std::int32_t cx = worldkit::wrap16(checked_divide(sum_x, f.count(poly), "GenPoly_FixWinding"));
+  const std::int32_t cz = worldkit::wrap16(checked_divide(sum_z, f.count(poly), "GenPoly_FixWinding"));
   BoundedLoop walk("GenPoly_FixWinding", "a polygon's edges", kObjectListLimit);
   for (std::uint32_t p = head;;) {
     walk.step();
     const std::uint32_t q = f.next(p);
     if (q == 0) return;
-    const std::int32_t turn = static_cast<std::int32_t>(
-        static_cast<std::uint32_t>(mul(cz - f.z(p), f.x(q) - f.x(p))) +
-        static_cast<std::uint32_t>(mul(f.x(p) - cx, f.z(q) - f.z(p))));
+    const std::int32_t turn = worldkit::wrap_add(worldkit::wrap_mul(cz - f.z(p), f.x(q) - f.x(p)),
+                                                 worldkit::wrap_mul(f.x(p) - cx, f.z(q) - f.z(p)));
     const bool last_edge = q == head;
     if (last_edge && turn <= 0) bridge.services.assert_failed(kNoTurn);
     if (turn < 0) poly_reverse(poly);
