@@ -195,9 +195,6 @@ class GenObjs {
   void take_over(std::uint32_t survivor, std::uint32_t gone);
   // Whether two measured boxes meet within 6 on every axis.
   bool boxes_meet(std::uint32_t a, std::uint32_t b);
-  // The faces of model data, in order: f(face address).
-  template <typename Visit>
-  void walk_faces(std::uint32_t data, Visit visit);
 };
 
 }  // namespace plankrun::runtime::genobjs

@@ -8,6 +8,7 @@
 #include "runtime/bridge/scalar_views.h"
 #include "runtime/genobjs/gen_layout.h"
 #include "runtime/genobjs/gen_objs.h"
+#include "runtime/genobjs/model_faces.h"
 #include "runtime/worldkit/world_arithmetic.h"
 
 namespace plankrun::runtime::genobjs {
@@ -37,19 +38,6 @@ std::uint32_t cells(std::int32_t length, std::int32_t cell) {
 bool within_one(std::int32_t a, std::int32_t b) { return a - b >= -1 && a - b <= 1; }
 
 }  // namespace
-
-template <typename Visit>
-void GenObjs::walk_faces(std::uint32_t data, Visit visit) {
-  auto& memory = bridge.memory;
-  const std::uint32_t vertices = views::half_at(memory, data + kModelVertices);
-  const std::uint32_t normals = views::half_at(memory, data + kModelNormals);
-  const std::uint32_t faces = views::half_at(memory, data + kModelFaces);
-  std::uint32_t face = data + kModelHeaderBytes + kVertexBytes * (vertices + normals);
-  for (std::uint32_t i = 0; i < faces; ++i) {
-    if (!visit(face)) return;
-    face += views::half_at(memory, face + kFaceLength);
-  }
-}
 
 // 0x43F730 ModelInfo_ClearTable: no block is freed.
 void GenObjs::model_info_clear(bool discard) {
@@ -145,7 +133,7 @@ void GenObjs::in_set_data(std::uint32_t model, std::uint32_t data, std::uint32_t
 
   if ((kind & kKindNoFaces) == 0 && views::half_at(memory, data + kModelFaces) != 0) {
     std::uint32_t last_info = 0;
-    walk_faces(data, [&](std::uint32_t face) {
+    for_each_face(memory, data, [&](std::uint32_t face) {
       if ((views::half_at(memory, face + kFaceFlags) & 0x21) == 0x20) bridge.services.assert_failed(kOddFace);
       std::array<Point3, 4> v{};
       for (std::uint32_t i = 0; i < 4; ++i) {
@@ -202,7 +190,7 @@ void GenObjs::in_set_data(std::uint32_t model, std::uint32_t data, std::uint32_t
 // 0x43FDA0 EditorInModel_SetTransparency: only faces that carry a transparency bit switch.
 void GenObjs::in_set_transparency(std::uint32_t model, bool on) {
   auto& memory = bridge.memory;
-  walk_faces(views::word_at(memory, model + kInData), [&](std::uint32_t face) {
+  for_each_face(memory, views::word_at(memory, model + kInData), [&](std::uint32_t face) {
     const std::uint32_t flags = views::half_at(memory, face + kFaceFlags);
     if ((flags & 0xC0) != 0) {
       views::set_half_at(memory, face + kFaceFlags, (flags & ~0xC0u) | (on ? kFaceTransparencyOn : kFaceTransparencyOff));
