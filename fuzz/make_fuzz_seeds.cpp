@@ -618,6 +618,41 @@ void add_model_records(Seeds& seeds) {
   seeds["model_pipeline"] = {quad, extruded, quad.substr(0, quad.size() - 10), record(0, {}, {}, {})};
 }
 
+// Park piece models: the piece kind byte, then model data (header, vertices,
+// one normal, 16-byte faces): a wall quad and a triangle, the same without
+// face analysis, and a model cut inside its faces.
+void add_park_models(Seeds& seeds) {
+  const auto model = [](std::uint8_t kind, std::vector<std::vector<std::uint16_t>> vertices,
+                        std::vector<std::vector<std::uint8_t>> faces) {
+    std::string out(1, static_cast<char>(kind));
+    for (std::uint16_t word : {std::uint16_t{0}, static_cast<std::uint16_t>(vertices.size()), std::uint16_t{1},
+                               static_cast<std::uint16_t>(faces.size())}) {
+      append_u16(out, word);
+    }
+    append_u32(out, 0);
+    for (std::uint16_t bound : {101, 99, 0, 0xFFC0, 50, 0}) append_u16(out, bound);
+    append_u16(out, 0);
+    append_u16(out, 0xFFFF);
+    for (const auto& v : vertices) {
+      for (std::uint16_t w : v) append_u16(out, w);
+      append_u16(out, 0);
+    }
+    out.append(8, '\0');
+    for (const auto& f : faces) {
+      append_u16(out, f[0]);
+      append_u16(out, 16);
+      for (std::size_t i = 1; i < 5; ++i) out.push_back(static_cast<char>(f[i]));
+      out.append(8, '\0');
+    }
+    return out;
+  };
+  const std::vector<std::vector<std::uint16_t>> wall = {
+      {100, 0, 0}, {100, 0, 50}, {101, 0xFFD8, 0}, {99, 0xFFD8, 50}, {0, 0, 30}, {40, 0, 30}, {0, 0xFFCE, 31}};
+  const std::vector<std::vector<std::uint8_t>> faces = {{0x80, 0, 1, 2, 3}, {0x20, 4, 5, 6, 6}};
+  const std::string walls = model(0x10, wall, faces);
+  seeds["park_models"] = {walls, model(0x11, wall, faces), walls.substr(0, walls.size() - 20)};
+}
+
 // Received network messages: a role byte, then the message data.
 void add_net_messages(Seeds& seeds) {
   const auto custom_level = [](std::uint8_t role, std::uint32_t level, const std::string& name) {
@@ -727,6 +762,7 @@ int main(int argc, char** argv) {
   add_custom_skater_data(seeds);
   add_net_messages(seeds);
   add_net_lobby_chat(seeds);
+  add_park_models(seeds);
   add_rgbs_chunks(seeds);
   for (const auto& [target, inputs] : seeds) {
     const fs::path folder = fs::path(argv[1]) / target;

@@ -437,6 +437,8 @@ const std::array<LiveCall, kLiveCallCount> kLiveCalls{{
     {"engine_004208a0", 0x4208A0, 2, 3, 0, 0, false},
     {"engine_00422d80", 0x422D80, 2, 4, 0, 0, false},
     {"engine_00421410", 0x421410, 2, 0, 0, 0, false},
+    // The empty region routine the park's model unloading calls.
+    {"engine_004b2440", 0x4B2440, 0, 0, 0, 0, false},
 }};
 
 const std::array<ServiceAddress, kServiceCount> kServices{{

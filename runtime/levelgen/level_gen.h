@@ -3,6 +3,16 @@
 // game memory. Its methods, one per replaced retail routine, work on guest
 // memory through the bridge and reach other retail code by retail address;
 // the geometry work goes to its own generated-objects kit directly.
+//
+// One generation works on one level generator record (level_gen_layout.h),
+// which the park editor allocates and frees; every method takes its address
+// first, except `init_statics` and `unload_out_psx`, which work on the park
+// globals alone.
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "runtime/genobjs/gen_objs.h"
 #include "runtime/pcplatform/pc_kit.h"
@@ -14,8 +24,54 @@ class LevelGen {
   LevelGen(flat_memory::RetailMemory& memory, RetailServices& services, genobjs::GenObjs* gen_objs)
       : bridge(memory, services), gen_objs(gen_objs) {}
 
+  // --- Bridge methods, shared with the generated-objects kit ---
+  std::uint32_t alloc(std::uint32_t size, std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+    return gen_objs->alloc(size, a, b, c);
+  }
+  void free_block(std::uint32_t block) { gen_objs->free_block(block); }
+  void log(std::uint32_t text) { gen_objs->log(text); }
+  void engine(std::uint32_t address, std::vector<std::uint32_t> words = {}, std::string text = {}) {
+    bridge.engine(address, std::move(words), std::move(text));
+  }
+  std::uint32_t engine_value(std::uint32_t address, std::vector<std::uint32_t> words = {}) {
+    return bridge.engine_value(address, std::move(words));
+  }
+  void put_string(std::uint32_t address, const std::string& text) { bridge.set_string(address, text); }
+
+  // --- Record lifecycle (level_gen_record.cpp) ---
+  // 0x4397D0 LevelGen_Initialize: maps allocated, every list empty, no region loaded.
+  std::uint32_t construct(std::uint32_t record, std::uint8_t play_build);
+  // 0x439900 LevelGen_Destruct: everything the record holds; the record stays.
+  void destruct(std::uint32_t record);
+  // 0x4399A0 LevelGen_InitStatics: the grid rows; with `reset` an empty park.
+  void init_statics(bool reset);
+  // 0x439EF0 LevelGen_AllocMaps: floor table, piece map and floor object map for W x H.
+  void alloc_maps(std::uint32_t record);
+  // 0x43A100 LevelGen_FreeMaps
+  void free_maps(std::uint32_t record);
+  // 0x43A240 LevelGen_Resize: another park size, its maps and an empty park.
+  void resize(std::uint32_t record, std::uint32_t size_index);
+  // 0x43AA30 LevelGen_ReleasePieces: the piece objects, the piece map's cells and the marker slots.
+  void release_pieces(std::uint32_t record);
+  // 0x43B3C0 LevelGen_FreeFloorPieces
+  void free_floor_pieces(std::uint32_t record);
+  // 0x43B880 LevelGen_FreeGaps: the gap members, each piece forgetting its own.
+  void free_gaps(std::uint32_t record);
+  // 0x43BBA0 LevelGen_FreeStarts
+  void free_starts(std::uint32_t record);
+  // 0x439ED0 LevelGen_ClearSource: the theme's piece-model region.
+  void clear_source(std::uint32_t record);
+  // 0x439E10 LevelGen_UnloadModels: the theme's models, regions and what was built from them.
+  void unload_models(std::uint32_t record);
+  // 0x43BF80 LevelGen_UnloadOutPsx: gives the park's region back, with its colour table when `flag`.
+  void unload_out_psx(std::uint32_t flag);
+
   pcplatform::PcKit bridge;
   genobjs::GenObjs* gen_objs;  // its own instance, not the one the entry thunks use
+
+ private:
+  // Frees a list of piece objects with their nodes; the head becomes 0.
+  void free_piece_list(std::uint32_t head_word);
 };
 
 }  // namespace plankrun::runtime::levelgen

@@ -27,5 +27,7 @@ inline std::int32_t wrap_mul(std::int32_t a, std::int32_t b) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
 }
 inline std::int32_t wrap_abs(std::int32_t value) { return value < 0 ? wrap_sub(0, value) : value; }
+// The value as a 16-bit guest field holds it: the low 16 bits, sign-extended.
+inline std::int32_t wrap16(std::int32_t value) { return static_cast<std::int16_t>(static_cast<std::uint16_t>(value)); }
 
 }  // namespace plankrun::runtime::worldkit

@@ -1,0 +1,31 @@
+#pragma once
+// The faces of model data in order: they start after the header, the
+// vertices and the normals, and each next face lies at the previous one plus
+// its length, for the face count the header gives.
+
+#include <cstdint>
+
+#include "runtime/bridge/scalar_views.h"
+#include "runtime/genobjs/gen_layout.h"
+
+namespace plankrun::runtime::genobjs {
+
+// The first face of the model data.
+inline std::uint32_t first_face(const flat_memory::RetailMemory& memory, std::uint32_t data) {
+  const std::uint32_t vertices = core::views::half_at(memory, data + layout::kModelVertices);
+  const std::uint32_t normals = core::views::half_at(memory, data + layout::kModelNormals);
+  return data + layout::kModelHeaderBytes + layout::kVertexBytes * (vertices + normals);
+}
+
+// visit(face address) for each face; a visit that answers false ends the walk.
+template <typename Visit>
+void for_each_face(const flat_memory::RetailMemory& memory, std::uint32_t data, Visit visit) {
+  const std::uint32_t faces = core::views::half_at(memory, data + layout::kModelFaces);
+  std::uint32_t face = first_face(memory, data);
+  for (std::uint32_t i = 0; i < faces; ++i) {
+    if (!visit(face)) return;
+    face += core::views::half_at(memory, face + layout::kFaceLength);
+  }
+}
+
+}  // namespace plankrun::runtime::genobjs

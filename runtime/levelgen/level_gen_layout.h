@@ -1,0 +1,123 @@
+#pragma once
+// The level generator record and the park globals it shares with the park
+// editor: the park grid of cell records, the ten park gap records, the
+// high-score table, the marker slots and the start records, one place for
+// every offset.
+
+#include <cstdint>
+
+namespace plankrun::runtime::levelgen::layout {
+
+// --- Park globals ---
+inline constexpr std::uint32_t kGridWidth = 0x528398;   // W
+inline constexpr std::uint32_t kGridHeight = 0x52839C;  // H
+inline constexpr std::uint32_t kSizeIndex = 0x5283A0;
+inline constexpr std::uint32_t kSizeTable = 0x5283A4;   // rows of {W, H}
+inline constexpr std::uint32_t kEditorRows = 0x5614CC;  // the editor's grid row table
+inline constexpr std::uint32_t kEditorGaps = 0x5614D0;  // the editor's ten gap records
+inline constexpr std::uint32_t kGridRows = 0x5614D4;    // the row table park generation uses
+inline constexpr std::uint32_t kGapRecords = 0x5614D8;
+inline constexpr std::uint32_t kCellSize = 0x561488;
+inline constexpr std::uint32_t kHeightStep = 0x56148C;
+inline constexpr std::int32_t kCellUnits = 340;
+inline constexpr std::int32_t kStepUnits = 170;
+inline constexpr std::uint32_t kParkRegion = 0x5613B8;  // index of the park's region record, -1 none
+inline constexpr std::uint32_t kHighScores = 0x56A1FC;  // 8 entries of 8 bytes
+inline constexpr std::uint32_t kHighScoreEntries = 8;
+inline constexpr std::uint32_t kCurrentColourTable = 0x563A58;
+
+// --- Park cell record (16 bytes) ---
+inline constexpr std::uint32_t kCellBytes = 16;
+inline constexpr std::uint32_t kCellPieces = 0;      // 5 x i16, -1 empty
+inline constexpr std::uint32_t kCellRotations = 10;  // 5 bytes
+inline constexpr std::uint32_t kCellStack = 15;      // byte: layers in use
+inline constexpr std::uint32_t kCellSlots = 5;
+
+// --- Park gap record (44 bytes, ten of them) ---
+inline constexpr std::uint32_t kParkGapBytes = 44;
+inline constexpr std::uint32_t kParkGaps = 10;
+inline constexpr std::uint32_t kParkGapColumn = 0;  // byte per end
+inline constexpr std::uint32_t kParkGapLayer = 2;
+inline constexpr std::uint32_t kParkGapRow = 4;
+inline constexpr std::uint32_t kParkGapFacing = 6;
+inline constexpr std::uint32_t kParkGapEdgeA = 8;
+inline constexpr std::uint32_t kParkGapEdgeB = 10;
+inline constexpr std::uint32_t kParkGapState = 12;  // 128 free, 129 end 0 placed
+inline constexpr std::uint32_t kParkGapName = 13;   // 27 bytes
+inline constexpr std::uint32_t kParkGapValue = 40;
+inline constexpr std::uint32_t kGapFree = 128;
+inline constexpr std::uint32_t kGapHalfPlaced = 129;
+
+// --- Map cells ---
+inline constexpr std::uint32_t kMapCellBytes = 20;  // five piece object words
+
+// --- Level generator record (14152 bytes) ---
+inline constexpr std::uint32_t kRecordBytes = 14152;
+inline constexpr std::uint32_t kFloorTable = 0;
+inline constexpr std::uint32_t kSourceName = 4;          // 16 bytes
+inline constexpr std::uint32_t kSourceRegion = 20;       // -1 not loaded
+inline constexpr std::uint32_t kInputModels = 24;        // 250 x 36 bytes
+inline constexpr std::uint32_t kInputModelSlots = 250;
+inline constexpr std::uint32_t kInputModelCount = 9024;
+inline constexpr std::uint32_t kPieceList = 9028;        // linked through piece object +560
+inline constexpr std::uint32_t kPieceMap = 9032;
+inline constexpr std::uint32_t kFloorList = 9036;
+inline constexpr std::uint32_t kFloorMap = 9040;
+inline constexpr std::uint32_t kLevelObjectCount = 9044;
+inline constexpr std::uint32_t kPieceObjectCount = 9048;
+inline constexpr std::uint32_t kLightsName = 9052;       // 16 bytes
+inline constexpr std::uint32_t kLightsRegion = 9068;
+inline constexpr std::uint32_t kWorldName = 9072;        // 16 bytes
+inline constexpr std::uint32_t kWorldRegion = 9088;
+inline constexpr std::uint32_t kWorldObjectCount = 9092;
+inline constexpr std::uint32_t kGapList = 9096;          // linked through gap member +12
+inline constexpr std::uint32_t kGapMemberCount = 9100;
+inline constexpr std::uint32_t kHalfPlacedGap = 9104;
+inline constexpr std::uint32_t kFlashSwitch = 9108;      // byte
+inline constexpr std::uint32_t kFlashLevel = 9112;
+inline constexpr std::uint32_t kFlashStep = 9116;
+inline constexpr std::uint32_t kFirstGapObject = 9120;
+inline constexpr std::uint32_t kStartList = 9124;        // linked through start record +8
+inline constexpr std::uint32_t kStartCount = 9128;
+inline constexpr std::uint32_t kUnusedWord = 9132;       // 800, read by nothing
+inline constexpr std::uint32_t kZoneWordA = 9136, kZoneWordB = 9140;
+inline constexpr std::uint32_t kPolygons = 9144;         // GenPolyList first word
+inline constexpr std::uint32_t kTriggerWord = 9156;
+inline constexpr std::uint32_t kClearedWord = 9160;
+inline constexpr std::uint32_t kUsedMarkerSlots = 13976;
+inline constexpr std::uint32_t kMarkerSlots = 13980;     // 8 x 20 bytes
+inline constexpr std::uint32_t kMarkerSlotBytes = 20;
+inline constexpr std::uint32_t kMarkerSlotCount = 8;
+inline constexpr std::uint32_t kFogStart = 14140;
+inline constexpr std::uint32_t kFogRange = 14144;
+inline constexpr std::uint32_t kPlayBuild = 14148;       // byte
+
+// Marker slot fields.
+inline constexpr std::uint32_t kMarkerUsed = 0;  // byte
+inline constexpr std::uint32_t kMarkerColumn = 4, kMarkerRow = 8, kMarkerLayer = 12, kMarkerDirection = 16;
+
+// Start record (28 bytes).
+inline constexpr std::uint32_t kStartBytes = 28;
+inline constexpr std::uint32_t kStartX = 0, kStartZ = 4, kStartNext = 8;
+
+// The links of the record's lists.
+inline constexpr std::uint32_t kPieceObjectNext = 560;
+inline constexpr std::uint32_t kPieceObjectGap = 564;
+inline constexpr std::uint32_t kGapMemberPiece = 4;
+inline constexpr std::uint32_t kGapMemberNext = 12;
+
+// --- PSX region records ---
+inline constexpr std::uint32_t kRegionRecords = 0x56D428;
+inline constexpr std::uint32_t kRegionRecordBytes = 68;
+inline constexpr std::uint32_t kRegionRecordCount = 20;
+inline constexpr std::uint32_t kRegionColourTable = 40;
+
+// --- Retail routines reached by address ---
+inline constexpr std::uint32_t kClearNamedRegion = 0x4B3270;  // PSX_ClearNamedRegion
+inline constexpr std::uint32_t kClearRegion = 0x4B32F0;       // PSX_ClearRegion
+inline constexpr std::uint32_t kFreeUnusedMaterials = 0x4B2390;
+inline constexpr std::uint32_t kPsxNothing = 0x4B2440;        // PSX_NothingA
+inline constexpr std::uint32_t kClearSourceLookup = 0x48A420; // Palette_ClearSourceLookup
+inline constexpr std::uint32_t kOptionsNothing = 0x489490;    // Options_NothingH
+
+}  // namespace plankrun::runtime::levelgen::layout
