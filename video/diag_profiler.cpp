@@ -15,7 +15,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/clock.h"
 #include "platform/environment.h"
 #include "platform/modules.h"
 #include "platform/thread_sampler.h"
@@ -184,7 +183,11 @@ void count_light(const StackSample& sample) {
 
 void sampler_thread() {
   while (!g->stop.load()) {
-    platform::sleep_for_ns(static_cast<std::uint64_t>(g->interval) * 1000000ULL);
+    {
+      // The interval's sleep, cut short by a stop.
+      std::unique_lock<std::mutex> hold(g->done_lock);
+      g->done_signal.wait_for(hold, std::chrono::milliseconds(g->interval), [] { return g->stop.load(); });
+    }
     if (!g->light) {
       const std::uint32_t n = g->raw_count.load(std::memory_order_relaxed);
       if (n < kRawSamples && take_sample(g->raw[n])) g->raw_count.store(n + 1, std::memory_order_release);
@@ -239,8 +242,9 @@ std::uint32_t sampler_interval() { return g->interval; }
 
 void sampler_stop(unsigned wait_ms) {
   if (!g->thread.joinable()) return;
-  g->stop = true;
   std::unique_lock<std::mutex> hold(g->done_lock);
+  g->stop = true;
+  g->done_signal.notify_all();
   const bool done = g->done_signal.wait_for(hold, std::chrono::milliseconds(wait_ms), [] { return g->done; });
   hold.unlock();
   if (done) {

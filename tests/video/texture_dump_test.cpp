@@ -41,7 +41,9 @@ class TextureDump : public ::testing::Test {
     unsetenv("PN_TEXTURE_DUMP_WALK");
   }
   void TearDown() override {
+    ::testing::internal::CaptureStdout();
     at_exit();
+    ::testing::internal::GetCapturedStdout();
     unsetenv("PN_TEXTURE_DUMP");
   }
   // Starts the dump and gives its start line.
