@@ -261,8 +261,7 @@ bool start(const Surfaces& surfaces) {
     return false;
   }
   if (const auto tag = platform::get_env("PN_TEXTURE_DUMP_TAG"); tag && !tag->empty()) {
-    g.tag = *tag;
-    std::replace(g.tag.begin(), g.tag.end(), '\t', ' ');
+    g.tag = tag_text(*tag);
   }
   if (const auto walk_after = platform::get_env("PN_TEXTURE_DUMP_WALK"); walk_after && !walk_after->empty()) {
     g.walk_after = static_cast<std::uint32_t>(std::strtoul(walk_after->c_str(), nullptr, 10));

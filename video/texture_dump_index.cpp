@@ -74,6 +74,13 @@ std::uint8_t parse_bits(std::string_view text, std::string_view first, std::stri
   return 0;
 }
 
+std::string tag_text(std::string_view tag) {
+  std::string text(tag);
+  for (char& c : text)
+    if (c == '\t' || c == '\r' || c == '\n') c = ' ';
+  return text;
+}
+
 Rows parse_index(std::string_view text, std::size_t* dropped) {
   Rows rows;
   std::size_t bad = 0;
@@ -102,7 +109,7 @@ Rows parse_index(std::string_view text, std::size_t* dropped) {
     row.wrap = parse_bits(fields[6], "wrap", "clamp");
     row.mod2x = parse_bits(fields[7], "yes", "no");
     row.is_volatile = fields[8] == "1";
-    row.tag = std::string(fields[9]);
+    row.tag = tag_text(fields[9]);
     rows[key_of(fields[0])] = std::move(row);
   }
   if (dropped != nullptr) *dropped = bad;

@@ -37,6 +37,10 @@ const char* format_text(std::uint32_t format);
 // 3 for "both", 1 for `first`, 2 for `second`, else 0.
 std::uint8_t parse_bits(std::string_view text, std::string_view first, std::string_view second);
 
+// A tag as the files keep it: a tab, carriage return or line feed in it
+// becomes a space, so that it stays one field of one line.
+std::string tag_text(std::string_view tag);
+
 // The rows of an index text: empty lines and lines beginning with "#" are
 // skipped, a line whose key field is not 16 lower-case hexadecimal digits is
 // dropped, missing fields are empty, and a key given twice keeps its later

@@ -99,7 +99,7 @@ TEST_F(TextureDump, APictureDrawnFlatThenInTheWorldIsIndexedOnceWithEveryUse) {
 }
 
 TEST_F(TextureDump, OneIdShowingSeveralPicturesMarksThemVolatile) {
-  setenv("PN_TEXTURE_DUMP_TAG", "menu\tone", 1);
+  setenv("PN_TEXTURE_DUMP_TAG", "menu\tone\n", 1);  // a tag stays one field of one line
   start_dump();
   const PnHalTextureDesc desc{1, 1, PN_TEXTURE_ARGB1555, 0};
   on_texture_create(3, &desc);
@@ -108,21 +108,21 @@ TEST_F(TextureDump, OneIdShowingSeveralPicturesMarksThemVolatile) {
   upload(3, 1, 1, &pictures[1], 2);
   flush();
   const std::string k0 = key_of(1, 1, 2, &pictures[0], 2), k1 = key_of(1, 1, 2, &pictures[1], 2);
-  const std::string two = "menu one\t3\t1x1\targb1555\t2\t2\t" + k0 + "\t" + k1 + "\n";
+  const std::string two = "menu one \t3\t1x1\targb1555\t2\t2\t" + k0 + "\t" + k1 + "\n";
   EXPECT_EQ(file("volatile.tsv"), two);
   flush();  // nothing new: nothing appended
   EXPECT_EQ(file("volatile.tsv"), two);
   upload(3, 1, 1, &pictures[2], 2);
   const std::string k2 = key_of(1, 1, 2, &pictures[2], 2);
   on_texture_destroy(3);  // flushes first
-  EXPECT_EQ(file("volatile.tsv"), two + "menu one\t3\t1x1\targb1555\t3\t3\t" + k0 + "\t" + k2 + "\n");
+  EXPECT_EQ(file("volatile.tsv"), two + "menu one \t3\t1x1\targb1555\t3\t3\t" + k0 + "\t" + k2 + "\n");
   const Rows rows = parse_index(file("index.tsv"));
   ASSERT_EQ(rows.size(), 3u);
   for (const auto& [key, row] : rows) {
     EXPECT_TRUE(row.is_volatile);
-    EXPECT_EQ(row.tag, "menu one");
+    EXPECT_EQ(row.tag, "menu one ");
   }
-  EXPECT_EQ(file("seen.tsv"), "menu one\t" + k0 + "\tdraw\nmenu one\t" + k1 + "\tdraw\nmenu one\t" + k2 + "\tdraw\n");
+  EXPECT_EQ(file("seen.tsv"), "menu one \t" + k0 + "\tdraw\nmenu one \t" + k1 + "\tdraw\nmenu one \t" + k2 + "\tdraw\n");
 }
 
 TEST_F(TextureDump, PartialUpdatesCountAndWidePitchesKeyThePackedPicture) {
