@@ -90,7 +90,8 @@ constexpr char kHeader[] =
 
 bool take_sample(StackSample& sample) { return platform::sample_thread(g->game, sample, 100); }
 
-// Module file and offset of code addresses, cached by module base.
+// Module file and offset of code addresses, cached by module base. Used under
+// g_write_lock.
 class ModuleNames {
  public:
   std::string text_of(std::uint64_t address) {
@@ -114,7 +115,17 @@ ModuleNames& names() {
   return *names;
 }
 
-void write_counts(const std::string& label, const Counts& counts) {
+// Held while a profile file is written and module names are looked up: by the
+// sampler thread during the run, by the exiting thread at exit.
+std::mutex g_write_lock;
+
+void write_counts(const std::string& label, const Counts& counts, bool at_exit) {
+  std::unique_lock<std::mutex> writing(g_write_lock, std::defer_lock);
+  if (at_exit) {
+    if (!writing.try_lock()) return;  // a sampler thread that did not stop in time must not hold up the exit
+  } else {
+    writing.lock();
+  }
   const std::string path = profile_path();
   const bool first = !g_headed[path];
   std::FILE* file = std::fopen(path.c_str(), first ? "wb" : "ab");
@@ -163,7 +174,7 @@ void write_finished() {
     const std::lock_guard<std::mutex> hold(g->lock);
     finished.swap(g->finished);
   }
-  for (const auto& [label, counts] : finished) write_counts(label, counts);
+  for (const auto& [label, counts] : finished) write_counts(label, counts, false);
 }
 
 void count_light(const StackSample& sample) {
@@ -285,6 +296,8 @@ void profile_present() {
 void raw_write() {
   if (!g->started || g->light) return;
   sampler_stop(2000);
+  const std::unique_lock<std::mutex> writing(g_write_lock, std::try_to_lock);
+  if (!writing.owns_lock()) return;
   std::FILE* file = std::fopen(g->raw_file.c_str(), "wb");
   if (file == nullptr) return;
   const std::uint32_t count = g->raw_count.load(std::memory_order_acquire);
@@ -335,7 +348,7 @@ void sampler_scene_end(const std::string& label, int next_scene, bool at_exit, d
     return;
   }
   hold.unlock();
-  if (!counts.empty()) write_counts(full, counts);
+  if (!counts.empty()) write_counts(full, counts, true);
 }
 
 }  // namespace plankrun::kitdll::diag
