@@ -12,6 +12,7 @@
 #include "video/diag_profiler.h"
 #include "video/diag_scenes.h"
 #include "video/recording.h"
+#include "video/recording_reports.h"
 
 namespace plankrun::kitdll::diag {
 namespace {
@@ -270,6 +271,16 @@ TEST_F(Diag, TheRecordingTableHandsOverEachPresentedFrame) {
   EXPECT_NE(out.find("(the scene's first): 30.00 ms (median 0.00) | game update 24.00 (frame limiter wait 6.00), "
                      "game drawing 0.00 | video calls 0.00"),
             std::string::npos)
+      << out;
+}
+
+TEST_F(Diag, TheFrameRateReportNamesTheScene) {
+  g_words = level(13, 3, 2);
+  ::testing::internal::CaptureStdout();
+  frame(of(10));
+  video::print_frame_reports(video::FrameWindow{30, 0.5, 0.016, 0.017, 60, 1000, 0}, video::SplitWindow{});
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find(" ms in swap | scene Custom park single (2 players)\nvideo: frame split "), std::string::npos)
       << out;
 }
 
