@@ -1,7 +1,6 @@
 #include "video/standalone_texture_dump.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
