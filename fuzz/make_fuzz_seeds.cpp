@@ -248,6 +248,18 @@ void add_texture_tables(Seeds& seeds) {
       "00000000000000aa\t-5\t99999999999\t\t\t\twrap\t\t1\t\n"};
 }
 
+void add_video_diagnostics(Seeds& seeds) {
+  seeds["texture_dump_index"] = {
+      "# key\twidth\theight\tformat\talpha\tuse\twrap\tmod2x\tvolatile\ttag\n"
+      "00000000000000aa\t8\t4\targb1555\tcutout\t2d\tclamp\tno\t1\tmenu one\n"
+      "fedcba9876543210\t256\t-7\trgb565\tsmooth\tboth\tboth\tyes\t0\trun\r\n",
+      "00000000000000AA\t1\t1\n\nnot a key\n0123456789abcdef\t99999999999\t+3\tpaletted\n",
+      "0123456789abcdef\t1\t1\targb8888\topaque\tworld\twrap\tyes\t1\tcensus\textra\tfields\n"
+      "0123456789abcdef\t2"};
+  seeds["process_status"] = {"Name:\tplankrun_spike\nVmHWM:\t  123456 kB\nRssAnon:\t  2048 kB\nVmSwap:\t  1024 kB\n",
+                             "RssAnon:\nVmHWM: x kB\nVmSwap:\t99999999999999999999999 kB", "VmHWM"};
+}
+
 void add_game_texts(Seeds& seeds) {
   seeds["pack_ini"] = {"\xEF\xBB\xBF[PackInfo]\r\nName = My Songs \r\n\r\n[01 Track]\r\nBand=The Band\r\n"
                        "Track_Title = Song = One\r\n; comment\r\n# comment\r\n",
@@ -742,6 +754,7 @@ int main(int argc, char** argv) {
   add_sounds_and_discs(seeds);
   add_release_texts(seeds);
   add_texture_tables(seeds);
+  add_video_diagnostics(seeds);
   add_game_texts(seeds);
   add_trick_data(seeds);
   add_trick_sets(seeds);

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace plankrun::platform {
 
@@ -44,5 +45,10 @@ const LoadedModule* module_named(const ModuleSnapshot& snapshot, const char* fil
 
 // The lowest address of the running program's own image.
 std::uintptr_t own_image_base();
+
+// The file name (the last path component) of the module holding `address`,
+// with its load base in `base`; "?" and base 0 when no module holds it.
+// Takes the loader's lock: not for a signal handler.
+std::string module_file_of(std::uintptr_t address, std::uintptr_t& base);
 
 }  // namespace plankrun::platform

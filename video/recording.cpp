@@ -8,6 +8,9 @@
 #include "video/recording_reports.h"
 #include "video/screenshot.h"
 #include "video/sdl_api.h"
+#include "video/diag_profiler.h"
+#include "video/standalone_diag.h"
+#include "video/standalone_texture_dump.h"
 
 namespace plankrun::video {
 
@@ -27,6 +30,9 @@ struct Split {
   std::int64_t frame_texture_time = 0;
   std::int64_t longest_call = 0;
   std::uint32_t longest_code = 0;
+  std::int64_t frame_update = 0;   // this frame's game update
+  std::int64_t frame_drawing = 0;  // this frame's game drawing
+  std::uint64_t wait_at_record = 0;  // the limiter's total wait at the last timing record (us)
 };
 
 struct FrameRate {
@@ -102,15 +108,20 @@ std::uint32_t rec_enumerate_modes(PnHalVideoMode* modes, std::uint32_t capacity)
 
 std::uint32_t rec_texture_create(const PnHalTextureDesc* desc) {
   ++g_frame.textures_created;
-  return timed(7, kTextures, [&] { return inner() != nullptr ? inner()->texture_create(desc) : g_next_id++; });
+  const std::uint32_t id =
+      timed(7, kTextures, [&] { return inner() != nullptr ? inner()->texture_create(desc) : g_next_id++; });
+  if (id != 0) texdump::on_texture_create(id, desc);
+  return id;
 }
 
 void rec_texture_update(std::uint32_t id, const PnHalRect* rect, const void* pixels, std::int32_t pitch) {
   ++g_frame.texture_updates;
+  texdump::on_texture_update(id, rect, pixels, pitch);
   if (inner() != nullptr) timed(8, kTextures, [&] { inner()->texture_update(id, rect, pixels, pitch); });
 }
 
 void rec_texture_destroy(std::uint32_t id) {
+  texdump::on_texture_destroy(id);
   if (inner() != nullptr) timed(9, kTextures, [&] { inner()->texture_destroy(id); });
 }
 
@@ -150,6 +161,7 @@ void rec_draw(const PnHalDrawState* state, std::uint32_t primitive, const PnHalV
   ++g_frame.draws;
   g_frame.vertices += count;
   if (state != nullptr && state->texture != 0) ++g_frame.textured_draws;
+  texdump::on_draw(state, vertices, count);
   if (inner() != nullptr) timed(5, kDraws, [&] { inner()->draw(state, primitive, vertices, count); });
 }
 
@@ -157,6 +169,7 @@ void rec_draw_sprite(const PnHalDrawState* state, const PnHalRect* source, const
                      std::uint32_t colour) {
   note_first_draw();
   ++g_frame.sprites;
+  texdump::on_sprite(state);
   if (inner() != nullptr) timed(6, kDraws, [&] { inner()->draw_sprite(state, source, destination, colour); });
 }
 
@@ -177,6 +190,8 @@ void split_start(std::int64_t at) {
     }
     g_window.update += update;
     g_window.drawing += drawing;
+    g_split.frame_update = update;
+    g_split.frame_drawing = drawing;
   }
   g_split.present_start = at;
 }
@@ -261,10 +276,39 @@ void overlay() {
   inner()->draw(&state, PN_PRIM_TRIANGLES, vertices.data(), static_cast<std::uint32_t>(vertices.size()));
 }
 
+double ticks_ms(std::int64_t ticks) {
+  return static_cast<double>(ticks) * 1000.0 / static_cast<double>(g_clock.frequency);
+}
+
+// The timing record of the frame that this present ends, for the timing
+// diagnostic.
+void diag_record(std::int64_t at, std::int64_t present) {
+  const std::uint64_t wait = g_settings.limiter_wait_us != nullptr ? g_settings.limiter_wait_us() : 0;
+  if (g_split.present_ended) {
+    kitdll::diag::Frame f;
+    f.frame_ms = ticks_ms(at - g_split.last_present_end);
+    f.game_update_ms = ticks_ms(g_split.frame_update);
+    f.game_drawing_ms = ticks_ms(g_split.frame_drawing);
+    f.limiter_wait_ms = static_cast<double>(wait - g_split.wait_at_record) / 1000.0;
+    f.video_calls_ms = ticks_ms(g_split.calls_total - g_split.calls_at_present_end);
+    f.texture_calls_ms = ticks_ms(g_split.frame_texture_time);
+    f.present_ms = ticks_ms(present);
+    f.longest_call_ms = ticks_ms(g_split.longest_call);
+    f.longest_call = static_cast<std::uint8_t>(g_split.longest_code);
+    f.draws = g_frame.draws + g_frame.sprites;
+    f.textures_made = g_frame.textures_created;
+    f.textures_updated = g_frame.texture_updates;
+    kitdll::diag::frame(f);
+  }
+  g_split.wait_at_record = wait;
+}
+
 void split_end() {
   if (!g_settings.split) return;
   const std::int64_t at = now();
-  g_window.present += g_split.present_start != 0 ? at - g_split.present_start : 0;
+  const std::int64_t present = g_split.present_start != 0 ? at - g_split.present_start : 0;
+  g_window.present += present;
+  if (kitdll::diag::on()) diag_record(at, present);
   g_split.frame_texture_time = 0;
   g_split.longest_call = 0;
   g_split.longest_code = 0;
@@ -272,12 +316,14 @@ void split_end() {
   g_split.calls_at_present_end = g_split.calls_total;
   g_split.present_ended = true;
   g_split.first_draw = 0;
+  g_split.frame_update = g_split.frame_drawing = 0;
 }
 
 void rec_present() {
   const bool clocked = g_settings.split || g_settings.show_fps || g_settings.log_fps;
   const std::int64_t at = clocked ? now() : 0;
   if (g_settings.split) split_start(at);
+  texdump::on_present();
   ++g_pack.presents;
   if (inner() != nullptr) {
     pack_report();
@@ -287,6 +333,7 @@ void rec_present() {
     inner()->present();
   }
   split_end();
+  kitdll::diag::profile_present();
 }
 
 }  // namespace

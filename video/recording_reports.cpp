@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "video/gl_video.h"
+#include "video/standalone_diag.h"
 
 namespace plankrun::video {
 
@@ -46,6 +47,7 @@ void print_frame_reports(const FrameWindow& w, const SplitWindow& split) {
     std::printf(", %.2f occlusion passes (%.2f late)", grown(s.ao_passes, g_last.ao_passes) / frames,
                 grown(s.ao_late_passes, g_last.ao_late_passes) / frames);
   }
+  if (kitdll::diag::on()) std::printf(" | scene %s", kitdll::diag::scene().c_str());
   std::printf("\n");
 
   const double wait_ms = grown(w.limiter_wait_us, g_last_wait) / 1000.0 / frames;

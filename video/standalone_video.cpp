@@ -15,7 +15,10 @@
 #include "platform/environment.h"
 #include "platform/library.h"
 #include "shared/kit_abi/kit_abi.h"
+#include "video/diag_profiler.h"
 #include "video/frame_dump.h"
+#include "video/standalone_diag.h"
+#include "video/standalone_texture_dump.h"
 #include "video/gl_video.h"
 #include "video/movie_on_video.h"
 #include "video/recording.h"
@@ -219,7 +222,8 @@ bool start(void* game) {
 
     recording.inner = &pn_hal_sdl_video_gl;
     const Env fps = env("PN_FPS");
-    const bool diagnostic = false;  // the timing diagnostic is not part of this library yet
+    if (const Env raw = env("PN_PROFILE"); non_empty(raw)) kitdll::diag::profile_raw(*raw);
+    const bool diagnostic = kitdll::diag::start(game);
     recording.show_fps = non_empty(fps) && *fps != "0";
     recording.log_fps = recording.show_fps || diagnostic;
     recording.split = recording.show_fps || diagnostic;
@@ -301,6 +305,7 @@ bool start(void* game) {
     }
   }
 
+  texdump::start(game);
   x.set_video_hal(&kRecording);
   const bool record = video_dir.has_value() && !env("PN_VIDEO_NORECORD").has_value();
   frame_dump_configure(dump);

@@ -1,5 +1,6 @@
 #include "platform/modules.h"
 
+#include <dlfcn.h>
 #include <link.h>
 #include <unistd.h>
 
@@ -71,6 +72,23 @@ std::uintptr_t own_image_base() {
       },
       &base);
   return base & ~(static_cast<std::uintptr_t>(page_size()) - 1);
+}
+
+std::string module_file_of(std::uintptr_t address, std::uintptr_t& base) {
+  Dl_info info{};
+  base = 0;
+  if (dladdr(reinterpret_cast<void*>(address), &info) == 0 || info.dli_fbase == nullptr) return "?";
+  base = reinterpret_cast<std::uintptr_t>(info.dli_fbase);
+  std::string path = info.dli_fname != nullptr ? info.dli_fname : "";
+  if (path.empty()) {
+    // The program itself may be listed without a name.
+    char own[LoadedModule::kMaxPath];
+    const ssize_t n = readlink("/proc/self/exe", own, sizeof own - 1);
+    path.assign(own, n > 0 ? static_cast<std::size_t>(n) : 0);
+  }
+  const std::size_t slash = path.find_last_of('/');
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  return name.empty() ? "?" : name;
 }
 
 }  // namespace plankrun::platform

@@ -19,7 +19,7 @@ SpikeRun::SpikeRun() {
   env["PLANKRUN_SETTINGS"] = (dir / "settings.ini").string();
   for (const char* name : {"PN_SPIKE_CALL", "PN_SPIKE_DUMP", "PN_ORACLE_SCRIPT", "PN_ORACLE_OUT", "PN_HANG_DUMP",
                            "PN_CRASH_DUMP", "PN_VIDEO_DIR", "PN_VIDEO_SDL", "PN_VIDEO_SHOW", "PN_TEXTURE_DUMP",
-                           "FAKE_DECLINE", "FAKE_HEAP_FULL"}) {
+                           "PN_DIAG", "PN_PROFILE", "FAKE_DECLINE", "FAKE_HEAP_FULL"}) {
     env[name] = std::nullopt;
   }
 }

@@ -240,5 +240,38 @@ TEST(VideoStart, AScreenshotIsTakenAtTheAskedPresentAsA24BitPng) {
   EXPECT_EQ(png.substr(24, 2), std::string("\x08\x02", 2));
 }
 
+TEST(VideoStart, TheDiagnosticsAnnounceThemselvesAndSumUpAtExit) {
+  VideoRun run(true);
+  const std::string dump = (run.dir / "dump").string();
+  run.env["FAKE_FRAMES"] = "3";
+  run.env["PN_TEXTURE_DUMP"] = dump + "/";
+  run.env["PN_TEXTURE_DUMP_TAG"] = "census";
+  run.env["PN_DIAG"] = "1";
+  run.env["PN_DIAG_PROFILE"] = "1";
+  run.env["PLANKRUN_LOG_DIR"] = run.dir.path().string();
+  ProgramResult r = run.run();
+  ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_TRUE(contains(r.out, "texdump: " + dump + ", tag census, 0 keys in the index, walk after 120 presents (the "
+                              "DLL cannot walk the store)\n"))
+      << r.out;
+  EXPECT_TRUE(contains(r.out, "diag: on (PN_DIAG): scenes, slow frames, scene summaries, driver messages, the light "
+                              "profile (profile.txt); every frame is timed, which the times include; the standalone "
+                              "DLL has no pn_standalone_scene_words (no scenes)\n"));
+  EXPECT_TRUE(contains(r.out, "diag: scene 1: ? | frame 1, "));
+  EXPECT_TRUE(contains(r.out, "diag: scene 1 end: ? | frames 1 in "));
+  EXPECT_TRUE(contains(r.out, "texdump: at exit: 0 uploads (0 partial), 0 keys in the index (0 new this run, 0 PNG "
+                              "failed); "));
+  EXPECT_TRUE(std::filesystem::is_directory(dump));
+
+  // A raw profile leaves the light one off.
+  const std::string raw = (run.dir / "raw.txt").string();
+  run.env["PN_PROFILE"] = raw;
+  r = run.run();
+  ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_TRUE(contains(r.out, "driver messages; every frame is timed")) << r.out;
+  EXPECT_TRUE(contains(r.out, " samples written to " + raw + "\n")) << r.out;
+  EXPECT_TRUE(std::filesystem::exists(raw + ".times"));
+}
+
 }  // namespace
 }  // namespace plankrun::testing
