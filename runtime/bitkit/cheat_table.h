@@ -149,12 +149,16 @@ constexpr bool sequences_are_sound() {
       if (!watched) return false;
     }
   }
-  for (const CheatEffect& e : kCheatEffects) {
-    for (const CheatEffect& other : kCheatEffects) {
-      const std::uint32_t expected = hash_of(other.sequence).a;
-      for (std::size_t n = 1; n <= e.sequence.size(); ++n) {
-        const bool same = &e == &other && n == e.sequence.size();
-        if (!same && hash_of(e.sequence.substr(0, n)).a == expected) return false;
+  std::array<std::uint32_t, kCheatEffects.size()> expected{};
+  for (std::size_t i = 0; i < kCheatEffects.size(); ++i) expected[i] = hash_of(kCheatEffects[i].sequence).a;
+  for (std::size_t i = 0; i < kCheatEffects.size(); ++i) {
+    const std::string_view sequence = kCheatEffects[i].sequence;
+    HashWords h{kStartA, kStartB};
+    for (std::size_t n = 1; n <= sequence.size(); ++n) {
+      h = fold(h, kButtonWords[record_of(sequence[n - 1])]);
+      for (std::size_t j = 0; j < expected.size(); ++j) {
+        const bool own_end = j == i && n == sequence.size();
+        if (!own_end && h.a == expected[j]) return false;
       }
     }
   }
