@@ -439,6 +439,13 @@ const std::array<LiveCall, kLiveCallCount> kLiveCalls{{
     {"engine_00421410", 0x421410, 2, 0, 0, 0, false},
     // The empty region routine the park's model unloading calls.
     {"engine_004b2440", 0x4B2440, 0, 0, 0, 0, false},
+    // The shared screen frame's own calls: the frame tick, the pause and
+    // host polls, the display draw and the quit combination.
+    {"engine_004f7ce0", 0x4F7CE0, 0, 0, 0, 0, false},
+    {"engine_004c9300", 0x4C9300, 0, 1, 0, 0, false},
+    {"engine_00430510", 0x430510, 0, 0, 0, 0, false},
+    {"engine_00466c00", 0x466C00, 0, 0, 0, 0, false},
+    {"engine_00452d30", 0x452D30, 0, 0, 0, 0, false},
 }};
 
 const std::array<ServiceAddress, kServiceCount> kServices{{
