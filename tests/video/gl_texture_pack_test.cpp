@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
 #include "shared/hal/texture_key_text.h"
 #include "shared/texture/png.h"
 #include "tests/video/gl_window_fixture.h"

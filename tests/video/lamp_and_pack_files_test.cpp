@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
 #include "shared/hal/pn_hal.h"
 #include "shared/texture/png.h"
+#include "video/atmosphere_start.h"
 #include "video/lit_texture_list.h"
 #include "video/texture_pack_files.h"
 
@@ -151,6 +154,31 @@ TEST(TexturePackFiles, AnUploadIsACutOutOnlyWithBothClearAndOpaqueTexelsAndNothi
   EXPECT_EQ(pack::original_cutout(PN_TEXTURE_ARGB4444, nibble_between, 2, 1), 2);
   EXPECT_EQ(pack::original_cutout(PN_TEXTURE_RGB565, rgb, 2, 1), 2);
   EXPECT_EQ(pack::original_cutout(PN_TEXTURE_BGRA8888, mixed, 0, 1), 2);
+}
+
+}  // namespace
+}  // namespace plankrun::video
+
+namespace plankrun::video {
+namespace {
+
+TEST(LampTextureList, TheListFileIsReadWholeUpToAMegabyte) {
+  const std::string path = ::testing::TempDir() + "lamp_list_" + std::to_string(::getpid()) + ".txt";
+  const auto write = [&](const std::string& bytes) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+  };
+  write("+16210b89d4536f52\n");
+  EXPECT_EQ(read_lamp_texture_list(path), "+16210b89d4536f52\n");
+  write(std::string(3u << 20, 'x'));
+  EXPECT_EQ(read_lamp_texture_list(path).size(), 1048576u) << "reading stops once more than 1,048,575 bytes are in";
+  std::remove(path.c_str());
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(read_lamp_texture_list(path), "");
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("cannot be read"), std::string::npos);
+  EXPECT_EQ(read_lamp_texture_list(std::string(1024, 'a')), "") << "a name of 1024 characters is refused";
 }
 
 }  // namespace
