@@ -196,6 +196,16 @@ bool pack_queue(std::uint32_t id, const Texture& texture, std::uint8_t cutout, c
 
 }  // namespace
 
+PackWorker::~PackWorker() {
+  if (!thread.joinable()) return;
+  {
+    std::lock_guard<std::mutex> held(lock);
+    stop = true;
+  }
+  work.release();
+  thread.join();
+}
+
 void pack_forget_picture(Texture& texture) {
   if (!texture.shows_pack) return;
   PnHalVideoStats& stats = renderer().stats;
@@ -292,7 +302,7 @@ void pack_worker_stop() {
     w.stop = true;
   }
   w.work.release();
-  if (w.thread.joinable()) w.thread.join();
+  w.thread.join();
   for (PackJob& job : w.jobs) {
     if (job.surface != nullptr) pn_sdl_api.SDL_DestroySurface(job.surface);
   }

@@ -39,6 +39,13 @@ struct PackJob {
 // guards the jobs and the stop flag; the semaphore counts queued jobs and a
 // pending stop.
 struct PackWorker {
+  PackWorker() = default;
+  PackWorker(const PackWorker&) = delete;
+  PackWorker& operator=(const PackWorker&) = delete;
+  // A worker still running when the process ends (no shutdown came) is
+  // stopped and joined; its pictures are left to the process's end.
+  ~PackWorker();
+
   std::mutex lock;
   std::counting_semaphore<kPackJobs + 1> work{0};
   bool stop = false;

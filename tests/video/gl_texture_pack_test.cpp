@@ -85,6 +85,12 @@ class GlTexturePack : public GlWindow {
     return pixel(32, 16);
   }
 
+  // Eight keyed uploads in one frame, then `frames` frames.
+  static void burst_then_frames(const std::vector<GameTexture>& textures, int frames) {
+    for (int i = 0; i < 8; ++i) upload(textures[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < frames; ++i) frame();
+  }
+
   fs::path root;
   std::string text;
 };
@@ -169,8 +175,7 @@ TEST_F(GlTexturePack, OncePlaySettlesTheWorkerLoadsPicturesAndLateOnesAreDropped
     if (i >= 8) write_picture(folder(0) / name_of(textures.back().key), 128, 64, kRed);
   }
   start_with_folders(1);
-  for (int i = 0; i < 8; ++i) upload(textures[static_cast<std::size_t>(i)]);  // a loading burst
-  for (int i = 0; i < 59; ++i) frame();
+  burst_then_frames(textures, 59);
   const std::uint32_t early = upload(textures[8]);
   EXPECT_EQ(stats().pack_applied, 1u) << "59 frames after the burst pictures still load at once";
   EXPECT_EQ(shown_colour(early), kRed);
@@ -191,6 +196,22 @@ TEST_F(GlTexturePack, OncePlaySettlesTheWorkerLoadsPicturesAndLateOnesAreDropped
   EXPECT_EQ(shown_colour(a), kRed);
   EXPECT_EQ(shown_colour(b), kRed);
   EXPECT_NE(shown_colour(c), kRed);
+}
+
+TEST_F(GlTexturePack, AProcessThatEndsWhileTheWorkerRunsEndsCleanly) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  std::vector<GameTexture> textures;
+  for (std::uint32_t i = 0; i < 9; ++i) textures.emplace_back(0xFF200000u + i);
+  write_picture(folder(0) / name_of(textures[8].key), 128, 64, kRed);
+  EXPECT_EXIT(
+      {
+        start_with_folders(1);
+        burst_then_frames(textures, 60);
+        upload(textures[8]);
+        if (stats().pack_applied != 0) std::exit(3);  // the picture was to go to the worker
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
