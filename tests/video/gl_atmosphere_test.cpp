@@ -96,9 +96,18 @@ TEST_F(GlAtmosphere, LampDrawsFillTheLevelsLampTableAndTheNearestLampsAreShown) 
   a.lit[3] = 1.0f;
   pn_hal_sdl_video_gl_atmosphere(&a);
   EXPECT_EQ(stats().lamps_lit, 2u);
-  draw_quad(state(lamp, kWorld), 300, 300, 20, 20, kGreen, 0.5f);
-  pixel(0, 0);  // flushes
+  // A grey surface around the first lamp is lit by it; without lamps it keeps its colour.
+  constexpr std::uint32_t kGrey = 0xFF404040u;
+  draw_quad(state(0, kWorld), 100, 100, 20, 20, kGrey, 0.5f);
+  const std::uint32_t lit = pixel(110, 110);
+  EXPECT_GT((lit >> 16) & 0xFF, 0x40u + 8) << std::hex << lit;
   EXPECT_GE(stats().atmosphere_lit_calls, 1u);
+  a.lit[3] = 0.0f;
+  pn_hal_sdl_video_gl_atmosphere(&a);
+  draw_quad(state(0, kWorld), 100, 100, 20, 20, kGrey, 0.5f);
+  EXPECT_EQ(pixel(110, 110), kGrey);
+  a.lit[3] = 1.0f;
+  pn_hal_sdl_video_gl_atmosphere(&a);
 
   PnHalAtmosphere next = record(2);
   pn_hal_sdl_video_gl_atmosphere(&next);
