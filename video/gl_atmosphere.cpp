@@ -273,13 +273,11 @@ void leave_atmosphere() {
   r.atmosphere.current = false;
 }
 
-void lit_classify(Texture& texture, const void* pixels, std::int32_t pitch) {
+void lit_classify(Texture& texture, const void* pixels, std::int32_t pitch, UploadKey& upload_key) {
   texture.lamp = false;
   const int bytes = lamps::texel_bytes(texture.format);
   if (bytes == 0 || texture.width <= 0 || texture.height <= 0 || pitch != texture.width * bytes) return;
-  const std::size_t count = static_cast<std::size_t>(texture.width) * static_cast<std::size_t>(texture.height) *
-                            static_cast<std::size_t>(bytes);
-  const std::uint64_t key = pn_hal_texture_key(texture.width, texture.height, texture.format, pixels, count);
+  const std::uint64_t key = upload_key.get();
   if (!lamps::is_lamp(key, renderer().lamp_textures.overrides)) return;
   texture.lamp_colour = lamps::lamp_colour(texture.format, pixels, texture.width, texture.height);
   texture.lamp = true;

@@ -11,6 +11,7 @@
 #include "shared/hal/pn_hal.h"
 #include "video/gl_api.h"
 #include "video/atmosphere_geometry.h"
+#include "video/gl_upload_key.h"
 #include "video/lit_texture_list.h"
 
 namespace plankrun::video::glr {
@@ -86,7 +87,7 @@ void forget_atmosphere_tracking();
 // Leaves the atmosphere program (the main one becomes current).
 void leave_atmosphere();
 // The lamp test of a full upload (texture_update).
-void lit_classify(Texture& texture, const void* pixels, std::int32_t pitch);
+void lit_classify(Texture& texture, const void* pixels, std::int32_t pitch, UploadKey& key);
 // Deletes the program and the cover texture and forgets the record.
 void release_atmosphere();
 

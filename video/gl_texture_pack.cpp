@@ -215,7 +215,8 @@ void pack_forget_picture(Texture& texture) {
   texture.shows_pack = false;
 }
 
-bool pack_lookup(std::uint32_t id, Texture& texture, const PnHalRect& rect, const void* pixels, std::int32_t pitch) {
+bool pack_lookup(std::uint32_t id, Texture& texture, const PnHalRect& rect, const void* pixels, std::int32_t pitch,
+                 UploadKey& key) {
   Renderer& r = renderer();
   texture.keyed = false;
   texture.pack_log_kinds = 0;
@@ -234,9 +235,7 @@ bool pack_lookup(std::uint32_t id, Texture& texture, const PnHalRect& rect, cons
   if (!p.listed) pack_scan();
   if (p.keys.empty()) return false;
 
-  const std::size_t count = static_cast<std::size_t>(texture.width) * static_cast<std::size_t>(texture.height) *
-                            static_cast<std::size_t>(bytes);
-  texture.key = pn_hal_texture_key(texture.width, texture.height, texture.format, pixels, count);
+  texture.key = key.get();
   texture.keyed = true;
   r.stats.pack_textures_keyed++;
   const std::uint32_t frame = r.stats.frames;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "shared/hal/pn_hal.h"
+#include "video/gl_upload_key.h"
 #include "video/sdl_api.h"
 #include "video/texture_pack_files.h"
 
@@ -65,7 +66,8 @@ struct PackState {
 };
 
 // The lookup of texture_update: true when a pack picture replaced the upload.
-bool pack_lookup(std::uint32_t id, Texture& texture, const PnHalRect& rect, const void* pixels, std::int32_t pitch);
+bool pack_lookup(std::uint32_t id, Texture& texture, const PnHalRect& rect, const void* pixels, std::int32_t pitch,
+                 UploadKey& key);
 // At begin_frame: applies at most two finished pictures.
 void pack_apply_finished();
 // Stops the worker and forgets its jobs (a changed pack text, shutdown).

@@ -265,9 +265,12 @@ void video_texture_update(std::uint32_t id, const PnHalRect* rect, const void* p
   int skip_y = 0;
   if (!glgeo::clip_to_texture(*rect, texture->width, texture->height, &area, &skip_x, &skip_y)) return;
   const bool full = rect->x == 0 && rect->y == 0 && rect->width == texture->width && rect->height == texture->height;
-  if (r.lamp_textures.detection && full) lit_classify(*texture, pixels, pitch);
+  const std::size_t packed = static_cast<std::size_t>(texture->width) * static_cast<std::size_t>(texture->height) *
+                             static_cast<std::size_t>(lamps::texel_bytes(texture->format));
+  UploadKey key(texture->width, texture->height, texture->format, pixels, packed);
+  if (r.lamp_textures.detection && full) lit_classify(*texture, pixels, pitch, key);
   if (r.pack_folders[0] != '\0') {
-    if (pack_lookup(id, *texture, *rect, pixels, pitch)) return;
+    if (pack_lookup(id, *texture, *rect, pixels, pitch, key)) return;
     if (texture->shows_pack) {
       pack_forget_picture(*texture);
       gl::api.glBindTexture(GL_TEXTURE_2D, texture->name);
