@@ -737,6 +737,22 @@ void add_object_scripts(Seeds& seeds) {
                             text(sounds), text(platform), std::string()};
 }
 
+// Texture-pack inputs: lamp-texture lists, pack texts and picture names, PNG
+// headers whole and cut short, and texels of each format.
+void add_texture_packs(Seeds& seeds) {
+  using namespace std::string_literals;
+  const std::string header = "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x01\0\0\0\0\x80\x08\x06\0\0\0\x12\x34\x56\x78"s;
+  seeds["texture_pack"] = {
+      "+16210b89d4536f52\n-16CECB9C6807CEF4\r\n\t +0123456789abcde\n+0123456789abcdef0\nx\n",
+      "/packs/a|/packs/b||/packs/d|/packs/e",
+      "0123456789abcdef.png\n0123456789ABCDEF.png\n0123456789abcdef.PNG\nsub/0123456789abcdef.png",
+      header,
+      header.substr(0, 20),
+      "\x01\x03"s + std::string(48, '\xff') + std::string(12, '\0'),
+      "\x02\x04\x00\x80\xff\x7f\x00\x00\xff\xff"s,
+      "\x03\x01\xf0\xff\x0f\x00"s};
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: make_fuzz_seeds OUT\n");
@@ -777,6 +793,7 @@ int main(int argc, char** argv) {
   add_net_lobby_chat(seeds);
   add_park_models(seeds);
   add_rgbs_chunks(seeds);
+  add_texture_packs(seeds);
   for (const auto& [target, inputs] : seeds) {
     const fs::path folder = fs::path(argv[1]) / target;
     fs::remove_all(folder);

@@ -83,6 +83,11 @@ void texture_state(const PnHalDrawState& state, const PnHalVertex* vertices, std
   refresh_palette(*texture);
   run.textured = true;
   const PnHalGlOptions& o = r.options;
+  if (texture->shows_pack || (o.pack_log != 0 && texture->keyed)) {
+    const bool two_d = all_2d(vertices, count);
+    if (texture->shows_pack && two_d) r.stats.pack_2d_draws++;
+    if (o.pack_log != 0 && texture->keyed) pack_note_use(*texture, two_d);
+  }
   if (o.texture_filter == 1) {
     run.filter = GL_NEAREST;
   } else if (o.texture_filter == 2) {
@@ -172,6 +177,11 @@ void apply_texture(const DrawRun& run) {
   }
 }
 
+bool coverage_in_use() {
+  const Renderer& r = renderer();
+  return r.options.alpha_to_coverage != 0 && r.target.samples > 0;
+}
+
 void apply_program_state(const DrawRun& run) {
   Renderer& r = renderer();
   Tracked& t = r.tracked;
@@ -190,17 +200,23 @@ void apply_program_state(const DrawRun& run) {
   set_if_changed(t.flat, (run.flags & PN_DRAW_FLAT) != 0, [&] { g.glUniform1i(u.flat, t.flat); });
   set_if_changed(t.alpha_test, (run.flags & PN_DRAW_ALPHA_TEST) != 0, [&] { g.glUniform1i(u.alpha_test, t.alpha_test); });
   set_if_changed(t.alpha_ref, run.alpha_ref, [&] { g.glUniform1f(u.alpha_ref, run.alpha_ref / 255.0f); });
-  if (r.options.alpha_to_coverage != 0 && r.target.samples > 0) {
+  if (coverage_in_use()) {
     const int coverage = run.coverage ? 1 : 0;
-    set_if_changed(r.coverage_state, coverage, [&] {
-      if (coverage != 0) {
-        g.glEnable(GL_SAMPLE_ALPHA_TO_COVERAGE);
-      } else {
-        g.glDisable(GL_SAMPLE_ALPHA_TO_COVERAGE);
-      }
-    });
     set_if_changed(r.coverage_uniform, coverage, [&] { g.glUniform1i(u.coverage, coverage); });
   }
+}
+
+// Alpha to coverage on or off for a run of either program.
+void apply_coverage_state(const DrawRun& run) {
+  if (!coverage_in_use()) return;
+  const int coverage = run.coverage ? 1 : 0;
+  set_if_changed(renderer().coverage_state, coverage, [&] {
+    if (coverage != 0) {
+      g.glEnable(GL_SAMPLE_ALPHA_TO_COVERAGE);
+    } else {
+      g.glDisable(GL_SAMPLE_ALPHA_TO_COVERAGE);
+    }
+  });
 }
 
 void apply_blend_and_depth(const DrawRun& run) {
@@ -261,6 +277,7 @@ bool make_room(std::size_t vertices) {
 void forget_tracked_state() {
   Renderer& r = renderer();
   r.tracked = Tracked{};
+  forget_atmosphere_tracking();
 }
 
 void draw_impl(const PnHalDrawState* state, std::uint32_t primitive, const PnHalVertex* vertices,
@@ -268,6 +285,9 @@ void draw_impl(const PnHalDrawState* state, std::uint32_t primitive, const PnHal
   Renderer& r = renderer();
   if (state == nullptr || vertices == nullptr || count == 0 || r.context == nullptr) return;
   occlusion_signal(*state, vertices, count);
+  const PnHalVertex* drawn = vertices;
+  const std::uint32_t drawn_count = count;
+  const std::uint32_t drawn_primitive = primitive;
 
   if ((primitive == PN_PRIM_LINES || primitive == PN_PRIM_LINE_STRIP) && count > 1 && r.target.height > 0 &&
       static_cast<double>(r.target.height) / r.mode.height >= 1.5) {
@@ -291,10 +311,12 @@ void draw_impl(const PnHalDrawState* state, std::uint32_t primitive, const PnHal
   run.alpha_ref = state->alpha_ref;
   run.batch_key = state->batch_key;
   texture_state(*state, vertices, count, run);
+  atmosphere_draw(*state, drawn_primitive, drawn, drawn_count, run);
+  const bool sky_band = run.atmosphere && sky_band_draw(state->flags);
   r.stats.draws++;
   r.stats.vertices += count;
 
-  const bool mergeable = r.batching && (primitive == PN_PRIM_TRIANGLES || primitive == PN_PRIM_FAN);
+  const bool mergeable = r.batching && !sky_band && (primitive == PN_PRIM_TRIANGLES || primitive == PN_PRIM_FAN);
   const PnHalVertex* queued = vertices;
   std::uint32_t queued_count = count;
   if (mergeable) {
@@ -321,7 +343,7 @@ void draw_impl(const PnHalDrawState* state, std::uint32_t primitive, const PnHal
   } else {
     r.runs.push_back(run);
   }
-  if (!r.batching) flush_draws();
+  if (!r.batching || sky_band) flush_draws();
 }
 
 void flush_draws() {
@@ -338,13 +360,21 @@ void flush_draws() {
   r.queue.clear();
   forget_tracked_state();
   g.glUseProgram(r.program);
+  r.atmosphere.current = false;
   for (const DrawRun& run : runs) {
     if (run.textured) apply_texture(run);
-    apply_program_state(run);
+    apply_coverage_state(run);
+    if (run.atmosphere && r.atmosphere.program != 0) {
+      apply_atmosphere_run(run);
+    } else {
+      leave_atmosphere();
+      apply_program_state(run);
+    }
     apply_blend_and_depth(run);
     g.glDrawArrays(gl_primitive(run.primitive), static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
     r.stats.gl_draw_calls++;
   }
+  leave_atmosphere();
   runs.clear();
   runs.swap(r.runs);  // keeps the run list's storage
 }

@@ -262,6 +262,7 @@ void video_begin_frame() {
     r.calm_frames = 0;
   }
   r.created_this_frame = 0;
+  pack_apply_finished();
   keep_target_up_to_date();
   gl::api.glBindFramebuffer(GL_FRAMEBUFFER, r.target.framebuffer);
   r.stats.frames++;

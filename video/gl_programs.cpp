@@ -271,6 +271,8 @@ void delete_fullscreen(FullscreenProgram& p) {
 
 }  // namespace
 
+GLuint compile_shader(GLenum kind, const char* source) { return compile(kind, source); }
+
 GLuint compile_program(const char* vertex_source, const char* fragment_source) {
   const gl::Functions& g = gl::api;
   const GLuint vertex = compile(GL_VERTEX_SHADER, vertex_source);
@@ -280,6 +282,11 @@ GLuint compile_program(const char* vertex_source, const char* fragment_source) {
     g.glDeleteShader(vertex);
     return 0;
   }
+  return link_program(vertex, fragment);
+}
+
+GLuint link_program(GLuint vertex, GLuint fragment) {
+  const gl::Functions& g = gl::api;
   const GLuint program = g.glCreateProgram();
   g.glAttachShader(program, vertex);
   g.glAttachShader(program, fragment);

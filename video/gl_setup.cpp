@@ -203,6 +203,7 @@ int video_init(const PnHalVideoMode* mode) {
   for (Texture& texture : r.textures) texture = Texture{};
   for (Palette& palette : r.palettes) palette = Palette{};
   reset_statistics();
+  r.pack.listed = false;
   r.samplers_exist = false;
   r.anisotropy_checked = false;
   r.anisotropy_limit = 1.0f;
@@ -221,6 +222,8 @@ void video_shutdown() {
   stop_driver_messages();
   r.queue = {};
   r.runs = {};
+  pack_worker_stop();
+  release_atmosphere();
   release_textures();
   release_target();
   release_gpu_timing();
@@ -231,10 +234,12 @@ void video_shutdown() {
   pn_sdl_api.SDL_GL_DestroyContext(r.context);
   const PnHalGlOptions options = r.options;
   const std::array<char, 1024> folders = r.pack_folders;
+  LampTextures lamp_textures = std::move(r.lamp_textures);
   r.~Renderer();
   new (&r) Renderer();
-  r.options = options;  // the settings outlive the context
+  r.options = options;  // the settings and the lamp-texture list outlive the context
   r.pack_folders = folders;
+  r.lamp_textures = std::move(lamp_textures);
   if (r.options.pack_folders != nullptr) r.options.pack_folders = r.pack_folders.data();
 }
 
@@ -266,12 +271,14 @@ void pn_hal_sdl_video_gl_options(const PnHalGlOptions* options) {
   Renderer& r = renderer();
   if (r.context != nullptr) flush_draws();
   r.options = *options;
-  if (options->pack_folders != nullptr) {
-    std::snprintf(r.pack_folders.data(), r.pack_folders.size(), "%s", options->pack_folders);
-    r.options.pack_folders = r.pack_folders.data();
-  } else {
-    r.pack_folders[0] = '\0';
+  std::array<char, 1024> folders{};
+  if (options->pack_folders != nullptr) std::snprintf(folders.data(), folders.size(), "%s", options->pack_folders);
+  if (folders != r.pack_folders) {
+    pack_worker_stop();
+    r.pack_folders = folders;
+    r.pack.listed = false;
   }
+  r.options.pack_folders = options->pack_folders != nullptr ? r.pack_folders.data() : nullptr;
 }
 
 void pn_hal_sdl_video_gl_target(int* width, int* height, int* samples) {

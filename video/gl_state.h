@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "video/gl_api.h"
+#include "video/gl_atmosphere.h"
+#include "video/gl_texture_pack.h"
 #include "video/gl_video.h"
 #include "video/sdl_api.h"
 
@@ -32,6 +34,14 @@ struct Texture {
   std::uint32_t upload_serial = 0;
   GLenum last_filter = 0;
   GLenum last_wrap = 0;
+  // Texture packs and lamps.
+  bool shows_pack = false;       // a pack picture replaces the texels
+  bool keyed = false;            // the last full upload was keyed for the pack
+  std::uint8_t pack_log_kinds = 0;  // bit 1: 2-D use logged, bit 2: world use logged
+  std::uint64_t key = 0;         // of the last keyed upload
+  bool lamp = false;
+  std::uint8_t lamp_phase = 0;   // bits 8-15 of the key
+  std::array<float, 3> lamp_colour{};
 };
 
 struct Palette {
@@ -169,6 +179,10 @@ struct Renderer {
   std::vector<std::uint32_t> shown;
   int shown_width = 0, shown_height = 0;
   bool driver_messages_on = false;
+
+  Atmosphere atmosphere;
+  LampTextures lamp_textures;
+  PackState pack;
 };
 
 Renderer& renderer();
@@ -177,6 +191,8 @@ std::uint64_t now_us();
 
 // Programs (gl_programs.cpp).
 GLuint compile_program(const char* vertex_source, const char* fragment_source);
+GLuint compile_shader(GLenum kind, const char* source);  // 0 with the log as the error text
+GLuint link_program(GLuint vertex, GLuint fragment);     // deletes both shaders; 0 with the log
 GLuint make_program(const char* fragment_source);  // with the full-screen vertex shader
 extern const char* const kMainVertexShader;
 extern const char* const kMainFragmentShader;

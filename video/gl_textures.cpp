@@ -133,7 +133,9 @@ void build_mips(Texture& texture) {
   const std::uint64_t start = now_us();
   const std::vector<std::uint32_t> texels = read_level0(texture, texture.stored_width, texture.stored_height);
   bool kept_coverage = false;
-  if (!texels.empty()) {
+  // A pack picture keeps coverage only when the game's own upload was a cut-out.
+  const bool candidate = !texture.shows_pack || texture.cutout == 1;
+  if (!texels.empty() && candidate) {
     std::size_t opaque = 0;
     bool binary = true;
     for (std::uint32_t t : texels) {
@@ -152,7 +154,7 @@ void build_mips(Texture& texture) {
       kept_coverage = true;
       r.stats.cutout_mip_chains++;
     }
-    texture.cutout = kept_coverage ? 1 : 2;
+    if (!texture.shows_pack) texture.cutout = kept_coverage ? 1 : 2;
   }
   if (!kept_coverage) g.glGenerateMipmap(GL_TEXTURE_2D);
   texture.mips_stale = false;
@@ -262,6 +264,22 @@ void video_texture_update(std::uint32_t id, const PnHalRect* rect, const void* p
   int skip_x = 0;
   int skip_y = 0;
   if (!glgeo::clip_to_texture(*rect, texture->width, texture->height, &area, &skip_x, &skip_y)) return;
+  const bool full = rect->x == 0 && rect->y == 0 && rect->width == texture->width && rect->height == texture->height;
+  const std::size_t packed = static_cast<std::size_t>(texture->width) * static_cast<std::size_t>(texture->height) *
+                             static_cast<std::size_t>(lamps::texel_bytes(texture->format));
+  UploadKey key(texture->width, texture->height, texture->format, pixels, packed);
+  if (r.lamp_textures.detection && full) lit_classify(*texture, pixels, pitch, key);
+  if (r.pack_folders[0] != '\0') {
+    if (pack_lookup(id, *texture, *rect, pixels, pitch, key)) return;
+    if (texture->shows_pack) {
+      pack_forget_picture(*texture);
+      gl::api.glBindTexture(GL_TEXTURE_2D, texture->name);
+      allocate_level0(texture->width, texture->height);
+      texture->stored_width = texture->width;
+      texture->stored_height = texture->height;
+      texture->mips_stale = true;
+    }
+  }
   const auto* source = static_cast<const std::uint8_t*>(pixels) + static_cast<std::int64_t>(skip_y) * pitch;
   const gl::Functions& g = gl::api;
   if (paletted(texture->format)) {
@@ -289,6 +307,7 @@ void video_texture_destroy(std::uint32_t id) {
   Texture* texture = live_texture(id);
   if (texture == nullptr) return;
   flush_draws();
+  pack_forget_picture(*texture);
   gl::api.glDeleteTextures(1, &texture->name);  // the name does not go back to the pool
   *texture = Texture{};
 }

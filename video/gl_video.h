@@ -101,4 +101,11 @@ bool pn_hal_sdl_video_gl_driver_message(char* buffer, int size);
 // dither, whose effects read_back does not show); 1 with `image` filled.
 int pn_hal_sdl_video_gl_capture_shown(PnHalImage* image);
 
+// The atmosphere sink: copies the record (the first one builds the atmosphere
+// program). The cover sink: the level's cover map, for wet ground and snow.
+void pn_hal_sdl_video_gl_atmosphere(const PnHalAtmosphere* atmosphere);
+void pn_hal_sdl_video_gl_cover(const PnHalCoverMap* cover);
+// Turns lamp detection on with the lamp-texture list's text (null or empty: no overrides).
+void pn_hal_sdl_video_gl_lit_textures(const char* text);
+
 }  // namespace plankrun::video

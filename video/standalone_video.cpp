@@ -15,6 +15,7 @@
 #include "platform/environment.h"
 #include "platform/library.h"
 #include "shared/kit_abi/kit_abi.h"
+#include "video/atmosphere_start.h"
 #include "video/diag_profiler.h"
 #include "video/frame_dump.h"
 #include "video/standalone_diag.h"
@@ -310,6 +311,7 @@ bool start(void* game) {
   const bool record = video_dir.has_value() && !env("PN_VIDEO_NORECORD").has_value();
   frame_dump_configure(dump);
   x.set_draw_output(record ? 1 : 0, record ? &on_present : nullptr, nullptr);
+  if (options != nullptr) start_atmosphere(game);
 
   std::printf("video: %s, frames to %s; window %s, input %s, audio %s, clock %s\n",
               options != nullptr ? "SDL GL (recorded)" : "recorded only (no renderer)",

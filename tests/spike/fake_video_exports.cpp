@@ -24,6 +24,8 @@ const char* name_of(const char* const* table) { return table != nullptr ? *table
 
 }  // namespace
 
+void fake_atmosphere_frame(std::uint32_t texture);
+
 void fake_video_frames() {
   const char* text = std::getenv("FAKE_FRAMES");
   const int frames = text != nullptr ? std::atoi(text) : 0;
@@ -39,6 +41,7 @@ void fake_video_frames() {
                               {100, 0, 0, 1, 0xFFFFFFFFu, 0xFF000000u, 1, 0},
                               {0, 100, 0, 1, 0xFFFFFFFFu, 0xFF000000u, 0, 1}};
     g_video->draw(&state, PN_PRIM_TRIANGLES, v, 3);
+    fake_atmosphere_frame(texture);
     g_video->present();
     g_video->texture_destroy(texture);
     if (g_on_present != nullptr) g_on_present(static_cast<std::uint32_t>(frame), nullptr);
@@ -99,3 +102,55 @@ PN_EXPORT void pn_standalone_set_display(std::int32_t width, std::int32_t height
 
 PN_EXPORT std::int32_t pn_standalone_take_screenshot_hotkey() { return 0; }
 PN_EXPORT std::uint64_t pn_standalone_limiter_wait_us() { return 0; }
+
+// The atmosphere sinks: each frame hands a neutral record of level 1 (camera
+// at the origin, focal length 100), the first frame also a 2 x 2 cover map,
+// and the frame's texture, uploaded white, is drawn as a lamp quad.
+namespace {
+PnHalAtmosphereSink g_atmosphere = nullptr;
+PnHalCoverSink g_cover = nullptr;
+bool g_cover_sent = false;
+}  // namespace
+
+PN_EXPORT void pn_standalone_set_atmosphere_sink(PnHalAtmosphereSink sink) {
+  g_atmosphere = sink;
+  fake_log(sink != nullptr ? "fake: atmosphere sink set" : "fake: atmosphere sink cleared");
+}
+
+PN_EXPORT void pn_standalone_set_cover_sink(PnHalCoverSink sink) {
+  g_cover = sink;
+  fake_log(sink != nullptr ? "fake: cover sink set" : "fake: cover sink cleared");
+}
+
+void fake_atmosphere_frame(std::uint32_t texture) {
+  if (g_atmosphere == nullptr) return;
+  if (g_cover != nullptr && !g_cover_sent) {
+    const std::int16_t heights[4] = {0x7FFF, 0x7FFF, 0x7FFF, 0x7FFF};
+    const PnHalCoverMap cover{1, 2, 2, 0.0f, 0.0f, 50.0f, heights};
+    g_cover(&cover);
+    g_cover_sent = true;
+  }
+  PnHalAtmosphere a{};
+  for (int layer = 0; layer < 3; ++layer) {
+    for (int i = 0; i < 4; ++i) a.grade[layer][i] = 1.0f;
+    a.tone[layer][0] = 1.0f;
+  }
+  a.lit[3] = 1.0f;
+  a.view_inv[0][0] = a.view_inv[1][1] = a.view_inv[2][2] = 1.0f;
+  a.proj[0] = 100.0f;
+  a.proj[1] = 320.0f;
+  a.proj[2] = 240.0f;
+  a.level = 1;
+  g_atmosphere(&a);
+  const std::uint32_t white[4] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
+  const PnHalRect whole{0, 0, 2, 2};
+  g_video->texture_update(texture, &whole, white, 8);
+  PnHalDrawState state{};
+  state.texture = texture;
+  state.flags = PN_DRAW_ATMOSPHERE | PN_DRAW_PERSPECTIVE;
+  const PnHalVertex fan[4] = {{100, 100, 0.5f, 0.5f, 0xFFFFFFFFu, 0xFF000000u, 0, 0},
+                              {120, 100, 0.5f, 0.5f, 0xFFFFFFFFu, 0xFF000000u, 1, 0},
+                              {120, 120, 0.5f, 0.5f, 0xFFFFFFFFu, 0xFF000000u, 1, 1},
+                              {100, 120, 0.5f, 0.5f, 0xFFFFFFFFu, 0xFF000000u, 0, 1}};
+  g_video->draw(&state, PN_PRIM_FAN, fan, 4);
+}

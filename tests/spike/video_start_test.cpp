@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "shared/hal/pn_hal.h"
+#include "shared/hal/texture_key_text.h"
 #include "tests/spike/spike_process.h"
 #include "tests/support/temp_dir.h"
 
@@ -271,6 +273,30 @@ TEST(VideoStart, TheDiagnosticsAnnounceThemselvesAndSumUpAtExit) {
   EXPECT_TRUE(contains(r.out, "driver messages; every frame is timed")) << r.out;
   EXPECT_TRUE(contains(r.out, " samples written to " + raw + "\n")) << r.out;
   EXPECT_TRUE(std::filesystem::exists(raw + ".times"));
+}
+
+TEST(VideoStart, WithTheAtmosphereTheSinksAreInstalledAndTheLampListIsRead) {
+  VideoRun run(true);
+  run.env["FAKE_FRAMES"] = "2";
+  const std::uint32_t white[4] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
+  const std::string lamps = (run.dir / "lamps.txt").string();
+  write_file(lamps, "+" + hal::texture_key_text(pn_hal_texture_key(2, 2, PN_TEXTURE_BGRA8888, white, sizeof white)) +
+                        "\n");
+  run.env["PN_LIT_TEXTURES"] = lamps;
+  ProgramResult r = run.run();
+  ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_FALSE(contains(r.out, "fake: atmosphere sink")) << "nothing without PN_ATMOSPHERE";
+
+  run.env["PN_ATMOSPHERE"] = "hour=21";
+  r = run.run();
+  ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_TRUE(contains(r.out, "kit: fake: atmosphere sink set\n")) << r.out;
+  EXPECT_TRUE(contains(r.out, "kit: fake: cover sink set\n"));
+  EXPECT_TRUE(contains(r.out, "video: cover map of level 1, 2x2 cells of 50\n")) << r.out;
+  const std::size_t built = r.out.find("video: atmosphere program built\n");
+  ASSERT_NE(built, std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("video: atmosphere program built\n", built + 1), std::string::npos) << "built once";
+  EXPECT_TRUE(contains(r.out, "video: lit lamps 1 (level 1)\n")) << "the lamp list named the fake's texture";
 }
 
 }  // namespace

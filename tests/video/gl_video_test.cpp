@@ -15,6 +15,7 @@
 #include "video/gl_driver_messages.h"
 #include "video/sdl_api.h"
 #include "video/sdl_window.h"
+#include "tests/video/gl_window_fixture.h"
 
 namespace plankrun::video {
 namespace {
@@ -26,20 +27,8 @@ constexpr std::uint32_t kRed = 0xFFFF0000u;
 constexpr std::uint32_t kGreen = 0xFF00FF00u;
 constexpr std::uint32_t kBlue = 0xFF0000FFu;
 
-class GlVideo : public ::testing::Test {
+class GlVideo : public testing::GlWindow {
  protected:
-  static void SetUpTestSuite() {
-    ASSERT_EQ(pn_sdl_load(nullptr, nullptr), 1);
-    ASSERT_TRUE(pn_sdl_api.SDL_Init(sdl::kInitVideo));
-    pn_hal_sdl_window_request_opengl(1);
-    pn_hal_sdl_video_gl_hints();
-    const PnHalWindowDesc desc{"gl test", 640, 480, PN_WINDOW_HIDDEN};
-    ASSERT_EQ(pn_hal_sdl_window.create(&desc), 1) << pn_sdl_api.SDL_GetError();
-  }
-  static void TearDownTestSuite() {
-    pn_hal_sdl_window.destroy();
-    pn_sdl_api.SDL_Quit();
-  }
   void TearDown() override {
     video.shutdown();
     unsetenv("PN_GL_BATCH");

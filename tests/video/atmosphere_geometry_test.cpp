@@ -1,0 +1,121 @@
+// The atmosphere view's geometry: unprojection, the sample points of lamp
+// draws, the merged lamp table, the lamps shown and the sky band.
+#include "video/atmosphere_geometry.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace plankrun::video::atmos {
+namespace {
+
+// Camera at the origin looking down +z, focal length 100, centre (320, 240).
+PnHalAtmosphere straight_view() {
+  PnHalAtmosphere view{};
+  view.view_inv[0][0] = view.view_inv[1][1] = view.view_inv[2][2] = 1.0f;
+  view.proj[0] = 100.0f;
+  view.proj[1] = 320.0f;
+  view.proj[2] = 240.0f;
+  view.lit[3] = 1.0f;
+  return view;
+}
+
+// A fan whose world corners are (x, y) .. (x + w, y + h) at depth 200 (rhw 0.5).
+std::vector<PnHalVertex> world_quad(float x, float y, float w, float h) {
+  const auto at = [](float wx, float wy) { return PnHalVertex{wx / 2 + 320, wy / 2 + 240, 0.5f, 0.5f, 0, 0, 0, 0}; };
+  return {at(x, y), at(x + w, y), at(x + w, y + h), at(x, y + h)};
+}
+
+std::vector<Vec3> samples(const std::vector<PnHalVertex>& v, std::uint32_t primitive = PN_PRIM_FAN) {
+  std::vector<Vec3> out;
+  lamp_samples(straight_view(), primitive, v.data(), static_cast<std::uint32_t>(v.size()), out);
+  return out;
+}
+
+TEST(AtmosphereGeometry, UnprojectsThroughTheInverseView) {
+  PnHalAtmosphere view = straight_view();
+  view.view_pos[0] = 1000.0f;
+  const Vec3 p = unproject(view, 330.0f, 230.0f, 0.5f);
+  EXPECT_FLOAT_EQ(p.x, 1020.0f);
+  EXPECT_FLOAT_EQ(p.y, -20.0f);
+  EXPECT_FLOAT_EQ(p.z, 200.0f);
+}
+
+TEST(AtmosphereGeometry, QuadsAreSampledOnAGridOfUpToFourByFourAndTrianglesAtTheirCentroid) {
+  const struct {
+    float w, h;
+    std::size_t points;
+  } cases[] = {{100, 100, 1}, {449, 449, 1}, {450, 100, 2}, {1000, 100, 3}, {5000, 5000, 16}, {6001, 10, 0}};
+  for (const auto& c : cases) EXPECT_EQ(samples(world_quad(0, 0, c.w, c.h)).size(), c.points) << c.w << "x" << c.h;
+  const std::vector<Vec3> one = samples(world_quad(0, 0, 100, 60));
+  ASSERT_EQ(one.size(), 1u);
+  EXPECT_NEAR(one[0].x, 50.0f, 1e-3);
+  EXPECT_NEAR(one[0].y, 30.0f, 1e-3);
+
+  std::vector<PnHalVertex> list = world_quad(0, 0, 90, 90);
+  list.resize(3);
+  const std::vector<Vec3> centroid = samples(list, PN_PRIM_TRIANGLES);
+  ASSERT_EQ(centroid.size(), 1u);
+  EXPECT_NEAR(centroid[0].x, 60.0f, 1e-3);
+  list[1].rhw = 0.0f;  // behind the camera
+  EXPECT_TRUE(samples(list, PN_PRIM_TRIANGLES).empty());
+  std::vector<PnHalVertex> fan5 = world_quad(0, 0, 90, 90);
+  fan5.push_back(fan5[0]);
+  EXPECT_EQ(samples(fan5).size(), 1u);  // a fan that is no quad gives its first triangle
+}
+
+TEST(AtmosphereGeometry, LampsWithin140UnitsMergeAndTheTableHoldsAt768) {
+  std::vector<Lamp> lamps;
+  EXPECT_TRUE(add_lamp(lamps, {0, 0, 0}, {1, 1, 1}));
+  EXPECT_FALSE(add_lamp(lamps, {100, 0, 0}, {1, 1, 1}));
+  EXPECT_FALSE(add_lamp(lamps, {0, 139.9f, 0}, {1, 1, 1}));
+  EXPECT_TRUE(add_lamp(lamps, {200, 0, 0}, {1, 1, 1}));
+  EXPECT_EQ(lamps.size(), 2u);
+  for (int i = 2; lamps.size() < kMaxLamps; ++i) ASSERT_TRUE(add_lamp(lamps, {1000.0f * i, 0, 0}, {1, 1, 1}));
+  EXPECT_FALSE(add_lamp(lamps, {-5000, 0, 0}, {1, 1, 1}));
+}
+
+TEST(AtmosphereGeometry, TheEightNearestLampsAreShownWithScaledColours) {
+  std::vector<Lamp> lamps;
+  for (int i = 12; i >= 0; --i) lamps.push_back({{500.0f * i, 0, 0}, {1.0f, 0.5f, 0.0f}});
+  PnHalAtmosphere view = straight_view();
+  view.lit[3] = 0.5f;
+  std::array<float, 4 * kShown> at{}, colour{};
+  ASSERT_EQ(choose_shown(lamps, view, at, colour), 8);
+  for (int k = 0; k < 8; ++k) {
+    EXPECT_FLOAT_EQ(at[4 * k], 500.0f * k);
+    EXPECT_FLOAT_EQ(at[4 * k + 3], 650.0f);
+  }
+  EXPECT_FLOAT_EQ(colour[0], (0.7f + 0.27f) * 0.2f);
+  EXPECT_FLOAT_EQ(colour[1], (0.35f + 0.27f) * 0.88f * 0.2f);
+  EXPECT_FLOAT_EQ(colour[2], 0.27f * 0.7f * 0.2f);
+  lamps.resize(3);
+  EXPECT_EQ(choose_shown(lamps, view, at, colour), 3);
+}
+
+TEST(AtmosphereGeometry, TheSkyBandTakesTheElevationsOfASkyDrawsEdges) {
+  std::array<float, 2 * kSectors> empty{};
+  for (int i = 0; i < kSectors; ++i) empty[2 * i] = 10.0f, empty[2 * i + 1] = -10.0f;
+  std::array<float, 2 * kSectors> band = empty;
+  const PnHalAtmosphere view = straight_view();
+  // A thin triangle just left of straight ahead, from the horizon to 100 pixels up: elevations 0 .. 0.707.
+  const PnHalVertex tri[3] = {{318, 240, 0, 1, 0, 0, 0, 0}, {318, 140, 0, 1, 0, 0, 0, 0}, {319, 140, 0, 1, 0, 0, 0, 0}};
+  harvest_sky(view, PN_PRIM_TRIANGLES, tri, 3, band);
+  // Straight ahead is +z: atan2(1, 0) + pi over 2 pi puts it three quarters of the way round.
+  const int ahead = 96;
+  EXPECT_NEAR(band[2 * ahead], 0.0f, 1e-5);
+  EXPECT_NEAR(band[2 * ahead + 1], 0.7071f, 1e-3);
+  for (int i = 0; i < kSectors; ++i) {
+    if (i != ahead) {
+      EXPECT_EQ(band[2 * i], 10.0f) << i;
+    }
+  }
+  PnHalVertex behind[3] = {tri[0], tri[1], tri[2]};
+  behind[0].rhw = -1.0f;
+  std::array<float, 2 * kSectors> untouched = empty;
+  harvest_sky(view, PN_PRIM_FAN, behind, 3, untouched);
+  EXPECT_EQ(untouched, empty);
+}
+
+}  // namespace
+}  // namespace plankrun::video::atmos
