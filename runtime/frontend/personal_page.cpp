@@ -66,7 +66,7 @@ constexpr std::uint32_t kPresets = 0x526B80, kPresetSize = 128, kPresetName = 48
 constexpr std::uint32_t kAssertNoNameRow = 0x527A04, kAssertTypingWord = 0x5278D4, kAssertStatSet = 0x527A44,
                         kAssertToggle = 0x527A38, kAssertPresetName = 0x527A68, kAssertPresetSecond = 0x527A50;
 
-constexpr std::uint32_t kRowSize = 256, kNumberSize = 276, kTextSize = 84, kEntrySize = 884, kPictureSize = 44;
+constexpr std::uint32_t kListSize = 848, kRowSize = 256, kNumberSize = 276, kTextSize = 84, kEntrySize = 884, kPictureSize = 44;
 constexpr std::uint32_t kListDraw = 3, kListSnap = 4, kListNavigate = 5;
 constexpr std::int32_t kValueX = 160, kNameWidth = 165, kSeparatorWidth = 224;
 constexpr std::int32_t kNumberLow = 5, kNumberHigh = 55, kBodyLow = 70, kBodyHigh = 145, kBodyStep = 5;
@@ -119,7 +119,8 @@ std::uint32_t CreateScreens::personal_construct(std::uint32_t page, std::int32_t
 void CreateScreens::personal_build_list(std::uint32_t page) {
   auto& memory = screen.memory;
   MenuToolkit& menus = *screen.menus;
-  const std::uint32_t list = pages->page_list();
+  std::uint32_t list = screen.operator_new(kListSize);
+  if (list != 0) list = menus.scroll_construct(list, 42, 47, 239, 150, 0, 3, 6, 1);
   set_word_at(memory, page + kList, list);
   const std::uint32_t a = pages->new_properties(kFontA, 2, 3);
   const std::uint32_t b = pages->new_properties(kFontB, 1, 3);
