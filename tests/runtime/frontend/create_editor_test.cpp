@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/runtime/frontend/create_pages_arena.h"
+#include "tests/support/native_rows.h"
 
 namespace plankrun::testing {
 namespace {
@@ -60,6 +61,28 @@ class Editor : public CreatePagesArena {
   std::int32_t placed(std::uint32_t i) const { return a.i32(kCustomRecord + 44 + 4 * i); }
   std::uint32_t preview() const { return field(868); }
 };
+
+TEST(CreateEditorRows, EveryRoutineHasItsRowAtItsRetailAddress) {
+  expect_native_rows({
+      {0x4271A0, "CreateEditor_ScreenCall", 0, 2},       {0x4271C0, "CreateEditor_Construct", 2, 2},
+      {0x4277E0, "CreateEditor_ScalarDelete", 2, 1},     {0x427800, "CreateEditor_Destroy", 2, 0},
+      {0x427920, "CreateEditor_SetupScene", 2, 0},       {0x427BE0, "CreateEditor_LoadFonts", 2, 0},
+      {0x427DC0, "CreateEditor_SetPage", 2, 1},          {0x427E40, "CreateEditor_UpdateFrame", 2, 0},
+      {0x4280D0, "CreateEditor_ChangeBuild", 2, 0},      {0x4281E0, "CreateEditor_Draw", 2, 2},
+      {0x4282D0, "CreateEditor_Update", 2, 0},           {0x4283F0, "CreateEditor_ShowButtons", 2, 1},
+      {0x428420, "CreateEditor_Run", 0, 2},              {0x42B4C0, "AppearancePage_HighlightFirst", 2, 0},
+      {0x4288A0, "PersonalPage_Construct", 2, 2},        {0x428C80, "PersonalPage_Delete", 2, 1},
+      {0x428CA0, "PersonalPage_BuildList", 2, 0},        {0x4292D0, "PersonalPage_Destroy", 2, 0},
+      {0x4293B0, "PersonalPage_Poll", 2, 0},             {0x429680, "PersonalPage_Update", 2, 0},
+      {0x429910, "PersonalPage_Draw", 2, 2},             {0x429CD0, "PersonalPage_HighlightFirst", 2, 0},
+      {0x429CE0, "PersonalPage_IsTyping", 2, 0},         {0x429CF0, "PersonalPage_ApplyPresetName", 2, 0},
+      {0x4B5BA0, "StatEdit_ScreenCall", 0, 2},           {0x4B7430, "StatEdit_Construct", 2, 0},
+      {0x4B77B0, "StatEdit_ScalarDelete", 2, 1},         {0x4B77D0, "StatEdit_Destroy", 2, 0},
+      {0x4B7960, "StatEdit_LoadFonts", 2, 0},            {0x4B7B50, "StatEdit_SetupScene", 2, 0},
+      {0x4B7F40, "StatEdit_Draw", 2, 2},                 {0x4B8020, "StatEdit_UpdateSkater", 2, 0},
+      {0x4B8080, "StatEdit_Step", 2, 0},                 {0x4B8090, "StatEdit_Run", 0, 0},
+  });
+}
 
 TEST_F(Editor, TheStepWalksThePagesAndLeavesOnlyFromTheEnds) {
   struct Case {

@@ -236,6 +236,23 @@ TEST_F(PersonalPage, TheArrowsBlinkBesideTheHighlightedPictureRow) {
   }
 }
 
+TEST_F(PersonalPage, APageWithoutItsBlocksWritesNothingNearZero) {
+  for (const std::uint32_t refused : {848u, 380u, 884u}) {
+    refused_ = {refused};
+    guard_low();
+    method(kConstruct, kPage, 0, 0);
+    direction(1);
+    method(kUpdate, kPage);
+    method(kDraw, kPage, 0, 0);
+    press_back();
+    EXPECT_EQ(poll(), 2u) << "refused " << refused;
+    if (refused == 380) {
+      EXPECT_EQ(item(0) | item(9), 0u) << "no items without their properties";
+    }
+    EXPECT_TRUE(low_untouched()) << "refused " << refused;
+  }
+}
+
 TEST_F(PersonalPage, HighlightFirstAndDeleteReachTheListAndEveryPart) {
   highlight(-1);
   method(kHighlightFirst, kPage);
