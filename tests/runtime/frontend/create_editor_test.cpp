@@ -203,6 +203,20 @@ TEST_F(Editor, TheRunsEndSettlesTheCustomSkatersRecord) {
   }
 }
 
+TEST_F(Editor, ABackPressOnThePersonalPageLeavesTheEditorBackward) {
+  dispatch(kPersonalPoll);  // the personal page's own poll reads the press
+  put_u32(kArguments, 0);
+  put_u32(0x53A3B8, text("zero"));
+  on_call = [this](const SeenCall& call, int) {
+    if (call.name == "engine_00489a10" && count("engine_00489a10") == 2) press_back();
+  };
+  EXPECT_EQ(call(kScreenCall, kArguments, kResult), 0xFFFFFFFFu);
+  EXPECT_EQ(u32(kResult), 0xFFFFFFFFu);
+  EXPECT_EQ(count(engine(kPersonalPoll)), 2) << "left on the second frame";
+  EXPECT_EQ(sounds().back(), 147u);
+  EXPECT_EQ(args_of(engine(0x4B32F0)).front(), (Words{3, 1, 0})) << "the preview animation released";
+}
+
 TEST_F(Editor, AScreenThatCannotBeAllocatedLeavesThroughTheBackedOutExit) {
   refuse(996);
   put_u32(kArguments, 0);
