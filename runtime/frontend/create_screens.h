@@ -6,6 +6,8 @@
 // widgets through the screen part.
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "runtime/create/create_spool.h"
@@ -14,6 +16,8 @@
 #include "runtime/skater/skater_manager.h"
 
 namespace plankrun::runtime::frontend {
+
+class SkaterWindows;
 
 class CreateScreens {
  public:
@@ -63,6 +67,88 @@ class CreateScreens {
   skater::SkaterManager* skaters;  // the screens' own roster
   create::CreateSpool* spool;      // lays the screens' texts out
   SkaterWindowHelpers* helpers;
+
+ public:
+  // ==== The 3-D skater preview of the screens that show the active player's
+  // skater turning (preview_scene.cpp). The scene: the shared preview
+  // animation into the animation slot, the first view camera and the fog,
+  // an animated object (0 when no storage could be had) into the object
+  // slot, lit by the light record, given the custom skater's or the
+  // built-in character's model, whose region goes into the model slot.
+  void preview_scene(std::uint32_t animation_slot, std::uint32_t model_slot, std::uint32_t object_slot,
+                     std::uint32_t light);
+  // The object turned by the held turn buttons of the player's pad: +60 and
+  // -60 angle units a frame, wrapping.
+  void preview_turn(std::uint32_t object, std::uint32_t pad);
+  // One frame of the preview: its animation, the first pad's turning, the
+  // custom skater's texture spooler.
+  void preview_advance(std::uint32_t object);
+  // The view record refreshed from the screen size, then the render pass.
+  void preview_render(std::uint32_t object, std::uint32_t view);
+  // The render pass of the object through the first view camera.
+  void begin_preview_pass(std::uint32_t object, std::uint32_t view);
+  // The release: the animation region and the object, then the custom
+  // skater object or the model region.
+  void preview_release_object(std::uint32_t animation_slot, std::uint32_t object_slot);
+  void preview_release_model(std::uint32_t model_slot);
+  // The name a built-in model's region is filed under: the model name cut
+  // to 31 characters, its first character the digit of the player.
+  static std::string preview_region_name(const std::string& model, std::uint32_t player);
+
+  // ==== The stat editor: the stat page beside the player's turning skater
+  // (stat_editor.cpp).
+  std::uint32_t stat_screen_call(std::uint32_t unused, std::uint32_t result);  // 0x4B5BA0
+  // 0x4B8090 StatEdit_Run: 0, or -1 when backed out (also when the screen
+  // could not be allocated).
+  std::uint32_t stat_run();
+  std::uint32_t stat_construct(std::uint32_t object);                      // 0x4B7430
+  void stat_setup_scene(std::uint32_t object);                             // 0x4B7B50
+  void stat_load_fonts(std::uint32_t object);                              // 0x4B7960
+  std::uint32_t stat_delete(std::uint32_t object, std::uint32_t flags);    // 0x4B77B0
+  void stat_destroy(std::uint32_t object);                                 // 0x4B77D0
+  void stat_draw(std::uint32_t object, std::int32_t x, std::int32_t y);   // 0x4B7F40
+  void stat_update_skater(std::uint32_t object);                           // 0x4B8020
+  std::uint32_t stat_step(std::uint32_t object);                           // 0x4B8080
+  // A screen's background sprite released and its block freed; nothing for 0.
+  void destroy_background(std::uint32_t sprite);
+
+  // ==== The personal page's object: built with its list, torn down
+  // (personal_page.cpp); the page itself runs on SkaterWindows.
+  std::uint32_t personal_construct(std::uint32_t page, std::int32_t x, std::int32_t y);  // 0x4288A0
+  void personal_build_list(std::uint32_t page);                                          // 0x428CA0
+  std::uint32_t personal_delete(std::uint32_t page, std::uint32_t flags);                // 0x428C80
+  void personal_destroy(std::uint32_t page);                                             // 0x4292D0
+
+  // ==== The create-a-skater editor: the personal, appearance, stat and
+  // trick pages over the turning custom skater (create_editor.cpp,
+  // create_editor_frame.cpp, create_editor_scene.cpp).
+  // 0x4271A0 CreateEditor_ScreenCall: word 0 of the argument record is the
+  // first page; the run's answer is stored at `result`.
+  std::uint32_t editor_screen_call(std::uint32_t arguments, std::uint32_t result);
+  // 0x428420 CreateEditor_Run: 0 finished, -1 backed out.
+  std::uint32_t editor_run(std::uint32_t first_page, std::uint32_t single_page);
+  std::uint32_t editor_construct(std::uint32_t screen_object, std::uint32_t first_page,
+                                 std::uint32_t single_page);                            // 0x4271C0
+  void editor_setup_scene(std::uint32_t screen_object);                                  // 0x427920
+  void editor_load_fonts(std::uint32_t screen_object);                                   // 0x427BE0
+  std::uint32_t editor_delete(std::uint32_t screen_object, std::uint32_t flags);         // 0x4277E0
+  void editor_destroy(std::uint32_t screen_object);                                      // 0x427800
+  void editor_set_page(std::uint32_t screen_object, std::uint32_t page);                 // 0x427DC0
+  // 0x4280D0 CreateEditor_ChangeBuild: the stats re-based on a changed stat
+  // set, with the placed free points kept and capped at 10.
+  void editor_change_build(std::uint32_t screen_object);
+  void appearance_highlight_first(std::uint32_t page);                                   // 0x42B4C0
+  void editor_update_frame(std::uint32_t screen_object);                                 // 0x427E40
+  void editor_show_buttons(std::uint32_t screen_object, std::uint32_t show);             // 0x4283F0
+  void editor_draw(std::uint32_t screen_object, std::int32_t x, std::int32_t y);        // 0x4281E0
+  std::uint32_t editor_update(std::uint32_t screen_object);                              // 0x4282D0: 0, 1, 2
+  // The first pass of the editor's draw: the preview at the origin under
+  // the camera the appearance page places (create_editor_scene.cpp).
+  void editor_render_preview(std::uint32_t screen_object);
+
+  // The page kit whose list and style-block helpers the pages' objects are
+  // built with (set by the screens' aggregate).
+  SkaterWindows* pages = nullptr;
 };
 
 }  // namespace plankrun::runtime::frontend

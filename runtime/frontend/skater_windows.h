@@ -161,6 +161,27 @@ class SkaterWindows {
   // block 0.
   void fill_properties(std::uint32_t block, std::uint32_t font, std::uint32_t word8, std::uint32_t word12,
                        bool set_scale);
+
+ public:
+  // ==== The personal page: names, number, stat set, toggle and body of the
+  // current custom skater (personal_page.cpp).
+  // 0x4293B0 PersonalPage_Poll: 0 stay, 1 leave forward, 2 leave back; while
+  // typing, the name entry's answer.
+  std::uint32_t personal_poll(std::uint32_t page);
+  void personal_update(std::uint32_t page);                                 // 0x429680
+  void personal_draw(std::uint32_t page, std::int32_t x, std::int32_t y);  // 0x429910
+  // 0x429CF0 PersonalPage_ApplyPresetName: 1 when the first name matched a
+  // name preset, whose number the number row then shows.
+  std::uint32_t personal_apply_preset_name(std::uint32_t page);
+  void personal_highlight_first(std::uint32_t page);   // 0x429CD0
+  std::uint32_t personal_is_typing(std::uint32_t page);  // 0x429CE0
+  // The weight the page shows for a record's body byte: b * b * 180 / 10000,
+  // halved when the record asks for it.
+  std::uint32_t personal_weight(std::uint32_t record);
+
+  // The create-a-skater screens build the pages' lists and style blocks
+  // with the helpers above.
+  friend class CreateScreens;
 };
 
 }  // namespace plankrun::runtime::frontend

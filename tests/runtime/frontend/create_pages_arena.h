@@ -78,6 +78,19 @@ class CreatePagesArena : public ScreenVisitArena {
   }
   // The menu direction the next pad polls answer.
   void direction(std::uint32_t d) { a.host.answers["pad_edges"] = d; }
+  // The retail texts and names the stat page and its budget window read.
+  void lay_stat_page_texts() {
+    for (std::uint32_t i = 0; i < 10; ++i) text_word(0x52E80C + 4 * i, "STAT " + std::to_string(i));
+    for (const std::uint32_t word : {0x52E800u, 0x52E804u, 0x52E38Cu}) text_word(word, "LABEL");
+    text_word(0x52E808, "%d spent on %d point%s");
+    text_word(0x52E390, "No points placed");
+    text_word(0x52E394, "%d point%s placed");
+    text_word(0x52E398, "%s, %d point%s left");
+    for (const std::uint32_t name : {0x527C68u, 0x52D84Cu, 0x525908u, 0x5258F8u, 0x52B780u, 0x527960u, 0x52796Cu,
+                                     0x526ACCu}) {
+      a.put_text(name, "NAME");
+    }
+  }
 };
 
 }  // namespace plankrun::testing

@@ -26,16 +26,7 @@ constexpr std::uint32_t kPage = 0x20100000;
 class StatPage : public CreatePagesArena {
  protected:
   StatPage() {
-    for (std::uint32_t i = 0; i < 10; ++i) text_word(0x52E80C + 4 * i, "STAT " + std::to_string(i));
-    for (const std::uint32_t word : {0x52E800u, 0x52E804u, 0x52E38Cu}) text_word(word, "LABEL");
-    text_word(0x52E808, "%d spent on %d point%s");
-    text_word(0x52E390, "No points placed");
-    text_word(0x52E394, "%d point%s placed");
-    text_word(0x52E398, "%s, %d point%s left");
-    for (const std::uint32_t name : {0x527C68u, 0x52D84Cu, 0x525908u, 0x5258F8u, 0x52B780u, 0x527960u, 0x52796Cu,
-                                     0x526ACCu}) {
-      a.put_text(name, "NAME");
-    }
+    lay_stat_page_texts();
     // Stat set 0 adds nothing, stat set 1 one to each stat, set 2 one to stat 0 only.
     put_u32(0x539E10, 0x20060000);
     put_u32(0x539E14, 0x20060010);

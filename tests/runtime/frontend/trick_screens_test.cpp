@@ -563,7 +563,7 @@ TEST_F(TrickScreensTest, TheScreenRunsUntilBackAndPutsEverythingBack) {
 
 TEST_F(TrickScreensTest, LeavingWithACustomSkaterDeletesItInsteadOfTheModelRegion) {
   put_u32(0x53A514, 2);
-  put_u32(0x568648, 0x20900000);
+  a.host.answers[engine(0x423800)] = 0x20900000;  // the preview scene's custom skater
   a.put<std::uint8_t>(kAccept, 0);
   on_call = [this](const SeenCall& call) {
     if (call.name == engine(0x45E8E0)) a.put<std::uint8_t>(kBack, 1);
