@@ -437,6 +437,19 @@ const std::array<LiveCall, kLiveCallCount> kLiveCalls{{
     {"engine_004208a0", 0x4208A0, 2, 3, 0, 0, false},
     {"engine_00422d80", 0x422D80, 2, 4, 0, 0, false},
     {"engine_00421410", 0x421410, 2, 0, 0, 0, false},
+    // The custom skater select and save screens: the fade and leak check
+    // after the run, the memory-card screen's set-ups and frames, the
+    // custom-skater slot merge and commit, and the background quad.
+    {"engine_004c8f10", 0x4C8F10, 0, 2, 0, 0, false},
+    {"engine_0046f480", 0x46F480, 0, 0, 0, 0, false},
+    {"engine_0047a6c0", 0x47A6C0, 0, 3, 0, 0, false},
+    {"engine_0047a0b0", 0x47A0B0, 0, 3, 0, 0, false},
+    {"engine_0047ac60", 0x47AC60, 0, 0, 0, 0, false},
+    {"engine_0047ae10", 0x47AE10, 0, 1, 0, 0, false},
+    {"engine_0047ace0", 0x47ACE0, 0, 0, 0, 0, false},
+    {"engine_0042ef50", 0x42EF50, 2, 2, 0, 0, false},
+    {"engine_0042ef30", 0x42EF30, 2, 0, 0, 0, false},
+    {"engine_004d7990", 0x4D7990, 2, 3, 0, 0, false},
 }};
 
 const std::array<ServiceAddress, kServiceCount> kServices{{

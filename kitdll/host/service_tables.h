@@ -34,7 +34,7 @@ struct ServiceAddress {
 };
 
 inline constexpr std::size_t kVirtualServiceCount = 22;
-inline constexpr std::size_t kLiveCallCount = 390;
+inline constexpr std::size_t kLiveCallCount = 400;
 inline constexpr std::size_t kServiceCount = 74;
 
 extern const std::array<VirtualService, kVirtualServiceCount> kVirtualServices;

@@ -164,6 +164,8 @@ class SelectScreen {
   // `destroy`, then the object's block freed when bit 0 of the flags is set;
   // answers the object.
   std::uint32_t scalar_delete(std::uint32_t object, std::uint32_t flags, const SelectScreenParts& parts);
+  // The background sprite released and freed; a missing one is reported.
+  void release_background(std::uint32_t object);
 
   ScreenKit& screen;
 };
