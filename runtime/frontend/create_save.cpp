@@ -19,7 +19,6 @@ namespace plankrun::runtime::frontend {
 namespace {
 
 using core::views::global_byte;
-using core::views::set_global_byte;
 using core::views::set_word_at;
 using core::views::word_at;
 using namespace select_screen;
@@ -180,11 +179,7 @@ std::uint32_t CreateScreens::save_step(std::uint32_t object) {
     }
     return select.first_pad_direction();
   };
-  const auto take = [&](std::uint32_t button) {
-    if (global_byte(memory, trigger(kPad1, button)) == 0) return false;
-    set_global_byte(memory, trigger(kPad1, button), 0);
-    return true;
-  };
+  const auto take = [&](std::uint32_t button) { return take_press(memory, kPad1, button); };
 
   switch (word_at(memory, object + kState)) {
     case kMenu: {
@@ -194,9 +189,8 @@ std::uint32_t CreateScreens::save_step(std::uint32_t object) {
         screen.menus->vcall_list("list_v5", list, kListNavigate, {direction});
         screen.menus->vcall_list("list_v4", list, kListSnap);
       }
-      if (global_byte(memory, trigger(kPad1, kButtonConfirm)) != 0) {
+      if (take(kButtonConfirm)) {
         screen.sfx(kSoundConfirm);
-        take(kButtonConfirm);
         const std::uint32_t id = list != 0 ? screen.menus->list_highlighted_id(list) : 0xFFFFFFFFu;
         if (id == kLeaveId && box != 0) {
           confirm_highlight(box, kBoxNo);

@@ -21,14 +21,11 @@ namespace plankrun::runtime::frontend {
 
 namespace {
 
-using core::views::global_byte;
 using core::views::global_word;
-using core::views::set_global_byte;
 using core::views::set_word_at;
 using core::views::word_at;
 using namespace create_select;
 using select_screen::kPad1;
-using select_screen::trigger;
 
 constexpr std::uint32_t kLoadWords[] = {1, 0, 1};
 constexpr std::uint32_t kSaveWords[] = {18, 18, 1};
@@ -36,11 +33,9 @@ constexpr std::uint64_t kQuestionLimit = 256;
 constexpr std::uint32_t kBoxDelete = 0, kBoxUpdate = 2;
 constexpr std::int32_t kBothPads = -1;
 
-// Takes the press: true when its trigger byte was set, which is then cleared.
+// The first pad's press of the button taken: true when it was set.
 bool take(flat_memory::RetailMemory& memory, std::uint32_t button) {
-  if (global_byte(memory, trigger(kPad1, button)) == 0) return false;
-  set_global_byte(memory, trigger(kPad1, button), 0);
-  return true;
+  return select_screen::take_press(memory, kPad1, button);
 }
 
 bool is_slot(std::int32_t id) { return id >= 0 && id < 3; }
