@@ -11,8 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "runtime/bridge/faults.h"
 #include "runtime/frontend/format_text.h"
+#include "runtime/guest/create_select_view.h"
 #include "tests/runtime/frontend/create_select_arena.h"
+#include "tests/support/fault_text.h"
 #include "tests/support/native_rows.h"
 
 namespace plankrun::testing {
@@ -271,6 +274,20 @@ TEST_F(CreateSelect, QuestionsNameTheSlotAndTheLoadOverQuestionSitsLower) {
   EXPECT_EQ(text_at(u32(word(kLines + 12) + 40)), "REPLACE ANNA") << "the fourth line names the slot";
 }
 
+TEST_F(CreateSelect, AQuestionTooLongForTheScratchLineIsCutToItsLastByte) {
+  std::string format(250, 'R');
+  format += " %s?";
+  text_word(0x52E728, format);
+  build();
+  highlight(kSlotList, 2);
+  press_reset();
+  frame();
+  const std::string line = a.memory.cstring(0x7FF00400, 256);
+  EXPECT_EQ(line.size(), 255u);
+  EXPECT_EQ(line.substr(250), " CARL") << "the name is cut with the rest";
+  EXPECT_NE(word(kBox), 0u);
+}
+
 TEST_F(CreateSelect, ACardSlotIsMergedIntoTheCareerCopyWhichBecomesLiveAndIsKeptWhenNotSaved) {
   build();
   highlight(kSlotList, 2);
@@ -473,6 +490,25 @@ TEST_F(CreateSelect, DestroyFreesTheCopyTheListsTheirEntriesAndTheOpenQuestion) 
   EXPECT_EQ(args_of("operator_delete").back(), (Words{kObject}));
   EXPECT_GE(args_of("operator_delete").size(), 10u) << "lists, entries, blocks and the question";
   EXPECT_EQ(u32(kObject), 0x5184B4u) << "the window part is torn down last";
+}
+
+TEST_F(CreateSelect, TheScreenViewReachesItsNamedWordsAndFaultsOutsideTheArena) {
+  build();
+  highlight(kSlotList, 0);
+  press_reset();
+  frame();
+  const runtime::guest::RuntimeCreateScreensSelectObjectView view(a.memory, kObject);
+  EXPECT_NE(view.field_7b8(), 0u);
+  EXPECT_EQ(view.field_7b8(), word(kBox));
+  EXPECT_EQ(view.field_494(), word(kSlotList));
+  EXPECT_EQ(view.field_618(), word(kCardList));
+  view.set_field_7b4(3);
+  EXPECT_EQ(next(), 3u);
+  a.refuse(kObject + 0x7B4, kObject + 0x7BC);
+  EXPECT_EQ(fault_text<runtime::MemoryFault>([&] { view.set_field_7b4(0); }),
+            "retail memory write of 4 bytes at 0x201007b4 is outside every region");
+  EXPECT_EQ(fault_text<runtime::MemoryFault>([&] { (void)view.field_7b8(); }),
+            "retail memory read of 4 bytes at 0x201007b8 is outside every region");
 }
 
 }  // namespace
