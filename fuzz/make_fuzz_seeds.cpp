@@ -582,6 +582,22 @@ void add_custom_skater_data(Seeds& seeds) {
   seeds["custom_record"] = {record, record + table, std::string(128, 'x')};
 }
 
+// Career images whose custom slots hold a sound skater, a damaged one (a
+// name without its end, an unknown stat profile) and none.
+void add_card_skater_lists(Seeds& seeds) {
+  constexpr std::size_t kImageSize = 7620, kRecords = 0x56A488 - 0x568A68;
+  std::string image(kImageSize, '\0');
+  image[0] = 1;  // checked against the texture sets
+  image.replace(kRecords, 5, "DORA");
+  image[kRecords + 36] = 1;
+  image[kRecords + 38] = 1;
+  std::string damaged = image;
+  damaged.replace(kRecords + 128, 16, "ABCDEFGHIJKLMNOP");
+  damaged[kRecords + 128 + 36] = 0x7F;
+  damaged[kRecords + 128 + 38] = 1;
+  seeds["card_skater_list"] = {image, damaged, image.substr(0, kRecords + 40), std::string()};
+}
+
 void add_rgbs_chunks(Seeds& seeds) {
   const std::string found = build_chunk_run({{0x52454948, std::string(12, 'h')}, {kRgbsChunkTag, "rgbrgb"}});
   std::string wraps = build_chunk_run({{1, ""}}, false);
@@ -794,6 +810,7 @@ int main(int argc, char** argv) {
   add_park_models(seeds);
   add_rgbs_chunks(seeds);
   add_texture_packs(seeds);
+  add_card_skater_lists(seeds);
   for (const auto& [target, inputs] : seeds) {
     const fs::path folder = fs::path(argv[1]) / target;
     fs::remove_all(folder);

@@ -498,6 +498,18 @@ const std::array<LiveCall, kLiveCallCount> kLiveCalls{{
     {"engine_004e8460", 0x4E8460, 0, 2, 0, 0, false},
     {"engine_004f5390", 0x4F5390, 0, 2, 0, 0, false},
     {"engine_004f5430", 0x4F5430, 0, 1, 0, 0, false},
+    // The custom skater select and save screens: the fade and leak check
+    // after the run, the memory-card screen's set-ups and frames, the
+    // custom-skater slot merge and commit, and the background quad.
+    {"engine_004c8f10", 0x4C8F10, 0, 2, 0, 0, false},
+    {"engine_0047a6c0", 0x47A6C0, 0, 3, 0, 0, false},
+    {"engine_0047a0b0", 0x47A0B0, 0, 3, 0, 0, false},
+    {"engine_0047ac60", 0x47AC60, 0, 0, 0, 0, false},
+    {"engine_0047ae10", 0x47AE10, 0, 1, 0, 0, false},
+    {"engine_0047ace0", 0x47ACE0, 0, 0, 0, 0, false},
+    {"engine_0042ef50", 0x42EF50, 2, 2, 0, 0, false},
+    {"engine_0042ef30", 0x42EF30, 2, 0, 0, 0, false},
+    {"engine_004d7990", 0x4D7990, 2, 3, 0, 0, false},
 }};
 
 const std::array<ServiceAddress, kServiceCount> kServices{{

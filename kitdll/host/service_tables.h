@@ -34,7 +34,7 @@ struct ServiceAddress {
 };
 
 inline constexpr std::size_t kVirtualServiceCount = 22;
-inline constexpr std::size_t kLiveCallCount = 446;
+inline constexpr std::size_t kLiveCallCount = 455;
 inline constexpr std::size_t kServiceCount = 74;
 
 extern const std::array<VirtualService, kVirtualServiceCount> kVirtualServices;

@@ -63,6 +63,44 @@ class CreateScreens {
   std::uint32_t stat_page_delete(std::uint32_t page, std::uint32_t flags);                // 0x4B6060
   void stat_page_destroy(std::uint32_t page);                                             // 0x4B6080
 
+  // ==== The custom skater select screen: the three custom slots listed by
+  // number and name, chosen for the editor, reset to a default skater, or
+  // loaded from a career save on the memory card and the career saved again
+  // (create_select.cpp, create_select_flows.cpp).
+  // 0x42CD20: the exit and screen-call routines into the callback record.
+  void select_init_callbacks(std::uint32_t record);
+  // 0x42CD50: runs the screen and stores its answer at `result`; `args` is not read.
+  void select_screen_call(std::uint32_t args, std::uint32_t result);
+  // 0x42F100: 0 on to the editor with the chosen slot, -1 back to the main menu.
+  std::uint32_t select_run();
+  std::uint32_t select_construct(std::uint32_t object);                      // 0x42CD60
+  std::uint32_t select_delete(std::uint32_t object, std::uint32_t flags);    // 0x42DDA0
+  void select_destroy(std::uint32_t object);                                 // 0x42DDC0
+  void select_draw(std::uint32_t object, std::int32_t x, std::int32_t y);    // 0x42DF60
+  // 0x42E180: the state change, then the lists' labels and navigation or the open question.
+  void select_update_frame(std::uint32_t object);
+  // 0x42E9C0: 0 go on, 1 a slot was chosen, 2 leave.
+  std::uint32_t select_update(std::uint32_t object);
+  void select_update_load(std::uint32_t object);  // 0x42E7D0: one frame of the card load
+  void select_update_save(std::uint32_t object);  // 0x42E860: one frame of the card save
+  // The text and its NUL into the scratch line (cut to 255 characters).
+  void select_write_line(const std::string& text);
+
+  // ==== The custom skater save screen: save the career to the card, or
+  // leave after a confirmation (create_save.cpp).
+  void save_init_callbacks(std::uint32_t record);                          // 0x42BE40
+  std::uint32_t save_screen_call(std::uint32_t args, std::uint32_t result);  // 0x42BE70
+  std::uint32_t save_run();                                                // 0x42CB80: 0 or -1
+  std::uint32_t save_construct(std::uint32_t object);                      // 0x42BE80
+  std::uint32_t save_delete(std::uint32_t object, std::uint32_t flags);    // 0x42C6F0
+  void save_destroy(std::uint32_t object);                                 // 0x42C710
+  void save_draw(std::uint32_t object, std::int32_t x, std::int32_t y);    // 0x42C860
+  void save_update(std::uint32_t object);                                  // 0x42C910
+  std::uint32_t save_step(std::uint32_t object);                           // 0x42C940: 0, 1 done, 2 back
+  void save_mmu_thunk();                                                   // 0x42CB70: the card screen drawn
+  void save_draw_list(std::uint32_t object);
+  void save_draw_box(std::uint32_t object);
+
   ScreenKit screen;
   skater::SkaterManager* skaters;  // the screens' own roster
   create::CreateSpool* spool;      // lays the screens' texts out
@@ -149,6 +187,21 @@ class CreateScreens {
   // The page kit whose list and style-block helpers the pages' objects are
   // built with (set by the screens' aggregate).
   SkaterWindows* pages = nullptr;
+ private:
+  // The select screen's slot-list presses, card-list presses and questions
+  // (create_select_flows.cpp).
+  std::uint32_t select_slot_list_step(std::uint32_t object);
+  void select_card_list_step(std::uint32_t object);
+  void select_question_step(std::uint32_t object, std::uint32_t state);
+  // A question opened at y with the text (into the scratch line) or with
+  // the guest text; a box that cannot be had leaves the open-box word 0.
+  void select_open_question(std::uint32_t object, const std::string& text, std::int32_t y);
+  void select_open_guest_question(std::uint32_t object, std::uint32_t text, std::int32_t y);
+  // The open question's answer this frame: 0 undecided, 1 yes, 2 no (also
+  // when there is no box to ask).
+  std::uint32_t select_poll_question(std::uint32_t object);
+  void select_close_question(std::uint32_t object);
+  void select_slot_reset(std::uint32_t object);
 };
 
 }  // namespace plankrun::runtime::frontend

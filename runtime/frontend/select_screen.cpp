@@ -220,13 +220,7 @@ void SelectScreen::destroy(std::uint32_t object, const SelectScreenParts& parts)
   auto& menus = *screen.menus;
   set_word_at(memory, object, parts.vtable);
 
-  const std::uint32_t sprite = word_at(memory, object + kBackgroundSprite);
-  if (sprite == 0) {
-    screen.services.assert_failed(kAssertNoBackground);
-  } else {
-    screen.engine(kSpriteDestroy, {sprite});
-    screen.services.note("crt_delete", {sprite}, {});
-  }
+  release_background(object);
 
   if (const std::uint32_t list = word_at(memory, object + parts.list); list != 0) {
     menus.vcall_list("virtual_delete", list, kListDelete, {1});
@@ -243,6 +237,16 @@ void SelectScreen::destroy(std::uint32_t object, const SelectScreenParts& parts)
 
   for (auto font = parts.fonts.rbegin(); font != parts.fonts.rend(); ++font) screen.font_destroy(object + *font);
   screen.windows->window_destroy(object);
+}
+
+void SelectScreen::release_background(std::uint32_t object) {
+  const std::uint32_t sprite = word_at(screen.memory, object + kBackgroundSprite);
+  if (sprite == 0) {
+    screen.services.assert_failed(kAssertNoBackground);
+  } else {
+    screen.engine(kSpriteDestroy, {sprite});
+    screen.services.note("crt_delete", {sprite}, {});
+  }
 }
 
 std::uint32_t SelectScreen::scalar_delete(std::uint32_t object, std::uint32_t flags, const SelectScreenParts& parts) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/bridge/scalar_views.h"
 #include "runtime/frontend/screen_kit.h"
 
 namespace plankrun::runtime::frontend {
@@ -49,6 +50,15 @@ inline constexpr std::uint32_t kSoundMove = 144, kSoundConfirm = 145, kSoundBack
 
 // Poll answers.
 inline constexpr int kStay = 0, kDone = 1, kBack = 2;
+
+// Takes a press: true when the button's trigger byte in the pad record was
+// set, which is then cleared.
+inline bool take_press(flat_memory::RetailMemory& memory, std::uint32_t pad_record, std::uint32_t button) {
+  const std::uint32_t at = trigger(pad_record, button);
+  if (core::views::byte_at(memory, at) == 0) return false;
+  core::views::set_byte_at(memory, at, 0);
+  return true;
+}
 
 }  // namespace select_screen
 
@@ -164,6 +174,8 @@ class SelectScreen {
   // `destroy`, then the object's block freed when bit 0 of the flags is set;
   // answers the object.
   std::uint32_t scalar_delete(std::uint32_t object, std::uint32_t flags, const SelectScreenParts& parts);
+  // The background sprite released and freed; a missing one is reported.
+  void release_background(std::uint32_t object);
 
   ScreenKit& screen;
 };

@@ -106,7 +106,7 @@ class LiveHostTest : public ::testing::Test {
 TEST_F(LiveHostTest, TheLiveAttachUsesHostAddressesAndTheLiveHost) {
   EXPECT_EQ(attach_live(live_record()), kEntryCount);
   char counts[96];
-  std::snprintf(counts, sizeof counts, "kits: %zu Kit hooks, 446 live calls", kEntryCount);
+  std::snprintf(counts, sizeof counts, "kits: %zu Kit hooks, 455 live calls", kEntryCount);
   EXPECT_EQ(g_lines, (std::vector<std::string>{"kits: scratch window committed in the guest arena", counts}));
   EXPECT_EQ(g_memory.base, nullptr);
   EXPECT_TRUE(g_memory.direct);

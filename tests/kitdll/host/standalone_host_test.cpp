@@ -180,7 +180,7 @@ TEST(ServiceTables, TheTablesHoldTheirRows) {
     engine_rows += std::string(row.name).starts_with("engine_") ? 1 : 0;
     variadic_rows += row.variadic ? 1 : 0;
   }
-  EXPECT_EQ(engine_rows, 389u);
+  EXPECT_EQ(engine_rows, 398u);
   EXPECT_EQ(variadic_rows, 1u);
   EXPECT_EQ(find_service("text_width")->address, 0x44A4D0u);
   EXPECT_EQ(find_service("zoom_start")->address, 0x4BA780u);
