@@ -119,12 +119,19 @@ const Native* fitting_native(std::uint32_t address, std::uint32_t count) {
   return call(row.thunk.address(), words);
 }
 
+// The native of a call that nothing watches, to an address without hooks of
+// its own, when the words fit it; null otherwise.
+[[gnu::always_inline]] inline const Native* unwatched_fitting_native(std::uint32_t address, std::uint32_t count) {
+  if (!no_call_watchers() || hooked_address(address)) return nullptr;
+  return fitting_native(address, count);
+}
+
 }  // namespace
 
 std::uint32_t call_unwatched_or(std::uint32_t address, const std::uint32_t* words, std::uint32_t count,
                                 WordsCall otherwise) {
-  if (no_call_watchers() && (words != nullptr || count == 0) && !hooked_address(address)) {
-    if (const Native* row = fitting_native(address, count)) return call_fitting(*row, words);
+  if (words != nullptr || count == 0) {
+    if (const Native* row = unwatched_fitting_native(address, count)) return call_fitting(*row, words);
   }
   return otherwise(address, words, count);
 }
@@ -141,6 +148,12 @@ std::uint32_t resolve_and_call_words(std::uint32_t address, const std::uint32_t*
 
 std::uint32_t resolve_and_call(std::uint32_t address, Words words, const std::string& text, const CallWhat& what,
                                bool virtual_call) {
+  if (!virtual_call) {
+    const auto count = static_cast<std::uint32_t>(words.size());
+    if (const Native* row = count == words.size() ? unwatched_fitting_native(address, count) : nullptr) {
+      return call_fitting(*row, words.data());
+    }
+  }
   if (address == kGameLevelLoop) {
     MusicLevelScope level_running;
     return call_with_hooks(address, words, text, what, virtual_call);

@@ -21,7 +21,9 @@ inline constexpr std::uint32_t kOptionsInit = 0x413F70;
 
 // The call with its hooks: the level loop's music scope, then the scenario
 // hooks while a scenario is active, else the option reset after the two
-// option routines, else the watched-call hooks of the options.
+// option routines, else the watched-call hooks of the options. A call that is
+// not virtual, that nothing watches and whose words fit its native exactly
+// goes straight to the native's entry thunk, with the same answer.
 std::uint32_t resolve_and_call(std::uint32_t address, std::vector<std::uint32_t> words, const std::string& text,
                                const CallWhat& what, bool virtual_call);
 
