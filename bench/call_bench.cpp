@@ -21,8 +21,7 @@ using plankrun::runtime::mathkit::MathKit;
 
 constexpr std::uint32_t kFixedMulQ12 = 0x4F5FC0;
 // A built-in native that does nothing: its calls show the cost of the path
-// alone, where the maths of Fixed_MulQ12 (which sets the x87 rounding itself)
-// can hide it.
+// alone, where the maths of Fixed_MulQ12 can hide it.
 constexpr std::uint32_t kEmptyHook = 0x401240;
 
 // The library attached once to the benchmark's own arena, in direct mode.

@@ -3,7 +3,9 @@
 // time as a ratio to its group's baseline. A benchmark's group is its name up
 // to the first "/"; the baseline of a group is the benchmark named
 // "<group>/baseline..." (for example "call/baseline: indirect call" is the
-// baseline of "call/by address: pn_standalone_call").
+// baseline of "call/by address: pn_standalone_call"). With repetitions
+// (--benchmark_repetitions, best with --benchmark_enable_random_interleaving
+// on a loaded machine) each ratio is of the medians of the runs.
 
 #include <benchmark/benchmark.h>
 

@@ -12,8 +12,12 @@
 #include "kitdll/fatal/fatal.h"
 #include "kitdll/resolver/resolver.h"
 
-PN_EXPORT std::uint32_t pn_standalone_call(std::uint32_t address, const std::uint32_t* words, std::uint32_t count) {
-  namespace kitdll = plankrun::kitdll;
+namespace {
+
+namespace kitdll = plankrun::kitdll;
+
+// Any call, its faults turned into the fatal stop.
+std::uint32_t call_or_stop(std::uint32_t address, const std::uint32_t* words, std::uint32_t count) {
   try {
     if (words == nullptr && count != 0) {
       throw std::invalid_argument(std::to_string(count) + " argument words were given without their address");
@@ -24,4 +28,11 @@ PN_EXPORT std::uint32_t pn_standalone_call(std::uint32_t address, const std::uin
   } catch (...) {
     kitdll::fatal("0x" + kitdll::hex_address(address), "unknown exception");
   }
+}
+
+}  // namespace
+
+PN_EXPORT std::uint32_t pn_standalone_call(std::uint32_t address, const std::uint32_t* words, std::uint32_t count) {
+  // The common call, which cannot fail, goes without the handlers' frame.
+  return kitdll::call_unwatched_or(address, words, count, &call_or_stop);
 }

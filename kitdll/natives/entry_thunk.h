@@ -49,8 +49,10 @@ template <typename Target>
 struct EntryThunk {
   static_assert(Target::kConvention <= 2, "convention codes are 0, 1 and 2");
 
+  // Inlined into each thunk, so that its words stay in registers and a call
+  // through the thunk has one frame.
   template <std::size_t N>
-  static std::uint32_t run(const std::array<std::uint32_t, N>& words) {
+  [[gnu::always_inline]] static inline std::uint32_t run(const std::array<std::uint32_t, N>& words) {
     const std::uint16_t in_unit = read_x87_control();
     const std::uint16_t caller = take_caller_control_word(in_unit);
     const std::uint16_t saved_caller = t_caller_x87;

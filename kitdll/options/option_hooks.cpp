@@ -10,6 +10,7 @@
 #include "kitdll/options/retail_globals.h"
 #include "kitdll/records/standalone_scores.h"
 #include "kitdll/records/standalone_stats.h"
+#include "kitdll/resolver/call_watchers.h"
 #include "kitdll/seams/host_links.h"
 
 namespace plankrun::kitdll {
@@ -201,7 +202,11 @@ std::int32_t options_choose_skater(std::int32_t character, std::int32_t look) {
 bool options_watch_calls() { return option_hooks().quick().in_progress(); }
 void challenge_shutdown() { option_hooks().challenge().shutdown(); }
 
-bool options_watch_call(std::uint32_t address) { return option_hooks().quick().watch_call(address); }
+bool options_watch_call(std::uint32_t address) {
+  const QuickStart& quick = option_hooks().quick();
+  note_call_watcher(CallWatcher::kOptions, quick.may_watch_calls());
+  return quick.watch_call(address);
+}
 
 bool options_before_call(std::uint32_t address, std::vector<std::uint32_t>& words, const char* native,
                          LiveAddressMap live, std::uint32_t& result) {

@@ -59,6 +59,9 @@ class QuickStart {
   bool player_starts_run() const;
 
   bool watch_call(std::uint32_t address) const;
+  // False when no call is ever watched: without a quick-start level neither
+  // the quick start nor a challenge (which plays that level) runs.
+  bool may_watch_calls() const { return options_.quick_level >= 0; }
   bool before_call(std::uint32_t address, std::vector<std::uint32_t>& words, const char* native, LiveAddressMap live,
                    std::uint32_t& result);
   void after_call(std::uint32_t address, const std::vector<std::uint32_t>& words, LiveAddressMap live);

@@ -68,4 +68,47 @@ extern const std::array<CallN, kMaxCallWords + 1> call_any;
 // kMaxCallWords.
 std::uint32_t call_target(const CallTarget& target, std::uint32_t object, const std::uint32_t* words);
 
+// Calls over a caller's words as they are laid out, each word passed through
+// Map on its way (no copy of the words is made): for codes 0 and 1 the N stack
+// words; for code 2 the object word, a zero word and the N stack words after
+// the object in `words`.
+namespace detail {
+
+template <auto Map, std::size_t... I>
+std::uint32_t call_mapped_words(CallEntry entry, const std::uint32_t* words, std::index_sequence<I...>) {
+  using Function = std::uint32_t (*)(CallWord<I>...);
+  return reinterpret_cast<Function>(entry)(Map(words[I])...);
+}
+
+template <auto Map, std::size_t... I>
+std::uint32_t call_mapped_method(CallEntry entry, const std::uint32_t* words, std::index_sequence<I...>) {
+  using Function = std::uint32_t (*)(std::uint32_t, std::uint32_t, CallWord<I>...);
+  return reinterpret_cast<Function>(entry)(Map(words[0]), 0, Map(words[I + 1])...);
+}
+
+}  // namespace detail
+
+using CallMapped = std::uint32_t (*)(CallEntry entry, const std::uint32_t* words);
+
+// call_mapped<Map>[method][N]: the call of N stack words, a plain one
+// (codes 0 and 1) or a method's (code 2); `words` may be null for a plain
+// call of 0 words.
+template <auto Map>
+struct CallMappedTable {
+  template <std::size_t... N>
+  static constexpr std::array<std::array<CallMapped, kMaxCallWords + 1>, 2> make(std::index_sequence<N...>) {
+    return {{{[](CallEntry entry, const std::uint32_t* words) {
+                return detail::call_mapped_words<Map>(entry, words, std::make_index_sequence<N>());
+              }...},
+             {[](CallEntry entry, const std::uint32_t* words) {
+                return detail::call_mapped_method<Map>(entry, words, std::make_index_sequence<N>());
+              }...}}};
+  }
+  static constexpr auto kCalls = make(std::make_index_sequence<kMaxCallWords + 1>());
+};
+
+template <auto Map>
+inline constexpr const std::array<std::array<CallMapped, kMaxCallWords + 1>, 2>& call_mapped =
+    CallMappedTable<Map>::kCalls;
+
 }  // namespace plankrun::kitdll

@@ -24,8 +24,4 @@ void adapt_native_words(std::vector<std::uint32_t>& words, std::uint8_t code, st
   }
 }
 
-std::size_t native_word_count(std::uint8_t code, std::uint8_t stack_words) {
-  return std::size_t{stack_words} + (code == 2 ? 1 : 0);
-}
-
 }  // namespace plankrun::kitdll

@@ -20,6 +20,8 @@ void adapt_native_words(std::vector<std::uint32_t>& words, std::uint8_t code, st
 
 // The word count a native takes after adaptation: its stack words, plus the
 // object word for code 2.
-std::size_t native_word_count(std::uint8_t code, std::uint8_t stack_words);
+inline std::size_t native_word_count(std::uint8_t code, std::uint8_t stack_words) {
+  return std::size_t{stack_words} + (code == 2 ? 1 : 0);
+}
 
 }  // namespace plankrun::kitdll

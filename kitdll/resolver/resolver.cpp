@@ -1,11 +1,11 @@
 #include "kitdll/resolver/resolver.h"
 
-#include <array>
 #include <optional>
 #include <utility>
 
 #include "kitdll/natives/native_tables.h"
 #include "kitdll/options/option_call_hooks.h"
+#include "kitdll/resolver/call_watchers.h"
 #include "kitdll/resolver/caller_control_word.h"
 #include "kitdll/resolver/live_address.h"
 #include "kitdll/resolver/music_level_scope.h"
@@ -75,40 +75,85 @@ std::uint32_t call_with_hooks(std::uint32_t address, Words& words, const std::st
   return resolve_and_call_raw(address, std::move(words), text, what, virtual_call);
 }
 
-// The native of a call that no hook watches, when the words fit it without
-// adaptation: a plain native's stack words, or a method's object word and its
-// stack words.
-const Native* unwatched_native(std::uint32_t address, std::uint32_t count) {
-  if (address == kGameLevelLoop || address == kCareerApplyLoadedSave || address == kOptionsInit) return nullptr;
-  if (scenario_active() || options_watch_call(address) || watched(address)) return nullptr;
+// Whether the address has hooks of its own: the level loop's music scope,
+// the option reset after the two option routines, the session's answers to
+// the start-up media.
+bool hooked_address(std::uint32_t address) {
+  switch (address) {
+    case kGameLevelLoop:
+    case kCareerApplyLoadedSave:
+    case kOptionsInit:
+    case kStartBinkMovie:
+    case kFrontDisplayScreen:
+    case kPlayStartupMedia:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// True when the scenario, the option hooks or the watch list want to see the
+// call.
+bool watched_call(std::uint32_t address) {
+  return scenario_active() || options_watch_call(address) || watched(address);
+}
+
+// The native at the address when `count` words fit it without adaptation: a
+// plain native's stack words, or a method's object word and its stack words.
+const Native* fitting_native(std::uint32_t address, std::uint32_t count) {
+  if (count > kMaxCallWords + 1) return nullptr;
   const Native* row = find_native(address);
-  if (row == nullptr || count != native_word_count(row->convention, row->stack_words)) return nullptr;
+  if (row == nullptr || row->convention > 2 || row->stack_words > kMaxCallWords ||
+      count != native_word_count(row->convention, row->stack_words)) {
+    return nullptr;
+  }
   return row;
+}
+
+// The native's answer over words that fit it, straight from its entry thunk:
+// scratch words become their live addresses on the way, and the thunk takes
+// the caller's control word.
+[[gnu::always_inline]] inline std::uint32_t call_fitting(const Native& row, const std::uint32_t* words) {
+  const CallMapped call = call_mapped<&scenario_live_address>[row.convention == 2 ? 1 : 0][row.stack_words];
+  hand_control_word_to_thunk();
+  return call(row.thunk.address(), words);
+}
+
+// The native of a call that nothing watches, to an address without hooks of
+// its own, when the words fit it; null otherwise.
+[[gnu::always_inline]] inline const Native* unwatched_fitting_native(std::uint32_t address, std::uint32_t count) {
+  if (!no_call_watchers() || hooked_address(address)) return nullptr;
+  return fitting_native(address, count);
 }
 
 }  // namespace
 
+std::uint32_t call_unwatched_or(std::uint32_t address, const std::uint32_t* words, std::uint32_t count,
+                                WordsCall otherwise) {
+  if (words != nullptr || count == 0) {
+    if (const Native* row = unwatched_fitting_native(address, count)) return call_fitting(*row, words);
+  }
+  return otherwise(address, words, count);
+}
+
 std::uint32_t resolve_and_call_words(std::uint32_t address, const std::uint32_t* words, std::uint32_t count,
                                      const CallWhat& what) {
-  const Native* row = count <= kMaxCallWords + 1 ? unwatched_native(address, count) : nullptr;
+  const Native* row = hooked_address(address) || watched_call(address) ? nullptr : fitting_native(address, count);
   if (row == nullptr) {
     static const std::string no_text;
     return resolve_and_call(address, Words(words, words + count), no_text, what, false);
   }
-  std::uint32_t result = 0;
-  if (session_may_override(address) && session_overrides(address, count >= 2 && (words[1] & 0xFF) != 0, result)) {
-    return result;
-  }
-  std::array<std::uint32_t, kMaxCallWords + 1> live;
-  for (std::uint32_t i = 0; i < count; ++i) live[i] = scenario_live_address(words[i]);
-  const CallTarget target{row->thunk.address(), row->convention, row->stack_words};
-  const bool method = target.code == 2;
-  HandedControlWord control;
-  return call_target(target, method ? live[0] : 0, live.data() + (method ? 1 : 0));
+  return call_fitting(*row, words);
 }
 
 std::uint32_t resolve_and_call(std::uint32_t address, Words words, const std::string& text, const CallWhat& what,
                                bool virtual_call) {
+  if (!virtual_call) {
+    const auto count = static_cast<std::uint32_t>(words.size());
+    if (const Native* row = count == words.size() ? unwatched_fitting_native(address, count) : nullptr) {
+      return call_fitting(*row, words.data());
+    }
+  }
   if (address == kGameLevelLoop) {
     MusicLevelScope level_running;
     return call_with_hooks(address, words, text, what, virtual_call);

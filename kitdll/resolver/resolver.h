@@ -21,7 +21,9 @@ inline constexpr std::uint32_t kOptionsInit = 0x413F70;
 
 // The call with its hooks: the level loop's music scope, then the scenario
 // hooks while a scenario is active, else the option reset after the two
-// option routines, else the watched-call hooks of the options.
+// option routines, else the watched-call hooks of the options. A call that is
+// not virtual, that nothing watches and whose words fit its native exactly
+// goes straight to the native's entry thunk, with the same answer.
 std::uint32_t resolve_and_call(std::uint32_t address, std::vector<std::uint32_t> words, const std::string& text,
                                const CallWhat& what, bool virtual_call);
 
@@ -30,6 +32,17 @@ std::uint32_t resolve_and_call(std::uint32_t address, std::vector<std::uint32_t>
 // seam with an implementation".
 std::uint32_t resolve_and_call_raw(std::uint32_t address, std::vector<std::uint32_t> words, const std::string& text,
                                    const CallWhat& what, bool virtual_call);
+
+// A call by retail address over the caller's words.
+using WordsCall = std::uint32_t (*)(std::uint32_t address, const std::uint32_t* words, std::uint32_t count);
+
+// A call that nothing watches (no_call_watchers), to an address with no hooks
+// of its own, whose words fit its native exactly: the native's answer,
+// straight from its entry thunk over the caller's words (which may be null
+// when `count` is 0). Any other call: the answer of `otherwise` over the same
+// arguments, which it is handed without anything run before.
+std::uint32_t call_unwatched_or(std::uint32_t address, const std::uint32_t* words, std::uint32_t count,
+                                WordsCall otherwise);
 
 // resolve_and_call over the caller's words, with no text, not virtual. A call
 // that no hook watches and whose words fit its native exactly goes straight

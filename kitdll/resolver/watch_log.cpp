@@ -6,6 +6,7 @@
 #include "kitdll/attach/library_state.h"
 #include "kitdll/attach/mapped_probe.h"
 #include "kitdll/input/input_polls.h"
+#include "kitdll/resolver/call_watchers.h"
 #include "kitdll/resolver/live_address.h"
 #include "kitdll/resolver/resolver.h"
 #include "platform/environment.h"
@@ -100,6 +101,7 @@ std::atomic<detail::WatchState> detail::g_watch_state{detail::WatchState::kUnrea
 bool detail::watched_in_list(std::uint32_t address) {
   const WatchSettings& watch = settings();
   g_watch_state.store(watch.watched.empty() ? WatchState::kNone : WatchState::kSome, std::memory_order_relaxed);
+  note_call_watcher(CallWatcher::kWatchList, !watch.watched.empty());
   return std::find(watch.watched.begin(), watch.watched.end(), address) != watch.watched.end();
 }
 

@@ -14,6 +14,7 @@
 #include "kitdll/arena/guest_arena.h"
 #include "kitdll/natives/thread_state.h"
 #include "kitdll/options/option_hooks.h"
+#include "kitdll/resolver/call_watchers.h"
 #include "kitdll/scenario/capture_buffer.h"
 #include "kitdll/scenario/scenario_file.h"
 #include "kitdll/script_text/script_lines.h"
@@ -309,6 +310,7 @@ void choose_skater(const Runner& r) {
 void reset_scenario(ScenarioSeams seams) {
   runner() = Runner(std::move(seams));
   detail::g_scenario_state.store(detail::ScenarioState::kUnread, std::memory_order_relaxed);
+  note_call_watcher(CallWatcher::kScenario, true);
 }
 
 std::atomic<detail::ScenarioState> detail::g_scenario_state{detail::ScenarioState::kUnread};
@@ -319,6 +321,7 @@ bool detail::scenario_set_up_and_active() {
     r.set_up = true;
     set_up(r);
     g_scenario_state.store(r.active ? ScenarioState::kRunning : ScenarioState::kNone, std::memory_order_relaxed);
+    note_call_watcher(CallWatcher::kScenario, r.active);
   }
   return r.active;
 }

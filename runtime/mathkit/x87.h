@@ -43,7 +43,12 @@ inline std::int32_t truncate(Extended value) {
   if (!(value < kTruncateLimit && value > -static_cast<Extended>(kTruncateLimit))) {
     return 0;
   }
-  const auto whole = static_cast<std::int64_t>(value);
+  // fisttp truncates whatever the control word's rounding says, so the
+  // conversion needs no switch of the control word around a fistp (the
+  // compiler's form for a cast, two control-word loads that cost more than
+  // the rest of a maths routine, and far more at some code alignments).
+  std::int64_t whole;
+  __asm__("fisttpll %0" : "=m"(whole) : "t"(value) : "st");
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(whole)));
 }
 

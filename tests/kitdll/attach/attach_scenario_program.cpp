@@ -6,6 +6,7 @@
 //   lenient   unresolvable services, each called twice
 //   trace     services resolved twice each
 //   watch     calls to watched addresses, an alias and a live call
+//   watch_program  pn_standalone_call of a watched and an unwatched address
 //   unknown   pn_standalone_call of an address nobody answers
 
 #include <cstdio>
@@ -87,6 +88,13 @@ int main(int argc, char** argv) {
     commit_guest(0x548000, 0x1000);
     commit_guest(0x568000, 0x1000);
     service("assert", {0x20000010});
+  } else if (scenario == "watch_program") {
+    // Each twice: the first call reads the watch list, the second knows it.
+    const std::uint32_t words[] = {0x20000000, 7};
+    for (int i = 0; i < 2; ++i) {
+      std::printf("answer %u\n", pn_standalone_call(0x4E86F0, words, 1));
+      std::printf("answer %u\n", pn_standalone_call(0x4E8A30, words, 2));
+    }
   } else if (scenario == "unknown") {
     pn_standalone_call(0x1000, nullptr, 0);
     std::printf("returned\n");

@@ -99,5 +99,14 @@ TEST(HostEnvironment, TheWatchFollowsAliasesAndLiveCalls) {
   EXPECT_NE(out.find(live_call, first.size()), std::string::npos) << out;
 }
 
+TEST(HostEnvironment, TheWatchSeesTheProgramsCallsByAddress) {
+  ProgramOptions options;
+  options.env["PN_RESOLVER_WATCH"] = "4e86f0";
+  const ProgramResult result = run_program(ATTACH_SCENARIO_PROGRAM, {"watch_program"}, options);
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  const std::string watched = "watch: 004e86f0(20000000) [poll 0]\nanswer 536870912\nanswer 7\n";
+  EXPECT_EQ(after_attach(result), watched + watched);
+}
+
 }  // namespace
 }  // namespace plankrun::testing

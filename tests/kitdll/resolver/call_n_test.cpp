@@ -1,5 +1,6 @@
 // Calls of N words at an entry: the words in order, the object and the zero
-// slot of a method, no call for an unknown convention.
+// slot of a method, no call for an unknown convention; the same over mapped
+// words.
 
 #include <gtest/gtest.h>
 
@@ -76,6 +77,26 @@ TEST(CallN, TheCallersTableHoldsSeventeenCounts) {
   } catch (const runtime::ServiceFault& fault) {
     EXPECT_STREQ(fault.what(), "a call of 17 stack words; at most 16 are passed");
   }
+}
+
+constexpr std::uint32_t plus_100(std::uint32_t word) { return word + 100; }
+
+TEST(CallN, MappedCallsPassEachWordThroughTheMapInPlace) {
+  const auto& calls = call_mapped<&plus_100>;
+  const std::uint32_t words[] = {10, 20, 30};
+  EXPECT_EQ(calls[0][3](entry(&three), words), 360u);
+  EXPECT_EQ(g_received, (std::vector<std::uint32_t>{110, 120, 130}));
+  EXPECT_EQ(calls[0][0](entry(&none), nullptr), 0xABu);
+  // A method: the object word is the first of the words, the zero slot is not mapped.
+  EXPECT_EQ(calls[1][2](entry(&method_two), words), 110u);
+  EXPECT_EQ(g_received, (std::vector<std::uint32_t>{110, 0, 120, 130}));
+
+  std::array<std::uint32_t, 16> many{};
+  std::iota(many.begin(), many.end(), 1u);
+  EXPECT_EQ(calls[0][16](entry(&sixteen), many.data()), 116u);
+  std::vector<std::uint32_t> mapped(many.begin(), many.end());
+  for (std::uint32_t& word : mapped) word += 100;
+  EXPECT_EQ(g_received, mapped);
 }
 
 }  // namespace

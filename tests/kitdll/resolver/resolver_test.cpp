@@ -11,6 +11,7 @@
 #include "kitdll/natives/native_tables.h"
 #include "kitdll/natives/thread_state.h"
 #include "kitdll/natives/x87_control.h"
+#include "kitdll/resolver/call_watchers.h"
 #include "kitdll/resolver/music_level_scope.h"
 #include "kitdll/resolver/native_lookup.h"
 #include "kitdll/resolver/resolver.h"
@@ -160,6 +161,74 @@ TEST_F(Resolver, TheProgramsWordsGetTheAnswersOfAnyCall) {
   t_caller_x87 = 0x007F;  // the caller's precision is handed to the thunk
   resolve_and_call_words(kEmptyHook, nullptr, 0, kProgram);
   EXPECT_EQ(g_kits->math_kit.precision, 0);
+  t_caller_x87 = kInitialCallerControlWord;
+}
+
+// What a call handed on by call_unwatched_or saw.
+struct HandedOn {
+  std::uint32_t address;
+  const std::uint32_t* words;
+  std::uint32_t count;
+  bool operator==(const HandedOn&) const = default;
+};
+std::vector<HandedOn> g_handed_on;
+
+std::uint32_t hand_on(std::uint32_t address, const std::uint32_t* words, std::uint32_t count) {
+  g_handed_on.push_back({address, words, count});
+  return 0xFEED;
+}
+
+TEST_F(Resolver, UnwatchedCallsThatFitGoStraightToTheirNativeAndOthersAreHandedOn) {
+  // A call through the full path first reads every watcher; none watches here.
+  EXPECT_EQ(resolve_and_call_words(kEmptyHook, nullptr, 0, kProgram), 0u);
+  ASSERT_TRUE(no_call_watchers());
+  struct Case {
+    std::uint32_t address;
+    Words words;
+    bool straight;  // else handed on untouched
+  };
+  const Case cases[] = {
+      {kReturnSecond, {1, 2}, true},       {kReturnThis, {0xCAFE}, true},        {kEmptyHook, {}, true},
+      {kReturnFirst, {0x7FF00010}, true},  {kReturnSecond, {1, 2, 3}, false},    {kReturnSecond, {1}, false},
+      {kEmptyHookOne, {9, 1}, false},      {kIsSpaceSeam, {' '}, false},         {0x1000, {}, false},
+      {kOptionsInit, {}, false},           {kGameLevelLoop, {}, false},          {0x4E6590, {0, 1}, false},
+  };
+  g_memory.scratch_start = 0x7FF00000;
+  g_memory.scratch_size = 0x100;
+  g_memory.scratch_host = reinterpret_cast<std::byte*>(std::uintptr_t{0x1200000020});
+  for (const Case& c : cases) {
+    g_handed_on.clear();
+    const auto count = static_cast<std::uint32_t>(c.words.size());
+    const std::uint32_t answer = call_unwatched_or(c.address, c.words.data(), count, &hand_on);
+    if (c.straight) {
+      EXPECT_EQ(answer, call(c.address, c.words)) << std::hex << c.address;
+      EXPECT_TRUE(g_handed_on.empty()) << std::hex << c.address;
+    } else {
+      EXPECT_EQ(answer, 0xFEEDu) << std::hex << c.address;
+      EXPECT_EQ(g_handed_on, (std::vector<HandedOn>{{c.address, c.words.data(), count}})) << std::hex << c.address;
+    }
+  }
+  g_memory.scratch_start = 0;
+  g_memory.scratch_size = 0;
+  g_memory.scratch_host = nullptr;
+
+  // Words without their address, and any call while a watcher may watch.
+  g_handed_on.clear();
+  EXPECT_EQ(call_unwatched_or(kReturnFirst, nullptr, 1, &hand_on), 0xFEEDu);
+  const Words two{1, 2};
+  for (const CallWatcher watcher : {CallWatcher::kScenario, CallWatcher::kWatchList, CallWatcher::kOptions}) {
+    note_call_watcher(watcher, true);
+    EXPECT_FALSE(no_call_watchers());
+    EXPECT_EQ(call_unwatched_or(kReturnSecond, two.data(), 2, &hand_on), 0xFEEDu);
+    note_call_watcher(watcher, false);
+  }
+  EXPECT_EQ(g_handed_on.size(), 4u);
+  EXPECT_TRUE(no_call_watchers());
+
+  t_caller_x87 = 0x007F;  // the caller's precision goes to the thunk
+  call_unwatched_or(kEmptyHook, nullptr, 0, &hand_on);
+  EXPECT_EQ(g_kits->math_kit.precision, 0);
+  EXPECT_EQ(t_handed_x87, -1);
   t_caller_x87 = kInitialCallerControlWord;
 }
 
