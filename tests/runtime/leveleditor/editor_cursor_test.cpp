@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "runtime/leveleditor/cursor_layout.h"
@@ -286,6 +288,32 @@ TEST_F(EditorCursor, TheBaseIndicatorLinksTheFootprintsBlocksAndMarksTheTallest)
   call(kMoveTo, cursor, 3, 0, 3);
   EXPECT_EQ(u32(blocks + 32), 0u);
   EXPECT_NE(a.get<std::uint8_t>(blocks + 5) & 0x10, 0);
+}
+
+}  // namespace
+}  // namespace plankrun::testing
+
+namespace plankrun::testing {
+namespace {
+
+TEST_F(EditorCursor, AnOversizedBaseStaysInsideTheCursorAndRowsOutsideAreNotRead) {
+  const std::uint32_t after = block(76, 0xAB);  // the next block after the cursor record
+  ASSERT_EQ(after, cursor + 5616);
+  model(kBase, runtime::leveleditor::cursor_layout::kShowsBase, {1, 1, 9, 1});
+  call(kSetModel, cursor, kBase);
+  EXPECT_EQ(hex(after, 8), "abababababababab");
+  const std::vector<std::uint32_t> seen = assertions();
+  EXPECT_NE(std::find(seen.begin(), seen.end(), 0x52A7BCu), seen.end());
+  EXPECT_NE(std::find(seen.begin(), seen.end(), 0x52A730u), seen.end());
+}
+
+TEST_F(EditorCursor, TheDrawingScaleIsTheRetailFactorTimesTheCursorsHeight) {
+  const float half = 0.5f;
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &half, sizeof bits);
+  put_u32(0x518910, bits);
+  put_u32(cursor + runtime::leveleditor::cursor_layout::kElWorldY, static_cast<std::uint32_t>(-4096 * 3));
+  EXPECT_EQ(editor().cursor_scaled(cursor), -6144.0f);
 }
 
 }  // namespace

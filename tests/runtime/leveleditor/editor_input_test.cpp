@@ -289,3 +289,18 @@ TEST_F(GapAdjust, CircleTurnsTheSideAndShouldersSwitchEnds) {
 
 }  // namespace
 }  // namespace plankrun::testing
+
+namespace plankrun::testing {
+namespace {
+
+TEST_F(GapAdjust, AnEndWithoutItsPieceIsReportedAndNothingMoves) {
+  a.put<std::uint8_t>(gap + 0, 2);  // end 0 now on an empty cell
+  press(L::kCircle);
+  call(kAdjustGap, editor);
+  EXPECT_EQ(assertions(), (std::vector<std::uint32_t>{0x52A574}));
+  EXPECT_TRUE(sounds().empty());
+  EXPECT_EQ(a.get<std::uint8_t>(L::kCircle + 1), 1);
+}
+
+}  // namespace
+}  // namespace plankrun::testing

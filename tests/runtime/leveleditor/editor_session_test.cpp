@@ -139,6 +139,19 @@ TEST_F(EditorSession, ConstructionBuildsTheRecordAndEverythingItOwns) {
   EXPECT_EQ(args_of("printf_log"), (Calls{{0x52A530}, {0x52A4E0}}));
 }
 
+TEST_F(EditorSession, APanelImageThatCannotBeMadeIsNotAnchored) {
+  also = [this](const SeenCall& seen) {
+    if (seen.name == "operator_new") a.host.answers["operator_new"] = 0;
+  };
+  a.put<std::uint16_t>(10, 0xEEEE);
+  const std::uint32_t e = constructed();
+  EXPECT_EQ(u32(e + L::kPanelImage), 0u);
+  EXPECT_EQ(a.get<std::uint16_t>(10), 0xEEEE);
+  hooked.clear();
+  call(kDestruct, e);
+  EXPECT_TRUE(hooked_words(kDeleting).empty());
+}
+
 TEST_F(EditorSession, AnEmptyLevelSlotIsAssertedAndConstructionGoesOn) {
   put_u32(L::kLevelSlots + 68 * kLevelSlot, 0);
   const std::uint32_t e = constructed();
