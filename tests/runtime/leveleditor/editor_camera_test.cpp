@@ -153,3 +153,19 @@ TEST_F(EditorCamera, TheLookReportsAChangeOfSignClassOnly) {
 
 }  // namespace
 }  // namespace plankrun::testing
+
+namespace plankrun::testing {
+namespace {
+
+TEST_F(EditorCamera, TheNextQuarterCyclesThePresetAndSettlesTheCamera) {
+  put_u32(camera + L::kCameraPreset, 3);
+  put_u32(camera + L::kCameraState, 2);
+  a.put<std::uint8_t>(camera + L::kCameraAdjusting, 1);
+  call(0x4372F0u, camera);
+  EXPECT_EQ(word(L::kCameraPreset), 0);
+  EXPECT_EQ(word(L::kCameraState), 1);
+  EXPECT_EQ(a.get<std::uint8_t>(camera + L::kCameraAdjusting), 0);
+}
+
+}  // namespace
+}  // namespace plankrun::testing

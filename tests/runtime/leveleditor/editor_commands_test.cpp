@@ -325,3 +325,40 @@ TEST_F(EditorLoad, ScriptedParsesFillTheSizeThenTheTheme) {
 
 }  // namespace
 }  // namespace plankrun::testing
+
+namespace plankrun::testing {
+namespace {
+
+TEST_F(EditorCommands, TheEmptyRoutinesDoNothingAndTheRunCommandEntersTheSession) {
+  for (const std::uint32_t empty : {0x432840u, 0x432850u, 0x433200u, 0x4372C0u}) call(empty);
+  EXPECT_TRUE(call_names().empty());
+  call(0x433250);
+  EXPECT_EQ(engine_calls(kUnloadOutPsx), (Calls{{0}}));
+  const std::uint32_t record = block(8);
+  a.host.answers["engine_0043c480"] = 0x180;
+  call(kSave, record);
+  EXPECT_EQ(u32(record + 4), 0x180u);
+  // Without room for the editor record the session ends at once.
+  replay();
+  forget_calls();
+  call(0x433210);
+  EXPECT_EQ(call_names(), (std::vector<std::string>{"engine_004436a0", "engine_004dbe60", "engine_004e3f80"}));
+  EXPECT_EQ(args_of("engine_004e3f80"), (Calls{{1}}));
+}
+
+TEST_F(EditorCommands, AResetClearsTheSessionsTransientFields) {
+  const std::uint32_t e = block(476, 0xCD);
+  call(0x434710, e);
+  EXPECT_EQ(u32(e + L::kPendingGap), kMinusOne);
+  for (const std::uint32_t word : {L::kMenuState, L::kMenuWrapper, L::kNameEntry, L::kEditorMode, L::kParkMenu,
+                                   L::kParkLoadBlock, L::kParkSaveBlock}) {
+    EXPECT_EQ(u32(e + word), 0u) << word;
+  }
+  for (const std::uint32_t flag : {L::kRebuildFlag, L::kClearFlag, L::kRethemeFlag, L::kSaveRequest}) {
+    EXPECT_EQ(a.get<std::uint8_t>(e + flag), 0) << flag;
+  }
+  EXPECT_EQ(u32(e + L::kThemeRequest), 0xCDCDCDCDu);  // not a transient field
+}
+
+}  // namespace
+}  // namespace plankrun::testing

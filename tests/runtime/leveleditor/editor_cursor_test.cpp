@@ -318,3 +318,26 @@ TEST_F(EditorCursor, TheDrawingScaleIsTheRetailFactorTimesTheCursorsHeight) {
 
 }  // namespace
 }  // namespace plankrun::testing
+
+namespace plankrun::testing {
+namespace {
+
+TEST_F(EditorCursor, ElementsAreObjectRecordsAndAnUpdateLeavesNothingPending) {
+  const std::uint32_t el = element(2);
+  hook_answers[0x47FE20] = {0x99};
+  EXPECT_EQ(call(0x437840u, el), el);
+  EXPECT_EQ(call(0x437850u, el), 0x99u);
+  EXPECT_EQ(hooked_words(0x47FDB0), (Calls{{el}}));
+  EXPECT_EQ(hooked_words(0x47FE20), (Calls{{el}}));
+  call(kSetModel, cursor, kSmall);
+  a.put<std::uint8_t>(cursor + runtime::leveleditor::cursor_layout::kRefresh, 1);
+  call(0x437DC0u, cursor);
+  EXPECT_EQ(a.get<std::uint8_t>(cursor + runtime::leveleditor::cursor_layout::kRefresh), 0);
+  EXPECT_EQ(target(), (std::vector<int>{2, 0, 2}));
+  a.put<std::uint8_t>(cursor + runtime::leveleditor::cursor_layout::kIndicatorShown, 1);
+  call(0x439130u, cursor);  // a piece without a base
+  EXPECT_EQ(a.get<std::uint8_t>(cursor + runtime::leveleditor::cursor_layout::kIndicatorShown), 0);
+}
+
+}  // namespace
+}  // namespace plankrun::testing
