@@ -66,6 +66,18 @@ class LevelGen {
   // 0x43BF80 LevelGen_UnloadOutPsx: gives the park's region back, with its colour table when `flag`.
   void unload_out_psx(std::uint32_t flag);
 
+  // --- Custom park buffer (park_buffer_io.cpp) ---
+  // 0x43C050 CustomPark_ParseBuffer: the grid, gap records and high scores
+  // from a buffer; the size index and theme into the load result. A buffer the
+  // park cannot hold is refused like an unknown version, with a line naming
+  // the reason, and nothing of the park is written.
+  void parse_buffer(std::uint32_t buffer, std::uint32_t load_result);
+  // 0x43C480 CustomPark_SerializeBuffer: a new buffer of the park into *out; its size.
+  std::uint32_t serialize_buffer(std::uint32_t out);
+  // 0x43C6B0 LevelGen_TranslateReferences: the grid's piece ids under the
+  // theme's piece tables, for the slots below each stack height.
+  void translate_references(std::uint32_t theme);
+
   pcplatform::PcKit bridge;
   genobjs::GenObjs* gen_objs;  // its own instance, not the one the entry thunks use
 
