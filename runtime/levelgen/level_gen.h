@@ -78,6 +78,27 @@ class LevelGen {
   // theme's piece tables, for the slots below each stack height.
   void translate_references(std::uint32_t theme);
 
+  // --- Park editing (park_editing.cpp, piece_turning.cpp) ---
+  // 0x43C770 LevelGen_PlacePiece: the piece into the anchor cell, its piece
+  // object into the list and the piece map, and the marker slots it takes.
+  void place_piece(std::uint32_t record, std::int32_t column, std::int32_t row, std::int32_t layer,
+                   std::uint32_t rotation, std::uint32_t piece);
+  // 0x43CF20 LevelGen_RemoveTop: 1 when the cell's top piece was removed.
+  std::uint32_t remove_top(std::uint32_t record, std::int32_t column, std::int32_t row, std::uint32_t layer_word,
+                           std::uint8_t force);
+  // 0x43CC30 LevelGen_AddItem: a gap end at the cell; the gap number, -1 with no free gap.
+  std::int32_t add_item(std::int32_t column, std::int32_t layer, std::int32_t row, std::int32_t gap);
+  // 0x43CE00 LevelGen_RemoveItemsAt: the gaps with an end at the cell become free.
+  void remove_items_at(std::int32_t column, std::int32_t layer, std::int32_t row);
+  // 0x43CD90 LevelGen_RefreshItemGaps: the edges and header of a gap end's members.
+  void refresh_item_gaps(std::uint32_t record, std::uint32_t gap, std::uint32_t end);
+  // 0x43CE60 LevelGen_SetFlash: lights the pieces carrying gap ends, and pulses the half-placed gap's.
+  void set_flash(std::uint32_t record, std::uint8_t on);
+  // The footprint of an input model turned by `rotation`, into the piece
+  // object, and its origin offsets (left as they are for a rotation above 3).
+  void turn_piece(std::uint32_t piece, std::uint32_t model, std::uint32_t rotation, std::int32_t& x_offset,
+                  std::int32_t& z_offset);
+
   pcplatform::PcKit bridge;
   genobjs::GenObjs* gen_objs;  // its own instance, not the one the entry thunks use
 

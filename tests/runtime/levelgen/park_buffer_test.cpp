@@ -13,7 +13,7 @@
 #include "runtime/levelgen/level_gen_layout.h"
 #include "runtime/levelgen/park_buffer.h"
 #include "tests/support/native_rows.h"
-#include "tests/support/park_arena.h"
+#include "tests/support/park_grid.h"
 
 namespace plankrun::testing {
 namespace {
@@ -28,12 +28,7 @@ constexpr std::uint32_t kRefusedText = 0x52ACE4;
 const std::vector<std::uint32_t> kRefusedLog = {0x52AD38, 0x52AD20, 0x52AD04};
 const std::vector<std::uint32_t> kOldLog = {0x52ACB8, 0x52AC7C, 0x52AD20, 0x52AD04};
 
-struct Piece {
-  int id;
-  int rotation;
-};
-
-class ParkBuffer : public ParkArena {
+class ParkBuffer : public ParkGrid {
  protected:
   // Piece rows of base ids 10, 20 and 30 in themes 0..3, the piece list
   // {empty, 20, 10, 30} and theme 1; park sizes 4 x 4, 30 x 30, 10 x 1,
@@ -54,42 +49,6 @@ class ParkBuffer : public ParkArena {
       put_u32(L::kSizeTable + 8 * k + 4, sizes[k][1]);
     }
     grid(0, 4, 4);
-  }
-  void lay_bytes(std::uint32_t at, const std::vector<int>& bytes) {
-    for (int b : bytes) a.put<std::uint8_t>(at++, static_cast<std::uint8_t>(b));
-  }
-  // An empty grid of the size row's W x H and ten free gaps named "Gap n".
-  void grid(std::uint32_t size_index, std::uint32_t w, std::uint32_t h) {
-    put_u32(L::kSizeIndex, size_index);
-    put_u32(L::kGridWidth, w);
-    put_u32(L::kGridHeight, h);
-    rows = block(4 * h);
-    cells = block(16 * w * h);
-    for (std::uint32_t z = 0; z < h; ++z) put_u32(rows + 4 * z, cells + 16 * w * z);
-    put_u32(L::kGridRows, rows);
-    gaps = block(L::kParkGapBytes * L::kParkGaps, 0);
-    put_u32(L::kGapRecords, gaps);
-    for (std::uint32_t j = 0; j < w * h; ++j) set_cell(j, {});
-    for (std::uint32_t n = 0; n < L::kParkGaps; ++n) {
-      a.put<std::uint8_t>(gap(n) + L::kParkGapState, 128);
-      a.put_text(gap(n) + L::kParkGapName, "Gap " + std::to_string(n + 1));
-    }
-    for (std::uint32_t k = 0; k < 8; ++k) set_score(k, "AAA", 0);
-  }
-  std::uint32_t cell(std::uint32_t j) const { return cells + 16 * j; }
-  std::uint32_t gap(std::uint32_t n) const { return gaps + L::kParkGapBytes * n; }
-  void set_cell(std::uint32_t j, const std::vector<Piece>& stack) {
-    for (std::uint32_t k = 0; k < 5; ++k) {
-      const Piece p = k < stack.size() ? stack[k] : Piece{-1, 0};
-      a.put<std::int16_t>(cell(j) + 2 * k, static_cast<std::int16_t>(p.id));
-      a.put<std::uint8_t>(cell(j) + 10 + k, static_cast<std::uint8_t>(p.rotation));
-    }
-    a.put<std::uint8_t>(cell(j) + 15, static_cast<std::uint8_t>(stack.size()));
-  }
-  void set_score(std::uint32_t k, const std::string& initials, std::uint32_t score) {
-    put_u32(L::kHighScores + 8 * k, 0);
-    a.put_text(L::kHighScores + 8 * k, initials);
-    put_u32(L::kHighScores + 8 * k + 4, score);
   }
   // A complete gap, a gap with one end and a few scores on the grid.
   void lay_park() {
@@ -122,7 +81,6 @@ class ParkBuffer : public ParkArena {
     return out;
   }
 
-  std::uint32_t rows = 0, cells = 0, gaps = 0;
 };
 
 TEST(ParkBufferNatives, EveryRoutineAnswersAtItsRetailAddress) {

@@ -1,0 +1,303 @@
+// The park editor's changes to the open park, by retail address: placing a
+// piece (anchor cell, footprint, position, markers), removing a cell's top
+// piece and its refusals, gap ends and their facings, refreshing a gap end's
+// members, and the flash.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "runtime/genobjs/gen_layout.h"
+#include "runtime/levelgen/level_gen_layout.h"
+#include "tests/support/native_rows.h"
+#include "tests/support/park_grid.h"
+
+namespace plankrun::testing {
+namespace {
+
+namespace G = runtime::genobjs::layout;
+namespace L = runtime::levelgen::layout;
+using Words = std::vector<std::uint32_t>;
+
+constexpr std::uint32_t kInitialize = 0x4397D0, kPlace = 0x43C770, kRemoveTop = 0x43CF20, kAddItem = 0x43CC30,
+                        kRemoveItems = 0x43CE00, kRefresh = 0x43CD90, kSetFlash = 0x43CE60;
+constexpr std::uint32_t kLayerWord = 0x7FF00940;
+constexpr std::uint32_t kMinusOne = 0xFFFFFFFFu;
+constexpr std::uint32_t kNoObjectRecord = 0x52B110;  // a gap header built without an object record
+
+// Pieces: 3 is 2 x 1 cells and one layer, 5 the first unique marker, 6 the
+// repeatable marker, 7 a piece of two layers that fills its layers
+// (kind 0x10, 2 x 1 cells), 8 a plain 1 x 1 piece.
+constexpr std::uint32_t kWide = 3, kMarker = 5, kRepeat = 6, kTall = 7, kPlain = 8;
+
+class ParkEditing : public ParkGrid {
+ protected:
+  ParkEditing() {
+    grid(0, 4, 4);
+    put_u32(L::kCellSize, 340);
+    put_u32(L::kHeightStep, 170);
+    record = block(L::kRecordBytes, 0);
+    call(kInitialize, record, 0);
+    put_u32(L::kUniqueMarkerPieces, kMarker);
+    put_u32(L::kUniqueMarkerPieces + 4, 99);
+    put_u32(L::kRepeatMarkerPiece, kRepeat);
+    model(kWide, 2, 1, 1, 0);
+    model(kMarker, 1, 1, 1, 0);
+    model(kRepeat, 1, 1, 1, 0);
+    model(kTall, 2, 1, 2, 0x10);
+    model(kPlain, 1, 1, 1, 0);
+    forget_calls();
+  }
+  std::uint32_t model_at(std::uint32_t id) const { return record + L::kInputModels + G::kInModelBytes * id; }
+  void model(std::uint32_t id, int w, int d, int h, int kind) {
+    const std::uint32_t m = model_at(id);
+    put_u32(m + G::kInInfos, 0);
+    put_u32(m + G::kInData, block(64, 0));
+    a.put<std::uint8_t>(m + G::kInPiece, static_cast<std::uint8_t>(id));
+    a.put<std::uint8_t>(m + G::kInKind, static_cast<std::uint8_t>(kind));
+    a.put<std::uint8_t>(m + G::kInCellsX, static_cast<std::uint8_t>(w));
+    a.put<std::uint8_t>(m + G::kInHeight, static_cast<std::uint8_t>(h));
+    a.put<std::uint8_t>(m + G::kInCellsZ, static_cast<std::uint8_t>(d));
+    a.put<std::uint8_t>(m + G::kInCeiling, 0);
+    a.put_i16s(m + G::kInLowX, {10, 20, 30, 40});  // low x, high x, high z, low z
+  }
+  std::uint32_t map(int x, int z, int layer) const {
+    return u32(u32(u32(record + L::kPieceMap) + 4 * z) + 20 * x + 4 * layer);
+  }
+  std::uint32_t place(int x, int z, int layer, int rotation, std::uint32_t piece) {
+    call(kPlace, record, x, z, layer, rotation, piece);
+    return piece_list().back();
+  }
+  std::vector<std::uint32_t> piece_list() const {
+    std::vector<std::uint32_t> out;
+    for (std::uint32_t o = u32(record + L::kPieceList); o != 0 && out.size() < 64; o = u32(o + G::kObjNext)) out.push_back(o);
+    return out;
+  }
+  std::uint32_t slot(int k) const { return record + L::kMarkerSlots + 20 * k; }
+  Words slot_words(int k) const {
+    return {a.get<std::uint8_t>(slot(k)), u32(slot(k) + 4), u32(slot(k) + 8), u32(slot(k) + 12), u32(slot(k) + 16)};
+  }
+  int stack(int j) const { return a.get<std::uint8_t>(cell(j) + 15); }
+
+  std::uint32_t record = 0;
+};
+
+TEST(ParkEditingNatives, EveryRoutineAnswersAtItsRetailAddress) {
+  expect_native_rows({{0x43C770, "LevelGen_PlacePiece", 0, 6},
+                      {0x43CF20, "LevelGen_RemoveTop", 0, 5},
+                      {0x43CC30, "LevelGen_AddItem", 0, 4},
+                      {0x43CE00, "LevelGen_RemoveItemsAt", 0, 3},
+                      {0x43CD90, "LevelGen_RefreshItemGaps", 0, 3},
+                      {0x43CE60, "LevelGen_SetFlash", 0, 2}});
+}
+
+TEST_F(ParkEditing, APlacedPieceTakesItsAnchorCellItsFootprintAndItsPlace) {
+  const std::uint32_t o = place(1, 2, 1, 1, kWide);  // turned: 1 x 2 cells
+  EXPECT_EQ(piece_list(), Words{o});
+  EXPECT_EQ(a.i16(cell(4 * 2 + 1) + 2), 3);
+  EXPECT_EQ(a.get<std::uint8_t>(cell(4 * 2 + 1) + 11), 1);
+  EXPECT_EQ(a.i16(cell(4 * 3 + 1) + 2), -1);  // only the anchor cell takes the id
+  EXPECT_EQ(stack(4 * 2 + 1), 0);             // the height is the editor's
+  EXPECT_EQ(map(1, 3, 1), o);
+  EXPECT_EQ(map(2, 2, 1), 0u);
+  EXPECT_EQ(map(1, 2, 0), 0u);
+  EXPECT_EQ((Words{a.get<std::uint8_t>(o + 5), a.get<std::uint8_t>(o + 6), a.get<std::uint8_t>(o + 7),
+                   a.get<std::uint8_t>(o + 8), a.get<std::uint8_t>(o + 9), a.get<std::uint8_t>(o + 10),
+                   a.get<std::uint8_t>(o + 12)}),
+            (Words{1, 1, 2, 1, 1, 2, 1}));
+  // Rotation 1 takes x offset 30 (high z) and z offset 20 (high x).
+  EXPECT_EQ(a.i16s(o + G::kObjWorldX, 3), (std::vector<int>{(1 - 2) * 340 + 30, -170, (2 - 2) * 340 - 20}));
+  EXPECT_TRUE(assertions().empty());
+  // A taken word is reported and overwritten; cells past the grid are reported and skipped.
+  const std::uint32_t p = place(3, 3, 1, 0, kWide);
+  EXPECT_EQ(assertions(), (Words{0x52AB94}));
+  EXPECT_EQ(map(3, 3, 1), p);
+  forget_calls();
+  const std::uint32_t q = place(1, 3, 1, 0, kPlain);
+  EXPECT_EQ(assertions(), (Words{0x52AB70}));
+  EXPECT_EQ(map(1, 3, 1), q);
+  forget_calls();
+  place(0, 4, 0, 0, kPlain);
+  EXPECT_EQ(assertions(), (Words{0x52A730, 0x52AB94}));
+  // Positions use the upper half of the width and the lower half of the height.
+  put_u32(L::kGridWidth, 5);
+  put_u32(L::kGridHeight, 5);
+  const std::uint32_t odd = place(0, 0, 0, 0, kPlain);
+  EXPECT_EQ(a.i16s(odd + G::kObjWorldX, 3), (std::vector<int>{(0 - 3) * 340 + 10, 0, (2 - 0) * 340 - 30}));
+}
+
+TEST_F(ParkEditing, TurningSwapsTheFootprintAndPicksTheOffsetsOfTheRotation) {
+  struct Case {
+    std::uint32_t rotation;
+    int x, z, w, d;
+  };
+  const std::uint32_t o = block(G::kPieceObjectBytes, 0);
+  for (const Case& c : {Case{0, 10, 30, 2, 1}, Case{1, 30, 20, 1, 2}, Case{2, 20, 40, 2, 1}, Case{3, 40, 10, 1, 2},
+                        Case{4, -1, -1, 1, 2}}) {
+    std::int32_t x = -1, z = -1;
+    kits->level_gen.turn_piece(o, model_at(kWide), c.rotation, x, z);
+    EXPECT_EQ((std::vector<int>{x, z, a.get<std::uint8_t>(o + 8), a.get<std::uint8_t>(o + 10)}),
+              (std::vector<int>{c.x, c.z, c.w, c.d}))
+        << c.rotation;
+  }
+}
+
+TEST_F(ParkEditing, UniqueMarkersMoveAndRepeatableMarkersTakeSixSlots) {
+  const std::uint32_t first = place(0, 0, 0, 2, kMarker);
+  EXPECT_EQ(slot_words(0), (Words{1, 0, 0, 0, 1}));
+  // A piece stacked on the old marker is the one the second placement removes.
+  set_cell(0, {{kMarker, 2}});
+  const std::uint32_t top = place(0, 0, 1, 0, kPlain);
+  place(2, 3, 0, 0, kMarker);
+  EXPECT_EQ(a.get<std::uint8_t>(top), 1);
+  EXPECT_EQ(a.get<std::uint8_t>(first), 0);
+  EXPECT_EQ(map(0, 0, 1), 0u);
+  EXPECT_EQ(map(0, 0, 0), first);
+  EXPECT_EQ(slot_words(0), (Words{1, 2, 3, 0, 3}));
+  // Six repeatable markers fill slots 2..7; a seventh is reported and takes none.
+  for (int x = 0; x < 4; ++x) place(x, 1, 0, 1, kRepeat);
+  for (int x = 0; x < 3; ++x) place(x, 2, 0, 1, kRepeat);
+  EXPECT_EQ(assertions(), (Words{0x52AB54}));
+  EXPECT_EQ(u32(record + L::kUsedMarkerSlots), 6u);
+  EXPECT_EQ(slot_words(7), (Words{1, 1, 2, 0, 0}));
+  // Removing one frees its slot; the next marker takes it.
+  EXPECT_EQ(call(kRemoveTop, record, 2, 1, 0, 0), 1u);
+  EXPECT_EQ(slot_words(4)[0], 0u);
+  EXPECT_EQ(u32(record + L::kUsedMarkerSlots), 5u);
+  forget_calls();
+  place(3, 3, 0, 0, kRepeat);
+  EXPECT_EQ(slot_words(4), (Words{1, 3, 3, 0, 3}));
+  EXPECT_TRUE(assertions().empty());
+}
+
+TEST_F(ParkEditing, RemovingTheTopPieceRefusesWhatItMustNotTake) {
+  set_cell(5, {{kPlain, 0}, {kPlain, 0}});
+  const std::uint32_t low = place(1, 1, 0, 0, kPlain), high = place(1, 1, 1, 0, kPlain);
+  const std::uint32_t beside = place(2, 2, 0, 0, kPlain), far = place(3, 3, 0, 0, kPlain);
+  a.put<std::uint8_t>(beside + 1, 0);
+  a.put<std::uint8_t>(far + 1, 0);
+  // A layer word above the top piece's layer refuses and stays.
+  put_u32(kLayerWord, 2);
+  EXPECT_EQ(call(kRemoveTop, record, 1, 1, kLayerWord, 0), 0u);
+  EXPECT_EQ(u32(kLayerWord), 2u);
+  put_u32(kLayerWord, 0);
+  EXPECT_EQ(call(kRemoveTop, record, 1, 1, kLayerWord, 0), 1u);
+  EXPECT_EQ(u32(kLayerWord), 1u);
+  EXPECT_EQ(a.get<std::uint8_t>(high), 1);
+  EXPECT_EQ(a.i16(cell(5) + 2), -1);
+  EXPECT_EQ(stack(5), 2);
+  EXPECT_EQ(map(1, 1, 1), 0u);
+  EXPECT_EQ(piece_list().size(), 4u);  // the object stays for pruning
+  // The neighbours show their faces again; cells further away are left.
+  EXPECT_EQ((Words{a.get<std::uint8_t>(low + 1), a.get<std::uint8_t>(low + 2), a.get<std::uint8_t>(beside + 1),
+                   a.get<std::uint8_t>(beside + 2), a.get<std::uint8_t>(far + 1)}),
+            (Words{2, 1, 2, 1, 0}));
+  EXPECT_EQ(call(kRemoveTop, record, 1, 1, 0, 0), 1u);
+  EXPECT_EQ(stack(5), 1);  // a piece removed from layer 0 leaves height 1
+  EXPECT_EQ(call(kRemoveTop, record, 1, 1, 0, 0), 0u);
+
+  // A piece that fills its layers: only when forced, and not while something stands on it.
+  const std::uint32_t tall = place(0, 3, 0, 0, kTall);  // 2 x 1 cells, layers 0 and 1
+  EXPECT_EQ(call(kRemoveTop, record, 0, 3, 0, 0), 0u);
+  const std::uint32_t on_top = place(1, 3, 2, 0, kPlain);
+  EXPECT_EQ(call(kRemoveTop, record, 0, 3, 0, 1), 0u);  // something stands on its other cell
+  EXPECT_EQ(a.get<std::uint8_t>(tall), 0);
+  EXPECT_EQ(call(kRemoveTop, record, 1, 3, 0, 0), 1u);  // the plain piece on top
+  EXPECT_EQ(a.get<std::uint8_t>(on_top), 1);
+  EXPECT_EQ(call(kRemoveTop, record, 0, 3, 0, 1), 1u);
+  EXPECT_EQ(a.get<std::uint8_t>(tall), 1);
+  EXPECT_EQ((Words{map(0, 3, 0), map(1, 3, 1)}), (Words{0, 0}));
+  EXPECT_EQ(stack(12), 1);
+  EXPECT_EQ(stack(13), 1);
+  // Rows outside the grid are reported at each probe.
+  forget_calls();
+  EXPECT_EQ(call(kRemoveTop, record, 0, 4, 0, 1), 0u);
+  EXPECT_EQ(assertions(), (Words(5, 0x52AD88)));
+}
+
+TEST_F(ParkEditing, GapEndsTakeAFreeRecordAndFaceAlongTheirLongerRun) {
+  a.put<std::uint8_t>(gap(0) + L::kParkGapState, 129);
+  a.put<std::uint8_t>(gap(1) + L::kParkGapState, 3);
+  a.put<std::uint8_t>(0x5286FC, 7);
+  EXPECT_EQ(static_cast<std::int32_t>(call(kAddItem, 2, 1, 3, kMinusOne)), 2);
+  EXPECT_EQ(a.bytes(gap(2), 13), std::string("\x02\x02\x01\x01\x03\x03\0\0\0\0\0\0\x81", 13));
+  struct Case {
+    int x0, z0, x1, z1;
+    int facing0, facing1;
+  };
+  for (const Case& c : {Case{0, 0, 3, 3, 3, 1}, Case{3, 0, 0, 1, 2, 0}, Case{1, 2, 1, 2, 3, 1}, Case{0, 3, 1, 0, 1, 3},
+                        Case{0, 1, 2, 0, 0, 2}}) {
+    call(kAddItem, c.x0, 0, c.z0, kMinusOne);
+    EXPECT_EQ(call(kAddItem, c.x1, 4, c.z1, 3), 3u);
+    const std::vector<int> expected = {c.x0, c.x1, 0, 4, c.z0, c.z1, c.facing0, c.facing1, 0, 0, 0, 0, 7};
+    std::vector<int> got;
+    for (std::uint32_t i = 0; i < 13; ++i) got.push_back(a.get<std::uint8_t>(gap(3) + i));
+    EXPECT_EQ(got, expected) << c.x0 << c.z0 << c.x1 << c.z1;
+    a.put<std::uint8_t>(gap(3) + L::kParkGapState, 128);
+  }
+  // Freeing: every gap with an end at the cell, whichever end.
+  call(kAddItem, 0, 0, 1, kMinusOne);
+  call(kAddItem, 2, 1, 3, 3);
+  call(kRemoveItems, 2, 1, 3);
+  EXPECT_EQ(a.get<std::uint8_t>(gap(2) + L::kParkGapState), 128);
+  EXPECT_EQ(a.get<std::uint8_t>(gap(3) + L::kParkGapState), 128);
+  EXPECT_EQ(a.get<std::uint8_t>(gap(1) + L::kParkGapState), 3);
+  // With every record in use a new gap gets -1 and nothing changes.
+  for (int n = 0; n < 10; ++n) a.put<std::uint8_t>(gap(n) + L::kParkGapState, 5);
+  const std::string before = a.bytes(gaps, 440);
+  EXPECT_EQ(call(kAddItem, 1, 1, 1, kMinusOne), kMinusOne);
+  EXPECT_EQ(a.bytes(gaps, 440), before);
+}
+
+TEST_F(ParkEditing, RefreshingAGapEndReachesOnlyThatEndsMembers) {
+  const std::uint32_t piece = place(1, 1, 0, 0, kPlain);
+  // End 1 of gap 3 faces 2 with edge values 5 and 6.
+  lay_bytes(gap(3) + L::kParkGapFacing, {0, 2, 0, 5, 0, 6});
+  const auto member = [&](std::uint32_t number, bool first) {
+    const std::uint32_t m = block(G::kGapMemberBytes, 0);
+    a.put<std::uint8_t>(m + G::kGapFirstEnd, first ? 1 : 0);
+    put_u32(m + G::kGapPiece, piece);
+    put_u32(m + G::kGapModel, block(1024, 0));
+    put_u32(m + L::kGapRecordNumber, number);
+    put_u32(m + G::kGapNext, u32(record + L::kGapList));
+    put_u32(record + L::kGapList, m);
+    put_u32(m + G::kGapSide, 0xEE);
+    return m;
+  };
+  forget_calls();
+  const std::uint32_t first3 = member(3, true), second3 = member(3, false), second4 = member(4, false);
+  call(kRefresh, record, 3, 1);
+  EXPECT_EQ(u32(first3 + G::kGapSide), 0xEEu);
+  EXPECT_EQ(u32(second3 + G::kGapSide), 2u);
+  EXPECT_EQ(u32(second4 + G::kGapSide), 0xEEu);
+  EXPECT_EQ(assertions(), Words{kNoObjectRecord});  // its header was built, once, without an object record
+}
+
+TEST_F(ParkEditing, TheHalfPlacedGapsPiecePulsesAndOtherGapPiecesAreLit) {
+  const std::uint32_t with_gap = place(0, 0, 0, 0, kPlain), without = place(1, 0, 0, 0, kPlain);
+  const std::uint32_t pulsing = place(2, 0, 0, 0, kPlain);
+  for (const std::uint32_t o : {with_gap, without, pulsing}) put_u32(o + G::kObjPsxObject, block(64, 0));
+  put_u32(with_gap + G::kObjGapMember, 0x1234);
+  const std::uint32_t member = block(G::kGapMemberBytes, 0);
+  put_u32(member + G::kGapPiece, pulsing);
+  put_u32(record + L::kHalfPlacedGap, member);
+  const auto fog = [&](std::uint32_t o) { return u32(u32(o + G::kObjPsxObject) + G::kPsxObjectFog); };
+  const auto flash = [&] { return Words{u32(record + L::kFlashLevel), u32(record + L::kFlashStep)}; };
+  for (int i = 0; i < 8; ++i) call(kSetFlash, record, 0x101);
+  EXPECT_EQ(flash(), (Words{127, static_cast<std::uint32_t>(-16)}));
+  EXPECT_EQ(fog(with_gap), 128u * 65536u + 32u * 257u);
+  EXPECT_EQ(fog(without), 0u);
+  EXPECT_EQ(fog(pulsing), 112u * 65536u + 28u * 257u);  // the level of the eighth call, before its step
+  EXPECT_EQ(a.get<std::uint8_t>(record + L::kFlashSwitch), 1);
+  for (int i = 0; i < 8; ++i) call(kSetFlash, record, 1);
+  EXPECT_EQ(flash(), (Words{0, 16}));
+  // Switched off: every piece dark, the level and the step kept.
+  call(kSetFlash, record, 0);
+  EXPECT_EQ(flash(), (Words{0, 16}));
+  EXPECT_EQ(fog(with_gap), 0u);
+  EXPECT_EQ(fog(pulsing), 0u);
+}
+
+}  // namespace
+}  // namespace plankrun::testing
