@@ -207,6 +207,17 @@ class GenObjs {
   // are not in one plane, do not meet or the pool ran short.
   std::int32_t faces_overlap(std::uint32_t ring_a, std::uint32_t ring_b);
 
+  // --- Hidden-face removal (hidden_faces.cpp) ---
+  // 0x4407C0 EditorOutModel_RemoveAllHiddenFaces: the piece against each listed neighbour.
+  void out_remove_hidden(std::uint32_t piece);
+  // 0x4402F0 EditorOutModel_HideAgainst: A's output nodes against B's.
+  void out_hide_against(std::uint32_t a, std::uint32_t b, std::uint32_t side);
+  // 0x4403C0 EditorOutModel_HidePair: the overlap of two faces that look at
+  // each other across the side, taken off both; faces left too small are hidden.
+  void out_hide_pair(std::uint32_t a, std::uint32_t b, std::uint32_t m, std::uint32_t l, std::uint32_t side);
+  // 0x440E80 EditorOutModel_MarkHiddenFaces: hidden faces into bit 7 of the model data's face flags.
+  void out_mark_faces(std::uint32_t piece, std::uint32_t mark, std::uint32_t owner, std::uint32_t side);
+
  private:
   // The row of a piece in the current theme's column, with the assertion of
   // `text` when it has none.
