@@ -99,6 +99,22 @@ class LevelGen {
   void turn_piece(std::uint32_t piece, std::uint32_t model, std::uint32_t rotation, std::int32_t& x_offset,
                   std::int32_t& z_offset);
 
+  // --- Gap members, starts, floor flags and edge marks (park_marks.cpp) ---
+  // 0x43B8D0 LevelGen_BuildItemGapObjects: a gap member per placed gap end.
+  void build_gap_objects(std::uint32_t record);
+  // 0x43BBF0 LevelGen_BuildStarts: a start record per start piece.
+  void build_starts(std::uint32_t record);
+  // 0x43B850 LevelGen_FlagFloorPieces: in the editor, the floor under every piece hidden.
+  void flag_floor_pieces(std::uint32_t record);
+  // 0x43F400 LevelGen_SetCellFlags: the floor objects under a raised piece shown or hidden.
+  void set_cell_flags(std::uint32_t record, std::uint32_t piece, std::uint32_t show);
+  // 0x43F540 LevelGen_SetFloorFlags: the world models hidden or shown.
+  void set_floor_flags(std::uint32_t record, std::uint32_t hide);
+  // 0x43F1B0 LevelGen_MarkEdges: the faces of the neighbours along a piece's four sides.
+  void mark_edges(std::uint32_t record, std::uint32_t piece, std::uint32_t mark);
+  // 0x43F5A0 LevelGen_MarkGaps: only the gap ends on the piece shown (none for 0).
+  void mark_gaps(std::uint32_t record, std::uint32_t piece);
+
   pcplatform::PcKit bridge;
   genobjs::GenObjs* gen_objs;  // its own instance, not the one the entry thunks use
 

@@ -137,3 +137,17 @@ inline constexpr std::int32_t kFlashStepSize = 16;
 inline constexpr std::int32_t kFlashTop = 127;
 
 }  // namespace plankrun::runtime::levelgen::layout
+
+namespace plankrun::runtime::levelgen::layout {
+
+// --- Gap members, starts and display flags ---
+inline constexpr std::uint32_t kStartPiece = 0x5611AC;      // the start piece id
+inline constexpr std::uint32_t kRegionImage = 24;           // region record: the level's PSX image
+inline constexpr std::uint32_t kImageModels = 16;           // image + 16 + 36 x objects: the model table
+inline constexpr std::uint32_t kImageObjectBytes = 36;
+inline constexpr std::uint32_t kGapMemberBytes = 88;
+inline constexpr std::uint32_t kGapMemberFirstEnd = 0;      // byte: 1 for end 0
+inline constexpr std::uint32_t kGapMemberOther = 8;
+inline constexpr std::uint32_t kDisplayHidden = 0x20, kDisplayFloor = 0x02;
+
+}  // namespace plankrun::runtime::levelgen::layout

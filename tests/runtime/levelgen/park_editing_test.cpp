@@ -301,3 +301,132 @@ TEST_F(ParkEditing, TheHalfPlacedGapsPiecePulsesAndOtherGapPiecesAreLit) {
 
 }  // namespace
 }  // namespace plankrun::testing
+
+namespace plankrun::testing {
+namespace {
+
+constexpr std::uint32_t kBuildGaps = 0x43B8D0, kBuildStarts = 0x43BBF0, kFlagFloor = 0x43B850, kCellFlags = 0x43F400,
+                        kMarkEdges = 0x43F1B0, kMarkGaps = 0x43F5A0;
+constexpr std::uint32_t kStart = 84, kRaised = 4;
+
+class ParkMarks : public ParkEditing {
+ protected:
+  ParkMarks() {
+    put_u32(0x5611AC, kStart);
+    model(kStart, 1, 1, 1, 0);
+    model(kRaised, 1, 1, 1, 0x04);
+  }
+  void lay_gap(std::uint32_t n, std::uint8_t state, std::array<int, 3> end0, std::array<int, 3> end1) {
+    lay_bytes(gap(n), {end0[0], end1[0], end0[1], end1[1], end0[2], end1[2], 3, 1, 0, 0, 0, 0, state});
+  }
+  std::vector<std::uint32_t> members() const {
+    std::vector<std::uint32_t> out;
+    for (std::uint32_t g = u32(record + L::kGapList); g != 0 && out.size() < 64; g = u32(g + 12)) out.push_back(g);
+    return out;
+  }
+};
+
+TEST(ParkMarksNatives, EveryRoutineAnswersAtItsRetailAddress) {
+  expect_native_rows({{0x43B8D0, "LevelGen_BuildItemGapObjects", 0, 1},
+                      {0x43BBF0, "LevelGen_BuildStarts", 0, 1},
+                      {0x43B850, "LevelGen_FlagFloorPieces", 0, 1},
+                      {0x43F400, "LevelGen_SetCellFlags", 0, 3},
+                      {0x43F540, "LevelGen_SetFloorFlags", 0, 2},
+                      {0x43F1B0, "LevelGen_MarkEdges", 0, 3},
+                      {0x43F5A0, "LevelGen_MarkGaps", 0, 2}});
+}
+
+TEST_F(ParkMarks, EveryPlacedGapEndGetsAMemberOnItsPiece) {
+  const std::uint32_t a0 = place(0, 0, 0, 0, kPlain), b0 = place(3, 2, 0, 0, kPlain);
+  lay_gap(0, 7, {0, 0, 0}, {3, 0, 2});
+  lay_gap(1, 129, {0, 0, 0}, {0, 0, 0});
+  call(kBuildGaps, record);
+  const std::vector<std::uint32_t> g = members();
+  ASSERT_EQ(g.size(), 4u);
+  EXPECT_EQ((Words{u32(g[0] + 4), u32(g[1] + 4), u32(g[2] + 4), u32(g[3] + 4)}), (Words{a0, b0, a0, a0}));
+  EXPECT_EQ((Words{u32(g[0] + 8), u32(g[1] + 8), u32(g[2] + 8), u32(g[3] + 8)}), (Words{g[1], g[0], g[3], g[2]}));
+  EXPECT_EQ((Words{a.get<std::uint8_t>(g[0]), a.get<std::uint8_t>(g[1]), u32(g[2] + 28), u32(g[3] + 28)}),
+            (Words{1, 0, 1, 1}));
+  EXPECT_EQ((Words{a.get<std::uint8_t>(g[0] + 56), a.get<std::uint8_t>(g[2] + 56), a.get<std::uint8_t>(g[3] + 56)}),
+            (Words{1, 0, 0}));
+  EXPECT_EQ(u32(record + L::kHalfPlacedGap), g[3]);
+  EXPECT_EQ(u32(b0 + G::kObjGapMember), g[1]);
+  // The gap ends shown: those on the piece and their other ends; none for 0.
+  for (const std::uint32_t m : g) put_u32(m + 16, block(32, 0));
+  const auto shown = [&] {
+    Words out;
+    for (const std::uint32_t m : g) out.push_back(a.get<std::uint8_t>(m + 57));
+    return out;
+  };
+  call(kMarkGaps, record, b0);
+  EXPECT_EQ(shown(), (Words{1, 1, 0, 0}));
+  call(kMarkGaps, record, a0);
+  EXPECT_EQ(shown(), (Words{1, 1, 1, 1}));
+  call(kMarkGaps, record, 0);
+  EXPECT_EQ(shown(), (Words{0, 0, 0, 0}));
+  // A play build leaves the half-placed gap out.
+  a.put<std::uint8_t>(record + L::kPlayBuild, 1);
+  call(kBuildGaps, record);
+  EXPECT_EQ(members().size(), 2u);
+  EXPECT_EQ(u32(record + L::kHalfPlacedGap), 0u);
+  // An end without a piece stops the build; the gap's first end is not left on its piece.
+  lay_gap(2, 7, {3, 0, 2}, {2, 1, 2});
+  forget_calls();
+  call(kBuildGaps, record);
+  EXPECT_EQ(assertions(), (Words{0x52ABD4}));
+  EXPECT_EQ(members().size(), 2u);
+  EXPECT_EQ(u32(b0 + G::kObjGapMember), members()[1]);
+}
+
+TEST_F(ParkMarks, StartsLieAtTheirCellsAndFloorUnderRaisedPiecesIsHidden) {
+  place(0, 3, 0, 0, kStart);
+  place(2, 1, 0, 0, kPlain);
+  place(3, 0, 0, 0, kStart);
+  call(kBuildStarts, record);
+  const std::uint32_t s0 = u32(record + L::kStartList), s1 = u32(s0 + 8);
+  EXPECT_EQ((std::vector<int>{a.get<std::int32_t>(s0), a.get<std::int32_t>(s0 + 4), a.get<std::int32_t>(s1),
+                              a.get<std::int32_t>(s1 + 4), static_cast<int>(u32(s1 + 8))}),
+            (std::vector<int>{-680, -340, 340, 680, 0}));
+  // Floor objects under a raised piece in layer 1, and one in layer 0 that keeps its floor.
+  const std::uint32_t floor_rows = u32(record + L::kFloorMap);
+  const auto floor_at = [&](int x, int z, int layer) {
+    const std::uint32_t f = block(G::kPieceObjectBytes, 0), data = block(32, 0);
+    put_u32(f + G::kObjModelData, data);
+    a.put<std::uint16_t>(data, 0x101);
+    put_u32(u32(floor_rows + 4 * z) + 20 * x + 4 * layer, f);
+    return data;
+  };
+  const std::uint32_t under = floor_at(1, 1, 1), low = floor_at(1, 2, 0);
+  const std::uint32_t raised = place(1, 1, 1, 0, kRaised);
+  place(1, 2, 0, 0, kRaised);
+  call(kFlagFloor, record);
+  EXPECT_EQ((Words{a.get<std::uint16_t>(under), a.get<std::uint16_t>(low)}), (Words{0x123, 0x101}));
+  call(kCellFlags, record, raised, 1);
+  EXPECT_EQ(a.get<std::uint16_t>(under), 0x101);
+}
+
+TEST_F(ParkMarks, EdgeMarksReachTheNeighboursAlongEachSideThatRiseToThePiece) {
+  // Neighbours whose face counts differ from their models' report it once per visit.
+  const auto neighbour = [&](int x, int z, int reach) {
+    const std::uint32_t n = place(x, z, 0, 0, kPlain);
+    a.put<std::uint8_t>(n + G::kObjReach, static_cast<std::uint8_t>(reach));
+    a.put<std::uint16_t>(n + G::kObjFaces, 1);
+    return n;
+  };
+  const std::uint32_t o = place(1, 1, 0, 0, kPlain);
+  for (const auto& [x, z] : {std::pair{0, 1}, std::pair{2, 1}, std::pair{1, 0}, std::pair{1, 2}}) neighbour(x, z, 1);
+  neighbour(2, 2, 1);  // a corner is no side
+  forget_calls();
+  call(kMarkEdges, record, o, 0);
+  EXPECT_EQ(assertions(), Words(4, 0x52B0C4));
+  // A neighbour that does not rise above the piece's layer is left; column 0 has no left side.
+  const std::uint32_t edge = place(0, 3, 1, 0, kPlain);
+  forget_calls();
+  call(kMarkEdges, record, edge, 0);
+  EXPECT_TRUE(assertions().empty());
+  call(kMarkEdges, record, 0, 0);
+  EXPECT_EQ(assertions(), Words{0x52AEE4});
+}
+
+}  // namespace
+}  // namespace plankrun::testing
