@@ -405,6 +405,31 @@ TEST_F(ParkMarks, StartsLieAtTheirCellsAndFloorUnderRaisedPiecesIsHidden) {
   EXPECT_EQ(a.get<std::uint16_t>(under), 0x101);
 }
 
+TEST_F(ParkMarks, TheWorldModelsAfterThePiecesAreHiddenAndShown) {
+  // The park's region 2: an image of 3 objects whose model table lists 2 piece models, then 2 world models.
+  const std::uint32_t image = block(16 + 36 * 3 + 16, 0);
+  put_u32(L::kParkRegion, 2);
+  put_u32(L::kRegionRecords + 68 * 2 + 24, image);
+  put_u32(record + L::kLevelObjectCount, 3);
+  put_u32(record + L::kPieceObjectCount, 2);
+  put_u32(record + L::kWorldObjectCount, 2);
+  Words data;
+  for (std::uint32_t k = 0; k < 4; ++k) {
+    data.push_back(block(32, 0));
+    a.put<std::uint16_t>(data[k], 0x101);
+    put_u32(image + 16 + 36 * 3 + 4 * k, data[k]);
+  }
+  const auto flags = [&] {
+    Words out;
+    for (const std::uint32_t d : data) out.push_back(a.get<std::uint16_t>(d));
+    return out;
+  };
+  call(0x43F540, record, 1);
+  EXPECT_EQ(flags(), (Words{0x101, 0x101, 0x121, 0x121}));
+  call(0x43F540, record, 0);
+  EXPECT_EQ(flags(), (Words{0x101, 0x101, 0x101, 0x101}));
+}
+
 TEST_F(ParkMarks, EdgeMarksReachTheNeighboursAlongEachSideThatRiseToThePiece) {
   // Neighbours whose face counts differ from their models' report it once per visit.
   const auto neighbour = [&](int x, int z, int reach) {
