@@ -681,6 +681,39 @@ void add_park_models(Seeds& seeds) {
   seeds["park_models"] = {walls, model(0x11, wall, faces), walls.substr(0, walls.size() - 20)};
 }
 
+// Custom park buffers of a 4 x 4 park: version 20005 with pieces, a gap and
+// scores, version 20004 with a gap of a one-byte state, one cut inside its
+// gaps, and one naming a size the park cannot hold.
+void add_park_buffers(Seeds& seeds) {
+  const auto park = [](std::uint32_t version, std::uint32_t size_index) {
+    std::string out;
+    for (std::uint32_t word : {version, size_index, 1u}) append_u32(out, word);
+    for (int j = 0; j < 16; ++j) {
+      const std::string cell = j == 5 ? std::string("\x01\x02\xff\xff\xff\0\x3a\0", 8)
+                                      : std::string("\xff\xff\xff\xff\xff\0\0\0", 8);
+      out += cell;
+    }
+    std::string gap("\x01\x03\x00\x02\x02\x00\x21\x43", 8);
+    if (version == 20005) {
+      gap += std::string("\x29\x08\x07", 3) + "Over the top";
+    } else {
+      gap += std::string("\x99\x07", 2) + "A name of twenty-five ch.";
+    }
+    gap.resize(36, '\0');
+    out += gap;
+    for (int n = 1; n < 10; ++n) out += std::string("\0\0\0\0\0\0\0\0\0\x08", 10) + std::string(26, '\0');
+    for (const char* initials : {"ZED", "AB", "", "JOE", "AAA", "AAA", "AAA", "AAA"}) {
+      std::string entry(initials);
+      entry.resize(4, '\0');
+      out += entry;
+      append_u32(out, 1000);
+    }
+    return out;
+  };
+  const std::string good = park(20005, 0);
+  seeds["park_buffer"] = {good, park(20004, 0), good.substr(0, 200), park(20005, 7)};
+}
+
 // Received network messages: a role byte, then the message data.
 void add_net_messages(Seeds& seeds) {
   const auto custom_level = [](std::uint8_t role, std::uint32_t level, const std::string& name) {
@@ -808,6 +841,7 @@ int main(int argc, char** argv) {
   add_net_messages(seeds);
   add_net_lobby_chat(seeds);
   add_park_models(seeds);
+  add_park_buffers(seeds);
   add_rgbs_chunks(seeds);
   add_texture_packs(seeds);
   add_card_skater_lists(seeds);

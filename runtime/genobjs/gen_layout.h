@@ -250,3 +250,22 @@ inline constexpr std::uint32_t kMarkerVertexAndNormalBytes = 40;
 inline constexpr std::uint32_t kMarkerFlags = 0x38;
 
 }  // namespace plankrun::runtime::genobjs::layout
+
+namespace plankrun::runtime::genobjs::layout {
+
+// --- Face point (24 bytes) and the face point pool ---
+inline constexpr std::uint32_t kFacePointBytes = 24;
+inline constexpr std::uint32_t kFaceU = 0, kFaceV = 4, kFaceW = 8;  // i32
+inline constexpr std::uint32_t kFaceState = 12;                     // byte
+inline constexpr std::uint32_t kFaceNext = 16;
+inline constexpr std::uint32_t kFaceCross = 20;
+inline constexpr std::uint8_t kFaceOutside = 0, kFaceInside = 1, kFaceMade = 2;
+inline constexpr std::uint32_t kFacePool = 0x5611B0;
+inline constexpr std::uint32_t kFaceNextFree = 0x561164;
+inline constexpr std::uint32_t kFaceCount = 0x561190;
+inline constexpr std::uint32_t kFaceOverflow = 0x56115C;  // byte
+inline constexpr std::uint32_t kFacePoolBytes = 1152;
+inline constexpr std::uint32_t kFacePoolPoints = kFacePoolBytes / kFacePointBytes;  // 48
+inline constexpr std::int32_t kFaceOverflowCount = 39;  // more out than this sets the flag
+
+}  // namespace plankrun::runtime::genobjs::layout

@@ -182,6 +182,42 @@ class GenObjs {
   pcplatform::PcKit bridge;
   std::vector<std::uint32_t> words;  // host-side work buffer, empty when built
 
+  // --- Face overlap (face_overlap.cpp) ---
+  // 0x4436E0 FaceRemoval_Setup: the 48-point face point pool.
+  void face_setup();
+  // 0x443710 FaceRemoval_Cleanup
+  void face_cleanup();
+  // 0x443730 FaceRemoval_NewPoint: the next face point, new and unlinked.
+  std::uint32_t point_new();
+  // 0x4437D0 FaceRemoval_ResetPoints
+  void points_reset();
+  // 0x4437F0 FaceRemoval_PrintPoint: one log line; the point is not read.
+  void point_print(std::uint32_t point);
+  // 0x443FC0 FaceRemoval_PrintRing: a log line per point between a head and a tail line.
+  void ring_print(std::uint32_t first);
+  // 0x443EB0 FaceRemoval_PointsEqual: every axis within 3.
+  bool points_equal(std::uint32_t a, std::uint32_t b);
+  // 0x443F00 FaceRemoval_RingArea
+  std::int32_t points_area(std::uint32_t first);
+  // 0x443F30 FaceRemoval_Cross: (b - a) x (d - c) in the face plane.
+  std::int32_t points_cross(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d);
+  // 0x443F70 FaceRemoval_SameSide: (b - a) . (d - c) >= 0.
+  bool points_side(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d);
+  // 0x443820 FaceRemoval_Overlap: the area both face rings cover, 0 when they
+  // are not in one plane, do not meet or the pool ran short.
+  std::int32_t faces_overlap(std::uint32_t ring_a, std::uint32_t ring_b);
+
+  // --- Hidden-face removal (hidden_faces.cpp) ---
+  // 0x4407C0 EditorOutModel_RemoveAllHiddenFaces: the piece against each listed neighbour.
+  void out_remove_hidden(std::uint32_t piece);
+  // 0x4402F0 EditorOutModel_HideAgainst: A's output nodes against B's.
+  void out_hide_against(std::uint32_t a, std::uint32_t b, std::uint32_t side);
+  // 0x4403C0 EditorOutModel_HidePair: the overlap of two faces that look at
+  // each other across the side, taken off both; faces left too small are hidden.
+  void out_hide_pair(std::uint32_t a, std::uint32_t b, std::uint32_t m, std::uint32_t l, std::uint32_t side);
+  // 0x440E80 EditorOutModel_MarkHiddenFaces: hidden faces into bit 7 of the model data's face flags.
+  void out_mark_faces(std::uint32_t piece, std::uint32_t mark, std::uint32_t owner, std::uint32_t side);
+
  private:
   // The row of a piece in the current theme's column, with the assertion of
   // `text` when it has none.

@@ -66,6 +66,55 @@ class LevelGen {
   // 0x43BF80 LevelGen_UnloadOutPsx: gives the park's region back, with its colour table when `flag`.
   void unload_out_psx(std::uint32_t flag);
 
+  // --- Custom park buffer (park_buffer_io.cpp) ---
+  // 0x43C050 CustomPark_ParseBuffer: the grid, gap records and high scores
+  // from a buffer; the size index and theme into the load result. A buffer the
+  // park cannot hold is refused like an unknown version, with a line naming
+  // the reason, and nothing of the park is written.
+  void parse_buffer(std::uint32_t buffer, std::uint32_t load_result);
+  // 0x43C480 CustomPark_SerializeBuffer: a new buffer of the park into *out; its size.
+  std::uint32_t serialize_buffer(std::uint32_t out);
+  // 0x43C6B0 LevelGen_TranslateReferences: the grid's piece ids under the
+  // theme's piece tables, for the slots below each stack height.
+  void translate_references(std::uint32_t theme);
+
+  // --- Park editing (park_editing.cpp, piece_turning.cpp) ---
+  // 0x43C770 LevelGen_PlacePiece: the piece into the anchor cell, its piece
+  // object into the list and the piece map, and the marker slots it takes.
+  void place_piece(std::uint32_t record, std::int32_t column, std::int32_t row, std::int32_t layer,
+                   std::uint32_t rotation, std::uint32_t piece);
+  // 0x43CF20 LevelGen_RemoveTop: 1 when the cell's top piece was removed.
+  std::uint32_t remove_top(std::uint32_t record, std::int32_t column, std::int32_t row, std::uint32_t layer_word,
+                           std::uint8_t force);
+  // 0x43CC30 LevelGen_AddItem: a gap end at the cell; the gap number, -1 with no free gap.
+  std::int32_t add_item(std::int32_t column, std::int32_t layer, std::int32_t row, std::int32_t gap);
+  // 0x43CE00 LevelGen_RemoveItemsAt: the gaps with an end at the cell become free.
+  void remove_items_at(std::int32_t column, std::int32_t layer, std::int32_t row);
+  // 0x43CD90 LevelGen_RefreshItemGaps: the edges and header of a gap end's members.
+  void refresh_item_gaps(std::uint32_t record, std::uint32_t gap, std::uint32_t end);
+  // 0x43CE60 LevelGen_SetFlash: lights the pieces carrying gap ends, and pulses the half-placed gap's.
+  void set_flash(std::uint32_t record, std::uint8_t on);
+  // The footprint of an input model turned by `rotation`, into the piece
+  // object, and its origin offsets (left as they are for a rotation above 3).
+  void turn_piece(std::uint32_t piece, std::uint32_t model, std::uint32_t rotation, std::int32_t& x_offset,
+                  std::int32_t& z_offset);
+
+  // --- Gap members, starts, floor flags and edge marks (park_marks.cpp) ---
+  // 0x43B8D0 LevelGen_BuildItemGapObjects: a gap member per placed gap end.
+  void build_gap_objects(std::uint32_t record);
+  // 0x43BBF0 LevelGen_BuildStarts: a start record per start piece.
+  void build_starts(std::uint32_t record);
+  // 0x43B850 LevelGen_FlagFloorPieces: in the editor, the floor under every piece hidden.
+  void flag_floor_pieces(std::uint32_t record);
+  // 0x43F400 LevelGen_SetCellFlags: the floor objects under a raised piece shown or hidden.
+  void set_cell_flags(std::uint32_t record, std::uint32_t piece, std::uint32_t show);
+  // 0x43F540 LevelGen_SetFloorFlags: the world models hidden or shown.
+  void set_floor_flags(std::uint32_t record, std::uint32_t hide);
+  // 0x43F1B0 LevelGen_MarkEdges: the faces of the neighbours along a piece's four sides.
+  void mark_edges(std::uint32_t record, std::uint32_t piece, std::uint32_t mark);
+  // 0x43F5A0 LevelGen_MarkGaps: only the gap ends on the piece shown (none for 0).
+  void mark_gaps(std::uint32_t record, std::uint32_t piece);
+
   pcplatform::PcKit bridge;
   genobjs::GenObjs* gen_objs;  // its own instance, not the one the entry thunks use
 

@@ -121,3 +121,33 @@ inline constexpr std::uint32_t kClearSourceLookup = 0x48A420; // Palette_ClearSo
 inline constexpr std::uint32_t kOptionsNothing = 0x489490;    // Options_NothingH
 
 }  // namespace plankrun::runtime::levelgen::layout
+
+namespace plankrun::runtime::levelgen::layout {
+
+// --- Park editing ---
+inline constexpr std::uint32_t kUniqueMarkerPieces = 0x5613B0;  // two words: the unique marker piece ids
+inline constexpr std::uint32_t kRepeatMarkerPiece = 0x5611A8;   // the repeatable marker piece id
+inline constexpr std::uint32_t kUniqueMarkers = 2;              // slots 0 and 1; slots 2..7 repeat
+inline constexpr std::uint32_t kRepeatMarkerSlots = kMarkerSlotCount - kUniqueMarkers;
+inline constexpr std::uint32_t kCompletedGapState = 0x5286FC;   // byte the editor sets
+inline constexpr std::uint32_t kPieceMapLayers = 5;
+inline constexpr std::uint32_t kGapRecordNumber = 28;           // gap member's gap number
+inline constexpr std::uint32_t kFlashOnLevel = 128;
+inline constexpr std::int32_t kFlashStepSize = 16;
+inline constexpr std::int32_t kFlashTop = 127;
+
+}  // namespace plankrun::runtime::levelgen::layout
+
+namespace plankrun::runtime::levelgen::layout {
+
+// --- Gap members, starts and display flags ---
+inline constexpr std::uint32_t kStartPiece = 0x5611AC;      // the start piece id
+inline constexpr std::uint32_t kRegionImage = 24;           // region record: the level's PSX image
+inline constexpr std::uint32_t kImageModels = 16;           // image + 16 + 36 x objects: the model table
+inline constexpr std::uint32_t kImageObjectBytes = 36;
+inline constexpr std::uint32_t kGapMemberBytes = 88;
+inline constexpr std::uint32_t kGapMemberFirstEnd = 0;      // byte: 1 for end 0
+inline constexpr std::uint32_t kGapMemberOther = 8;
+inline constexpr std::uint32_t kDisplayHidden = 0x20, kDisplayFloor = 0x02;
+
+}  // namespace plankrun::runtime::levelgen::layout
