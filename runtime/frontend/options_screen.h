@@ -133,6 +133,33 @@ class OptionsScreen {
   bool cheats_switchable(std::uint32_t page);
   bool cheats_on_back(std::uint32_t page);
 
+  // ---- The movie list page: the movies of the retail movie table in a
+  // scroll list (rows of locked movies unselectable) and a done row.
+  // 0x4860D0 MovieList_Construct (only the font and the two arrows are
+  // read), 0x4866E0 / 0x486700, 0x486790 MovieList_Update, 0x4867A0
+  // MovieList_Draw, 0x486830 MovieList_Step (0 stay, 1 done, 2 back; confirm
+  // on a movie plays it), 0x486910 MovieList_Unlocked (the type's rule on
+  // the career state; 1 unlocked).
+  std::uint32_t movie_construct(std::uint32_t page, std::uint32_t font, std::int32_t x, std::int32_t y,
+                                std::int32_t width, std::int32_t height, std::uint32_t up_arrow,
+                                std::uint32_t down_arrow);
+  std::uint32_t movie_delete(std::uint32_t page, std::uint32_t flags);
+  void movie_destroy(std::uint32_t page);
+  void movie_update(std::uint32_t page);
+  void movie_draw(std::uint32_t page, std::int32_t x, std::int32_t y);
+  std::uint32_t movie_step(std::uint32_t page);
+  std::uint32_t movie_unlocked(std::uint32_t type, std::uint32_t id);
+
+  // ---- The level video window beside the gaps and scores pages' level
+  // lists. 0x45B0A0 VideoWindow_Construct: the window at (x, y, w, h) with
+  // a frame child only when `framed` is set, the movie quad and one still
+  // picture per level record; answers the window.
+  std::uint32_t video_construct(std::uint32_t window, std::int32_t level, std::uint32_t framed, std::int32_t x,
+                                std::int32_t y, std::int32_t width, std::int32_t height);
+  // The quad's texture-page word for the texture area at (x, y): 15-bit
+  // direct colour, bits 6..9 of x, bit 8 of y to bit 4, bit 9 to bit 11.
+  static std::uint32_t video_texture_page(std::uint32_t x, std::uint32_t y);
+
   ScreenKit screen;
   skater::SkaterManager* skaters;  // the screens' own roster
 
