@@ -160,6 +160,35 @@ class OptionsScreen {
   // direct colour, bits 6..9 of x, bit 8 of y to bit 4, bit 9 to bit 11.
   static std::uint32_t video_texture_page(std::uint32_t x, std::uint32_t y);
 
+  // ---- The gap checklist page: one level's active gaps under their
+  // headings, sorted by points within each group, got or not yet got.
+  // 0x4840B0 GapChecklist_Construct, 0x484AF0 / 0x484B10, 0x484C10
+  // GapChecklist_Update (rebuilds the rows after a level change), 0x4850F0
+  // GapChecklist_Draw (left and right step the level, button 7 rebuilds),
+  // 0x484AB0 GapChecklist_LevelLocked (levels 8 and 9 until open), 0x4850A0
+  // GapChecklist_StripBrackets, 0x485290 / 0x4853B0 the group sort.
+  std::uint32_t gaps_construct(std::uint32_t page, std::uint32_t font, std::int32_t x, std::int32_t y,
+                               std::int32_t width, std::int32_t height);
+  std::uint32_t gaps_delete(std::uint32_t page, std::uint32_t flags);
+  void gaps_destroy(std::uint32_t page);
+  void gaps_update(std::uint32_t page);
+  void gaps_draw(std::uint32_t page, std::int32_t x, std::int32_t y);
+  std::uint32_t gaps_locked(std::int32_t level);
+  void gaps_strip_brackets(std::uint32_t text);
+  void gaps_sort(std::uint32_t page, std::int32_t first, std::int32_t last);
+  void gaps_sort_all(std::uint32_t page);
+
+  // ---- The high-score page: one level's eight high-score entries.
+  // 0x485400 HighScores_Construct, 0x485C90 / 0x485CB0, 0x485D80
+  // HighScores_Update (rows glide in after a level change; texts every
+  // frame), 0x485F90 HighScores_Draw (left and right step the level).
+  std::uint32_t scores_construct(std::uint32_t page, std::uint32_t font, std::int32_t x, std::int32_t y,
+                                 std::int32_t width, std::int32_t height);
+  std::uint32_t scores_delete(std::uint32_t page, std::uint32_t flags);
+  void scores_destroy(std::uint32_t page);
+  void scores_update(std::uint32_t page);
+  void scores_draw(std::uint32_t page, std::int32_t x, std::int32_t y);
+
   ScreenKit screen;
   skater::SkaterManager* skaters;  // the screens' own roster
 
@@ -207,6 +236,28 @@ class OptionsScreen {
   void page_pair(std::uint32_t object, std::int32_t x, std::int32_t y);
   // A page's work in the update pass; answers its prompt flags.
   std::uint32_t update_page(std::uint32_t menu, std::uint32_t page, std::int32_t x, std::int32_t y);
+  // The level pages' levels: where a page starts (the current level, or
+  // the next selectable one after it), a step through the selectable ones
+  // (wrapping 0..13; a step of 0 stays), and the left/right edge of either
+  // pad as a step (both edges cleared).
+  bool gap_level_selectable(std::int32_t level);
+  bool score_level_selectable(std::int32_t level);
+  std::int32_t start_level(bool (OptionsScreen::*selectable)(std::int32_t));
+  std::int32_t step_level(std::int32_t level, std::int32_t step, bool (OptionsScreen::*selectable)(std::int32_t));
+  std::int32_t level_step_edges();
+  // The gap checklist's rows, list, title and count for its selected level.
+  void gaps_rebuild(std::uint32_t page);
+  // The level pages' fonts, built in place before: the red title font from
+  // `source`, the small prompt font from the loaded button font.
+  void title_font(std::uint32_t font, std::uint32_t source);
+  void prompt_font(std::uint32_t font);
+  // An arrow picture with its flag byte; 0 when it cannot be allocated.
+  std::uint32_t arrow_picture(std::uint32_t name, std::uint32_t flag);
+  // The two arrows, shown half of each second.
+  void draw_arrows(std::uint32_t left, std::uint32_t right, std::int32_t left_x);
+  // The level's name in the title format, cut to the title's width, on the
+  // title element.
+  void set_level_title(std::uint32_t element, std::uint32_t font, std::int32_t level);
   // Prompt flags from a page's two answers: 11 or 9, plus 4.
   static std::uint32_t answer_flags(std::uint32_t first, std::uint32_t second);
 };
