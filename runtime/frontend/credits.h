@@ -37,6 +37,33 @@ class Credits {
           MenuToolkit* menus)
       : screen(memory, services, fonts, windows, menus) {}
 
+  // ---- The roll. 0x426430 Credits_Run: the whole roll of the credits
+  // kind in the word at the address (0 the first list, else the second;
+  // above 1 asserted). 0x426B50 Credits_AdvanceTimeline: false once the
+  // list has scrolled past its end; 0x426BC0 Credits_UpdateRecords;
+  // 0x426B10 Credits_Unload (every record deleted).
+  void run(std::uint32_t kind_word);
+  bool advance_timeline(std::uint32_t context);
+  void update_records(std::uint32_t context);
+  void unload(std::uint32_t context);
+  // One host frame tick into the tick word; the frame clock's input poll
+  // (scripted, the six leaving triggers of both pads from its values).
+  void frame_tick();
+  void poll_input();
+
+  // ---- The static credit fonts A and B: 0x426DC0 / 0x426E10 the start-up
+  // routines (construct, then register the exit routine), 0x426DD0 /
+  // 0x426E20, 0x426DE0 / 0x426E30, and 0x426DF0 / 0x426E40 the exit
+  // routines, each ending its font once.
+  void statics_a_init();
+  void statics_a_construct();
+  void statics_a_atexit();
+  void statics_a_destroy();
+  void statics_b_init();
+  void statics_b_construct();
+  void statics_b_atexit();
+  void statics_b_destroy();
+
   // ---- The list. 0x4266E0 Credits_LoadText: the named resource read into
   // the context's records, laid out top to bottom; the scroll starts 1024
   // pixels above the list. 0x426C00 Credits_ParseLine: the bytes to the next
@@ -83,6 +110,10 @@ class Credits {
   std::uint32_t parse_line_within(std::uint32_t context, std::uint32_t line, std::uint32_t end);
   std::uint32_t parse_tag_within(std::uint32_t context, std::uint32_t at, std::uint32_t end);
   bool in_band(std::uint32_t record, std::int32_t scroll) const;
+  // Font 0 (A) or 1 (B) of the static credit fonts.
+  void statics_construct(std::uint32_t which);
+  void statics_atexit(std::uint32_t which);
+  void statics_destroy(std::uint32_t which);
   std::uint32_t free_record(std::uint32_t record, std::uint32_t flags);
 };
 

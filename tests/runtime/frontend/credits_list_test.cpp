@@ -1,10 +1,12 @@
-// The credits list through its natives at their retail addresses: the line
-// reader with its tags, cuts and end mark, the list laid out from a credits
-// text (and never read past the resource's end), and the three kinds of
-// credit record with their drawing band, music cue states and deletion.
+// The credits list and roll through their natives at their retail
+// addresses: the line reader with its tags, cuts and end mark, the list laid
+// out from a credits text (and never read past the resource's end), the
+// three kinds of credit record with their drawing band, music cue states and
+// deletion, the roll's timeline and leaving buttons, and the static fonts.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -33,6 +35,12 @@ TEST(CreditsRows, EveryRoutineHasItsRowAtItsRetailAddress) {
       {0x427000, "CreditBitmap_Destroy", 2, 0},      {0x427050, "CreditBitmap_Update", 2, 1},
       {0x427080, "Credits_ConstructMusicMarker", 2, 2}, {0x4270B0, "CreditMusic_Delete", 2, 1},
       {0x4270D0, "CreditMusic_BaseDestroy", 2, 0},   {0x4270E0, "CreditMusic_Update", 2, 1},
+      {0x426430, "Credits_Run", 2, 0},               {0x426B10, "Credits_Unload", 2, 0},
+      {0x426B50, "Credits_AdvanceTimeline", 2, 0},   {0x426BC0, "Credits_UpdateRecords", 2, 0},
+      {0x426DC0, "CreditsFontA_Init", 0, 0},         {0x426DD0, "CreditsFontA_Construct", 0, 0},
+      {0x426DE0, "CreditsFontA_Atexit", 0, 0},       {0x426DF0, "CreditsFontA_Destroy", 0, 0},
+      {0x426E10, "CreditsFontB_Init", 0, 0},         {0x426E20, "CreditsFontB_Construct", 0, 0},
+      {0x426E30, "CreditsFontB_Atexit", 0, 0},       {0x426E40, "CreditsFontB_Destroy", 0, 0},
   });
 }
 
@@ -62,6 +70,7 @@ class CreditsList : public MenuArena {
         a.memory.write(call.args.at(0), resource.data(), resource.size());
       }
       if (call.name == "sprite_construct") a.host.answers[call.name] = call.args.at(0);
+      if (call.name == "engine_004f7ce0") a.host.answers[call.name] = ++ticks;
     };
   }
 
@@ -77,11 +86,17 @@ class CreditsList : public MenuArena {
     EXPECT_EQ(method(kLoadText, kContext, kName), kContext);
   }
   std::uint32_t count() const { return u32(kContext + 4004); }
+  // The position of the first call of that name, or the number of calls.
+  std::size_t first(const std::string& name) const {
+    const auto names = call_names();
+    return static_cast<std::size_t>(std::find(names.begin(), names.end(), name) - names.begin());
+  }
   std::uint32_t record(std::uint32_t i) const { return u32(kContext + 4 + 4 * i); }
   std::string record_text(std::uint32_t i) const { return a.memory.cstring(record(i) + 12, 52); }
 
   std::string resource;
   std::uint32_t buffer = 0;
+  std::uint32_t ticks = 0;
   bool refuse_buffer = false;
 };
 
@@ -283,6 +298,99 @@ TEST_F(CreditsList, DeletionAndOffsets) {
   method(0x427000, record(1));
   EXPECT_EQ(args_of("virtual_delete"), (std::vector<Words>{{image, 1}}));
   EXPECT_TRUE(args_of("operator_delete").empty());
+}
+
+TEST_F(CreditsList, TheTimelineStepsAQuarterPixelATick) {
+  const struct {
+    std::uint32_t last, now;
+    bool fast;
+    int scroll, total;
+    int after;
+    std::uint32_t goes_on;
+  } cases[] = {
+      {6, 10, false, -1024, 0, -1020, 1},       {6, 10, true, -1024, 0, -1008, 1},
+      {0xFFFFFFFE, 2, false, 0, 10, 4, 1},      {0, 1, false, 4 * 10 + 2, 10, 4 * 10 + 3, 1},
+      {0, 1, false, 4 * 10 + 3, 10, 4 * 10 + 4, 0}, {5, 5, false, -8, 0, -8, 1},
+  };
+  for (const auto& c : cases) {
+    put_u32(kContext + 4012, c.last);
+    put_u32(0x56E31C, c.now);
+    a.put<std::uint8_t>(0x56B0A8, c.fast ? 1 : 0);
+    put_u32(kContext, static_cast<std::uint32_t>(c.scroll));
+    put_u32(kContext + 4008, static_cast<std::uint32_t>(c.total));
+    EXPECT_EQ(method(0x426B50, kContext), c.goes_on) << c.scroll;
+    EXPECT_EQ(a.i32(kContext), c.after) << c.scroll;
+    EXPECT_EQ(u32(kContext + 4012), c.now);
+  }
+  a.put<std::uint8_t>(0x560FA5, 1);
+  forget_calls();
+  method(0x426B50, kContext);
+  EXPECT_EQ(call_names(), std::vector<std::string>{"engine_004abe50"});
+}
+
+TEST_F(CreditsList, TheRollRunsUntilTheListHasPassedOrAFirstPadButton) {
+  constexpr std::uint32_t kKind = 0x200D0000, kLiveContext = 0x7FF0D000;
+  a.put_text(0x52E61C - 0x100, "BYE");
+  put_u32(0x52E61C, 0x52E61C - 0x100);
+  const auto roll = [&](std::uint32_t kind) {
+    resource = CreditsText().line("ONE").line("TWO").line("END").end().text();
+    a.host.answers["engine_00449030"] = static_cast<std::uint32_t>(resource.size());
+    put_u32(kKind, kind);
+    ticks = 0;
+    put_u32(0x56E31C, 0);
+    put_u32(0x568624, 0);
+    forget_calls();
+    method(0x426430, kKind);
+  };
+  roll(0);
+  EXPECT_EQ(args_of("engine_00449030").at(0), Words{0x526A84});
+  const int total = a.i32(kLiveContext + 4008);
+  EXPECT_GT(total, 0);
+  // One shown frame every two ticks; the list passes after (total + 256) x 4 ticks.
+  const auto frames = args_of("engine_00430510").size();
+  EXPECT_NEAR(static_cast<double>(frames), (total + 256) * 4 / 2.0, 2.0);
+  EXPECT_GT(a.i32(kLiveContext) >> 2, total);
+  EXPECT_EQ(args_of("engine_0046a600"), (std::vector<Words>{{0x560E58, 0x52E61C - 0x100}}));
+  EXPECT_EQ(args_of("engine_004d78c0"), (std::vector<Words>{{0x7FF0F600}}));
+  EXPECT_EQ(args_of("engine_004d74a0").at(0).at(0), 0x7FF0F600u);
+  EXPECT_EQ(args_of("operator_delete").size(), 2u);  // the two records
+  EXPECT_EQ(args_of("font_unload").size(), 2u);
+  EXPECT_EQ(args_of("pad_clear"), (std::vector<Words>{{0x56AFF8}, {0x56B164}, {0x56AFF8}, {0x56B164}}));
+  EXPECT_LT(first("engine_004abc80"), first("engine_0046a600"));
+
+  const struct {
+    std::uint32_t trigger;
+    bool leaves;
+  } buttons[] = {{0x56B029, true}, {0x56AFF9, true}, {0x56B0D9, true}, {0x56B195, false}, {0x56B165, false}};
+  for (const auto& b : buttons) {
+    a.put<std::uint8_t>(b.trigger, 1);
+    roll(1);
+    EXPECT_EQ(args_of("engine_00449030").at(0), Words{0x526A78});
+    EXPECT_EQ(args_of("engine_00430510").size() == 0, b.leaves) << b.trigger;
+    a.put<std::uint8_t>(b.trigger, 0);
+  }
+  a.put<std::uint8_t>(0x56B029, 1);
+  roll(2);
+  EXPECT_EQ(args_of("engine_00449030").at(0), Words{0x526A78});
+  EXPECT_EQ(assertions(), Words{0x526A90});
+}
+
+TEST_F(CreditsList, TheStaticFontsAreBuiltOnceAndEndedOnce) {
+  const struct {
+    std::uint32_t init, destroy, font, exit_routine;
+    std::uint8_t bit;
+  } fonts[] = {{0x426DC0, 0x426DF0, 0x560D08, 0x426DF0, 1}, {0x426E10, 0x426E40, 0x560E58, 0x426E40, 2}};
+  for (const auto& f : fonts) {
+    a.put<std::uint8_t>(0x560FA4, 0);
+    forget_calls();
+    call(f.init);
+    EXPECT_EQ(args_of("font_construct"), std::vector<Words>{{f.font}});
+    EXPECT_EQ(args_of("atexit"), std::vector<Words>{{f.exit_routine}});
+    call(f.destroy);
+    call(f.destroy);
+    EXPECT_EQ(args_of("font_destroy"), std::vector<Words>{{f.font}});
+    EXPECT_EQ(a.get<std::uint8_t>(0x560FA4), f.bit);
+  }
 }
 
 }  // namespace
