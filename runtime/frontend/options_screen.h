@@ -189,6 +189,31 @@ class OptionsScreen {
   void scores_update(std::uint32_t page);
   void scores_draw(std::uint32_t page, std::int32_t x, std::int32_t y);
 
+  // ---- The controls page: one player's button map (a permutation of
+  // 0..3 again after every change) and two on/off options. 0x487490
+  // ControlsMenu_Construct (only the player, the font and the two arrows
+  // are read), 0x487C10 / 0x487C30 (the settings stored unless the card
+  // return word is set), 0x487DC0 ControlsMenu_Update, 0x487DD0
+  // ControlsMenu_Draw, 0x488160 ControlsMenu_Step (0 stay, 1 done, 2 back),
+  // 0x488480 ControlsMenu_ValueUnique, 0x4884C0 ControlsMenu_FixDuplicates
+  // (the changed row spared), 0x488590 / 0x4885C0 the prompt queries;
+  // 0x487F60 ControlsMenu_ControlText (a row's line into the buffer) and
+  // 0x488410 ControlsMenu_WrapValue (below low gives high, above high low).
+  std::uint32_t controls_construct(std::uint32_t page, std::uint32_t player, std::uint32_t font, std::int32_t x,
+                                   std::int32_t y, std::int32_t width, std::int32_t height, std::uint32_t up_arrow,
+                                   std::uint32_t down_arrow);
+  std::uint32_t controls_delete(std::uint32_t page, std::uint32_t flags);
+  void controls_destroy(std::uint32_t page);
+  void controls_update(std::uint32_t page);
+  void controls_draw(std::uint32_t page, std::int32_t x, std::int32_t y);
+  std::uint32_t controls_step(std::uint32_t page);
+  std::uint32_t controls_unique(std::uint32_t page, std::uint32_t control);
+  void controls_fix(std::uint32_t page);
+  std::uint32_t controls_selectable(std::uint32_t page);
+  std::uint32_t controls_not_selectable(std::uint32_t page);
+  void controls_text(std::uint32_t buffer, std::uint32_t row, std::uint32_t value);
+  void controls_clamp(std::uint32_t control, std::int32_t low, std::int32_t high);
+
   ScreenKit screen;
   skater::SkaterManager* skaters;  // the screens' own roster
 
@@ -258,6 +283,8 @@ class OptionsScreen {
   // The level's name in the title format, cut to the title's width, on the
   // title element.
   void set_level_title(std::uint32_t element, std::uint32_t font, std::int32_t level);
+  // The controls page's rows take the player's settings from the globals.
+  void controls_load(std::uint32_t page);
   // Prompt flags from a page's two answers: 11 or 9, plus 4.
   static std::uint32_t answer_flags(std::uint32_t first, std::uint32_t second);
 };

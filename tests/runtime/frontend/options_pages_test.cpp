@@ -26,6 +26,12 @@ TEST(OptionsPageRows, EveryRoutineHasItsRowAtItsRetailAddress) {
       {0x486790, "MovieList_Update", 2, 0},      {0x4867A0, "MovieList_Draw", 2, 2},
       {0x486830, "MovieList_Step", 2, 0},        {0x486910, "MovieList_Unlocked", 0, 2},
       {0x45B0A0, "VideoWindow_Construct", 2, 6},
+      {0x487490, "ControlsMenu_Construct", 2, 8},    {0x487C10, "ControlsMenu_ScalarDelete", 2, 1},
+      {0x487C30, "ControlsMenu_Destroy", 2, 0},      {0x487DC0, "ControlsMenu_Update", 2, 0},
+      {0x487DD0, "ControlsMenu_Draw", 2, 2},         {0x487F60, "ControlsMenu_ControlText", 0, 3},
+      {0x488160, "ControlsMenu_Step", 2, 0},         {0x488410, "ControlsMenu_WrapValue", 0, 3},
+      {0x488480, "ControlsMenu_ValueUnique", 2, 1},  {0x4884C0, "ControlsMenu_FixDuplicates", 2, 0},
+      {0x488590, "ControlsMenu_Selectable", 2, 0},   {0x4885C0, "ControlsMenu_NotSelectable", 2, 0},
   });
 }
 
@@ -277,6 +283,167 @@ TEST_F(VideoWindow, ItsFieldsQuadAndPictures) {
   EXPECT_EQ(a.get<std::uint8_t>(quad() + 37), (250 + 48) & 0xFF);
   EXPECT_EQ(a.i32(kWindow + 168), 1);
   EXPECT_EQ(assertions(), Words{0x52DF74});
+}
+
+class ControlsPage : public OptionsScreens {
+ protected:
+  static constexpr std::uint32_t kPage = 0x20500000;
+  static constexpr std::uint32_t kMap = 0x55FC0C;
+  ControlsPage() {
+    a.put_text(0x525854, "%s=%s");
+    a.put_text(0x20347000, "P%d");
+    put_u32(0x52E770, 0x20347000);
+    const char* names[] = {"zero", "one", "two", "three"};
+    for (std::uint32_t v = 0; v < 4; ++v) {
+      a.put_text(0x20347100 + 16 * v, names[v]);
+      a.put_text(0x20347200 + 16 * v, std::string("row") + names[v]);
+      put_u32(0x52E7B0 + 4 * v, 0x20347200 + 16 * v);
+    }
+    const std::uint32_t value_words[] = {0x52E7C0, 0x52E7C8, 0x52E7C4, 0x52E7CC};
+    for (std::uint32_t v = 0; v < 4; ++v) put_u32(value_words[v], 0x20347100 + 16 * v);
+    put_u32(0x561CE0, 0);
+    put_u32(0x56B2B0, 1);
+  }
+  void make_page(std::uint32_t player, Words map = {0, 1, 2, 3}) {
+    for (std::uint32_t id = 0; id < 4; ++id) put_u32(kMap + 16 * player + 4 * id, map[id]);
+    put_u32(0x55FC2C + 4 * player, 1);
+    put_u32(0x55FC34 + 4 * player, 0);
+    method(0x487490, kPage, player, kFont, 0, 0, -1, -1, 0x20600000, 0x20600100);
+  }
+  std::uint32_t list() const { return u32(kPage + 184); }
+  std::uint32_t by_id(std::uint32_t id) const { return u32(kPage + 588 + 4 * id); }
+  Words values() const {
+    Words out;
+    for (std::uint32_t id = 0; id < 4; ++id) out.push_back(u32(by_id(id) + 16));
+    return out;
+  }
+  // One step with the first player's button records pressed.
+  std::uint32_t step_with(std::initializer_list<std::uint32_t> records) {
+    for (const std::uint32_t r : records) a.put<std::uint8_t>(0x56AFF8 + 16 * r + 1, 1);
+    const std::uint32_t answer = method(0x488160, kPage);
+    for (const std::uint32_t r : records) a.put<std::uint8_t>(0x56AFF8 + 16 * r + 1, 0);
+    return answer;
+  }
+};
+
+TEST_F(ControlsPage, RowsAndValuesFromThePlayersGlobals) {
+  make_page(1, {3, 2, 1, 0});
+  EXPECT_EQ(u32(kPage), 0x5194A4u);
+  EXPECT_EQ(ids(list()), (std::vector<int>{0, 0, 2, 1, 3, 4, 7, 8, 9}));
+  EXPECT_EQ(item_text(u32(kPage + 188)), "P2");
+  EXPECT_EQ(values(), (Words{3, 2, 1, 0}));
+  EXPECT_EQ(u32(kPage + 196), by_id(2));
+  EXPECT_EQ((Words{u32(u32(kPage + 580) + 16), u32(u32(kPage + 584) + 16)}), (Words{1, 2}));
+  EXPECT_EQ(a.i32s(u32(kPage + 576) + 344, 3), (std::vector<int>{145, 18, 15}));
+
+  forget_calls();
+  method(0x487DD0, kPage, 0, 0);
+  EXPECT_EQ(item_text(by_id(1)), "rowone=two");
+  EXPECT_EQ(a.get<std::uint8_t>(u32(kPage + 584) + 12), 0);  // never selectable
+  EXPECT_EQ(args_of("pad_edges"), (std::vector<Words>{{1, 0, 6}}));
+}
+
+TEST_F(ControlsPage, AChangedRowIsSparedAndTheOthersMoveToFreeValues) {
+  const struct {
+    std::uint32_t row;
+    std::vector<std::uint32_t> changes;  // button records 8 or 9, one step each
+    Words after;
+  } cases[] = {
+      {0, {8}, {3, 1, 2, 0}},
+      {2, {9}, {0, 1, 3, 2}},
+      {0, {9, 9}, {2, 1, 0, 3}},
+  };
+  for (const auto& c : cases) {
+    make_page(0);
+    method(kListHighlight, list(), c.row);
+    for (const std::uint32_t change : c.changes) EXPECT_EQ(step_with({change}), 0u);
+    EXPECT_EQ(u32(kPage + 176), c.row);
+    step_with({10});  // leaving the row repairs the map
+    EXPECT_EQ(values(), c.after) << c.row;
+  }
+  // A change on an option, reset or done row leaves the map alone.
+  make_page(0);
+  method(kListHighlight, list(), 4u);
+  step_with({9});
+  EXPECT_EQ(values(), (Words{0, 1, 2, 3}));
+}
+
+TEST_F(ControlsPage, ConfirmBackResetAndTheSecondPlayersPad) {
+  make_page(0, {1, 0, 3, 2});
+  method(kListHighlight, list(), 8u);
+  computed["engine_00413f30"] = [this](const Words&) {
+    for (std::uint32_t id = 0; id < 4; ++id) put_u32(kMap + 4 * id, id);
+    put_u32(0x55FC34, 1);
+    return 0u;
+  };
+  forget_calls();
+  EXPECT_EQ(step_with({3}), 0u);
+  EXPECT_EQ(args_of("engine_00413f30"), std::vector<Words>{{0}});
+  EXPECT_EQ(values(), (Words{0, 1, 2, 3}));
+  EXPECT_EQ(u32(u32(kPage + 584) + 16), 1u);
+  EXPECT_EQ(sounds(), Words{145});
+  EXPECT_EQ(method(0x488590, kPage), 0u);
+  EXPECT_EQ(method(0x4885C0, kPage), 1u);
+
+  method(kListHighlight, list(), 9u);
+  EXPECT_EQ(step_with({3}), 1u);
+  method(kListHighlight, list(), 2u);
+  EXPECT_EQ(method(0x488590, kPage), 1u);
+  a.put<std::uint8_t>(0x56B165, 1);
+  forget_calls();
+  EXPECT_EQ(step_with({0}), 2u);
+  EXPECT_EQ(sounds(), Words{147});
+  EXPECT_EQ(a.get<std::uint8_t>(0x56B165), 0);
+  EXPECT_EQ(step_with({}), 0u);
+
+  put_u32(0x56B2B0, 0);
+  make_page(1);
+  EXPECT_EQ(method(0x488160, kPage), 2u);
+}
+
+TEST_F(ControlsPage, TextWrapAndTheSettingsStoredAtTheEnd) {
+  constexpr std::uint32_t kBuffer = 0x20348000;
+  const struct {
+    std::uint32_t row, value;
+    std::string text;
+    Words asserted;
+  } texts[] = {{2, 3, "rowtwo=three", {}}, {4, 1, "=one", {0x535EAC}}, {1, 4, "rowone", {0x535E8C}}};
+  for (const auto& t : texts) {
+    a.put_text(kBuffer, "");
+    forget_calls();
+    call(0x487F60, kBuffer, t.row, t.value);
+    EXPECT_EQ(text_at(kBuffer), t.text) << t.row;
+    EXPECT_EQ(assertions(), t.asserted) << t.row;
+  }
+  forget_calls();
+  call(0x487F60, 0u, 0u, 0u);
+  EXPECT_EQ(assertions(), Words{0x535EC8});
+
+  const struct {
+    int value, low, high, after;
+  } wraps[] = {{-1, 0, 3, 3}, {4, 0, 3, 0}, {2, 0, 3, 2}, {-5, -4, 3, 3}};
+  for (const auto& w : wraps) {
+    put_u32(kBuffer + 16, static_cast<std::uint32_t>(w.value));
+    call(0x488410, kBuffer, w.low, w.high);
+    EXPECT_EQ(a.i32(kBuffer + 16), w.after) << w.value;
+  }
+
+  make_page(0);
+  put_u32(by_id(0) + 16, 3);
+  put_u32(by_id(3) + 16, 0);
+  put_u32(u32(kPage + 580) + 16, 2);
+  forget_calls();
+  EXPECT_EQ(method(0x487C10, kPage, 1u), kPage);
+  EXPECT_EQ((Words{u32(kMap), u32(kMap + 12), u32(0x55FC2C), u32(0x55FC34)}), (Words{3, 0, 0, 0}));
+  EXPECT_EQ(args_of("operator_delete").back(), Words{kPage});
+
+  make_page(0);
+  put_u32(by_id(0) + 16, 1);
+  put_u32(0x561CE0, 1);  // a career just taken from the card
+  forget_calls();
+  method(0x487C30, kPage);
+  EXPECT_EQ(u32(kMap), 0u);
+  EXPECT_EQ(assertions(), Words{0x55FE10});
 }
 
 }  // namespace
