@@ -307,15 +307,7 @@ void OptionsScreen::controls_destroy(std::uint32_t page) {
     store(kFirstOption, kFirstFlag);
     store(kSecondOption, kSecondFlag);
   }
-  if (const std::uint32_t list = word_at(memory, page + kList); list != 0) {
-    screen.menus->vcall_list("virtual_delete", list, 0, {1});
-  }
-  for (std::uint32_t slot = 0; slot < kTableSlots; ++slot) {
-    if (const std::uint32_t row = word_at(memory, page + kOwned + 4 * slot); row != 0) virtual_delete(row);
-  }
-  for (const std::uint32_t field : {kRowStyle, kTitleStyle}) {
-    if (const std::uint32_t style = word_at(memory, page + field); style != 0) virtual_delete(style);
-  }
+  drop_list_rows(page, kList, kOwned, {kRowStyle, kTitleStyle});
   screen.windows->window_destroy(page);
 }
 

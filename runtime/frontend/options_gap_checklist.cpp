@@ -46,8 +46,7 @@ constexpr struct {
   std::int32_t x;
 } kPromptEntries[] = {{0x52541C, 0x5252F0, 130}, {0x5258D8, 0x5252F0, 240}, {0x525400, 0x5252F0, 50}};
 constexpr std::uint32_t kTitleText = 0x527C68, kLeftArrowName = 0x527C10, kRightArrowName = 0x527C20;
-constexpr std::uint32_t kTextFlagConstruct = 0x4A1ED0, kTextFlagSize = 52;
-constexpr std::uint32_t kVideoSize = 332, kVideoConstruct = 0x45B0A0, kVideoSetNext = 0x45B890;
+constexpr std::uint32_t kVideoSetNext = 0x45B890;
 constexpr std::uint32_t kScrollListSize = 848;
 constexpr std::int32_t kListBox[] = {60, 74, 512, 120, 0, 3, -2, 1};
 constexpr std::uint32_t kListWraps = 441;  // byte of the list
@@ -125,27 +124,12 @@ std::uint32_t OptionsScreen::gaps_construct(std::uint32_t page, std::uint32_t fo
   }
   set_word_at(memory, page + kNotGotStyle, not_got);
 
-  const auto text_flag = [&](std::int32_t line_y) {
-    std::uint32_t element = screen.operator_new(kTextFlagSize);
-    if (element != 0) {
-      element = screen.engine_value(kTextFlagConstruct, {element, kTitleText, page + kTitleFont, 1, 140,
-                                                         word(line_y), 0xFFFFFFFF, 0xFFFFFFFF});
-    }
-    windows.window_add(page, element);
-    return element;
-  };
-  set_word_at(memory, page + kTitle, text_flag(56));
-  set_word_at(memory, page + kCount, text_flag(70));
+  set_word_at(memory, page + kTitle, title_line(page, kTitleText, page + kTitleFont, 56));
+  set_word_at(memory, page + kCount, title_line(page, kTitleText, page + kTitleFont, 70));
   set_word_at(memory, page + kLeftArrow, arrow_picture(kLeftArrowName, 2));
   set_word_at(memory, page + kRightArrow, arrow_picture(kRightArrowName, 0));
   set_word_at(memory, page + kSpare, 0);
-  std::uint32_t video = screen.operator_new(kVideoSize);
-  if (video != 0) {
-    video = screen.engine_value(kVideoConstruct, {video, word_at(memory, page + kLevel), 0, 282, word(-6),
-                                                  0xFFFFFFFF, 0xFFFFFFFF});
-  }
-  set_word_at(memory, page + kVideo, video);
-  windows.window_add(page, video);
+  set_word_at(memory, page + kVideo, level_video(page, int_at(memory, page + kLevel)));
   return page;
 }
 
@@ -297,15 +281,7 @@ void OptionsScreen::gaps_draw(std::uint32_t page, std::int32_t x, std::int32_t y
 void OptionsScreen::gaps_destroy(std::uint32_t page) {
   auto& memory = screen.memory;
   set_word_at(memory, page, kPageVtable);
-  if (const std::uint32_t list = word_at(memory, page + kList); list != 0) {
-    screen.menus->vcall_list("virtual_delete", list, 0, {1});
-  }
-  for (std::uint32_t slot = 0; slot < kTableSlots; ++slot) {
-    if (const std::uint32_t row = word_at(memory, row_slot(page, slot)); row != 0) virtual_delete(row);
-  }
-  for (const std::uint32_t field : {kGotStyle, kHeadingStyle, kNotGotStyle}) {
-    if (const std::uint32_t style = word_at(memory, page + field); style != 0) virtual_delete(style);
-  }
+  drop_list_rows(page, kList, kRows, {kGotStyle, kHeadingStyle, kNotGotStyle});
   screen.engine(kSpoolReset, {global_word(memory, kSpooler)});
   for (const std::uint32_t field : {kLeftArrow, kRightArrow}) {
     if (const std::uint32_t picture = word_at(memory, page + field); picture != 0) virtual_delete(picture);

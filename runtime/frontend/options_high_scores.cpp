@@ -37,14 +37,13 @@ constexpr std::int32_t kFirstRowY = 88, kRowStep = 16;
 
 constexpr std::uint32_t kInitialsConstruct = 0x419290, kInitialsSize = 184, kSetLetters = 0x4193C0;
 constexpr std::uint32_t kElementSize = 48, kNamePlaceholder = 0x535DC0, kScorePlaceholder = 0x535DB4;
-constexpr std::uint32_t kTextFlagConstruct = 0x4A1ED0, kTextFlagSize = 52;
 constexpr std::uint32_t kTitleText = 0x527C68, kSecondTitleText = 0x535DA8;
 constexpr std::uint32_t kLeftArrowName = 0x527C10, kRightArrowName = 0x527C20;
 constexpr struct {
   std::uint32_t key, text;
   std::int32_t x;
 } kPromptEntries[] = {{0x5258D8, 0x5252F0, 143}, {0x525400, 0x5252F0, 50}};
-constexpr std::uint32_t kVideoSize = 332, kVideoConstruct = 0x45B0A0, kVideoSetNext = 0x45B890;
+constexpr std::uint32_t kVideoSetNext = 0x45B890;
 constexpr std::uint32_t kSpoolReset = 0x4B52B0, kSpooler = 0x56DB4C;
 
 // Where each column rests and where it enters from on even and odd rows.
@@ -122,25 +121,10 @@ std::uint32_t OptionsScreen::scores_construct(std::uint32_t page, std::uint32_t 
     set_word_at(memory, page + kPagePrompts + 4 * i, prompt);
     windows.window_add(page, prompt);
   }
-  const auto text_flag = [&](std::uint32_t text, std::int32_t line_y) {
-    std::uint32_t element = screen.operator_new(kTextFlagSize);
-    if (element != 0) {
-      element = screen.engine_value(kTextFlagConstruct, {element, text, page + kTitleFont, 1, 140, word(line_y),
-                                                         0xFFFFFFFF, 0xFFFFFFFF});
-    }
-    windows.window_add(page, element);
-    return element;
-  };
-  set_word_at(memory, page + kTitle, text_flag(kTitleText, 56));
-  text_flag(kSecondTitleText, 70);  // owned by the window only
+  set_word_at(memory, page + kTitle, title_line(page, kTitleText, page + kTitleFont, 56));
+  title_line(page, kSecondTitleText, page + kTitleFont, 70);  // owned by the window only
   set_word_at(memory, page + kSpare, 0);
-  std::uint32_t video = screen.operator_new(kVideoSize);
-  if (video != 0) {
-    video = screen.engine_value(kVideoConstruct, {video, word_at(memory, page + kLevel), 0, 282, word(-6),
-                                                  0xFFFFFFFF, 0xFFFFFFFF});
-  }
-  set_word_at(memory, page + kVideo, video);
-  windows.window_add(page, video);
+  set_word_at(memory, page + kVideo, level_video(page, int_at(memory, page + kLevel)));
   return page;
 }
 

@@ -30,6 +30,8 @@ constexpr std::uint32_t kLevelNameLimit = 64;
 constexpr std::int32_t kTitleWidth = 256;
 constexpr std::uint32_t kPictureSize = 92, kPictureFlag = 10;
 constexpr std::uint32_t kFrameCounter = 0x56E320;
+constexpr std::uint32_t kTextFlagConstruct = 0x4A1ED0, kTextFlagSize = 52;
+constexpr std::uint32_t kVideoConstruct = 0x45B0A0, kVideoSize = 332;
 
 }  // namespace
 
@@ -118,6 +120,42 @@ void OptionsScreen::set_level_title(std::uint32_t element, std::uint32_t font, s
   screen.fonts->ellipsize_text(font, title, kTitleWidth);
   const std::uint32_t text = screen.scratch_line(title);
   if (element != 0) screen.windows->text_set_string(element, text);
+}
+
+std::uint32_t OptionsScreen::title_line(std::uint32_t page, std::uint32_t text, std::uint32_t font, std::int32_t y) {
+  std::uint32_t element = screen.operator_new(kTextFlagSize);
+  if (element != 0) {
+    element = screen.engine_value(kTextFlagConstruct, {element, text, font, 1, 140, static_cast<std::uint32_t>(y),
+                                                       0xFFFFFFFF, 0xFFFFFFFF});
+  }
+  screen.windows->window_add(page, element);
+  return element;
+}
+
+std::uint32_t OptionsScreen::level_video(std::uint32_t page, std::int32_t level) {
+  std::uint32_t video = screen.operator_new(kVideoSize);
+  if (video != 0) {
+    video = screen.engine_value(kVideoConstruct, {video, static_cast<std::uint32_t>(level), 0, 282,
+                                                  static_cast<std::uint32_t>(-6), 0xFFFFFFFF, 0xFFFFFFFF});
+  }
+  screen.windows->window_add(page, video);
+  return video;
+}
+
+void OptionsScreen::drop_list_rows(std::uint32_t page, std::uint32_t list_field, std::uint32_t rows_field,
+                                   std::initializer_list<std::uint32_t> style_fields) {
+  auto& memory = screen.memory;
+  if (const std::uint32_t list = core::views::word_at(memory, page + list_field); list != 0) {
+    screen.menus->vcall_list("virtual_delete", list, 0, {1});
+  }
+  for (std::uint32_t slot = 0; slot < options_menu::kTableSlots; ++slot) {
+    if (const std::uint32_t row = core::views::word_at(memory, page + rows_field + 4 * slot); row != 0) {
+      virtual_delete(row);
+    }
+  }
+  for (const std::uint32_t field : style_fields) {
+    if (const std::uint32_t style = core::views::word_at(memory, page + field); style != 0) virtual_delete(style);
+  }
 }
 
 bool OptionsScreen::gap_level_selectable(std::int32_t level) { return level < 10 && gaps_locked(level) == 0; }

@@ -235,13 +235,7 @@ std::uint32_t OptionsScreen::movie_step(std::uint32_t page) {
 void OptionsScreen::movie_destroy(std::uint32_t page) {
   auto& memory = screen.memory;
   set_word_at(memory, page, kPageVtable);
-  if (const std::uint32_t list = word_at(memory, page + kList); list != 0) {
-    screen.menus->vcall_list("virtual_delete", list, 0, {1});
-  }
-  for (std::uint32_t slot = 0; slot < kTableSlots; ++slot) {
-    if (const std::uint32_t row = word_at(memory, page + kRows + 4 * slot); row != 0) virtual_delete(row);
-  }
-  if (const std::uint32_t style = word_at(memory, page + kRowProperties); style != 0) virtual_delete(style);
+  drop_list_rows(page, kList, kRows, {kRowProperties});
   screen.windows->window_destroy(page);
 }
 

@@ -6,6 +6,7 @@
 // object, its pages and the request words live in guest memory.
 
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 #include "runtime/frontend/screen_kit.h"
@@ -276,6 +277,14 @@ class OptionsScreen {
   // `source`, the small prompt font from the loaded button font.
   void title_font(std::uint32_t font, std::uint32_t source);
   void prompt_font(std::uint32_t font);
+  // A title line (a flag text element at x 140) and the level video window
+  // at (282, -6), each added to the page's window; 0 when not allocated.
+  std::uint32_t title_line(std::uint32_t page, std::uint32_t text, std::uint32_t font, std::int32_t y);
+  std::uint32_t level_video(std::uint32_t page, std::int32_t level);
+  // A page's list, its 96 row slots and its style blocks deleted (each
+  // non-zero one through its slot 0).
+  void drop_list_rows(std::uint32_t page, std::uint32_t list_field, std::uint32_t rows_field,
+                      std::initializer_list<std::uint32_t> style_fields);
   // An arrow picture with its flag byte; 0 when it cannot be allocated.
   std::uint32_t arrow_picture(std::uint32_t name, std::uint32_t flag);
   // The two arrows, shown half of each second.
