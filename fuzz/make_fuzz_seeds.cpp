@@ -21,6 +21,7 @@
 #include "tests/support/bmp_builder.h"
 #include "tests/support/card_save_builder.h"
 #include "tests/support/chunk_run_builder.h"
+#include "tests/support/credits_text_builder.h"
 #include "tests/support/byte_fields.h"
 #include "tests/support/iso_builder.h"
 #include "tests/support/key_tables_builder.h"
@@ -742,6 +743,23 @@ void add_net_messages(Seeds& seeds) {
 // The lobby's frame over the peer's data: a flags byte, the peer's session
 // state, then the received message, the peer's name, the session name and
 // the seven chat slots as they lie in guest memory.
+void add_credits_lists(Seeds& seeds) {
+  using plankrun::testing::CreditsText;
+  const std::string tagged = CreditsText()
+                                 .line("THE TEAM")
+                                 .second_font("Someone")
+                                 .picture("logo.bmp")
+                                 .music('3', '7')
+                                 .line("")
+                                 .line("@f  @b mixed")
+                                 .line("@A not a tag")
+                                 .end()
+                                 .text();
+  const std::string long_lines = CreditsText().line(std::string(60, 'w')).line(std::string(200, 'v')).line("x").end().text();
+  const std::string no_end = CreditsText().line("first").line("second").raw("@M1").text();
+  seeds["credits_list"] = {tagged, long_lines, no_end, "#", CreditsText().raw("\r\n\r\n@").text()};
+}
+
 void add_net_lobby_chat(Seeds& seeds) {
   const auto field = [](const std::string& text, std::size_t size) {
     std::string out = text.substr(0, size);
@@ -842,6 +860,7 @@ int main(int argc, char** argv) {
   add_net_lobby_chat(seeds);
   add_park_models(seeds);
   add_park_buffers(seeds);
+  add_credits_lists(seeds);
   add_rgbs_chunks(seeds);
   add_texture_packs(seeds);
   add_card_skater_lists(seeds);

@@ -10,6 +10,7 @@
 
 #include "fuzz/fuzz_check.h"
 #include "fuzz/guest_window.h"
+#include "fuzz/resource_host.h"
 #include "runtime/bridge/faults.h"
 #include "runtime/frontend/shell_helpers.h"
 
@@ -22,38 +23,6 @@ using Guest = plankrun::fuzz::GuestWindow<0x560000, 0x40000>;
 constexpr std::uint32_t kOuts = 0x570000, kName = 0x570100, kHeap = 0x571000;
 constexpr std::size_t kLargest = 0x10000;
 
-// Answers the resource calls with the input and "alloc" from the heap, the
-// file's buffer last so that it ends with guest memory.
-class FileHost final : public plankrun::runtime::ServiceHost {
- public:
-  FileHost(Guest& guest, const std::uint8_t* data, std::size_t size) : guest_(guest), data_(data), size_(size) {}
-
-  std::uint32_t call(const std::string& name, const std::vector<std::uint32_t>& args, const std::string&) override {
-    if (name == "engine_00449030") return static_cast<std::uint32_t>(size_);
-    if (name == "engine_00449230") {
-      guest_.put(args.at(0), data_, size_);
-      return 0;
-    }
-    if (name != "alloc") return 0;
-    const std::uint64_t size = args.at(0);
-    if (!file_given_) {
-      file_given_ = true;
-      return size == size_ ? static_cast<std::uint32_t>(Guest::kEnd - size_) : 0;
-    }
-    if (std::uint64_t{next_} + size > Guest::kEnd - size_) return 0;
-    const std::uint32_t at = next_;
-    next_ += static_cast<std::uint32_t>((size + 15) & ~std::uint64_t{15});
-    return at;
-  }
-
- private:
-  Guest& guest_;
-  const std::uint8_t* data_;
-  std::size_t size_;
-  bool file_given_ = false;
-  std::uint32_t next_ = kHeap;
-};
-
 std::uint32_t u16_at(const std::uint8_t* data, std::size_t offset) {
   return static_cast<std::uint32_t>(data[offset] | (data[offset + 1] << 8));
 }
@@ -65,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static Guest guest;
   guest.clear();
   guest.put(kName, "title.bmp", 10);
-  FileHost host(guest, data, size);
+  plankrun::fuzz::ResourceHost<Guest> host(guest, data, size, kHeap, Guest::kEnd - static_cast<std::uint32_t>(size));
   plankrun::runtime::RetailServices services;
   services.host = &host;
   plankrun::runtime::frontend::ShellHelpers shell(guest.memory, services, nullptr, nullptr, nullptr, nullptr);

@@ -302,15 +302,7 @@ bool OptionsScreen::cheats_on_back(std::uint32_t page) {
 void OptionsScreen::cheats_destroy(std::uint32_t page) {
   auto& memory = screen.memory;
   set_word_at(memory, page, kPageVtable);
-  if (const std::uint32_t list = word_at(memory, page + kList); list != 0) {
-    screen.menus->vcall_list("virtual_delete", list, 0, {1});
-  }
-  for (std::uint32_t slot = 0; slot < kTableSlots; ++slot) {
-    if (const std::uint32_t row = row_at(memory, page, slot); row != 0) virtual_delete(row);
-  }
-  for (const std::uint32_t field : {kNormalStyle, kDimmedStyle}) {
-    if (const std::uint32_t style = word_at(memory, page + field); style != 0) virtual_delete(style);
-  }
+  drop_list_rows(page, kList, kRows, {kNormalStyle, kDimmedStyle});
   for (std::uint32_t c = 0; c < kCharacters; ++c) {
     if (const std::uint32_t picture = word_at(memory, page + kPictures + 4 * c); picture != 0) virtual_delete(picture);
   }

@@ -6,6 +6,7 @@
 // object, its pages and the request words live in guest memory.
 
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 #include "runtime/frontend/screen_kit.h"
@@ -133,6 +134,87 @@ class OptionsScreen {
   bool cheats_switchable(std::uint32_t page);
   bool cheats_on_back(std::uint32_t page);
 
+  // ---- The movie list page: the movies of the retail movie table in a
+  // scroll list (rows of locked movies unselectable) and a done row.
+  // 0x4860D0 MovieList_Construct (only the font and the two arrows are
+  // read), 0x4866E0 / 0x486700, 0x486790 MovieList_Update, 0x4867A0
+  // MovieList_Draw, 0x486830 MovieList_Step (0 stay, 1 done, 2 back; confirm
+  // on a movie plays it), 0x486910 MovieList_Unlocked (the type's rule on
+  // the career state; 1 unlocked).
+  std::uint32_t movie_construct(std::uint32_t page, std::uint32_t font, std::int32_t x, std::int32_t y,
+                                std::int32_t width, std::int32_t height, std::uint32_t up_arrow,
+                                std::uint32_t down_arrow);
+  std::uint32_t movie_delete(std::uint32_t page, std::uint32_t flags);
+  void movie_destroy(std::uint32_t page);
+  void movie_update(std::uint32_t page);
+  void movie_draw(std::uint32_t page, std::int32_t x, std::int32_t y);
+  std::uint32_t movie_step(std::uint32_t page);
+  std::uint32_t movie_unlocked(std::uint32_t type, std::uint32_t id);
+
+  // ---- The level video window beside the gaps and scores pages' level
+  // lists. 0x45B0A0 VideoWindow_Construct: the window at (x, y, w, h) with
+  // a frame child only when `framed` is set, the movie quad and one still
+  // picture per level record; answers the window.
+  std::uint32_t video_construct(std::uint32_t window, std::int32_t level, std::uint32_t framed, std::int32_t x,
+                                std::int32_t y, std::int32_t width, std::int32_t height);
+  // The quad's texture-page word for the texture area at (x, y): 15-bit
+  // direct colour, bits 6..9 of x, bit 8 of y to bit 4, bit 9 to bit 11.
+  static std::uint32_t video_texture_page(std::uint32_t x, std::uint32_t y);
+
+  // ---- The gap checklist page: one level's active gaps under their
+  // headings, sorted by points within each group, got or not yet got.
+  // 0x4840B0 GapChecklist_Construct, 0x484AF0 / 0x484B10, 0x484C10
+  // GapChecklist_Update (rebuilds the rows after a level change), 0x4850F0
+  // GapChecklist_Draw (left and right step the level, button 7 rebuilds),
+  // 0x484AB0 GapChecklist_LevelLocked (levels 8 and 9 until open), 0x4850A0
+  // GapChecklist_StripBrackets, 0x485290 / 0x4853B0 the group sort.
+  std::uint32_t gaps_construct(std::uint32_t page, std::uint32_t font, std::int32_t x, std::int32_t y,
+                               std::int32_t width, std::int32_t height);
+  std::uint32_t gaps_delete(std::uint32_t page, std::uint32_t flags);
+  void gaps_destroy(std::uint32_t page);
+  void gaps_update(std::uint32_t page);
+  void gaps_draw(std::uint32_t page, std::int32_t x, std::int32_t y);
+  std::uint32_t gaps_locked(std::int32_t level);
+  void gaps_strip_brackets(std::uint32_t text);
+  void gaps_sort(std::uint32_t page, std::int32_t first, std::int32_t last);
+  void gaps_sort_all(std::uint32_t page);
+
+  // ---- The high-score page: one level's eight high-score entries.
+  // 0x485400 HighScores_Construct, 0x485C90 / 0x485CB0, 0x485D80
+  // HighScores_Update (rows glide in after a level change; texts every
+  // frame), 0x485F90 HighScores_Draw (left and right step the level).
+  std::uint32_t scores_construct(std::uint32_t page, std::uint32_t font, std::int32_t x, std::int32_t y,
+                                 std::int32_t width, std::int32_t height);
+  std::uint32_t scores_delete(std::uint32_t page, std::uint32_t flags);
+  void scores_destroy(std::uint32_t page);
+  void scores_update(std::uint32_t page);
+  void scores_draw(std::uint32_t page, std::int32_t x, std::int32_t y);
+
+  // ---- The controls page: one player's button map (a permutation of
+  // 0..3 again after every change) and two on/off options. 0x487490
+  // ControlsMenu_Construct (only the player, the font and the two arrows
+  // are read), 0x487C10 / 0x487C30 (the settings stored unless the card
+  // return word is set), 0x487DC0 ControlsMenu_Update, 0x487DD0
+  // ControlsMenu_Draw, 0x488160 ControlsMenu_Step (0 stay, 1 done, 2 back),
+  // 0x488480 ControlsMenu_ValueUnique, 0x4884C0 ControlsMenu_FixDuplicates
+  // (the changed row spared), 0x488590 / 0x4885C0 the prompt queries;
+  // 0x487F60 ControlsMenu_ControlText (a row's line into the buffer) and
+  // 0x488410 ControlsMenu_WrapValue (below low gives high, above high low).
+  std::uint32_t controls_construct(std::uint32_t page, std::uint32_t player, std::uint32_t font, std::int32_t x,
+                                   std::int32_t y, std::int32_t width, std::int32_t height, std::uint32_t up_arrow,
+                                   std::uint32_t down_arrow);
+  std::uint32_t controls_delete(std::uint32_t page, std::uint32_t flags);
+  void controls_destroy(std::uint32_t page);
+  void controls_update(std::uint32_t page);
+  void controls_draw(std::uint32_t page, std::int32_t x, std::int32_t y);
+  std::uint32_t controls_step(std::uint32_t page);
+  std::uint32_t controls_unique(std::uint32_t page, std::uint32_t control);
+  void controls_fix(std::uint32_t page);
+  std::uint32_t controls_selectable(std::uint32_t page);
+  std::uint32_t controls_not_selectable(std::uint32_t page);
+  void controls_text(std::uint32_t buffer, std::uint32_t row, std::uint32_t value);
+  void controls_clamp(std::uint32_t control, std::int32_t low, std::int32_t high);
+
   ScreenKit screen;
   skater::SkaterManager* skaters;  // the screens' own roster
 
@@ -180,6 +262,38 @@ class OptionsScreen {
   void page_pair(std::uint32_t object, std::int32_t x, std::int32_t y);
   // A page's work in the update pass; answers its prompt flags.
   std::uint32_t update_page(std::uint32_t menu, std::uint32_t page, std::int32_t x, std::int32_t y);
+  // The level pages' levels: where a page starts (the current level, or
+  // the next selectable one after it), a step through the selectable ones
+  // (wrapping 0..13; a step of 0 stays), and the left/right edge of either
+  // pad as a step (both edges cleared).
+  bool gap_level_selectable(std::int32_t level);
+  bool score_level_selectable(std::int32_t level);
+  std::int32_t start_level(bool (OptionsScreen::*selectable)(std::int32_t));
+  std::int32_t step_level(std::int32_t level, std::int32_t step, bool (OptionsScreen::*selectable)(std::int32_t));
+  std::int32_t level_step_edges();
+  // The gap checklist's rows, list, title and count for its selected level.
+  void gaps_rebuild(std::uint32_t page);
+  // The level pages' fonts, built in place before: the red title font from
+  // `source`, the small prompt font from the loaded button font.
+  void title_font(std::uint32_t font, std::uint32_t source);
+  void prompt_font(std::uint32_t font);
+  // A title line (a flag text element at x 140) and the level video window
+  // at (282, -6), each added to the page's window; 0 when not allocated.
+  std::uint32_t title_line(std::uint32_t page, std::uint32_t text, std::uint32_t font, std::int32_t y);
+  std::uint32_t level_video(std::uint32_t page, std::int32_t level);
+  // A page's list, its 96 row slots and its style blocks deleted (each
+  // non-zero one through its slot 0).
+  void drop_list_rows(std::uint32_t page, std::uint32_t list_field, std::uint32_t rows_field,
+                      std::initializer_list<std::uint32_t> style_fields);
+  // An arrow picture with its flag byte; 0 when it cannot be allocated.
+  std::uint32_t arrow_picture(std::uint32_t name, std::uint32_t flag);
+  // The two arrows, shown half of each second.
+  void draw_arrows(std::uint32_t left, std::uint32_t right, std::int32_t left_x);
+  // The level's name in the title format, cut to the title's width, on the
+  // title element.
+  void set_level_title(std::uint32_t element, std::uint32_t font, std::int32_t level);
+  // The controls page's rows take the player's settings from the globals.
+  void controls_load(std::uint32_t page);
   // Prompt flags from a page's two answers: 11 or 9, plus 4.
   static std::uint32_t answer_flags(std::uint32_t first, std::uint32_t second);
 };
