@@ -50,7 +50,7 @@ constexpr std::uint32_t kCharacterFlags = 4, kCharacterMovie = 16;
 constexpr std::uint32_t kCustomFlag = 0x02;
 constexpr std::uint32_t kHideType5 = 0x53A514, kHideType5Bit = 0x08;
 constexpr std::uint32_t kLevelTable = 0x53C240, kLevelRecord = 428, kLevels = 13, kLevelMovie = 0x50;
-constexpr std::uint32_t kCareerRecords = 0x568A6C, kCareerRecord = 260;
+constexpr std::uint32_t kCareerRecords = 0x568A6C;
 constexpr std::uint32_t kType5Bit = 0x40;  // byte +1 of career record 0
 constexpr std::int32_t kMedalsNeeded = 3;
 
