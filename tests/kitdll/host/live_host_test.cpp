@@ -83,6 +83,7 @@ class LiveHostTest : public ::testing::Test {
     place_jump(0x4CF850, reinterpret_cast<const void*>(&three_words));     // printf_log
     place_jump(0x4CDE70, reinterpret_cast<const void*>(&control_word));    // video_playing
     place_jump(0x401800, reinterpret_cast<const void*>(&method_of_two));   // a method reached by "vcall_"
+    place_jump(0x4AF660, reinterpret_cast<const void*>(&two_words));       // a native of two words, no live row
     std::strcpy(reinterpret_cast<char*>(std::uintptr_t{kFormat}), "%d and %s, 100%%");
     ASSERT_EQ(platform::reserve(kScratchAreaSize, scratch_host_range()), scratch_host_range());
     g_lines.clear();
@@ -145,6 +146,20 @@ TEST_F(LiveHostTest, AVcallNameCallsItsAddressAsAMethod) {
     EXPECT_EQ(fault("vcall_00401800", Words(words, 1)),
               "service 'vcall_00401800' has more stack arguments than the live host passes");
   }
+}
+
+TEST_F(LiveHostTest, AnEngineNameWithoutARowCallsItsNativesRetailFunctionInTheNativesForm) {
+  ASSERT_NE(attach_live(live_record()), kDeclined);
+  ASSERT_NE(find_native(0x4AF660), nullptr);
+  ASSERT_EQ(find_live_call("engine_004af660"), nullptr);
+  EXPECT_EQ(g_live_host.call("engine_004af660", {5, 6}, ""), 0x2222u);
+  EXPECT_EQ(g_received, (Words{5, 6}));
+  EXPECT_EQ(fault("engine_004af660", {5}),
+            "service 'engine_004af660' reported with 1 arguments, the retail function takes 2");
+  // An address with neither a row nor a native stays refused.
+  ASSERT_EQ(find_native(0x4AF664), nullptr);
+  EXPECT_EQ(fault("engine_004af664", {}),
+            "service 'engine_004af664' has no live call (re/config/native_hooks.yml services.live_calls)");
 }
 
 TEST_F(LiveHostTest, APrependedWordGoesFirstAndTheCountIsChecked) {
