@@ -194,5 +194,17 @@ TEST_F(VideoMenu, AVisitEndsAcceptedOrBackedOut) {
   }
 }
 
+TEST_F(VideoMenu, WithoutAMenuObjectTheVisitEndsBackedOutWithoutAFrame) {
+  refuse_blocks = true;
+  forget_calls();
+  EXPECT_EQ(call(0x4CE030), 0xFFFFFFFFu);
+  EXPECT_TRUE(engine_calls(0x4CEFB0).empty());
+  EXPECT_TRUE(engine_calls(0x4CEC70).empty());
+  EXPECT_TRUE(args_of(vcall_service_name(kMenuDelete)).empty());
+  EXPECT_EQ(args_of("printf_log"), (std::vector<Words>{{0x5485F4}}));
+  EXPECT_EQ(engine_calls(0x4CF030).size(), 2u);
+  EXPECT_TRUE(engine_calls(0x4F6D20).empty());
+}
+
 }  // namespace
 }  // namespace plankrun::testing
