@@ -215,6 +215,24 @@ class OptionsScreen {
   void controls_text(std::uint32_t buffer, std::uint32_t row, std::uint32_t value);
   void controls_clamp(std::uint32_t control, std::int32_t low, std::int32_t high);
 
+  // ---- The display settings menu: four display options in a list of
+  // their own, stepped by the platform layer's window routines. 0x4CDF60 /
+  // 0x4CDF70 and 0x4CDFA0 / 0x4CDFB0 fill the third choice list and the
+  // option table at start-up; 0x4CE030 VideoMenu_Run answers 1 (accepted,
+  // saved, renderer switched) or 0xFFFFFFFF (backed out, settings loaded
+  // again), 0x4CE020 also stores it at `destination`; 0x4CE260 rebuilds the
+  // gamma tables from the gamma step; 0x4CE290 the done byte; 0x4CE2A0
+  // VideoMenu_Construct, 0x4CEA70 / 0x4CEA50.
+  void video_menu_init_state();
+  void video_menu_init_options();
+  std::uint32_t video_menu_run_into(std::uint32_t destination);
+  std::uint32_t video_menu_run();
+  void video_menu_apply_gamma();
+  std::uint32_t video_menu_is_done(std::uint32_t menu);
+  std::uint32_t video_menu_construct(std::uint32_t menu);
+  void video_menu_destroy(std::uint32_t menu);
+  std::uint32_t video_menu_delete(std::uint32_t menu, std::uint32_t flags);
+
   ScreenKit screen;
   skater::SkaterManager* skaters;  // the screens' own roster
 
