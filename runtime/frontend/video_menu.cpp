@@ -53,7 +53,7 @@ constexpr std::uint32_t kList = 904, kRows = 908, kProperties = 944, kRowImages[
 constexpr std::uint32_t kPanels = 956;
 constexpr std::uint32_t kFontAName = 0x525458, kFontBName = 0x52544C, kBackgroundName = 0x548688;
 constexpr std::uint32_t kRowImageNames[] = {0x525908, 0x5258F8}, kRowImageModes[] = {2, 0};
-constexpr std::uint32_t kImageSize = 92, kImageMode = 10, kImageShown = 11;
+constexpr std::uint32_t kImageMode = 10, kImageShown = 11;
 constexpr std::uint32_t kPanelSize = 44;
 struct Panel {
   std::uint32_t name;
