@@ -209,12 +209,14 @@ void GenObjs::gap_set_active(std::uint32_t member, std::uint8_t active) {
 }
 
 // 0x441640 GapMember_SetVisible: an unchanged value changes nothing; an
-// inactive member stays hidden.
+// inactive member stays hidden. A member without its model data yet keeps
+// only the flag: there are no model flags to write.
 void GenObjs::gap_set_visible(std::uint32_t member, std::uint8_t visible) {
   auto& memory = bridge.memory;
   if (views::byte_at(memory, member + kGapVisible) == visible) return;
   views::set_byte_at(memory, member + kGapVisible, visible);
   const std::uint32_t data = views::word_at(memory, member + kGapModel);
+  if (data == 0) return;
   const std::uint32_t flags = views::half_at(memory, data + kModelFlags);
   const bool shown = visible != 0 && views::byte_at(memory, member + kGapActive) != 0;
   views::set_half_at(memory, data + kModelFlags, shown ? flags & 0xFFDFu : flags | kModelHidden);

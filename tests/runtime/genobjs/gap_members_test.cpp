@@ -182,6 +182,13 @@ TEST_F(GapMembers, VisibilitySwitchesTheHiddenFlagOnlyOnAChange) {
   call_member(kActive, g, 0x100);
   EXPECT_EQ(a.get<std::uint8_t>(g + L::kGapActive), 0);
   EXPECT_EQ(a.get<std::uint16_t>(d), 0x418);
+  // A member without model data yet takes the flag and writes nothing at guest 0.
+  const std::uint32_t bare = block(L::kGapMemberBytes);
+  a.put<std::uint8_t>(bare + L::kGapActive, 1);
+  a.put<std::uint32_t>(0, 0xEEEEEEEE);
+  call_member(kVisible, bare, 1);
+  EXPECT_EQ(a.get<std::uint8_t>(bare + L::kGapVisible), 1);
+  EXPECT_EQ(u32(0), 0xEEEEEEEEu);
 }
 
 TEST_F(GapMembers, TheStartMarkerIsWrittenByteForByte) {
