@@ -282,11 +282,7 @@ std::uint32_t OptionsScreen::cheats_step(std::uint32_t page) {
     screen.sfx(kSoundRefused);
     return 0;
   }
-  if (either(memory, kBackEdges)) {
-    screen.sfx(kSoundBack);
-    clear_both(memory, kBackEdges);
-    return 2;
-  }
+  if (take_back()) return 2;
   return 0;
 }
 

@@ -224,11 +224,7 @@ std::uint32_t OptionsScreen::movie_step(std::uint32_t page) {
     screen.engine(kStartShellMusic);  // the loop sound fades back in
     return 0;
   }
-  if (either(memory, kBackEdges)) {
-    screen.sfx(kSoundBack);
-    clear_both(memory, kBackEdges);
-    return 2;
-  }
+  if (take_back()) return 2;
   return 0;
 }
 

@@ -68,6 +68,8 @@ class OptionsScreen {
   // A vertical navigation edge of either pad; the navigation tick for one.
   bool nav_edge();
   void nav_sound();
+  // The back edge of either pad taken: cleared on both, with the back sound.
+  bool take_back();
 
   // ---- Update, drawing and prompts.
   // 0x482A40 OptionsMenu_Update, 0x482950 OptionsMenu_Draw, 0x4826F0

@@ -191,11 +191,7 @@ std::uint32_t OptionsScreen::sound_step(std::uint32_t page) {
       return 1;
     }
   }
-  if (either(memory, kBackEdges)) {
-    screen.sfx(kSoundBack);
-    clear_both(memory, kBackEdges);
-    return 2;
-  }
+  if (take_back()) return 2;
   return 0;
 }
 

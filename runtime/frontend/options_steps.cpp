@@ -63,6 +63,13 @@ void OptionsScreen::nav_sound() {
   if (nav_edge()) screen.sfx(kSoundNavigate);
 }
 
+bool OptionsScreen::take_back() {
+  if (!either(screen.memory, kBackEdges)) return false;
+  screen.sfx(kSoundBack);
+  clear_both(screen.memory, kBackEdges);
+  return true;
+}
+
 std::uint32_t OptionsScreen::make_page(std::uint32_t menu, std::uint32_t slot, std::uint32_t size,
                                        std::uint32_t constructor, const std::vector<std::uint32_t>& words) {
   auto& memory = screen.memory;
@@ -175,9 +182,7 @@ std::uint32_t OptionsScreen::step_list(std::uint32_t menu, std::uint32_t page) {
         return 0;
     }
   }
-  if (either(memory, kBackEdges)) {
-    screen.sfx(kSoundBack);
-    clear_both(memory, kBackEdges);
+  if (take_back()) {
     if (page == page::kMain) return 2;
     request(menu, page::kMain);
   }
