@@ -54,26 +54,26 @@ class PanelFixture : public EditorArena {
                {{0x10, "Street", 0x10}, {0x20, "Pools", 0x21}, {0x30, "Tools", 0x30}});
   }
 
+  // Record i of a retail table, cleared; the end record begins with 0xFF.
+  std::uint32_t record(std::uint32_t table, std::uint32_t bytes, std::uint32_t i, bool end) {
+    const std::uint32_t at = table + bytes * i;
+    for (std::uint32_t k = 0; k < bytes; ++k) a.put<std::uint8_t>(at + k, 0);
+    if (end) a.put<std::uint8_t>(at, 0xFF);
+    return at;
+  }
+
   void lay_tables(const std::vector<Piece>& pieces, const std::vector<Category>& categories) {
     namespace P = panel_layout;
     for (std::uint32_t i = 0; i <= pieces.size(); ++i) {
-      const std::uint32_t at = P::kPieceRecords + P::kPieceBytes * i;
-      for (std::uint32_t k = 0; k < P::kPieceBytes; ++k) a.put<std::uint8_t>(at + k, 0);
-      if (i == pieces.size()) {
-        a.put<std::uint8_t>(at, 0xFF);
-        break;
-      }
+      const std::uint32_t at = record(P::kPieceRecords, P::kPieceBytes, i, i == pieces.size());
+      if (i == pieces.size()) break;
       for (std::uint32_t t = 0; t < 4; ++t) a.put<std::uint8_t>(at + t, pieces[i].codes[t]);
       put_text(at + P::kPieceName, pieces[i].name);
       a.put<std::uint8_t>(at + P::kPieceFlags, pieces[i].flags);
     }
     for (std::uint32_t i = 0; i <= categories.size(); ++i) {
-      const std::uint32_t at = P::kCategoryRecords + P::kCategoryBytes * i;
-      for (std::uint32_t k = 0; k < P::kCategoryBytes; ++k) a.put<std::uint8_t>(at + k, 0);
-      if (i == categories.size()) {
-        a.put<std::uint8_t>(at, 0xFF);
-        break;
-      }
+      const std::uint32_t at = record(P::kCategoryRecords, P::kCategoryBytes, i, i == categories.size());
+      if (i == categories.size()) break;
       a.put<std::uint8_t>(at, categories[i].first_code);
       put_text(at + P::kCategoryName, categories[i].name);
       a.put<std::uint8_t>(at + P::kCategoryLast, categories[i].last_code);
