@@ -143,7 +143,9 @@ TEST_F(ModelData, TheSizeCountsTheFacesKept) {
     bool all_shown;
     std::uint32_t faces, size;
   };
-  for (const Case& c : {Case{0, false, 4, 144}, Case{1, false, 3, 128}, Case{1, true, 4, 144}, Case{255, false, 3, 128}}) {
+  // The drop flag is the word's low byte: 0x100 keeps every face.
+  for (const Case& c : {Case{0, false, 4, 144}, Case{1, false, 3, 128}, Case{1, true, 4, 144}, Case{255, false, 3, 128},
+                        Case{0x100, false, 4, 144}}) {
     std::vector<Face> f = faces;
     if (c.all_shown) f[2].node = kShown;
     const std::uint32_t o = piece(v, {{0, 4096, 0, 0}}, f);
