@@ -151,3 +151,26 @@ inline constexpr std::uint32_t kGapMemberOther = 8;
 inline constexpr std::uint32_t kDisplayHidden = 0x20, kDisplayFloor = 0x02;
 
 }  // namespace plankrun::runtime::levelgen::layout
+
+namespace plankrun::runtime::levelgen::layout {
+
+// --- Zone grid and zone packet ---
+inline constexpr std::uint32_t kZonePacketSize = kZoneWordA;  // u32: the last packet's size
+inline constexpr std::uint32_t kZoneRowTable = kZoneWordB;    // u32: the zone grid's row table
+inline constexpr std::uint32_t kZoneCells = 20;               // cells across and down
+inline constexpr std::uint32_t kZoneCellBytes = 462;          // count byte, spare byte, 230 x u16
+inline constexpr std::uint32_t kZoneCellRoom = 230;
+inline constexpr std::uint32_t kZoneRowBytes = kZoneCells * kZoneCellBytes;  // 9240
+inline constexpr std::uint32_t kZoneRowTableBytes = 4 * kZoneCells;          // 80
+inline constexpr std::uint32_t kZoneGridBytes = kZoneCells * kZoneRowBytes;   // 184800
+inline constexpr std::uint32_t kZoneChunkTag = 10;
+inline constexpr std::uint32_t kZoneHeaderBytes = 28;         // tag, length, bounds, cell counts
+inline constexpr std::uint32_t kZoneCellRecordBytes = 16;     // two words, count, the 0 word
+inline constexpr std::uint32_t kZoneEmptyPacket = kZoneHeaderBytes + kZoneCells * kZoneCells * kZoneCellRecordBytes;  // 6428
+
+// The world region's objects and models.
+inline constexpr std::uint32_t kRegionObjects = 16;     // region record: its 76-byte object records
+inline constexpr std::uint32_t kPsxObjectRecordBytes = 76;
+inline constexpr std::uint32_t kImageObjectCount = 8;   // image: its object count n
+
+}  // namespace plankrun::runtime::levelgen::layout
