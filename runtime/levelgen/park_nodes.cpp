@@ -109,8 +109,8 @@ void LevelGen::build_nodes(std::uint32_t record) {
   const auto make = [&](const RecordClass& kind, std::vector<std::uint32_t> words) {
     const std::uint32_t block = engine_value(kClassNew, {kind.bytes});
     if (block == 0) {
-      throw RetailFailure("LevelGen_BuildNodes: the retail heap has no room for a " + std::to_string(kind.bytes) +
-                          "-byte trigger writer record");
+      throw RetailFailure("the retail heap has no room for a " + std::to_string(kind.bytes) +
+                          "-byte trigger writer record in LevelGen_BuildNodes");
     }
     bridge.thiscall(kind.construct, block, std::move(words));
     views::set_word_at(memory, block, kind.vtable);

@@ -16,8 +16,10 @@
 #include <vector>
 
 #include "kitdll/natives/native_tables.h"
+#include "runtime/bridge/retail_checks.h"
 #include "runtime/genobjs/gen_layout.h"
 #include "runtime/levelgen/level_gen_layout.h"
+#include "tests/support/fault_text.h"
 #include "tests/support/native_rows.h"
 #include "tests/support/park_grid.h"
 
@@ -313,6 +315,14 @@ TEST_F(ParkNodes, TheImageIsInstalledInChainOrderAndTheWriterRecordsAndModelsGo)
   EXPECT_EQ(deleted, count);
   EXPECT_EQ(u32(model(kPlain) + G::kInPolygons), 0u);
   EXPECT_NE(std::find(freed.begin(), freed.end(), list), freed.end());
+}
+
+TEST_F(ParkNodes, AWriterRecordWithoutRoomStopsTheBuildBeforeAnyImage) {
+  routed.erase(kClassNew);  // the class allocation answers 0
+  EXPECT_EQ(fault_text<runtime::RetailFailure>([&] { kits->level_gen.build_nodes(record); }),
+            "the retail heap has no room for a 44-byte trigger writer record in LevelGen_BuildNodes");
+  EXPECT_TRUE(engine_calls(kNodeConstruct).empty());
+  EXPECT_EQ(u32(L::kTrgBlock), 0u);
 }
 
 TEST_F(ParkNodes, EveryPiecesRailsAreMovedIntoTheParkTaggedWithTheirPieceAndMerged) {
