@@ -332,6 +332,18 @@ TEST_F(ParkVariants, EachRailBecomesAPolygonOfTheModelItsLastTrickLinkNames) {
   EXPECT_EQ(engine_calls(kDeleteTrg).size(), 1u);
 }
 
+TEST_F(ParkVariants, ARailOfAModelWithoutAPolygonListIsReportedAndEnds) {
+  put_u32(record + L::kSourceRegion, kHandle);
+  put_u32(record + L::kInputModelCount, 2);
+  put_u32(model(1) + G::kInPolygons, 0);  // its list could not be allocated
+  lay_triggers({{12, {}, {}, 0, 0xAAAA0001}, {10, {0, 2}, {}, 0, 0, 2}, {10, {}, {}, 0, 0, 0}});
+  call(kLoadRails, record, 0x7FF00800);
+  EXPECT_EQ(assertions(), (Words{0x52AC2C}));
+  EXPECT_EQ(engine_calls(kNext), (std::vector<Words>{{1}}));  // the rail ends at its first point
+  EXPECT_EQ(u32(model(1) + G::kInPolygons), 0u);
+  EXPECT_EQ(engine_calls(kDeleteTrg).size(), 1u);
+}
+
 TEST_F(ParkVariants, TheFogFollowsTheThemeSizeBuildAndModeAndHalvesOnRequest) {
   struct Case {
     int play, mode, halve;
