@@ -32,6 +32,50 @@ struct PieceKind {
 constexpr PieceKind kPlacedPieces{true, kPieceMap, kPieceList, kPieceMapTaken, "LevelGen_BuildPieceObjects"};
 constexpr PieceKind kFloorBlocks{false, kFloorMap, kFloorList, kFloorMapTaken, "LevelGen_BuildGridPieceObjects"};
 
+// Enters piece object o, made for cell (x, z) and layer k, into every map
+// word its footprint and its layers cover.
+void enter_footprint(flat_memory::RetailMemory& memory, RetailServices& services, const PieceKind& kind,
+                     std::uint32_t map, std::int32_t w, std::int32_t h, std::uint32_t o, std::int32_t x, std::int32_t z,
+                     std::uint32_t k) {
+  const std::int32_t columns = views::sbyte_at(memory, o + G::kObjCellsX);
+  const std::int32_t rows = views::sbyte_at(memory, o + G::kObjCellsZ);
+  const std::uint32_t layers = kind.pieces ? views::byte_at(memory, o + G::kObjHeight) : 1;
+  for (std::int32_t fz = z; fz < z + rows; ++fz) {
+    for (std::int32_t fx = x; fx < x + columns; ++fx) {
+      for (std::uint32_t l = k; l < k + layers; ++l) {
+        if (fz >= h || fx >= w) {
+          services.assert_failed(kFootprintOutside);
+          continue;
+        }
+        if (l >= kPieceMapLayers) continue;
+        const std::uint32_t word = map_layer_word(memory, map, fz, fx, l);
+        if (views::word_at(memory, word) != 0) services.assert_failed(kind.map_taken);
+        views::set_word_at(memory, word, o);
+      }
+    }
+  }
+}
+
+// The marker slot a marker piece at (x, z) and layer k takes; a seventh
+// repeatable marker is reported and takes none.
+void take_markers(flat_memory::RetailMemory& memory, RetailServices& services, std::uint32_t record,
+                  std::uint32_t piece, std::int32_t x, std::int32_t z, std::uint32_t k, std::uint32_t rotation) {
+  const std::int32_t layer = static_cast<std::int32_t>(k);
+  for (std::uint32_t slot = 0; slot < kUniqueMarkers; ++slot) {
+    if (piece == views::global_word(memory, kUniqueMarkerPieces + 4 * slot)) {
+      take_marker_slot(memory, record, slot, x, z, layer, rotation);
+    }
+  }
+  if (piece != views::global_word(memory, kRepeatMarkerPiece)) return;
+  const std::uint32_t used = views::word_at(memory, record + kUsedMarkerSlots);
+  if (used >= kRepeatMarkerSlots) {
+    services.assert_failed(kSeventhMarker);
+    return;
+  }
+  take_marker_slot(memory, record, kUniqueMarkers + used, x, z, layer, rotation);
+  views::set_word_at(memory, record + kUsedMarkerSlots, used + 1);
+}
+
 }  // namespace
 
 // 0x43AB00 LevelGen_BuildPieceObjects
@@ -59,10 +103,11 @@ void LevelGen::build_pieces(std::uint32_t record, bool pieces) {
     }
   }
   const std::uint32_t source = pieces ? views::global_word(memory, kGridRows) : views::word_at(memory, record + kFloorTable);
-  const std::uint32_t cell_size = views::global_word(memory, kCellSize), step = views::global_word(memory, kHeightStep);
-  // The world origin of column 0, row 0 and of layer 0.
-  const std::int32_t left = static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(w) * cell_size) >> 1;
-  const std::int32_t top = static_cast<std::int32_t>(static_cast<std::uint32_t>(h) * cell_size) >> 1;
+  const std::int64_t cell_size = views::global_int(memory, kCellSize), step = views::global_int(memory, kHeightStep);
+  // The world place of column 0 and row 0: half the park's size each way,
+  // halved with an arithmetic shift (of the negated width).
+  const std::int64_t left = static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(w * cell_size)) >> 1;
+  const std::int64_t top = static_cast<std::int32_t>(static_cast<std::uint32_t>(h * cell_size)) >> 1;
   std::uint32_t tail = record + kind.list;
 
   for (std::int32_t z = 0; z < h; ++z) {
@@ -81,52 +126,16 @@ void LevelGen::build_pieces(std::uint32_t record, bool pieces) {
         std::int32_t tx = 0, tz = 0;
         turn_piece(o, model, rotation, tx, tz);
         views::set_byte_at(memory, o + G::kObjHeight, views::byte_at(memory, model + G::kInHeight));
-        views::set_half_at(memory, o + G::kObjWorldX,
-                           static_cast<std::uint32_t>(left) + static_cast<std::uint32_t>(x) * cell_size +
-                               static_cast<std::uint32_t>(tx));
-        views::set_half_at(memory, o + G::kObjWorldY, 0u - k * step);
-        views::set_half_at(memory, o + G::kObjWorldZ,
-                           static_cast<std::uint32_t>(top) - static_cast<std::uint32_t>(z) * cell_size -
-                               static_cast<std::uint32_t>(tz));
+        views::set_half_at(memory, o + G::kObjWorldX, static_cast<std::uint32_t>(left + x * cell_size + tx));
+        views::set_half_at(memory, o + G::kObjWorldY, static_cast<std::uint32_t>(-static_cast<std::int64_t>(k) * step));
+        views::set_half_at(memory, o + G::kObjWorldZ, static_cast<std::uint32_t>(top - z * cell_size - tz));
         views::set_byte_at(memory, o + G::kObjColumn, static_cast<std::uint32_t>(x));
         views::set_byte_at(memory, o + G::kObjLayer, k);
         views::set_byte_at(memory, o + G::kObjRow, static_cast<std::uint32_t>(z));
         views::set_byte_at(memory, o + G::kObjRotation, rotation);
-
-        const std::int32_t columns = views::sbyte_at(memory, o + G::kObjCellsX);
-        const std::int32_t rows = views::sbyte_at(memory, o + G::kObjCellsZ);
-        const std::uint32_t layers = pieces ? views::byte_at(memory, o + G::kObjHeight) : 1;
-        for (std::int32_t fz = z; fz < z + rows; ++fz) {
-          for (std::int32_t fx = x; fx < x + columns; ++fx) {
-            for (std::uint32_t l = k; l < k + layers; ++l) {
-              if (fz >= h || fx >= w) {
-                bridge.services.assert_failed(kFootprintOutside);
-                continue;
-              }
-              if (l >= kPieceMapLayers) continue;
-              const std::uint32_t word = map_layer_word(memory, map, fz, fx, l);
-              if (views::word_at(memory, word) != 0) bridge.services.assert_failed(kind.map_taken);
-              views::set_word_at(memory, word, o);
-            }
-          }
-        }
-
+        enter_footprint(memory, bridge.services, kind, map, w, h, o, x, z, k);
         if (pieces) {
-          const std::uint32_t piece = views::byte_at(memory, model + G::kInPiece);
-          for (std::uint32_t slot = 0; slot < kUniqueMarkers; ++slot) {
-            if (piece == views::global_word(memory, kUniqueMarkerPieces + 4 * slot)) {
-              take_marker_slot(memory, record, slot, x, z, static_cast<std::int32_t>(k), rotation);
-            }
-          }
-          if (piece == views::global_word(memory, kRepeatMarkerPiece)) {
-            const std::uint32_t used = views::word_at(memory, record + kUsedMarkerSlots);
-            if (used >= kRepeatMarkerSlots) {
-              bridge.services.assert_failed(kSeventhMarker);
-            } else {
-              take_marker_slot(memory, record, kUniqueMarkers + used, x, z, static_cast<std::int32_t>(k), rotation);
-              views::set_word_at(memory, record + kUsedMarkerSlots, used + 1);
-            }
-          }
+          take_markers(memory, bridge.services, record, views::byte_at(memory, model + G::kInPiece), x, z, k, rotation);
         }
         views::set_word_at(memory, tail, o);
         tail = o + kPieceObjectNext;
