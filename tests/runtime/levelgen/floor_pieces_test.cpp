@@ -323,6 +323,22 @@ TEST_F(FloorPieces, NeighboursAreThePiecesOnTheFarRowAndColumnThatReachAboveTheL
   EXPECT_TRUE(assertions().empty());
 }
 
+TEST_F(FloorPieces, AFootprintReachingBackPastTheGridLooksAtNoRowBeforeIt) {
+  park(4, 4, false);
+  model(49, {2, -1, 1, 0, 1});  // a depth of -1 rows: the far row is row -1
+  stack_at(0, 0, {{49, 0}});
+  call(kPieceObjects, record);
+  // What a row -1 would hold: a piece that reaches above layer 0.
+  const std::uint32_t stray = block(G::kPieceObjectBytes, 0);
+  a.put<std::uint8_t>(stray + G::kObjReach, 1);
+  const std::uint32_t row = block(20 * 4, 0);
+  put_u32(row, stray);
+  put_u32(u32(record + L::kPieceMap) - 4, row);
+  call(kNeighbours, record);
+  EXPECT_EQ(neighbours(objects(L::kPieceList).at(0)), Words{});
+  EXPECT_TRUE(assertions().empty());
+}
+
 TEST_F(FloorPieces, ANeighbourListHoldsAtMost128Pieces) {
   park(30, 2, false);
   model(46, {30, 1, 1});
