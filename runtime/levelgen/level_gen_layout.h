@@ -226,5 +226,11 @@ inline constexpr std::uint32_t kGapKeyBase = 2700;
 
 // The two pieces a default start stands on top of.
 inline constexpr std::uint32_t kTopStartPieceA = 0x5614A4, kTopStartPieceB = 0x561158;
+// --- Floor table and piece objects ---
+// The floor block piece ids of each layer (five words, low 16 bits used).
+inline constexpr std::uint32_t kFloorSingles = 0x5614A8;  // one cell
+inline constexpr std::uint32_t kFloorPairs = 0x561490;    // two cells along the row
+inline constexpr std::uint32_t kFloorSquares = 0x561174;  // two by two cells
+inline constexpr std::uint32_t kMaxNeighbours = 128;
 
 }  // namespace plankrun::runtime::levelgen::layout
