@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "runtime/bridge/retail_checks.h"
 #include "runtime/leveleditor/editor_layout.h"
 #include "tests/runtime/leveleditor/park_menu_arena.h"
+#include "tests/support/fault_text.h"
 
 namespace plankrun::testing {
 namespace {
@@ -224,6 +226,14 @@ TEST_F(ParkStorage, AMenuThatCannotBeMadeFreesItsBufferAndIsTriedAgain) {
   EXPECT_EQ(args_of("alloc").size(), 2u);
   EXPECT_NE(load_block(), 0u);
   EXPECT_EQ(hooked_words(kSetMode), (Calls{{menu(), 1}}));
+}
+
+TEST_F(ParkStorage, ALoadBufferWithoutRoomStopsTheGame) {
+  refuse_sizes = {8192};
+  set_state(11);
+  EXPECT_EQ(fault_text<runtime::RetailFailure>([&] { frame(); }),
+            "the retail heap has no room for a 8192-byte park buffer in LevelEditor__RunMenus");
+  EXPECT_TRUE(args_of("operator_new").empty());
 }
 
 TEST_F(ParkStorage, OtherStatesAreNotTouched) {
