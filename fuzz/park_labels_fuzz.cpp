@@ -2,7 +2,8 @@
 // guest memory ends: no access may leave the resource and the menu record
 // (a read past the resource's end is refused); every row shows either the
 // empty retail text or a label that starts inside the resource after a '$'
-// and ends in a NUL there, in the resource's order.
+// and ends at its carriage return there (made a NUL), in the resource's
+// order.
 
 #include <cstddef>
 #include <cstdint>
@@ -55,10 +56,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_REQUIRE(label > previous_end);
     FUZZ_REQUIRE(label < Guest::kEnd);
     FUZZ_REQUIRE(data[label - 1 - resource] == '$');
+    // Its carriage return lies inside the resource and became the label's NUL.
     std::uint32_t end = label;
-    while (end < Guest::kEnd && guest.byte(end) != 0) ++end;
+    while (end < Guest::kEnd && data[end - resource] != 13) ++end;
     FUZZ_REQUIRE(end < Guest::kEnd);
-    FUZZ_REQUIRE(data[end - resource] == 13);
+    FUZZ_REQUIRE(guest.byte(end) == 0);
     previous_end = end;
   }
   return 0;
