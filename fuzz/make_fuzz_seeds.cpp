@@ -760,6 +760,12 @@ void add_credits_lists(Seeds& seeds) {
   seeds["credits_list"] = {tagged, long_lines, no_end, "#", CreditsText().raw("\r\n\r\n@").text()};
 }
 
+void add_park_labels(Seeds& seeds) {
+  std::string fifty = "; the built-in parks\r\n";
+  for (int i = 0; i < 50; ++i) fifty += "$Park " + std::to_string(i) + "\r\n";
+  seeds["park_labels"] = {fifty, fifty + "$one too many\r\n", "head$A\r$\r\n$B\n$C", "$open to the end", "$\r"};
+}
+
 void add_net_lobby_chat(Seeds& seeds) {
   const auto field = [](const std::string& text, std::size_t size) {
     std::string out = text.substr(0, size);
@@ -861,6 +867,7 @@ int main(int argc, char** argv) {
   add_park_models(seeds);
   add_park_buffers(seeds);
   add_credits_lists(seeds);
+  add_park_labels(seeds);
   add_rgbs_chunks(seeds);
   add_texture_packs(seeds);
   add_card_skater_lists(seeds);

@@ -257,6 +257,34 @@ class LevelEditor {
   void slot_step(std::uint32_t editor);
   void centre_step(std::uint32_t editor, std::uint32_t cursor);
   void take_piece(std::uint32_t panel, std::uint32_t cursor);
+
+ public:
+  // --- The park menu (park_menu.cpp) ---
+  // 0x4329D0 ParkMenu_Construct: mode 0 lists the built-in parks, any other
+  // mode the park files; `extra` is unused.
+  std::uint32_t menu_construct(std::uint32_t record, std::uint32_t mode, std::uint32_t buffer, std::uint32_t extra,
+                               std::uint32_t pad);
+  // 0x433160 CDParks_LoadLabels: the built-in parks' labels, rows without one show an empty text.
+  void load_labels(std::uint32_t record);
+  // 0x432B60 ParkMenu_Delete: bit 0 of `flags` also frees the record.
+  std::uint32_t menu_delete(std::uint32_t record, std::uint32_t flags);
+  // 0x432B80 ParkMenu_Destroy
+  void menu_destroy(std::uint32_t record);
+  // 0x432C10 ParkMenu_Update: draws the widget of the step; 0 when none.
+  std::uint32_t menu_update(std::uint32_t record);
+  // 0x432C60 CustomPark_ProcessState: one frame; 0 running, 1 done, 2 backed out.
+  std::uint32_t menu_process(std::uint32_t record);
+  // 0x433090 ParkMenu_SetMode: the step; step 2 asks the delete question.
+  void menu_set_mode(std::uint32_t record, std::uint32_t step);
+  // 0x432F60 ParkMenu_LoadByName: a built-in park by its file name; 1, or 0
+  // when its resource does not fit a park buffer.
+  std::uint32_t menu_load_by_name(std::uint32_t record, std::uint32_t name);
+
+  // --- Park save and load in the editor (park_storage.cpp) ---
+  // One frame of the in-editor menu state when it is 2 (save), 3 (load a
+  // park file), 4 (delete a park file) or 11 (load a built-in park); any
+  // other state does nothing.
+  void park_storage_step(std::uint32_t editor);
 };
 
 }  // namespace plankrun::runtime::leveleditor
