@@ -172,6 +172,7 @@ inline constexpr std::uint32_t kZoneEmptyPacket = kZoneHeaderBytes + kZoneCells 
 inline constexpr std::uint32_t kRegionObjects = 16;     // region record: its 76-byte object records
 inline constexpr std::uint32_t kPsxObjectRecordBytes = 76;
 inline constexpr std::uint32_t kImageObjectCount = 8;   // image: its object count n
+
 // --- Variants, piece models, rails and fog ---
 inline constexpr std::uint32_t kLevelName = 0x6A0548;        // "Ed" + theme + 1
 inline constexpr std::uint32_t kModelFileName = 0x7FF00840;  // "SkEd" + theme + 1
@@ -181,8 +182,6 @@ inline constexpr std::uint32_t kRecordNameBytes = 16;        // the record's reg
 inline constexpr std::uint32_t kNameLimit = 256;
 inline constexpr std::uint32_t kTheme = 0x5614C8;
 inline constexpr std::uint32_t kPaletteCreation = 0x56B700;  // byte: 1 while a play build loads its models
-inline constexpr std::uint32_t kRegionObjects = 16;          // region record: its 76-byte object records
-inline constexpr std::uint32_t kObjectRecordBytes = 76;
 inline constexpr std::uint32_t kObjectPosition = 8;          // three Q12 words
 inline constexpr std::uint32_t kTableDefinitions = 8;        // model table: count, then 36-byte definitions
 inline constexpr std::uint32_t kTableLimit = 250;            // definitions and models a park theme may have
@@ -226,6 +225,7 @@ inline constexpr std::uint32_t kGapKeyBase = 2700;
 
 // The two pieces a default start stands on top of.
 inline constexpr std::uint32_t kTopStartPieceA = 0x5614A4, kTopStartPieceB = 0x561158;
+
 // --- Floor table and piece objects ---
 // The floor block piece ids of each layer (five words, low 16 bits used).
 inline constexpr std::uint32_t kFloorSingles = 0x5614A8;  // one cell
