@@ -198,6 +198,7 @@ void sampler_thread() {
       std::unique_lock<std::mutex> hold(g->done_lock);
       g->done_signal.wait_for(hold, std::chrono::milliseconds(g->interval), [] { return g->stop.load(); });
     }
+    if (g->stop.load()) break;  // a stop takes no further sample
     if (!g->light) {
       const std::uint32_t n = g->raw_count.load(std::memory_order_relaxed);
       if (n < kRawSamples && take_sample(g->raw[n])) g->raw_count.store(n + 1, std::memory_order_release);
@@ -311,6 +312,8 @@ void raw_write() {
     }
     std::fputc('\n', file);
   }
+  // The frames presented after the last sample keep their markers too.
+  for (; marker < g->markers.size(); ++marker) std::fprintf(file, "# frame %u\n", g->markers[marker].second);
   std::fclose(file);
   if (std::FILE* times = std::fopen((g->raw_file + ".times").c_str(), "wb")) {
     for (std::uint32_t i = 0; i < count; ++i) {

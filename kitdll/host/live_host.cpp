@@ -1,11 +1,11 @@
 #include "kitdll/host/live_host.h"
 
 #include <algorithm>
-#include <charconv>
 #include <optional>
 #include <string_view>
 
 #include "kitdll/attach/library_state.h"
+#include "kitdll/host/service_names.h"
 #include "kitdll/host/service_tables.h"
 #include "kitdll/natives/native_tables.h"
 #include "kitdll/resolver/call_n.h"
@@ -21,34 +21,20 @@ using Words = std::vector<std::uint32_t>;
 using runtime::ServiceFault;
 
 constexpr std::size_t kFormatScanLimit = 512;
-constexpr std::string_view kVcallPrefix = "vcall_";
-constexpr std::string_view kEnginePrefix = "engine_";
-
-// The retail address after the prefix: one to eight hexadecimal digits.
-std::optional<std::uint32_t> prefixed_address(std::string_view name, std::string_view prefix) {
-  if (!name.starts_with(prefix)) return std::nullopt;
-  const std::string_view digits = name.substr(prefix.size());
-  std::uint32_t address = 0;
-  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), address, 16);
-  if (digits.empty() || digits.size() > 8 || error != std::errc() || end != digits.data() + digits.size()) {
-    return std::nullopt;
-  }
-  return address;
-}
 
 // The row of the name: a live call; for an "engine_" name of a native's
 // address, that native's own form (its retail function takes what the native
 // takes); or a method row made for a "vcall_" name.
 std::optional<LiveCall> live_row(const std::string& name, std::size_t word_count) {
   if (const LiveCall* row = find_live_call(name)) return *row;
-  if (const auto address = prefixed_address(name, kEnginePrefix)) {
+  if (const auto address = address_after(name, kEnginePrefix)) {
     if (const Native* native = find_native(*address)) {
       return LiveCall{nullptr, *address, native->convention, native->stack_words, 0, 0, false};
     }
     return std::nullopt;
   }
   if (word_count == 0) return std::nullopt;
-  const auto address = prefixed_address(name, kVcallPrefix);
+  const auto address = address_after(name, kVcallPrefix);
   if (!address) return std::nullopt;
   // A count beyond the field's range stays beyond the most the host passes.
   const auto stack_words = static_cast<std::uint8_t>(std::min<std::size_t>(word_count - 1, 0xFF));

@@ -8,6 +8,7 @@
 #include "kitdll/attach/mapped_probe.h"
 #include "kitdll/files/guest_streams.h"
 #include "kitdll/host/clock_wait.h"
+#include "kitdll/host/service_names.h"
 #include "kitdll/host/service_tables.h"
 #include "kitdll/movie/movie_service.h"
 #include "kitdll/natives/thread_state.h"
@@ -26,22 +27,6 @@ using Words = std::vector<std::uint32_t>;
 bool tracing() {
   static const bool on = platform::get_env("PN_RESOLVER_TRACE").has_value();
   return on;
-}
-
-bool is_hex_digits(std::string_view text) {
-  for (char c : text) {
-    const bool digit = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-    if (!digit) return false;
-  }
-  return true;
-}
-
-// The address of "<prefix><eight hex digits>", or nothing.
-std::optional<std::uint32_t> address_after(std::string_view name, std::string_view prefix) {
-  if (name.size() != prefix.size() + 8 || name.substr(0, prefix.size()) != prefix) return std::nullopt;
-  const std::string_view digits = name.substr(prefix.size());
-  if (!is_hex_digits(digits)) return std::nullopt;
-  return static_cast<std::uint32_t>(std::stoul(std::string(digits), nullptr, 16));
 }
 
 // The text services: the text goes to the text scratch and its address joins
@@ -88,10 +73,10 @@ std::uint32_t StandaloneHost::resolve(const std::string& name, Words words, cons
   // The frame pacing of the screens with a loop of their own has no retail address either.
   if (name == "clock_wait") return clock_wait();
 
-  if (const auto address = address_after(name, "engine_")) {
+  if (const auto address = address_after(name, kEnginePrefix)) {
     return resolve_and_call(*address, std::move(words), text, what, false);
   }
-  if (const auto address = address_after(name, "vcall_")) {
+  if (const auto address = address_after(name, kVcallPrefix)) {
     return resolve_and_call(*address, std::move(words), text, what, true);
   }
   if (const VirtualService* service = find_virtual_service(name); service != nullptr && !words.empty()) {

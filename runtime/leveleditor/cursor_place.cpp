@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "runtime/bridge/scalar_views.h"
+#include "runtime/guest/level_editor_cursor_view.h"
 #include "runtime/leveleditor/cursor_layout.h"
 #include "runtime/leveleditor/editor_layout.h"
 #include "runtime/leveleditor/editor_routines.h"
@@ -97,7 +98,8 @@ std::uint32_t LevelEditor::cursor_place(std::uint32_t cursor) {
   if (tall) {
     const std::uint32_t raised = (at(level) + 1 + (at(e) & 0xFF)) & 0xFF;
     const std::uint32_t rows = views::word_at(memory, kCellMap);
-    for (std::int32_t r = views::int_at(memory, cursor + kAnchorRow); r < z + depth; ++r) {
+    const guest::RuntimeLevelEditorCursorObjectView view(memory, cursor);
+    for (std::int32_t r = view.field_260(); r < z + depth; ++r) {
       for (std::int32_t k = x; k < x + w; ++k) {
         const std::uint32_t cell = views::word_at(memory, rows + 4 * at(r)) + kCellBytes * at(k);
         views::set_byte_at(memory, cell + kCellHeight, raised);

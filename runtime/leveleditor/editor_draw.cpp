@@ -7,12 +7,12 @@
 
 #include "runtime/bridge/guest_scalar.h"
 #include "runtime/bridge/scalar_views.h"
-#include "runtime/frontend/menu_item.h"
 #include "runtime/leveleditor/cursor_layout.h"
 #include "runtime/leveleditor/editor_layout.h"
 #include "runtime/leveleditor/editor_routines.h"
 #include "runtime/leveleditor/level_editor.h"
 #include "runtime/leveleditor/menu_layout.h"
+#include "runtime/leveleditor/panel_text.h"
 
 namespace plankrun::runtime::leveleditor {
 
@@ -39,19 +39,21 @@ using layout::kSelectedGap;
 using layout::kViewRecord;
 
 constexpr std::uint32_t kTitleLimit = 128, kLineLimit = 64;
-constexpr std::uint32_t kCentreX = 256;
+constexpr std::int32_t kCentreX = 256;
 
 }  // namespace
 
 void LevelEditor::draw_gap_lines(std::uint32_t e, std::uint32_t gap, std::uint32_t state) {
   const std::uint32_t font = e + kEditorFont;
-  const auto draw = [&](std::uint32_t y, std::uint32_t text, std::uint32_t limit) {
-    virtual_call(font, 1, {kCentreX, y, text, 0}, frontend::menu_item::text_upto(memory, text, limit));
+  const auto draw = [&](std::int32_t y, std::uint32_t text, std::uint32_t limit) {
+    panel_text::draw(*this, font, kCentreX, y, text, limit);
   };
   if (state == kGapPoints) {
     draw(38, views::word_at(memory, kPointsTitleLabel), kTitleLimit);
-    const std::uint32_t points = views::word_at(memory, kPointsValues + 4 * views::word_at(memory, gap + kGapPointsIndex));
-    format_into(kGapLineText, kGapLineBytes, kPointsLineFormat, {views::word_at(memory, kPointsLineLabel), points});
+    const std::uint32_t points =
+        views::word_at(memory, kPointsValues + 4 * views::word_at(memory, gap + kGapPointsIndex));
+    panel_text::format_into(*this, kGapLineText, kGapLineBytes, kPointsLineFormat,
+                            {views::word_at(memory, kPointsLineLabel), points});
     draw(53, kGapLineText, kLineLimit);
     return;
   }
@@ -64,7 +66,7 @@ void LevelEditor::draw_gap_lines(std::uint32_t e, std::uint32_t gap, std::uint32
     services.assert_failed(kUnknownKindText);
     label = kUnknownKindLabel;
   }
-  format_into(kGapLineText, kGapLineBytes, views::word_at(memory, kKindLineFormat), {label});
+  panel_text::format_into(*this, kGapLineText, kGapLineBytes, views::word_at(memory, kKindLineFormat), {label});
   draw(75, kGapLineText, kLineLimit);
 }
 

@@ -13,12 +13,13 @@
 #include <vector>
 
 #include "runtime/bridge/scalar_views.h"
-#include "runtime/frontend/menu_item.h"
 #include "runtime/leveleditor/cursor_layout.h"
 #include "runtime/leveleditor/editor_layout.h"
 #include "runtime/leveleditor/editor_routines.h"
 #include "runtime/leveleditor/level_editor.h"
 #include "runtime/leveleditor/menu_layout.h"
+#include "runtime/leveleditor/panel_layout.h"
+#include "runtime/leveleditor/panel_text.h"
 
 namespace plankrun::runtime::leveleditor {
 
@@ -39,8 +40,8 @@ using layout::kPanel;
 using layout::kPanelMessage;
 using layout::kPendingGap;
 using layout::kRethemeFlag;
-using layout::kSaveRequest;
 using layout::kSavedMode;
+using layout::kSaveRequest;
 using layout::kSelectedGap;
 using layout::kSizeRequest;
 using layout::kThemeRequest;
@@ -51,7 +52,8 @@ constexpr std::uint32_t kLabelLimit = 256;
 constexpr char kLabelEnd = '\x1F', kLabelsEnd = '\x1E';
 constexpr std::uint32_t kFreeToo = 1;
 // The panel's message kinds asked for while laying a gap.
-constexpr std::uint32_t kMessageNone = 0, kMessageGapItem = 3, kMessageBudget = 4;
+constexpr std::uint32_t kMessageNone = 0, kMessageGapItem = panel_layout::kGapMessage,
+                        kMessageBudget = panel_layout::kFullMessage;
 
 bool low_byte(std::uint32_t value) { return (value & 0xFF) != 0; }
 
@@ -66,7 +68,7 @@ std::uint32_t LevelEditor::menu_wrapper(const std::vector<std::uint32_t>& labels
   for (std::uint32_t i = 0; i < rows; ++i) {
     views::set_word_at(memory, kRowLabels + 4 * i, labels[i]);
     if (i != 0) text += kLabelEnd;
-    text += frontend::menu_item::text_upto(memory, labels[i], kLabelLimit);
+    text += panel_text::upto(memory, labels[i], kLabelLimit);
   }
   text += kLabelsEnd;
   text += bytes_text(values, 4 * rows);
@@ -101,13 +103,6 @@ std::optional<std::int32_t> LevelEditor::menu_step(std::uint32_t e, const std::f
   }
   if (!low_byte(virtual_call(wrapper, 2))) return std::nullopt;
   return static_cast<std::int32_t>(virtual_call(wrapper, 3));
-}
-
-void LevelEditor::format_into(std::uint32_t destination, std::uint32_t room, std::uint32_t format,
-                              const std::vector<std::uint32_t>& words) {
-  std::string text = format_list(format, words);
-  if (text.size() + 1 > room) text.resize(room - 1);
-  memory.write(destination, text.c_str(), text.size() + 1);
 }
 
 // --- The mode switch ---
@@ -147,14 +142,14 @@ void LevelEditor::update_menu(std::uint32_t e) {
         const std::uint32_t item = engine_out(kCursorFindItem, {cursor, 0}, 0, true);
         if (views::word_at(memory, e + kPendingGap) == kNone) {
           if (item != kNone) {
-            views::set_word_at(memory, panel + kPanelItem, item);
+            views::set_word_at(memory, panel + panel_layout::kRequestedItem, item);
             views::set_word_at(memory, panel + kPanelMessage, kMessageGapItem);
           } else {
             views::set_word_at(memory, panel + kPanelMessage, budget_out() ? kMessageBudget : kMessageNone);
           }
         }
       }
-      views::set_byte_at(memory, panel + kPanelMessageWanted, (mode() == kModeGaps || budget_out()) ? 1 : 0);
+      views::set_byte_at(memory, panel + panel_layout::kMessageWanted, (mode() == kModeGaps || budget_out()) ? 1 : 0);
       break;
     }
     case kModeMenus:
@@ -171,7 +166,7 @@ void LevelEditor::update_menu(std::uint32_t e) {
         views::set_word_at(memory, e + kMenuState, kNoMenu);
         set_mode(kModeAdjustGap);
       }
-      views::set_byte_at(memory, panel + kPanelMessageWanted, 0);
+      views::set_byte_at(memory, panel + panel_layout::kMessageWanted, 0);
       break;
     case kModeAdjustGap:
       engine(kUiLayout, {panel, kLayoutAdjust});
@@ -217,17 +212,36 @@ void LevelEditor::run_menus(std::uint32_t e) {
   const std::uint32_t gaps = views::word_at(memory, cursor_layout::kGapTable);
   const std::uint32_t gap = gaps + cursor_layout::kGapBytes * views::word_at(memory, e + kSelectedGap);
   switch (views::word_at(memory, e + kMenuState)) {
-    case kMainMenu: main_menu(e); break;
-    case kThemeMenu: theme_menu(e); break;
-    case kSizeMenu: size_menu(e); break;
-    case kSizeQuestion: size_question(e); break;
-    case kQuitQuestion: quit_question(e); break;
-    case kGapMenu: gap_menu(e, gap); break;
-    case kGapNameEntry: gap_name_entry(e, gap); break;
-    case kGapPoints: gap_points(e, gap); break;
-    case kGapKinds: gap_kinds(e, gap); break;
+    case kMainMenu:
+      main_menu(e);
+      break;
+    case kThemeMenu:
+      theme_menu(e);
+      break;
+    case kSizeMenu:
+      size_menu(e);
+      break;
+    case kSizeQuestion:
+      size_question(e);
+      break;
+    case kQuitQuestion:
+      quit_question(e);
+      break;
+    case kGapMenu:
+      gap_menu(e, gap);
+      break;
+    case kGapNameEntry:
+      gap_name_entry(e, gap);
+      break;
+    case kGapPoints:
+      gap_points(e, gap);
+      break;
+    case kGapKinds:
+      gap_kinds(e, gap);
+      break;
     // The park save and load states (2, 3, 4, 11) run their flows here.
-    default: break;
+    default:
+      break;
   }
   const std::uint32_t wrapper = views::word_at(memory, e + kMenuWrapper);
   if (wrapper != 0) virtual_call(wrapper, 1);
@@ -253,26 +267,35 @@ void LevelEditor::main_menu(std::uint32_t e) {
       views::set_byte_at(memory, e + kSaveRequest, 1);
       next = kSaveState;
       break;
-    case 3: next = kLoadFileState; break;
+    case 3:
+      next = kLoadFileState;
+      break;
     case 4:
       views::set_byte_at(memory, kPlayParkRequest, 1);
       views::set_byte_at(memory, kTwoPlayerRequest, 0);
       next = kLeaveState;
       break;
-    case 6: next = kThemeMenu; break;
-    case 7: next = kSizeMenu; break;
-    case 8: next = kLoadBuiltInState; break;
-    case 9: next = kDeleteFileState; break;
-    default: break;  // resume editing, or backed out
+    case 6:
+      next = kThemeMenu;
+      break;
+    case 7:
+      next = kSizeMenu;
+      break;
+    case 8:
+      next = kLoadBuiltInState;
+      break;
+    case 9:
+      next = kDeleteFileState;
+      break;
+    default:
+      break;  // resume editing, or backed out
   }
   views::set_word_at(memory, e + kMenuState, next);
   menu_close(e);
 }
 
 void LevelEditor::theme_menu(std::uint32_t e) {
-  const auto value = menu_step(e, [&] {
-    menu_open(e, labels_of(kThemeLabels), {0, 1, 2, 3}, 0);
-  });
+  const auto value = menu_step(e, [&] { menu_open(e, labels_of(kThemeLabels), {0, 1, 2, 3}, 0); });
   if (!value) return;
   views::set_word_at(memory, e + kThemeRequest, static_cast<std::uint32_t>(*value));
   if (*value == kBackedOut) {
@@ -286,9 +309,7 @@ void LevelEditor::theme_menu(std::uint32_t e) {
 }
 
 void LevelEditor::size_menu(std::uint32_t e) {
-  const auto value = menu_step(e, [&] {
-    menu_open(e, labels_of(kSizeLabels), {0, 1, 2, 3, 4}, 0);
-  });
+  const auto value = menu_step(e, [&] { menu_open(e, labels_of(kSizeLabels), {0, 1, 2, 3, 4}, 0); });
   if (!value) return;
   views::set_word_at(memory, e + kSizeRequest, static_cast<std::uint32_t>(*value));
   views::set_word_at(memory, e + kPreviousMenuState, kSizeMenu);

@@ -89,8 +89,18 @@ inline constexpr std::uint32_t kPlaceItem = 0x435BE0, kRemoveItem = 0x435E50;
 
 namespace plankrun::runtime::leveleditor::routines {
 
+// Piece selection, the budget and the panel.
+inline constexpr std::uint32_t kUiLayout = 0x436FD0, kUiDraw = 0x4365E0, kMemGetFree = 0x46F2C0;
+inline constexpr std::uint32_t kTextWidth = 0x44A4D0, kTextExtent = 0x44A540, kScreenWidthOf = 0x457820,
+                               kPromptConstruct = 0x4A1B40, kTextElementConstruct = 0x4AC840,
+                               kFlatRectangle = 0x456600, kFlatRectangleOpaque = 0x456790,
+                               kInitTerminator = 0x4E8940;
+
+}  // namespace plankrun::runtime::leveleditor::routines
+
+namespace plankrun::runtime::leveleditor::routines {
+
 // The in-editor menus and the frame drawing.
-inline constexpr std::uint32_t kRunMenus = 0x434750, kUiLayout = 0x436FD0, kUiDraw = 0x4365E0;
 inline constexpr std::uint32_t kMenuWrapperConstruct = 0x472EF0, kMenuListHighlight = 0x470B20,
                                kNameEntryConstruct = 0x471E30, kNameEntrySetPrompt = 0x472A70,
                                kNameEntrySetName = 0x472930, kNameEntryHandleInput = 0x472CC0,

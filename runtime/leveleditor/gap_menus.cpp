@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "runtime/bridge/scalar_views.h"
-#include "runtime/frontend/menu_item.h"
 #include "runtime/leveleditor/cursor_layout.h"
 #include "runtime/leveleditor/editor_layout.h"
 #include "runtime/leveleditor/editor_routines.h"
 #include "runtime/leveleditor/level_editor.h"
 #include "runtime/leveleditor/menu_layout.h"
+#include "runtime/leveleditor/panel_text.h"
 
 namespace plankrun::runtime::leveleditor {
 
@@ -42,7 +42,7 @@ constexpr std::uint32_t kEntryAccepted = 1, kEntryBackedOut = 2;
 
 void LevelEditor::gap_menu(std::uint32_t e, std::uint32_t gap) {
   const auto value = menu_step(e, [&] {
-    format_into(kGapCaption, kGapCaptionBytes, kGapCaptionFormat, {gap + kGapNameField});
+    panel_text::format_into(*this, kGapCaption, kGapCaptionBytes, kGapCaptionFormat, {gap + kGapNameField});
     std::vector<std::uint32_t> labels = {kGapCaption}, values = {kNone};
     for (const std::uint32_t label : labels_of(kGapMenuLabels)) labels.push_back(label);
     values.insert(values.end(), std::begin(kGapMenuValues), std::end(kGapMenuValues));
@@ -62,14 +62,14 @@ void LevelEditor::gap_name_entry(std::uint32_t e, std::uint32_t gap) {
     // Without the memory for its window the entry is tried again next frame.
     const std::uint32_t object = operator_new(kNameEntryBytes);
     const std::uint32_t made =
-        object == 0 ? 0
-                    : engine_value(kNameEntryConstruct, {object, e + kEditorFont, 24, 256, 70, 256, 150, 1, 1, 1, 1, 1});
+        object == 0
+            ? 0
+            : engine_value(kNameEntryConstruct, {object, e + kEditorFont, 24, 256, 70, 256, 150, 1, 1, 1, 1, 1});
     views::set_word_at(memory, e + kNameEntry, made);
     if (made == 0) return;
     const std::uint32_t prompt = views::word_at(memory, kNamePromptLabel);
-    engine(kNameEntrySetPrompt, {made, prompt, 256, 50}, frontend::menu_item::text_upto(memory, prompt, kPromptLimit));
-    engine(kNameEntrySetName, {made, gap + kGapNameField},
-           frontend::menu_item::text_upto(memory, gap + kGapNameField, kPromptLimit));
+    engine(kNameEntrySetPrompt, {made, prompt, 256, 50}, panel_text::upto(memory, prompt, kPromptLimit));
+    engine(kNameEntrySetName, {made, gap + kGapNameField}, panel_text::upto(memory, gap + kGapNameField, kPromptLimit));
     return;
   }
   virtual_call(entry, 2, {0, 0});
@@ -80,7 +80,7 @@ void LevelEditor::gap_name_entry(std::uint32_t e, std::uint32_t gap) {
     if (answer == kEntryAccepted) {
       const std::uint32_t name = engine_value(kNameEntryGetName, {entry});
       // The name stays inside its field, before the points word.
-      format_into(gap + kGapNameField, kGapNameBytes, kNameFormat, {name});
+      panel_text::format_into(*this, gap + kGapNameField, kGapNameBytes, kNameFormat, {name});
     }
     finished = answer == kEntryAccepted || answer == kEntryBackedOut;
   }
@@ -96,7 +96,8 @@ void LevelEditor::gap_points(std::uint32_t e, std::uint32_t gap) {
     std::vector<std::uint32_t> labels, values;
     for (std::uint32_t i = 0; i < kPointsRows; ++i) {
       const std::uint32_t row = kPointsTexts + kPointsTextBytes * i;
-      format_into(row, kPointsTextBytes, kPointsRowFormat, {views::word_at(memory, kPointsValues + 4 * i)});
+      panel_text::format_into(*this, row, kPointsTextBytes, kPointsRowFormat,
+                              {views::word_at(memory, kPointsValues + 4 * i)});
       labels.push_back(row);
       values.push_back(i);
     }

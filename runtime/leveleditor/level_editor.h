@@ -196,6 +196,45 @@ class LevelEditor {
   // 0x4343E0 LevelEditor__AdjustGap: one frame of moving a gap's edges.
   void adjust_gap(std::uint32_t editor);
 
+  // --- Piece selection and the memory budget (piece_select.cpp) ---
+  // The selection lives in the panel record. 0x436E00 SelectManager__PieceSelectable:
+  // 0 for a piece that the largest park size cannot take, else 1.
+  std::uint32_t piece_selectable(std::uint32_t panel, std::uint32_t piece);
+  // 0x436C60 SelectManager__SetPiece: the piece (or the category's first
+  // when it cannot be taken), remembered in its category, with its texts.
+  void select_piece(std::uint32_t panel, std::uint32_t piece);
+  // 0x436DA0 SelectManager__StepPiece: the next selectable piece, wrapping
+  // inside the category; 0 keeps a selectable piece, else searches back.
+  void step_piece(std::uint32_t panel, std::uint32_t step);
+  // 0x436E30 SelectManager__SetCategory: the category's range, its last
+  // piece, and its texts.
+  void select_category(std::uint32_t panel, std::uint32_t category);
+  // 0x436FA0 SelectManager__ChangeCategory: the next category, wrapping.
+  void step_category(std::uint32_t panel, std::uint32_t step);
+  // 0x4371D0 SelectManager__PieceChar: the selected piece's code in the selection theme.
+  std::uint32_t piece_char(std::uint32_t panel);
+  // 0x4371F0 SelectManager__SetLibrary: the theme (unless -1) and the size.
+  void set_library(std::uint32_t panel, std::uint32_t theme, std::uint32_t size);
+  // 0x437220 LevelEditor_SetLimits: the meter's full scales for the park in force.
+  void set_limits(std::uint32_t panel);
+  // 0x435F60 LevelEditor_PiecesLeft: heap room beyond the park's reserve
+  // and margin; below 1 means no room.
+  std::uint32_t pieces_left();
+  // 0x435F20 LevelEditor__RefreshBudget: the exhausted flag and the park-full message.
+  void refresh_budget(std::uint32_t editor);
+
+  // --- The editor panel (panel_build.cpp, panel_update.cpp, panel_draw.cpp) ---
+  // 0x435FA0 LevelEditor_UiConstruct: fonts, images, prompts and title, layout 1.
+  std::uint32_t ui_construct(std::uint32_t panel);
+  // 0x436FD0 LevelEditor_UiLayout: the widgets' homes for a layout mode.
+  void ui_layout(std::uint32_t panel, std::uint32_t mode);
+  // 0x4369D0 LevelEditor_UiUpdate: one frame of the slides and the message box.
+  void ui_update(std::uint32_t panel);
+  // 0x4365E0 LevelEditor_UiDraw: strip, prompts, budget meter and message.
+  void ui_draw(std::uint32_t panel);
+  // 0x436520 LevelEditor_UiDestruct: the widgets and the fonts; the record stays.
+  void ui_destruct(std::uint32_t panel);
+
  private:
   void play(std::uint32_t sound);
   // Takes the press of a button: true when its trigger was set.
@@ -244,9 +283,6 @@ class LevelEditor {
   // One frame of a menu state: `open` builds its menu when none is open,
   // otherwise the chosen value (-1 backed out) once the menu is done.
   std::optional<std::int32_t> menu_step(std::uint32_t editor, const std::function<void()>& open);
-  // The text of the format, cut to fit `room` bytes with its NUL.
-  void format_into(std::uint32_t destination, std::uint32_t room, std::uint32_t format,
-                   const std::vector<std::uint32_t>& words);
   void main_menu(std::uint32_t editor);
   void theme_menu(std::uint32_t editor);
   void size_menu(std::uint32_t editor);

@@ -12,17 +12,16 @@ inline constexpr std::uint32_t kPreviousMenuState = 0x18C;
 inline constexpr std::uint32_t kWrapperBytes = 656, kNameEntryBytes = 884;
 
 // Editor modes.
-inline constexpr std::uint32_t kModePieces = 0, kModeGaps = 1, kModeMenus = 2, kModeGapMenus = 3,
-                               kModeAdjustGap = 4, kModeNoPad = 5;
+inline constexpr std::uint32_t kModePieces = 0, kModeGaps = 1, kModeMenus = 2, kModeGapMenus = 3, kModeAdjustGap = 4,
+                               kModeNoPad = 5;
 
 // Menu states.
-inline constexpr std::uint32_t kNoMenu = 0, kMainMenu = 1, kSaveState = 2, kLoadFileState = 3,
-                               kDeleteFileState = 4, kLeaveState = 5, kThemeMenu = 6, kSizeMenu = 7,
-                               kSizeQuestion = 8, kLoadBuiltInState = 11, kQuitQuestion = 12, kGapMenu = 13,
-                               kGapNameEntry = 14, kGapPoints = 15, kGapKinds = 16, kGapAdjust = 17;
+inline constexpr std::uint32_t kNoMenu = 0, kMainMenu = 1, kSaveState = 2, kLoadFileState = 3, kDeleteFileState = 4,
+                               kLeaveState = 5, kThemeMenu = 6, kSizeMenu = 7, kSizeQuestion = 8,
+                               kLoadBuiltInState = 11, kQuitQuestion = 12, kGapMenu = 13, kGapNameEntry = 14,
+                               kGapPoints = 15, kGapKinds = 16, kGapAdjust = 17;
 
-// --- Panel record ---
-inline constexpr std::uint32_t kPanelMessageWanted = 0x438, kPanelItem = 0x43C;
+// --- The panel layouts the modes choose ---
 inline constexpr std::uint32_t kLayoutEditing = 1, kLayoutMenus = 0, kLayoutAdjust = 2, kLayoutMessage = 3;
 
 // --- Pad 0 ---
@@ -43,8 +42,7 @@ inline constexpr std::uint32_t kNoAdjustGapText = 0x52A5FC, kUnknownKindText = 0
 // --- Retail texts and formats ---
 inline constexpr std::uint32_t kBlankLabel = 0x55FE10;
 inline constexpr std::uint32_t kWrapperFontName = 0x5287A4;
-inline constexpr std::uint32_t kGapCaptionFormat = 0x52A5A0, kPointsRowFormat = 0x525764,
-                               kPointsLineFormat = 0x52A56C;
+inline constexpr std::uint32_t kGapCaptionFormat = 0x52A5A0, kPointsRowFormat = 0x525764, kPointsLineFormat = 0x52A56C;
 // Pointer words of the retail label table.
 inline constexpr std::uint32_t kMainMenuLabels[9] = {0x52E834, 0x52E838, 0x52E840, 0x52E844, 0x52E848,
                                                      0x52E84C, 0x52E404, 0x52E850, 0x52E854};
@@ -57,8 +55,7 @@ inline constexpr std::uint32_t kGapMenuLabels[5] = {0x52E890, 0x52E894, 0x52E898
 inline constexpr std::uint32_t kGapMenuValues[5] = {0, 1, 3, 2, 4};
 inline constexpr std::uint32_t kKindLabelWords[4] = {0x52E8A0, 0x52E8A4, 0x52E8A8, 0x52E8AC};
 inline constexpr std::uint32_t kNamePromptLabel = 0x52E8B0;
-inline constexpr std::uint32_t kPointsTitleLabel = 0x52E8B4, kPointsLineLabel = 0x52E8B8,
-                               kKindLineFormat = 0x52E8BC;
+inline constexpr std::uint32_t kPointsTitleLabel = 0x52E8B4, kPointsLineLabel = 0x52E8B8, kKindLineFormat = 0x52E8BC;
 inline constexpr std::uint32_t kNoPadLabels[2] = {0x52E8C0, 0x52E8C4};
 
 // --- Scratch words where menus are built ---

@@ -191,5 +191,22 @@ TEST_F(Profiler, TheRawProfileKeepsEverySampleWithItsFrameMarkers) {
   EXPECT_EQ(out, "profile: " + std::to_string(samples) + " samples written to " + file + "\n");
 }
 
+TEST_F(Profiler, FramesPresentedAfterTheLastSampleKeepTheirMarkers) {
+  const std::string file = (dir / "raw.txt").string();
+  profile_raw(file);
+  ASSERT_TRUE(sampler_started());
+  busy(20);
+  // Presented and written at once: no sample follows these two frames.
+  profile_present();
+  profile_present();
+  ::testing::internal::CaptureStdout();
+  raw_write();
+  ::testing::internal::GetCapturedStdout();
+  const std::string raw = read_file(file);
+  const std::size_t first = raw.find("# frame 2\n");
+  ASSERT_NE(first, std::string::npos) << raw;
+  EXPECT_EQ(raw.find("# frame 3\n"), first + 10) << raw;
+}
+
 }  // namespace
 }  // namespace plankrun::kitdll::diag

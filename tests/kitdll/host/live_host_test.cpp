@@ -160,6 +160,11 @@ TEST_F(LiveHostTest, AnEngineNameWithoutARowCallsItsNativesRetailFunctionInTheNa
   ASSERT_EQ(find_native(0x4AF664), nullptr);
   EXPECT_EQ(fault("engine_004af664", {}),
             "service 'engine_004af664' has no live call (re/config/native_hooks.yml services.live_calls)");
+  // The address is read as the kits write it, eight digits, as the standalone host reads it.
+  for (const char* name : {"engine_4af660", "engine_0004af660", "engine_+04af660"}) {
+    EXPECT_EQ(fault(name, {5, 6}),
+              "service '" + std::string(name) + "' has no live call (re/config/native_hooks.yml services.live_calls)");
+  }
 }
 
 TEST_F(LiveHostTest, APrependedWordGoesFirstAndTheCountIsChecked) {

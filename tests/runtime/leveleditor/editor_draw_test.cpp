@@ -20,11 +20,10 @@ using Calls = std::vector<std::vector<std::uint32_t>>;
 using Words = std::vector<std::uint32_t>;
 
 constexpr std::uint32_t kDraw = 0x433A40;
-constexpr std::uint32_t kUiDraw = 0x4365E0, kCardScreen = 0x47ACE0, kParkMenuUpdate = 0x432C10,
-                        kBeginView = 0x45E8E0, kRenderObjects = 0x45F530, kCursorDraw = 0x4385B0;
+constexpr std::uint32_t kUiDraw = 0x4365E0, kCardScreen = 0x47ACE0, kParkMenuUpdate = 0x432C10, kBeginView = 0x45E8E0,
+                        kRenderObjects = 0x45F530, kCursorDraw = 0x4385B0;
 constexpr std::uint32_t kListDraw = 0x4F200C, kImageDraw = 0x4F400C, kFontDraw = 0x4F5004;
-constexpr std::uint32_t kFlag = 0x562108, kFar = 0x563B38, kDepth = 0x5620AC, kDepthBias = 0x51890C,
-                        kScale = 0x518910;
+constexpr std::uint32_t kFlag = 0x562108, kFar = 0x563B38, kDepth = 0x5620AC, kDepthBias = 0x51890C, kScale = 0x518910;
 
 float as_float(std::uint32_t bits) {
   float f;

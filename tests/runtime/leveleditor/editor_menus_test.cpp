@@ -26,8 +26,8 @@ using Words = std::vector<std::uint32_t>;
 constexpr std::uint32_t kUpdateMenu = 0x435830, kRunMenus = 0x434750;
 constexpr std::uint32_t kUiLayout = 0x436FD0, kPieceChar = 0x4371D0, kFindItem = 0x438360, kSetFog = 0x43F5E0,
                         kDimOverlay = 0x466DE0, kClearTriggers = 0x489670, kWrapperConstruct = 0x472EF0,
-                        kHighlight = 0x470B20, kEntryConstruct = 0x471E30, kSetPrompt = 0x472A70,
-                        kSetName = 0x472930, kHandleInput = 0x472CC0, kGetName = 0x472920, kPadPoll = 0x46F550;
+                        kHighlight = 0x470B20, kEntryConstruct = 0x471E30, kSetPrompt = 0x472A70, kSetName = 0x472930,
+                        kHandleInput = 0x472CC0, kGetName = 0x472920, kPadPoll = 0x46F550;
 // The stand-ins' class tables: wrapper, its list, name entry, editor.
 constexpr std::uint32_t kWrapperDelete = 0x4F1000, kWrapperStep = 0x4F1004, kWrapperDone = 0x4F1008,
                         kWrapperValue = 0x4F100C, kListLayout = 0x4F2008, kEntryDelete = 0x4F3000,
@@ -130,8 +130,10 @@ class EditorMenus : public EditorArena {
 
 TEST_F(EditorMenus, TheMainMenuHasNineRowsAndEachChoiceLeadsOn) {
   open_state(1);
-  EXPECT_EQ(shown, (Rows{{"834", 2}, {"838", 4}, {"840", 7}, {"844", 6}, {"848", 1}, {"84C", 3}, {"404", 9},
-                         {"850", 8}, {"854", 0}}));
+  EXPECT_EQ(
+      shown,
+      (Rows{
+          {"834", 2}, {"838", 4}, {"840", 7}, {"844", 6}, {"848", 1}, {"84C", 3}, {"404", 9}, {"850", 8}, {"854", 0}}));
   EXPECT_EQ(scroll, 0u);
   // The opening frame does not ask whether the menu is done, but steps it.
   EXPECT_TRUE(hooked_words(kWrapperDone).empty());
@@ -142,8 +144,8 @@ TEST_F(EditorMenus, TheMainMenuHasNineRowsAndEachChoiceLeadsOn) {
     std::uint32_t state;
     std::uint32_t play, two_player, save;  // 0xEE: untouched
   } cases[] = {
-      {0, 12, 0, 0xEE, 0}, {1, 2, 0xEE, 0xEE, 1}, {2, 0, 0xEE, 0xEE, 0}, {3, 3, 0xEE, 0xEE, 0},
-      {4, 5, 1, 0, 0},     {6, 6, 0xEE, 0xEE, 0}, {7, 7, 0xEE, 0xEE, 0}, {8, 11, 0xEE, 0xEE, 0},
+      {0, 12, 0, 0xEE, 0},   {1, 2, 0xEE, 0xEE, 1},  {2, 0, 0xEE, 0xEE, 0}, {3, 3, 0xEE, 0xEE, 0},
+      {4, 5, 1, 0, 0},       {6, 6, 0xEE, 0xEE, 0},  {7, 7, 0xEE, 0xEE, 0}, {8, 11, 0xEE, 0xEE, 0},
       {9, 4, 0xEE, 0xEE, 0}, {-1, 0, 0xEE, 0xEE, 0}, {5, 0, 0xEE, 0xEE, 0},
   };
   for (const auto& c : cases) {
@@ -452,10 +454,8 @@ TEST_F(EditorMenus, LayingAGapShowsTheGapUnderTheCursorOrTheBudget) {
     std::uint8_t budget;
     std::uint32_t mode, message, shown_item, wanted;
   } cases[] = {
-      {77, kMinusOne, 3, 0, 1, 3, 3, 1},
-      {77, kMinusOne, kMinusOne, 1, 1, 4, 0, 1},
-      {77, kMinusOne, kMinusOne, 0, 1, 0, 0, 1},
-      {77, 2, 3, 0, 1, 9, 0, 1},
+      {77, kMinusOne, 3, 0, 1, 3, 3, 1},         {77, kMinusOne, kMinusOne, 1, 1, 4, 0, 1},
+      {77, kMinusOne, kMinusOne, 0, 1, 0, 0, 1}, {77, 2, 3, 0, 1, 9, 0, 1},
       {33, kMinusOne, kMinusOne, 1, 0, 4, 0, 1},  // the gap piece put down: placing pieces again
       {33, kMinusOne, kMinusOne, 0, 0, 0, 0, 0},
   };
@@ -577,7 +577,11 @@ TEST_F(EditorMenusLive, TheWrapperCallTextIsTheLabelsThenTheValuesBytes) {
     if (c.name == "engine_00472ef0") made.push_back(c);
   }
   ASSERT_EQ(made.size(), 1u);
-  const std::string expected = std::string("-\x1F-\x1F" "8C0\x1F" "8C4\x1E") + std::string(16, '\xFF');
+  const std::string expected = std::string(
+                                   "-\x1F-\x1F"
+                                   "8C0\x1F"
+                                   "8C4\x1E") +
+                               std::string(16, '\xFF');
   EXPECT_EQ(made[0].text, expected);
   EXPECT_EQ(made[0].args.at(1), 0x7FF00D00u);
   EXPECT_EQ(made[0].args.at(2), 0x7FF00D40u);
