@@ -47,10 +47,8 @@ using layout::kSizeRequest;
 using layout::kThemeRequest;
 
 constexpr std::uint32_t kNone = 0xFFFFFFFFu;
-constexpr std::int32_t kBackedOut = -1;
 constexpr std::uint32_t kLabelLimit = 256;
 constexpr char kLabelEnd = '\x1F', kLabelsEnd = '\x1E';
-constexpr std::uint32_t kFreeToo = 1;
 // The panel's message kinds asked for while laying a gap.
 constexpr std::uint32_t kMessageNone = 0, kMessageGapItem = panel_layout::kGapMessage,
                         kMessageBudget = panel_layout::kFullMessage;
@@ -186,7 +184,7 @@ void LevelEditor::update_menu(std::uint32_t e) {
       const std::uint32_t wrapper = views::word_at(memory, e + kMenuWrapper);
       if (wrapper == 0) {
         // A message of four caption rows.
-        for (std::uint32_t i = 0; i < 4; ++i) views::set_word_at(memory, kRowValues + 4 * i, kNone);
+        for (std::uint32_t i = 0; i < 4; ++i) views::set_word_at(memory, kRowValues + 4 * i, kCaption);
         std::vector<std::uint32_t> labels = {kBlankLabel, kBlankLabel};
         for (const std::uint32_t label : labels_of(kNoPadLabels)) labels.push_back(label);
         views::set_word_at(memory, e + kMenuWrapper, menu_wrapper(labels, kRowValues, 1));
@@ -319,7 +317,7 @@ void LevelEditor::size_menu(std::uint32_t e) {
 
 void LevelEditor::size_question(std::uint32_t e) {
   const auto value = menu_step(e, [&] {
-    menu_open(e, labels_of(std::array{kSizeQuestionLabel, kYesLabel, kNoLabel}), {kNone, 0, 1}, 0);
+    menu_open(e, labels_of(std::array{kSizeQuestionLabel, kYesLabel, kNoLabel}), {kCaption, 0, 1}, 0);
     const std::uint32_t wrapper = views::word_at(memory, e + kMenuWrapper);
     const std::uint32_t list = wrapper == 0 ? 0 : views::word_at(memory, wrapper + 4);
     if (list == 0) return;
@@ -341,7 +339,7 @@ void LevelEditor::size_question(std::uint32_t e) {
 
 void LevelEditor::quit_question(std::uint32_t e) {
   const auto value = menu_step(e, [&] {
-    menu_open(e, labels_of(std::array{kQuitQuestionLabel, kYesLabel, kNoLabel}), {kNone, 0, 1}, 0);
+    menu_open(e, labels_of(std::array{kQuitQuestionLabel, kYesLabel, kNoLabel}), {kCaption, 0, 1}, 0);
   });
   if (!value) return;
   if (*value == 1) {

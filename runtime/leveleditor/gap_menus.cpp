@@ -29,10 +29,7 @@ using layout::kNameEntry;
 using layout::kNameFormat;
 using layout::kPanel;
 
-constexpr std::uint32_t kNone = 0xFFFFFFFFu;
-constexpr std::int32_t kBackedOut = -1;
 constexpr std::uint32_t kPromptLimit = 64;
-constexpr std::uint32_t kFreeToo = 1;
 // The gap menu's values 0..3 lead to these states; any other value closes the menus.
 constexpr std::uint32_t kGapMenuNext[4] = {kGapNameEntry, kGapPoints, kGapAdjust, kGapKinds};
 // Name entry answers.
@@ -43,7 +40,7 @@ constexpr std::uint32_t kEntryAccepted = 1, kEntryBackedOut = 2;
 void LevelEditor::gap_menu(std::uint32_t e, std::uint32_t gap) {
   const auto value = menu_step(e, [&] {
     panel_text::format_into(*this, kGapCaption, kGapCaptionBytes, kGapCaptionFormat, {gap + kGapNameField});
-    std::vector<std::uint32_t> labels = {kGapCaption}, values = {kNone};
+    std::vector<std::uint32_t> labels = {kGapCaption}, values = {kCaption};
     for (const std::uint32_t label : labels_of(kGapMenuLabels)) labels.push_back(label);
     values.insert(values.end(), std::begin(kGapMenuValues), std::end(kGapMenuValues));
     menu_open(e, labels, values, 0);

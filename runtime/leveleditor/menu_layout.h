@@ -7,6 +7,12 @@
 
 namespace plankrun::runtime::leveleditor::menu_layout {
 
+// Row values: a caption row, and the choice of a menu backed out of.
+inline constexpr std::uint32_t kCaption = 0xFFFFFFFFu;
+inline constexpr std::int32_t kBackedOut = -1;
+// The delete slot's word that also frees the object's memory.
+inline constexpr std::uint32_t kFreeToo = 1;
+
 // --- Editor record ---
 inline constexpr std::uint32_t kPreviousMenuState = 0x18C;
 inline constexpr std::uint32_t kWrapperBytes = 656, kNameEntryBytes = 884;
