@@ -61,8 +61,8 @@ class EditorMenus : public EditorArena {
       }
       scroll = w.at(5);
       put_u32(w.at(0), wrapper_table);
-      const std::uint32_t list = block(8);
-      put_u32(list, list_table);
+      const std::uint32_t list = without_list ? 0 : block(8);
+      if (list != 0) put_u32(list, list_table);
       put_u32(w.at(0) + 4, list);
       return w.at(0);
     };
@@ -122,7 +122,7 @@ class EditorMenus : public EditorArena {
 
   std::uint32_t editor = 0, panel = 0, cursor = 0, generator = 0, gaps = 0;
   std::uint32_t wrapper_table = 0, list_table = 0, entry_table = 0;
-  bool refuse_new = false;
+  bool refuse_new = false, without_list = false;
   std::optional<std::int32_t> chosen;
   Rows shown;
   std::uint32_t scroll = 99;
@@ -244,6 +244,12 @@ TEST_F(EditorMenus, TheSizeQuestionHighlightsKeepingAndOnlyYesClearsThePark) {
     EXPECT_EQ(field(L::kSizeRequest), 3u);
     EXPECT_EQ(wrapper(), 0u);
   }
+  // A wrapper made without its list is neither highlighted nor laid out.
+  without_list = true;
+  hooked.clear();
+  open_state(8);
+  EXPECT_TRUE(hooked_words(kHighlight).empty());
+  EXPECT_TRUE(hooked_words(kListLayout).empty());
 }
 
 TEST_F(EditorMenus, TheQuitQuestionLeavesSavesFirstOrGoesBack) {
