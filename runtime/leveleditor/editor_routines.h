@@ -97,3 +97,15 @@ inline constexpr std::uint32_t kTextWidth = 0x44A4D0, kTextExtent = 0x44A540, kS
                                kInitTerminator = 0x4E8940;
 
 }  // namespace plankrun::runtime::leveleditor::routines
+
+namespace plankrun::runtime::leveleditor::routines {
+
+// The in-editor menus and the frame drawing.
+inline constexpr std::uint32_t kMenuWrapperConstruct = 0x472EF0, kMenuListHighlight = 0x470B20,
+                               kNameEntryConstruct = 0x471E30, kNameEntrySetPrompt = 0x472A70,
+                               kNameEntrySetName = 0x472930, kNameEntryHandleInput = 0x472CC0,
+                               kNameEntryGetName = 0x472920;
+inline constexpr std::uint32_t kCardScreenDraw = 0x47ACE0, kParkMenuUpdate = 0x432C10,
+                               kBeginRenderView = 0x45E8E0, kCursorDraw = 0x4385B0;
+
+}  // namespace plankrun::runtime::leveleditor::routines

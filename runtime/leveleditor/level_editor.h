@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -285,6 +287,40 @@ class LevelEditor {
   // park file), 4 (delete a park file) or 11 (load a built-in park); any
   // other state does nothing.
   void park_storage_step(std::uint32_t editor);
+
+  // --- In-editor menus and frame drawing (editor_menus.cpp, gap_menus.cpp, editor_draw.cpp) ---
+ public:
+  // 0x435830 LevelEditor__UpdateMenu: one frame of the editor mode switch
+  // (editing, menus, gap adjustment, waiting for pad 0).
+  void update_menu(std::uint32_t editor);
+  // 0x434750 LevelEditor__RunMenus: one frame of the in-editor menu machine.
+  void run_menus(std::uint32_t editor);
+  // A new retail menu wrapper of the rows (label addresses, and the guest
+  // address of their values); 0 when its memory was not to be had.
+  std::uint32_t menu_wrapper(const std::vector<std::uint32_t>& labels, std::uint32_t values, std::uint32_t scroll);
+  // 0x433A40 LevelEditor__Draw: the panel, the overlays, then the park's 3D view.
+  void editor_draw(std::uint32_t editor);
+
+ private:
+  // Opens a menu of the rows, their values in the scratch value words.
+  void menu_open(std::uint32_t editor, const std::vector<std::uint32_t>& labels,
+                 const std::vector<std::uint32_t>& values, std::uint32_t scroll);
+  void menu_close(std::uint32_t editor);
+  // The label addresses held in retail pointer words.
+  std::vector<std::uint32_t> labels_of(std::span<const std::uint32_t> pointer_words) const;
+  // One frame of a menu state: `open` builds its menu when none is open,
+  // otherwise the chosen value (-1 backed out) once the menu is done.
+  std::optional<std::int32_t> menu_step(std::uint32_t editor, const std::function<void()>& open);
+  void main_menu(std::uint32_t editor);
+  void theme_menu(std::uint32_t editor);
+  void size_menu(std::uint32_t editor);
+  void size_question(std::uint32_t editor);
+  void quit_question(std::uint32_t editor);
+  void gap_menu(std::uint32_t editor, std::uint32_t gap);
+  void gap_name_entry(std::uint32_t editor, std::uint32_t gap);
+  void gap_points(std::uint32_t editor, std::uint32_t gap);
+  void gap_kinds(std::uint32_t editor, std::uint32_t gap);
+  void draw_gap_lines(std::uint32_t editor, std::uint32_t gap, std::uint32_t state);
 };
 
 }  // namespace plankrun::runtime::leveleditor

@@ -41,8 +41,13 @@ void draw(LevelEditor& kit, std::uint32_t font, std::int32_t x, std::int32_t y, 
 
 void format_line(LevelEditor& kit, std::uint32_t field, std::uint32_t format,
                  const std::vector<std::uint32_t>& words) {
+  format_into(kit, field, panel_layout::kStripTextBytes, format, words);
+}
+
+void format_into(LevelEditor& kit, std::uint32_t field, std::uint32_t room, std::uint32_t format,
+                 const std::vector<std::uint32_t>& words) {
   std::string line = kit.format_list(format, words);
-  if (line.size() >= panel_layout::kStripTextBytes) line.resize(panel_layout::kStripTextBytes - 1);
+  if (line.size() >= room) line.resize(room - 1);
   kit.memory.write(field, line.c_str(), line.size() + 1);
 }
 

@@ -26,4 +26,8 @@ void draw(LevelEditor& kit, std::uint32_t font, std::int32_t x, std::int32_t y, 
 // long name never runs into the fields after it.
 void format_line(LevelEditor& kit, std::uint32_t field, std::uint32_t format, const std::vector<std::uint32_t>& words);
 
+// The format's text written into a field of `room` bytes, cut to fit with its NUL.
+void format_into(LevelEditor& kit, std::uint32_t field, std::uint32_t room, std::uint32_t format,
+                 const std::vector<std::uint32_t>& words);
+
 }  // namespace plankrun::runtime::leveleditor::panel_text

@@ -236,6 +236,25 @@ TEST_F(ParkStorage, ALoadBufferWithoutRoomStopsTheGame) {
   EXPECT_TRUE(args_of("operator_new").empty());
 }
 
+TEST_F(ParkStorage, TheMenuMachineRunsEachSaveAndLoadState) {
+  for (const std::uint32_t s : {3u, 4u, 11u}) {
+    hooked.clear();
+    set_state(s);
+    hooked_menu({0});
+    editor().run_menus(e);
+    EXPECT_NE(menu(), 0u) << "state " << s << " opens its park menu";
+    EXPECT_EQ(hooked_words(kConstruct).size(), 1u) << s;
+    editor().menu_destroy(menu());
+    put_u32(e + L::kParkMenu, 0);
+    put_u32(e + L::kParkLoadBlock, 0);
+  }
+  hooked.clear();
+  set_state(2);
+  a.put<std::uint8_t>(e + L::kSaveRequest, 1);
+  editor().run_menus(e);
+  EXPECT_EQ(hooked_words(kSerialize), (Calls{{e + L::kParkSaveBlock}}));
+}
+
 TEST_F(ParkStorage, OtherStatesAreNotTouched) {
   forget_calls();
   for (const std::uint32_t s : {0u, 1u, 5u, 10u, 12u}) {
