@@ -81,7 +81,8 @@ std::uint32_t FrameClock::deliver(const char* caller) {
   if (!log_) log_ = DeliveryLogSettings::from_environment();
   ++delivered_;
   if (log_->logs(delivered_)) {
-    const std::string line = delivery_line(*log_, delivered_, caller, running_native(), platform_input_polls(), simulation_tick());
+    const std::string line =
+        delivery_line(*log_, delivered_, caller, running_native(), platform_input_polls(), simulation_tick());
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fflush(stdout);
   }

@@ -57,7 +57,9 @@ void place_text(const std::string& name, const std::string& text, Words& words) 
   if (draw) words.push_back(0);
 }
 
-std::string in_native() { return running_native() != nullptr ? std::string(" (in ") + running_native() + ")" : std::string(); }
+std::string in_native() {
+  return running_native() != nullptr ? std::string(" (in ") + running_native() + ")" : std::string();
+}
 
 }  // namespace
 
