@@ -8,6 +8,7 @@
 // then on it reads that value, and the next word set on the SharedPrecision
 // makes it follow again. So setting the shared word answers exactly as
 // storing the word into every follower would, at the cost of one store.
+// Like the ints they replace, the flags are not synchronised between threads.
 
 #include <array>
 #include <cstddef>
@@ -21,7 +22,8 @@ class SharedPrecision;
 class PrecisionFlag {
  public:
   PrecisionFlag(int value = 1) : value_(value) {}  // NOLINT: reads and assigns like the int it replaces
-  // A copy holds the value the flag reads now and follows nothing.
+  // Copying a flag copies the value it reads: a new copy follows nothing, and
+  // assigning one to a follower assigns it that value.
   PrecisionFlag(const PrecisionFlag& other) : value_(other) {}
   PrecisionFlag& operator=(const PrecisionFlag& other) { return *this = static_cast<int>(other); }
   inline PrecisionFlag& operator=(int value);
