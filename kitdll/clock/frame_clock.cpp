@@ -37,8 +37,8 @@ void session_on_delivery() {
 // callback and given back however the callback ends.
 class CallerControlWord {
  public:
-  explicit CallerControlWord(std::uint16_t word) : saved_(t_caller_x87) { t_caller_x87 = word; }
-  ~CallerControlWord() { t_caller_x87 = saved_; }
+  explicit CallerControlWord(std::uint16_t word) : saved_(caller_x87()) { caller_x87() = word; }
+  ~CallerControlWord() { caller_x87() = saved_; }
   CallerControlWord(const CallerControlWord&) = delete;
   CallerControlWord& operator=(const CallerControlWord&) = delete;
 
@@ -81,7 +81,8 @@ std::uint32_t FrameClock::deliver(const char* caller) {
   if (!log_) log_ = DeliveryLogSettings::from_environment();
   ++delivered_;
   if (log_->logs(delivered_)) {
-    const std::string line = delivery_line(*log_, delivered_, caller, t_native, platform_input_polls(), simulation_tick());
+    const std::string line =
+        delivery_line(*log_, delivered_, caller, running_native(), platform_input_polls(), simulation_tick());
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fflush(stdout);
   }

@@ -42,7 +42,9 @@ void place_text(const std::string& name, const std::string& text, Words& words) 
   if (draw) words.push_back(0);
 }
 
-std::string in_native() { return t_native != nullptr ? std::string(" (in ") + t_native + ")" : std::string(); }
+std::string in_native() {
+  return running_native() != nullptr ? std::string(" (in ") + running_native() + ")" : std::string();
+}
 
 }  // namespace
 
@@ -112,7 +114,7 @@ void StandaloneHost::trace_once(const std::string& key, const std::string& line)
 void StandaloneHost::report_unresolved(const std::string& name, const Words& args, const std::string& fault) {
   if (!reported_.insert(fault).second) return;
   std::string context;
-  if (t_native != nullptr) context = std::string(" (in ") + t_native;
+  if (running_native() != nullptr) context = std::string(" (in ") + running_native();
   if (name.starts_with("vcall_") && !args.empty()) {
     const auto table = mapped_word(args[0]);
     context += context.empty() ? " (" : ", ";

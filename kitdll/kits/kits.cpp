@@ -52,6 +52,9 @@ Kits::Kits(runtime::flat_memory::RetailMemory& memory, runtime::RetailServices& 
       texture_kit(memory, services),
       psx_env_kit(memory, services),
       draw_kit(memory, services) {
+  caller_precision_word.follow({&skater_kit.math.precision, &m3d_kit.math.precision, &math_kit.precision,
+                                &core_kit.math.precision, &bit_kit.geometry.math.precision,
+                                &create_obj_kit.geometry.math.precision, &render_kit.geometry.math.precision});
   camera_kit.caller_precision = &caller_precision_flag;
   world_kit.caller_precision_source = &caller_precision_flag;
 }

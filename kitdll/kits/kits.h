@@ -66,6 +66,8 @@ class Kits {
   Kits(const Kits&) = delete;
   Kits& operator=(const Kits&) = delete;
 
+  // The precision word that seven maths kits below follow (precision_flags.h).
+  runtime::mathkit::SharedPrecision caller_precision_word;
   runtime::skaterkit::SkaterKit skater_kit;                 // 1
   runtime::m3d::M3dKit m3d_kit;                             // 2
   runtime::mathkit::MathKit math_kit;                       // 3

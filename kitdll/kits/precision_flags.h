@@ -7,19 +7,12 @@
 
 namespace plankrun::kitdll {
 
-// Stores `flag` (1: round to double, 0: to float) into the seven maths kits,
-// in this order: the skater kit's first, the geometry kit member's, the maths
-// kit member, the core kit member's, and those of the geometry kits embedded
-// in the bit, custom-model and render kits.
-inline void follow_caller_precision(Kits& kits, int flag) {
-  kits.skater_kit.math.precision = flag;
-  kits.m3d_kit.math.precision = flag;
-  kits.math_kit.precision = flag;
-  kits.core_kit.math.precision = flag;
-  kits.bit_kit.geometry.math.precision = flag;
-  kits.create_obj_kit.geometry.math.precision = flag;
-  kits.render_kit.geometry.math.precision = flag;
-}
+// Sets `flag` (1: round to double, 0: to float) as the precision of the
+// seven maths kits that follow the caller (Kits::caller_precision_word): the
+// skater kit's first, the geometry kit member's, the maths kit member, the
+// core kit member's, and those of the geometry kits embedded in the bit,
+// custom-model and render kits. One store, answering as a store into each.
+inline void follow_caller_precision(Kits& kits, int flag) { kits.caller_precision_word.set(flag); }
 
 // The bit display always rounds to float: both maths kits inside the bit kit.
 inline void round_bit_display_to_float(Kits& kits) {

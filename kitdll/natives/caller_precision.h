@@ -8,6 +8,6 @@
 
 namespace plankrun::kitdll {
 
-inline int caller_precision_flag() { return precision_flag(t_caller_x87); }
+inline int caller_precision_flag() { return precision_flag(caller_x87()); }
 
 }  // namespace plankrun::kitdll

@@ -53,13 +53,13 @@ struct EntryThunk {
   // through the thunk has one frame.
   template <std::size_t N>
   [[gnu::always_inline]] static inline std::uint32_t run(const std::array<std::uint32_t, N>& words) {
+    NativeThread& thread = t_native_thread;
     const std::uint16_t in_unit = read_x87_control();
-    const std::uint16_t caller = take_caller_control_word(in_unit);
-    const std::uint16_t saved_caller = t_caller_x87;
-    const char* const saved_native = t_native;
-    t_caller_x87 = caller;
+    const std::uint16_t caller = take_caller_control_word(thread, in_unit);
+    const __m128i saved = save_running(thread);
+    thread.running.native = Target::kName;
+    thread.running.caller_x87 = caller;
     if (in_unit != kNativeControlWord) load_x87_control(kNativeControlWord);
-    t_native = Target::kName;
 
     const int flag = precision_flag(caller);
     Kits& kits = *g_kits;
@@ -69,16 +69,26 @@ struct EntryThunk {
     std::uint32_t result = 0;
     try {
       result = Target::invoke(method_words<Target::kConvention>(words), flag);
+    } catch (...) {
+      stop_on_escaped_exception();
+    }
+
+    restore_running(thread, saved);
+    if (read_x87_control() != in_unit) load_x87_control(in_unit);
+    return result;
+  }
+
+ private:
+  // The fatal stop for the exception being handled. Out of line, so that no
+  // register of the thunk keeps the native's name across the call.
+  [[noreturn, gnu::cold, gnu::noinline]] static void stop_on_escaped_exception() {
+    try {
+      throw;
     } catch (const std::exception& error) {
       fatal(Target::kName, error.what());
     } catch (...) {
       fatal(Target::kName, "unknown exception");
     }
-
-    t_native = saved_native;
-    t_caller_x87 = saved_caller;
-    if (read_x87_control() != in_unit) load_x87_control(in_unit);
-    return result;
   }
 };
 

@@ -14,7 +14,7 @@ namespace plankrun::kitdll {
 // loaded, and the scope's own loaded again when it ends.
 class CallerControlWord {
  public:
-  CallerControlWord() : own_(read_x87_control()) { load_x87_control(t_caller_x87); }
+  CallerControlWord() : own_(read_x87_control()) { load_x87_control(caller_x87()); }
   ~CallerControlWord() { load_x87_control(own_); }
   CallerControlWord(const CallerControlWord&) = delete;
   CallerControlWord& operator=(const CallerControlWord&) = delete;
@@ -26,16 +26,16 @@ class CallerControlWord {
 // For a call that reaches an entry thunk for certain (a natives row's thunk,
 // called next): the thunk takes the handed word first thing, so nothing is
 // left to withdraw after it.
-inline void hand_control_word_to_thunk() { t_handed_x87 = t_caller_x87; }
+inline void hand_control_word_to_thunk() { handed_x87() = caller_x87(); }
 
 // For a call into an entry thunk: the word is handed to the thunk called next
-// (t_handed_x87), which takes it as its caller's and leaves the unit as it
+// (handed_x87), which takes it as its caller's and leaves the unit as it
 // found it, so the unit is not loaded twice for nothing. A word not taken
 // (the call failed before its thunk) is withdrawn when the scope ends.
 class HandedControlWord {
  public:
   HandedControlWord() { hand_control_word_to_thunk(); }
-  ~HandedControlWord() { t_handed_x87 = -1; }
+  ~HandedControlWord() { handed_x87() = -1; }
   HandedControlWord(const HandedControlWord&) = delete;
   HandedControlWord& operator=(const HandedControlWord&) = delete;
 };

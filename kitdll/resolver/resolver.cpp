@@ -53,7 +53,7 @@ template <typename Before, typename After>
 std::uint32_t call_between(Before before, After after, std::uint32_t address, Words& words, const std::string& text,
                            const CallWhat& what, bool virtual_call) {
   std::uint32_t result = 0;
-  if (before(address, words, t_native, &scenario_live_address, result)) return result;
+  if (before(address, words, running_native(), &scenario_live_address, result)) return result;
   result = resolve_and_call_raw(address, words, text, what, virtual_call);
   after(address, words, &scenario_live_address);
   return result;

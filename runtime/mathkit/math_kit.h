@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "runtime/mathkit/precision_flag.h"
 #include "runtime/pcplatform/pc_kit.h"
 
 namespace plankrun::runtime::mathkit {
@@ -129,8 +130,9 @@ class MathKit {
 
   pcplatform::PcKit bridge;
   // 0: round float work to single precision; any other value: to double. The
-  // entry thunks set it from the retail caller's x87 control word.
-  int precision = 1;
+  // entry thunks set it from the retail caller's x87 control word (the kits
+  // that follow the caller read one shared word: precision_flag.h).
+  PrecisionFlag precision;
   // Part of the kit's fixed shape; empty, and no routine here uses it.
   std::vector<std::uint32_t> words;
 };

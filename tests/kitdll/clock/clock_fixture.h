@@ -52,7 +52,7 @@ struct ClockEvents {
     std::snprintf(text, sizeof text, "call %08x(%u)", address, static_cast<unsigned>(words.size()));
     if (words.size() == 5 && words[2] == 0x6A05A0) std::snprintf(text, sizeof text, "timer %08x", address);
     seen.emplace_back(text);
-    callback_control_word = kitdll::t_caller_x87;
+    callback_control_word = kitdll::caller_x87();
     return 0;
   }
 };

@@ -71,9 +71,9 @@ TEST_F(DeliveryLog, TheLineShowsTheSkaterTheWordsAndTheListedObjects) {
   platform::set_env("PN_DELIVERY_GWORDS", "56e31c");
   platform::set_env("PN_DELIVERY_OBJECTS", "7");
   platform::set_env("PN_DELIVERY_OBJ_OFFSET", "c");
-  t_native = "Level_Loop";
+  running_native() = "Level_Loop";
   const std::string line = log_of(1);
-  t_native = nullptr;
+  running_native() = nullptr;
   EXPECT_EQ(line,
             "delivery 1: Game_FrameTick in Level_Loop [poll 9, sim 2, skater 1 -2 3 state 4 vy 5 ay -6"
             " w 40=77 w 5c=-6 g 56e31c=2 o 0:7=11,12,13]\n");

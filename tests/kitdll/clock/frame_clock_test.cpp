@@ -28,12 +28,12 @@ Events repeated(const Events& events, int times) {
 }
 
 TEST_F(ClockTest, VirtualTimeStepsOneTickOf16666UsAFrame) {
-  t_caller_x87 = 0x037F;
+  caller_x87() = 0x037F;
   for (int i = 0; i < 60; ++i) clock.frame_tick();
   EXPECT_EQ(clock.clock_micros(), 999960u);
   EXPECT_EQ(ClockEvents::seen, repeated({"pump", "timer 004dace0", "session"}, 60));
   EXPECT_EQ(ClockEvents::callback_control_word, 0x027F);
-  EXPECT_EQ(t_caller_x87, 0x037F);
+  EXPECT_EQ(caller_x87(), 0x037F);
   EXPECT_TRUE(wall.sleeps_ms.empty());
 
   clock.advance_clock(2500);

@@ -189,9 +189,9 @@ TEST_F(LiveHostTest, AVariadicCallNeedsAWordForEachConversion) {
 TEST_F(LiveHostTest, RetailCodeRunsUnderTheCallersControlWord) {
   ASSERT_NE(attach_live(live_record()), kDeclined);
   const std::uint16_t own = read_x87_control();
-  t_caller_x87 = 0x007F;
+  caller_x87() = 0x007F;
   EXPECT_EQ(g_live_host.call("video_playing", {}, ""), 0x007Fu);
-  t_caller_x87 = kInitialCallerControlWord;
+  caller_x87() = kInitialCallerControlWord;
   EXPECT_EQ(read_x87_control(), own);
 }
 

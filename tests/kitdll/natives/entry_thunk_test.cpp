@@ -30,7 +30,7 @@ Seen g_outer_before;
 Seen g_outer_after;
 
 Seen look(int flag) {
-  return {kitdll::read_x87_control(), kitdll::t_native, kitdll::t_caller_x87, flag,
+  return {kitdll::read_x87_control(), kitdll::running_native(), kitdll::caller_x87(), flag,
           kitdll::g_kits->math_kit.precision, kitdll::g_kits->bit_kit.core.math.precision};
 }
 
@@ -54,7 +54,7 @@ struct OuterNative {
   static std::uint32_t invoke(const std::array<std::uint32_t, M>& words, int flag) {
     g_outer_before = look(flag);
     const std::uint16_t own = kitdll::read_x87_control();
-    kitdll::load_x87_control(kitdll::t_caller_x87);
+    kitdll::load_x87_control(kitdll::caller_x87());
     const std::uint32_t inner = inner_thunk(words[0]);
     kitdll::load_x87_control(own);
     g_outer_after = look(flag);
@@ -111,8 +111,8 @@ TEST_F(EntryThunkTest, CallerPrecisionAndControlWord) {
     EXPECT_EQ(g_inner.math_kit_precision, c.flag);
     EXPECT_EQ(g_inner.bit_core_precision, 1);  // not one of the seven
     EXPECT_EQ(left, c.caller);
-    EXPECT_EQ(kitdll::t_native, nullptr);
-    EXPECT_EQ(kitdll::t_caller_x87, 0x027F);
+    EXPECT_EQ(kitdll::running_native(), nullptr);
+    EXPECT_EQ(kitdll::caller_x87(), 0x027F);
   }
 }
 
@@ -127,8 +127,8 @@ TEST_F(EntryThunkTest, NestedNativesRestoreTheOuterState) {
   EXPECT_EQ(g_outer_after.native, "Test_Outer");
   EXPECT_EQ(g_outer_after.caller, 0x007F);
   EXPECT_EQ(g_outer_after.control_word, 0x037F);
-  EXPECT_EQ(kitdll::t_native, nullptr);
-  EXPECT_EQ(kitdll::t_caller_x87, 0x027F);
+  EXPECT_EQ(kitdll::running_native(), nullptr);
+  EXPECT_EQ(kitdll::caller_x87(), 0x027F);
 }
 
 TEST_F(EntryThunkTest, ConventionTwoDropsTheSecondRegisterSlot) {

@@ -79,7 +79,7 @@ class MainMenuQuickStart : public RetailGlobalsTest {
       // The resolver's road for a watched call: the hook first, then the native.
       std::vector<std::uint32_t> words = call.args;
       std::uint32_t result = 0;
-      if (!hooks->quick().before_call(kKeyDown, words, kitdll::t_native, &unchanged, result)) {
+      if (!hooks->quick().before_call(kKeyDown, words, kitdll::running_native(), &unchanged, result)) {
         result = kitdll::find_native(kKeyDown)->thunk.as<1>()(words.at(0));
         hooks->quick().after_call(kKeyDown, words, &unchanged);
       }

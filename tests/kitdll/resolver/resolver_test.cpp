@@ -109,11 +109,11 @@ TEST_F(Resolver, WordsInTheScratchWindowAreTranslated) {
 
 TEST_F(Resolver, NativesRunUnderTheCallersControlWord) {
   const std::uint16_t own = read_x87_control();
-  t_caller_x87 = 0x007F;  // single precision
+  caller_x87() = 0x007F;  // single precision
   call(kEmptyHook, {});
   EXPECT_EQ(g_kits->math_kit.precision, 0);
   EXPECT_EQ(read_x87_control(), own);
-  t_caller_x87 = 0x027F;  // double precision
+  caller_x87() = 0x027F;  // double precision
   call(kEmptyHook, {});
   EXPECT_EQ(g_kits->math_kit.precision, 1);
   EXPECT_EQ(read_x87_control(), own);
@@ -121,7 +121,7 @@ TEST_F(Resolver, NativesRunUnderTheCallersControlWord) {
 
 TEST_F(Resolver, AThunkCalledAfterTheResolverTakesTheUnitsControlWord) {
   // The resolver's caller word goes to the thunk it calls and to no other.
-  t_caller_x87 = 0x007F;
+  caller_x87() = 0x007F;
   call(kEmptyHook, {});
   EXPECT_EQ(g_kits->math_kit.precision, 0);
   const Native* empty_hook = find_native(kEmptyHook);
@@ -130,7 +130,7 @@ TEST_F(Resolver, AThunkCalledAfterTheResolverTakesTheUnitsControlWord) {
   load_x87_control(0x027F);  // double precision in the unit
   empty_hook->thunk.as<0>()();
   load_x87_control(own);
-  t_caller_x87 = kInitialCallerControlWord;
+  caller_x87() = kInitialCallerControlWord;
   EXPECT_EQ(g_kits->math_kit.precision, 1);
 }
 
@@ -158,10 +158,10 @@ TEST_F(Resolver, TheProgramsWordsGetTheAnswersOfAnyCall) {
   const Words one{1};
   EXPECT_EQ(fault_of<runtime::ServiceFault>([&] { resolve_and_call_words(kReturnSecond, one.data(), 1, kProgram); }),
             fault(kReturnSecond, one));
-  t_caller_x87 = 0x007F;  // the caller's precision is handed to the thunk
+  caller_x87() = 0x007F;  // the caller's precision is handed to the thunk
   resolve_and_call_words(kEmptyHook, nullptr, 0, kProgram);
   EXPECT_EQ(g_kits->math_kit.precision, 0);
-  t_caller_x87 = kInitialCallerControlWord;
+  caller_x87() = kInitialCallerControlWord;
 }
 
 // What a call handed on by call_unwatched_or saw.
@@ -225,11 +225,11 @@ TEST_F(Resolver, UnwatchedCallsThatFitGoStraightToTheirNativeAndOthersAreHandedO
   EXPECT_EQ(g_handed_on.size(), 4u);
   EXPECT_TRUE(no_call_watchers());
 
-  t_caller_x87 = 0x007F;  // the caller's precision goes to the thunk
+  caller_x87() = 0x007F;  // the caller's precision goes to the thunk
   call_unwatched_or(kEmptyHook, nullptr, 0, &hand_on);
   EXPECT_EQ(g_kits->math_kit.precision, 0);
-  EXPECT_EQ(t_handed_x87, -1);
-  t_caller_x87 = kInitialCallerControlWord;
+  EXPECT_EQ(handed_x87(), -1);
+  caller_x87() = kInitialCallerControlWord;
 }
 
 TEST_F(Resolver, TheJumpThunkToAnotherAddressIsFollowed) {

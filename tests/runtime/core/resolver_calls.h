@@ -23,10 +23,10 @@ inline std::uint32_t call(std::uint32_t address, std::vector<std::uint32_t> word
 
 // The call as made by a caller running under `control_word`.
 inline std::uint32_t call_from(std::uint16_t control_word, std::uint32_t address, std::vector<std::uint32_t> words) {
-  const std::uint16_t saved = kitdll::t_caller_x87;
-  kitdll::t_caller_x87 = control_word;
+  const std::uint16_t saved = kitdll::caller_x87();
+  kitdll::caller_x87() = control_word;
   const std::uint32_t result = call(address, std::move(words));
-  kitdll::t_caller_x87 = saved;
+  kitdll::caller_x87() = saved;
   return result;
 }
 
