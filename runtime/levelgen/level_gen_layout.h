@@ -151,3 +151,59 @@ inline constexpr std::uint32_t kGapMemberOther = 8;
 inline constexpr std::uint32_t kDisplayHidden = 0x20, kDisplayFloor = 0x02;
 
 }  // namespace plankrun::runtime::levelgen::layout
+
+namespace plankrun::runtime::levelgen::layout {
+
+// --- Region finalisation ---
+inline constexpr std::uint32_t kFaceTotal = 0x561198;         // faces the park keeps
+inline constexpr std::uint32_t kObjectTotal = 0x5611A4;       // N
+inline constexpr std::uint32_t kOutputModelTotal = 0x5614C0;  // piece and floor objects
+inline constexpr std::uint32_t kColourTableBytes = 1024;
+inline constexpr std::uint32_t kGreyStep = 0x10101;           // byte i in the three low bytes
+inline constexpr std::uint32_t kParkImageVersion = 0x20004;
+inline constexpr std::uint32_t kChunkEnd = 0xFFFFFFFFu;
+inline constexpr std::uint32_t kMaterialUses = 16;            // scene material: u16 use count
+inline constexpr std::uint32_t kMaterialUncounted = 0xFFFF;
+
+// Park image: +4 first chunk, +8 N, then N object definitions of 36 bytes,
+// the model count, the model table and the model data.
+inline constexpr std::uint32_t kImageVersion = 0, kImageFirstChunk = 4, kImageObjectCount = 8;
+inline constexpr std::uint32_t kImageDefinitions = 12;
+inline constexpr std::uint32_t kImageFixedBytes = 24;  // header, model count, end tag, material count
+
+// PSX object record (76 bytes), as park generation fills it.
+inline constexpr std::uint32_t kObjectRecordBytes = 76;
+inline constexpr std::uint32_t kObjectRecordClass = 0x519388;
+inline constexpr std::uint32_t kObjectRecordModel = 0x533910;
+inline constexpr std::uint32_t kObjectRecordScale = 4096;
+inline constexpr std::uint32_t kRecordFlags = 4, kRecordHalf6 = 6;       // i16
+inline constexpr std::uint32_t kRecordX = 8, kRecordY = 12, kRecordZ = 16;  // i32, 20.12
+inline constexpr std::uint32_t kRecordAngles = 20;                          // three i16
+inline constexpr std::uint32_t kRecordIndex = 26;                           // i16 object index
+inline constexpr std::uint32_t kRecordByte28 = 28, kRecordByte29 = 29, kRecordByte30 = 30;
+inline constexpr std::uint32_t kRecordRegion = 31;  // byte
+inline constexpr std::uint32_t kRecordNext = 32;
+inline constexpr std::uint32_t kRecordColour = 36;
+inline constexpr std::uint32_t kRecordScale = 40;   // three i16
+inline constexpr std::uint32_t kRecordModel = 64;
+inline constexpr std::uint32_t kRecordCopied = 4;   // a world record is copied from here to its end
+
+// Start record and gap member fields the object records fill.
+inline constexpr std::uint32_t kStartModelNumber = 12;  // its object index + 1
+inline constexpr std::uint32_t kGapMemberRecord = 20;
+inline constexpr std::uint32_t kGapMemberModelNumber = 24;
+
+// Retail routines of the other park generation stages and of the spooler.
+inline constexpr std::uint32_t kBuildFloorTable = 0x43A3E0;     // LevelGen_BuildFloorTable (record)
+inline constexpr std::uint32_t kBuildPieceObjects = 0x43AB00;   // LevelGen_BuildPieceObjects (record)
+inline constexpr std::uint32_t kPrunePieces = 0x43B080;         // LevelGen_PrunePieces (record)
+inline constexpr std::uint32_t kComputeNeighbours = 0x43B0F0;   // LevelGen_ComputeNeighbours (record)
+inline constexpr std::uint32_t kBuildFloorObjects = 0x43B410;   // LevelGen_BuildGridPieceObjects (record)
+inline constexpr std::uint32_t kModelDataSize = 0x440920;       // EditorOutModel_SetModelDataSize (object, drop)
+inline constexpr std::uint32_t kCreateModelData = 0x4409E0;     // LevelGen_LoadModelDescriptor (object, at, drop)
+inline constexpr std::uint32_t kCreateZonePacket = 0x43E2D0;    // LevelGen_CreateZonePacket (record, at, count, edit)
+inline constexpr std::uint32_t kCreateRails = 0x43E7C0;         // LevelGen_CreateRails (record)
+inline constexpr std::uint32_t kFindTrailingTables = 0x4B20F0;  // PSX_FindTrailingTables (image)
+inline constexpr std::uint32_t kZonePacketHeader = 8;           // the blockmap follows it
+
+}  // namespace plankrun::runtime::levelgen::layout
