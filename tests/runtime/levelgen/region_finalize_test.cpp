@@ -17,6 +17,8 @@
 #include "runtime/genobjs/gen_layout.h"
 #include "runtime/levelgen/level_gen_layout.h"
 #include "runtime/pcplatform/pc_kit.h"
+#include "runtime/bridge/retail_checks.h"
+#include "tests/support/fault_text.h"
 #include "tests/support/native_rows.h"
 #include "tests/support/park_regions.h"
 
@@ -352,6 +354,17 @@ TEST_F(RegionFinalize, NoGridOrNoFreeRegionRecordEndsTheBuildAfterItsAssertion) 
   EXPECT_EQ(u32(L::kParkRegion), kMinusOne);
   EXPECT_EQ(u32(kRegionWord), 0u);
   EXPECT_TRUE(engine_calls(kClearRegion).empty());
+}
+
+TEST_F(RegionFinalize, AnImageOrRecordArrayWithoutRoomStopsTheGame) {
+  lay_park();
+  constexpr std::uint32_t n = 9, image = 3 * kPieceBytes + kFloorBytes + 100 + 84 + 2 * 2148 + kZoneBytes + 44 * n + 12 + 24;
+  for (const auto& [size, line] : {std::pair{image, "the retail heap has no room for a 11772-byte park image"},
+                                   std::pair{76 * n + 4, "the retail heap has no room for a 688-byte object record array"}}) {
+    refuse_sizes = {size};
+    EXPECT_EQ(fault_text<runtime::RetailFailure>([&] { kits->level_gen.finalize_region(record, kRegionWord, 1); }),
+              std::string(line) + " in LevelGen_FinalizeRuntimeRegion");
+  }
 }
 
 TEST_F(RegionFinalize, DestroyingRecordsResetsTheirClassAndFreesTheBlockOnRequest) {
