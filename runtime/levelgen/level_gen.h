@@ -131,6 +131,25 @@ class LevelGen {
   pcplatform::PcKit bridge;
   genobjs::GenObjs* gen_objs;  // its own instance, not the one the entry thunks use
 
+  // --- Floor table and piece objects (floor_table.cpp, piece_objects.cpp) ---
+  // 0x43A3E0 LevelGen_BuildFloorTable: the floor blocks under every stack,
+  // less the floor pieces replace, merged into squares and pairs (in the
+  // editor only on the ground layer).
+  void build_floor_table(std::uint32_t record);
+  // 0x43AB00 LevelGen_BuildPieceObjects: a piece object per placed piece, in
+  // the piece map and the piece list, and the marker slots.
+  void build_piece_objects(std::uint32_t record);
+  // 0x43B410 LevelGen_BuildGridPieceObjects: a piece object per floor block,
+  // in the floor object map and the floor object list.
+  void build_floor_objects(std::uint32_t record);
+  // 0x43B080 LevelGen_PrunePieces: removed pieces freed, shown ones shown.
+  void prune_pieces(std::uint32_t record);
+  // 0x43B0F0 LevelGen_ComputeNeighbours: every piece's far-row and far-column neighbours.
+  void compute_neighbours(std::uint32_t record);
+  // The objects of the placed pieces (`pieces`) or of the floor blocks,
+  // rebuilt from nothing.
+  void build_pieces(std::uint32_t record, bool pieces);
+
  private:
   // Frees a list of piece objects with their nodes; the head becomes 0.
   void free_piece_list(std::uint32_t head_word);

@@ -207,3 +207,14 @@ inline constexpr std::uint32_t kFindTrailingTables = 0x4B20F0;  // PSX_FindTrail
 inline constexpr std::uint32_t kZonePacketHeader = 8;           // the blockmap follows it
 
 }  // namespace plankrun::runtime::levelgen::layout
+
+namespace plankrun::runtime::levelgen::layout {
+
+// --- Floor table and piece objects ---
+// The floor block piece ids of each layer (five words, low 16 bits used).
+inline constexpr std::uint32_t kFloorSingles = 0x5614A8;  // one cell
+inline constexpr std::uint32_t kFloorPairs = 0x561490;    // two cells along the row
+inline constexpr std::uint32_t kFloorSquares = 0x561174;  // two by two cells
+inline constexpr std::uint32_t kMaxNeighbours = 128;
+
+}  // namespace plankrun::runtime::levelgen::layout

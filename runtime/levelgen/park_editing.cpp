@@ -10,6 +10,7 @@
 #include "runtime/genobjs/gen_layout.h"
 #include "runtime/levelgen/level_gen.h"
 #include "runtime/levelgen/level_gen_layout.h"
+#include "runtime/levelgen/park_maps.h"
 
 namespace plankrun::runtime::levelgen {
 
@@ -20,10 +21,7 @@ namespace G = genobjs::layout;
 using namespace layout;
 
 // Retail assertion texts.
-constexpr std::uint32_t kSeventhMarker = 0x52AB54;
 constexpr std::uint32_t kPlaceRowOutside = 0x52A730;
-constexpr std::uint32_t kFootprintOutside = 0x52AB94;
-constexpr std::uint32_t kMapWordTaken = 0x52AB70;
 constexpr std::uint32_t kRemoveRowOutside = 0x52AD88;
 constexpr std::uint32_t kMarkerNotRecorded = 0x52AD64;
 
@@ -38,14 +36,11 @@ struct Park {
 
   bool inside(std::int32_t x, std::int32_t z) const { return x >= 0 && x < w && z >= 0 && z < h; }
   std::uint32_t cell(std::int32_t x, std::int32_t z) const {
-    return views::word_at(memory, views::global_word(memory, kGridRows) + 4 * static_cast<std::uint32_t>(z)) +
-           kCellBytes * static_cast<std::uint32_t>(x);
+    return table_cell(memory, views::global_word(memory, kGridRows), z, x, kCellBytes);
   }
   // The piece map word of a layer; the cell must be inside the grid.
   std::uint32_t map_word(std::int32_t x, std::int32_t z, std::uint32_t layer) const {
-    const std::uint32_t rows = views::word_at(memory, record + kPieceMap);
-    return views::word_at(memory, rows + 4 * static_cast<std::uint32_t>(z)) + kMapCellBytes * static_cast<std::uint32_t>(x) +
-           4 * layer;
+    return map_layer_word(memory, views::word_at(memory, record + kPieceMap), z, x, layer);
   }
 };
 
@@ -75,14 +70,7 @@ void LevelGen::place_piece(std::uint32_t record, std::int32_t column, std::int32
                            std::uint32_t rotation, std::uint32_t piece) {
   auto& memory = bridge.memory;
   const Park park{memory, record};
-  const auto take_slot = [&](std::uint32_t slot) {
-    const std::uint32_t at = marker_slot(record, slot);
-    views::set_byte_at(memory, at + kMarkerUsed, 1);
-    views::set_word_at(memory, at + kMarkerColumn, static_cast<std::uint32_t>(column));
-    views::set_word_at(memory, at + kMarkerRow, static_cast<std::uint32_t>(row));
-    views::set_word_at(memory, at + kMarkerLayer, static_cast<std::uint32_t>(layer));
-    views::set_word_at(memory, at + kMarkerDirection, (rotation - 1) & 3);
-  };
+  const auto take_slot = [&](std::uint32_t slot) { take_marker_slot(memory, record, slot, column, row, layer, rotation); };
   for (std::uint32_t i = 0; i < kUniqueMarkers; ++i) {
     if (piece != views::global_word(memory, kUniqueMarkerPieces + 4 * i)) continue;
     const std::uint32_t at = marker_slot(record, i);
@@ -144,7 +132,7 @@ void LevelGen::place_piece(std::uint32_t record, std::int32_t column, std::int32
           continue;
         }
         const std::uint32_t word = park.map_word(x, z, static_cast<std::uint32_t>(l));
-        if (views::word_at(memory, word) != 0) bridge.services.assert_failed(kMapWordTaken);
+        if (views::word_at(memory, word) != 0) bridge.services.assert_failed(kPieceMapTaken);
         views::set_word_at(memory, word, object);
       }
     }

@@ -7,6 +7,7 @@
 #include "runtime/genobjs/gen_layout.h"
 #include "runtime/levelgen/level_gen.h"
 #include "runtime/levelgen/level_gen_layout.h"
+#include "runtime/levelgen/park_maps.h"
 
 namespace plankrun::runtime::levelgen {
 
@@ -20,13 +21,6 @@ using namespace layout;
 constexpr std::uint32_t kGapColumnOutside = 0x52AC0C, kGapRowOutside = 0x52ABEC, kGapWithoutPiece = 0x52ABD4;
 constexpr std::uint32_t kFloorRowOutside = 0x52AEFC, kMarkWithoutPiece = 0x52AEE4;
 constexpr std::uint32_t kKindRaised = 0x04;
-
-// A map word of (row, column, layer); the cell must be inside the grid.
-std::uint32_t map_word(flat_memory::RetailMemory& memory, std::uint32_t rows, std::int32_t z, std::int32_t x,
-                       std::uint32_t layer) {
-  return views::word_at(memory, rows + 4 * static_cast<std::uint32_t>(z)) + kMapCellBytes * static_cast<std::uint32_t>(x) +
-         4 * layer;
-}
 
 // Appends at the tail of a list linked through `next`.
 void append(flat_memory::RetailMemory& memory, std::uint32_t head, std::uint32_t next, std::uint32_t item,
@@ -74,7 +68,7 @@ void LevelGen::build_gap_objects(std::uint32_t record) {
       if (column >= w) bridge.services.assert_failed(kGapColumnOutside);
       if (row >= h) bridge.services.assert_failed(kGapRowOutside);
       const bool inside = column < w && row < h && layer < kCellSlots;
-      const std::uint32_t piece = inside ? views::word_at(memory, map_word(memory, rows, row, column, layer)) : 0;
+      const std::uint32_t piece = inside ? views::word_at(memory, map_layer_word(memory, rows, row, column, layer)) : 0;
       if (piece == 0) {
         bridge.services.assert_failed(kGapWithoutPiece);
         // The gap's first end, built but never listed, goes; its piece links
@@ -145,7 +139,7 @@ void LevelGen::set_cell_flags(std::uint32_t record, std::uint32_t piece, std::ui
     if (z >= h) bridge.services.assert_failed(kFloorRowOutside);
     for (std::int32_t c = c0; c < c0 + width; ++c) {
       if (z >= h || c >= w || layer >= kCellSlots) continue;
-      const std::uint32_t floor = views::word_at(memory, map_word(memory, rows, z, c, layer));
+      const std::uint32_t floor = views::word_at(memory, map_layer_word(memory, rows, z, c, layer));
       if (floor == 0) continue;
       const std::uint32_t data = views::word_at(memory, floor + G::kObjModelData);
       const std::uint32_t flags = views::half_at(memory, data + G::kModelFlags);
@@ -189,7 +183,7 @@ void LevelGen::mark_edges(std::uint32_t record, std::uint32_t piece, std::uint32
   const std::uint32_t own_layer = views::byte_at(memory, piece + G::kObjLayer);
   const auto visit = [&](std::int32_t row, std::int32_t column, std::uint32_t layer, std::uint32_t side) {
     if (row < 0 || row >= h || column < 0 || column >= w) return;
-    const std::uint32_t n = views::word_at(memory, map_word(memory, rows, row, column, layer));
+    const std::uint32_t n = views::word_at(memory, map_layer_word(memory, rows, row, column, layer));
     if (n == 0) return;
     const std::uint32_t reach = views::byte_at(memory, n + G::kObjLayer) + views::byte_at(memory, n + G::kObjReach);
     if (own_layer < reach) gen_objs->out_mark_faces(n, mark, piece, side);
