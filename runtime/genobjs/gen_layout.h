@@ -269,3 +269,26 @@ inline constexpr std::uint32_t kFacePoolPoints = kFacePoolBytes / kFacePointByte
 inline constexpr std::int32_t kFaceOverflowCount = 39;  // more out than this sets the flag
 
 }  // namespace plankrun::runtime::genobjs::layout
+
+namespace plankrun::runtime::genobjs::layout {
+
+// --- Model data writer ---
+inline constexpr std::uint32_t kFaceWritten = 0x0800;     // face flag set on every face written
+inline constexpr std::uint32_t kFaceTriangle = 0x10;      // face flag: three vertices
+inline constexpr std::uint32_t kFaceClassShift = 9;       // face word +14, bits 9-12
+inline constexpr std::uint32_t kModelSidesRaised = 0x0200; // display flag for pieces of kind bit 3
+inline constexpr std::uint32_t kKindRaisedModel = 0x08;  // kind bit 3: the model data gets kModelSidesRaised
+inline constexpr std::uint32_t kKindDropHides = 0x20;    // kind bit 5: a playable build hides the model
+inline constexpr std::uint32_t kFalloffTop = 1023;        // the falloff index of a vertex on a light
+inline constexpr std::uint32_t kShadeTop = 255;
+
+// The theme rows of the theme-dependent face classes: byte t of a row is the
+// class theme t uses.
+struct FaceClassRow {
+  std::uint32_t face_class;
+  std::uint32_t row;
+};
+inline constexpr FaceClassRow kFaceClassRows[] = {{1, 0x52A410}, {4, 0x52A414}, {5, 0x52A420},
+                                                  {6, 0x52A41C}, {8, 0x52A418}, {14, 0x52A424}};
+
+}  // namespace plankrun::runtime::genobjs::layout

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/mathkit/math_kit.h"
 #include "runtime/pcplatform/pc_kit.h"
 
 namespace plankrun::runtime::genobjs {
@@ -217,6 +218,17 @@ class GenObjs {
   void out_hide_pair(std::uint32_t a, std::uint32_t b, std::uint32_t m, std::uint32_t l, std::uint32_t side);
   // 0x440E80 EditorOutModel_MarkHiddenFaces: hidden faces into bit 7 of the model data's face flags.
   void out_mark_faces(std::uint32_t piece, std::uint32_t mark, std::uint32_t owner, std::uint32_t side);
+
+  // --- Model data of piece objects (model_data.cpp) ---
+  // 0x440920 EditorOutModel_SetModelDataSize: the faces kept and the bytes of
+  // the piece's model data; `drop` leaves out the faces found covered.
+  std::uint32_t out_data_size(std::uint32_t piece, std::uint8_t drop);
+  // 0x4409E0 LevelGen_LoadModelDescriptor: the piece's model data at the
+  // destination, turned, its faces classed for the theme and lit by the park
+  // lights; the size `out_data_size` gave.
+  std::uint32_t out_create_data(std::uint32_t piece, std::uint32_t destination, std::uint8_t drop);
+
+  mathkit::MathKit math{bridge.memory, bridge.services};  // the squares of the light distances
 
  private:
   // The row of a piece in the current theme's column, with the assertion of

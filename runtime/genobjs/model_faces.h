@@ -17,15 +17,22 @@ inline std::uint32_t first_face(const flat_memory::RetailMemory& memory, std::ui
   return data + layout::kModelHeaderBytes + layout::kVertexBytes * (vertices + normals);
 }
 
-// visit(face address) for each face; a visit that answers false ends the walk.
+// visit(face address) for `count` faces from `face` on, each next face at the
+// previous one plus its length; a visit that answers false ends the walk.
 template <typename Visit>
-void for_each_face(const flat_memory::RetailMemory& memory, std::uint32_t data, Visit visit) {
-  const std::uint32_t faces = core::views::half_at(memory, data + layout::kModelFaces);
-  std::uint32_t face = first_face(memory, data);
-  for (std::uint32_t i = 0; i < faces; ++i) {
+void for_each_face_from(const flat_memory::RetailMemory& memory, std::uint32_t face, std::uint32_t count,
+                        Visit visit) {
+  for (std::uint32_t i = 0; i < count; ++i) {
     if (!visit(face)) return;
     face += core::views::half_at(memory, face + layout::kFaceLength);
   }
+}
+
+// visit(face address) for each face; a visit that answers false ends the walk.
+template <typename Visit>
+void for_each_face(const flat_memory::RetailMemory& memory, std::uint32_t data, Visit visit) {
+  for_each_face_from(memory, first_face(memory, data), core::views::half_at(memory, data + layout::kModelFaces),
+                     visit);
 }
 
 }  // namespace plankrun::runtime::genobjs

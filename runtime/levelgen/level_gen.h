@@ -128,6 +128,18 @@ class LevelGen {
   // block freed. The block's address.
   std::uint32_t destroy_object_array(std::uint32_t record, std::uint32_t flags);
 
+  // --- Zone blockmap of the park (zone_packet.cpp) ---
+  // 0x43E0E0 LevelGen_Rasterise: the cells of the zone of side S that an
+  // object's rectangle covers, with one cell more on every side; with `fill`
+  // the object index is entered into each. None when S is 0.
+  std::uint32_t rasterise(std::uint32_t record, std::int32_t side, std::int32_t x0, std::int32_t z0,
+                          std::int32_t width, std::int32_t depth, std::uint32_t index, std::uint8_t fill);
+  // 0x43E2D0 LevelGen_CreateZonePacket: the zone packet of every object of
+  // the park, sized, and written at `packet` unless `count_only`; in an
+  // editing build every cell is empty. Its size.
+  std::uint32_t create_zone_packet(std::uint32_t record, std::uint32_t packet, std::uint32_t count_only,
+                                   std::uint32_t editing);
+
   pcplatform::PcKit bridge;
   genobjs::GenObjs* gen_objs;  // its own instance, not the one the entry thunks use
 

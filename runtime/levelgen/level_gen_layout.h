@@ -193,17 +193,6 @@ inline constexpr std::uint32_t kStartModelNumber = 12;  // its object index + 1
 inline constexpr std::uint32_t kGapMemberRecord = 20;
 inline constexpr std::uint32_t kGapMemberModelNumber = 24;
 
-// Retail routines of the other park generation stages and of the spooler.
-inline constexpr std::uint32_t kBuildFloorTable = 0x43A3E0;     // LevelGen_BuildFloorTable (record)
-inline constexpr std::uint32_t kBuildPieceObjects = 0x43AB00;   // LevelGen_BuildPieceObjects (record)
-inline constexpr std::uint32_t kPrunePieces = 0x43B080;         // LevelGen_PrunePieces (record)
-inline constexpr std::uint32_t kComputeNeighbours = 0x43B0F0;   // LevelGen_ComputeNeighbours (record)
-inline constexpr std::uint32_t kBuildFloorObjects = 0x43B410;   // LevelGen_BuildGridPieceObjects (record)
-inline constexpr std::uint32_t kModelDataSize = 0x440920;       // EditorOutModel_SetModelDataSize (object, drop)
-inline constexpr std::uint32_t kCreateModelData = 0x4409E0;     // LevelGen_LoadModelDescriptor (object, at, drop)
-inline constexpr std::uint32_t kCreateZonePacket = 0x43E2D0;    // LevelGen_CreateZonePacket (record, at, count, edit)
-inline constexpr std::uint32_t kCreateRails = 0x43E7C0;         // LevelGen_CreateRails (record)
-inline constexpr std::uint32_t kFindTrailingTables = 0x4B20F0;  // PSX_FindTrailingTables (image)
 inline constexpr std::uint32_t kZonePacketHeader = 8;           // the blockmap follows it
 
 }  // namespace plankrun::runtime::levelgen::layout
@@ -216,5 +205,27 @@ inline constexpr std::uint32_t kFloorSingles = 0x5614A8;  // one cell
 inline constexpr std::uint32_t kFloorPairs = 0x561490;    // two cells along the row
 inline constexpr std::uint32_t kFloorSquares = 0x561174;  // two by two cells
 inline constexpr std::uint32_t kMaxNeighbours = 128;
+
+}  // namespace plankrun::runtime::levelgen::layout
+
+namespace plankrun::runtime::levelgen::layout {
+
+// --- Zone grid and zone packet ---
+inline constexpr std::uint32_t kZonePacketSize = kZoneWordA;  // u32: the last packet's size
+inline constexpr std::uint32_t kZoneRowTable = kZoneWordB;    // u32: the zone grid's row table
+inline constexpr std::uint32_t kZoneCells = 20;               // cells across and down
+inline constexpr std::uint32_t kZoneCellBytes = 462;          // count byte, spare byte, 230 x u16
+inline constexpr std::uint32_t kZoneCellRoom = 230;
+inline constexpr std::uint32_t kZoneRowBytes = kZoneCells * kZoneCellBytes;  // 9240
+inline constexpr std::uint32_t kZoneRowTableBytes = 4 * kZoneCells;          // 80
+inline constexpr std::uint32_t kZoneGridBytes = kZoneCells * kZoneRowBytes;   // 184800
+inline constexpr std::uint32_t kZoneChunkTag = 10;
+inline constexpr std::uint32_t kZoneHeaderBytes = 28;         // tag, length, bounds, cell counts
+inline constexpr std::uint32_t kZoneCellRecordBytes = 16;     // two words, count, the 0 word
+inline constexpr std::uint32_t kZoneEmptyPacket = kZoneHeaderBytes + kZoneCells * kZoneCells * kZoneCellRecordBytes;  // 6428
+
+// The world region's objects and models.
+inline constexpr std::uint32_t kRegionObjects = 16;     // region record: its 76-byte object records
+inline constexpr std::uint32_t kPsxObjectRecordBytes = 76;
 
 }  // namespace plankrun::runtime::levelgen::layout

@@ -33,6 +33,21 @@ using namespace layout;
 // Retail assertion texts.
 constexpr std::uint32_t kNoGrid = 0x52AE28, kNoFreeRegion = 0x52ADF0;
 
+// The other stages of park generation and the spooler's trailing tables,
+// reached by retail address.
+namespace by_address {
+constexpr std::uint32_t kBuildFloorTable = 0x43A3E0;     // LevelGen_BuildFloorTable (record)
+constexpr std::uint32_t kBuildPieceObjects = 0x43AB00;   // LevelGen_BuildPieceObjects (record)
+constexpr std::uint32_t kPrunePieces = 0x43B080;         // LevelGen_PrunePieces (record)
+constexpr std::uint32_t kComputeNeighbours = 0x43B0F0;   // LevelGen_ComputeNeighbours (record)
+constexpr std::uint32_t kBuildFloorObjects = 0x43B410;   // LevelGen_BuildGridPieceObjects (record)
+constexpr std::uint32_t kModelDataSize = 0x440920;       // EditorOutModel_SetModelDataSize (object, drop)
+constexpr std::uint32_t kCreateModelData = 0x4409E0;     // LevelGen_LoadModelDescriptor (object, at, drop)
+constexpr std::uint32_t kCreateZonePacket = 0x43E2D0;    // LevelGen_CreateZonePacket (record, at, count, edit)
+constexpr std::uint32_t kCreateRails = 0x43E7C0;         // LevelGen_CreateRails (record)
+constexpr std::uint32_t kFindTrailingTables = 0x4B20F0;  // PSX_FindTrailingTables (image)
+}  // namespace by_address
+
 constexpr std::string_view kRoutine = "LevelGen_FinalizeRuntimeRegion";
 constexpr std::uint64_t kSpace = std::uint64_t{1} << 32;  // the first address past the guest space
 
@@ -118,8 +133,11 @@ class RegionBuild {
 };
 
 void RegionBuild::build_objects(bool build_pieces) {
-  if (build_pieces) gen_.engine(kBuildPieceObjects, {record_});
-  for (const std::uint32_t stage : {kPrunePieces, kComputeNeighbours, kBuildFloorObjects}) gen_.engine(stage, {record_});
+  if (build_pieces) gen_.engine(by_address::kBuildPieceObjects, {record_});
+  for (const std::uint32_t stage :
+       {by_address::kPrunePieces, by_address::kComputeNeighbours, by_address::kBuildFloorObjects}) {
+    gen_.engine(stage, {record_});
+  }
   gen_.build_gap_objects(record_);
   gen_.build_starts(record_);
 }
@@ -139,7 +157,9 @@ std::string RegionBuild::measure() {
   const std::vector<std::uint32_t> floors = list_items(memory_, record_ + kFloorList, kPieceObjectNext, "the floor objects");
   outputs_.insert(outputs_.end(), floors.begin(), floors.end());
   views::set_word_at(memory_, record_ + kPieceObjectCount, static_cast<std::uint32_t>(outputs_.size()));
-  for (const std::uint32_t o : outputs_) model_bytes_ += gen_.bridge.thiscall_value(kModelDataSize, o, {play_});
+  for (const std::uint32_t o : outputs_) {
+    model_bytes_ += gen_.bridge.thiscall_value(by_address::kModelDataSize, o, {play_});
+  }
 
   if (std::string refusal = measure_world(); !refusal.empty()) return refusal;
 
@@ -157,7 +177,7 @@ std::string RegionBuild::measure() {
   views::set_word_at(memory_, record_ + kLevelObjectCount, objects_);
   views::set_global_word(memory_, kOutputModelTotal, static_cast<std::uint32_t>(outputs_.size()));
 
-  zone_bytes_ = gen_.bridge.thiscall_value(kCreateZonePacket, record_, {0, 1, play_ == 0 ? 1u : 0u});
+  zone_bytes_ = gen_.bridge.thiscall_value(by_address::kCreateZonePacket, record_, {0, 1, play_ == 0 ? 1u : 0u});
   if (std::string refusal = measure_materials(); !refusal.empty()) return refusal;
 
   const std::uint64_t n = objects_;
@@ -200,8 +220,9 @@ std::string RegionBuild::measure_world() {
 // region's; both lists must lie in the address space.
 std::string RegionBuild::measure_materials() {
   const std::uint32_t source = region_at(memory_, record_ + kSourceRegion);
-  source_tables_ = gen_.engine_value(kFindTrailingTables, {views::word_at(memory_, source + field::kFileBase)});
-  world_tables_ = gen_.engine_value(kFindTrailingTables, {world_image_});
+  const std::uint32_t source_image = views::word_at(memory_, source + field::kFileBase);
+  source_tables_ = gen_.engine_value(by_address::kFindTrailingTables, {source_image});
+  world_tables_ = gen_.engine_value(by_address::kFindTrailingTables, {world_image_});
   const struct {
     std::uint32_t tables;
     std::uint64_t keys;
@@ -333,7 +354,7 @@ void RegionBuild::write_models() {
   const auto enter = [&] { views::set_word_at(memory_, table_ + 4 * index++, data); };
   for (const std::uint32_t o : outputs_) {
     enter();
-    gen_.bridge.thiscall(kCreateModelData, o, {data, play_});
+    gen_.bridge.thiscall(by_address::kCreateModelData, o, {data, play_});
     data += views::half_at(memory_, o + G::kObjDataSize);
     add_faces(views::half_at(memory_, o + G::kObjFaces));
   }
@@ -398,9 +419,9 @@ void RegionBuild::install() {
   views::set_global_word(memory_, psx::kEnvironmentList, records_);
   views::set_global_word(memory_, psx::kEnvironmentTrailing, trailing_);
   if (play_ != 0) gen_.clear_source(record_);
-  gen_.bridge.thiscall_value(kCreateZonePacket, record_, {data_end_, 0, play_ == 0 ? 1u : 0u});
+  gen_.bridge.thiscall_value(by_address::kCreateZonePacket, record_, {data_end_, 0, play_ == 0 ? 1u : 0u});
   gen_.engine(psx::kLoadZoneBlockmap, {0, data_end_ + kZonePacketHeader});
-  if (play_ != 0) gen_.bridge.thiscall(kCreateRails, record_);
+  if (play_ != 0) gen_.bridge.thiscall(by_address::kCreateRails, record_);
 }
 
 }  // namespace
@@ -414,7 +435,7 @@ std::uint32_t LevelGen::finalize_region(std::uint32_t record, std::uint32_t regi
     bridge.services.assert_failed(kNoGrid);
     return 0;  // there is no grid to build from
   }
-  engine(kBuildFloorTable, {record});
+  engine(by_address::kBuildFloorTable, {record});
   gen_objs->pieces_clear_flag();
   views::set_global_word(memory, kFaceTotal, 0);
   RegionBuild build(*this, record);

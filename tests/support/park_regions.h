@@ -1,5 +1,5 @@
 #pragma once
-// ParkGrid with loaded PSX regions laid in the arena, as the spooler leaves
+// ParkRecord with loaded PSX regions laid in the arena, as the spooler leaves
 // them: the region record, its object records and its image (object
 // definitions, model table, model data, a chunk list, model keys and the
 // scene material list). Calls of PSX_FindTrailingTables by retail address
@@ -18,7 +18,7 @@
 
 #include "kitdll/natives/native_tables.h"
 #include "runtime/pcplatform/pc_kit.h"
-#include "tests/support/park_grid.h"
+#include "tests/support/park_record.h"
 
 namespace plankrun::testing {
 
@@ -41,7 +41,7 @@ struct LaidRegion {
   std::vector<std::uint32_t> models, materials;
 };
 
-class ParkRegions : public ParkGrid {
+class ParkRegions : public ParkRecord {
  protected:
   static constexpr std::uint32_t kRegions = 0x56D428, kRegionBytes = 68;
   static constexpr std::uint32_t kFindTrailingTables = 0x4B20F0;

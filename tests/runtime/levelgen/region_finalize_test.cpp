@@ -30,7 +30,7 @@ namespace L = runtime::levelgen::layout;
 using Words = std::vector<std::uint32_t>;
 using runtime::pcplatform::engine_service_name;
 
-constexpr std::uint32_t kInitialize = 0x4397D0, kPlace = 0x43C770, kFinalize = 0x43D400, kDestroy = 0x43E080;
+constexpr std::uint32_t kPlace = 0x43C770, kFinalize = 0x43D400, kDestroy = 0x43E080;
 constexpr std::uint32_t kFloorTable = 0x43A3E0, kPieceObjects = 0x43AB00, kPrune = 0x43B080, kNeighbours = 0x43B0F0,
                         kFloorObjects = 0x43B410, kDataSize = 0x440920, kCreateData = 0x4409E0,
                         kZonePacket = 0x43E2D0, kRails = 0x43E7C0, kTrailing = 0x4B20F0, kClearRegion = 0x4B32F0,
@@ -45,14 +45,10 @@ constexpr std::uint32_t kPieceBytes = 100, kFloorBytes = 120, kPieceFaces = 3;
 class RegionFinalize : public ParkRegions {
  protected:
   RegionFinalize() {
-    grid(0, 4, 4);
-    put_u32(L::kCellSize, 340);
-    put_u32(L::kHeightStep, 170);
-    record = block(L::kRecordBytes, 0);
-    call(kInitialize, record, 0);
+    park(4, 4, false);
     put_u32(L::kStartPiece, kStart);
-    model(kPlain);
-    model(kStart);
+    model(kPlain, {1, 1, 1});
+    model(kStart, {1, 1, 1});
     put_u32(record + L::kInputModelCount, 3);
     a.put_text(region_record(0), "skater");
     source = lay_region(2, "theme", {{}, 100, 3, {5, 0xFFFF}}, 0x40);
@@ -77,12 +73,6 @@ class RegionFinalize : public ParkRegions {
     };
   }
 
-  std::uint32_t model_at(std::uint32_t id) const { return record + L::kInputModels + G::kInModelBytes * id; }
-  void model(std::uint32_t id) {
-    const std::uint32_t m = model_at(id);
-    put_u32(m + G::kInData, block(64, 0));
-    lay_bytes(m + G::kInPiece, {static_cast<int>(id), 0, 1, 1, 1, 0});
-  }
   std::uint32_t place(int x, int z, std::uint32_t piece) {
     call(kPlace, record, x, z, 0, 0, piece);
     std::uint32_t o = u32(record + L::kPieceList);
@@ -112,7 +102,7 @@ class RegionFinalize : public ParkRegions {
     forget_calls();
     return call_member(kFinalize, record, kRegionWord, build_pieces);
   }
-  std::uint32_t park() const { return region_record(kParkIndex); }
+  std::uint32_t park_region() const { return region_record(kParkIndex); }
   // The names of the calls made by retail address, in order.
   std::vector<std::string> by_address() const {
     std::vector<std::string> out;
@@ -128,7 +118,7 @@ class RegionFinalize : public ParkRegions {
   }
   std::vector<std::uint8_t> bytes(std::uint32_t at, std::uint32_t n) const { return a.memory.bytes(at, n); }
 
-  std::uint32_t record = 0, floor = 0;
+  std::uint32_t floor = 0;
   std::uint32_t zone_bytes = kZoneBytes;
   Words pieces;
   LaidRegion source, world;
@@ -193,7 +183,7 @@ TEST_F(RegionFinalize, AnEditingBuildLaysOutTheImageInObjectOrder) {
             (Words{6, 0xFFFF, 3}));
 
   // Object records.
-  const std::uint32_t records = u32(park() + 16);
+  const std::uint32_t records = u32(park_region() + 16);
   ASSERT_NE(records, 0u);
   EXPECT_EQ(u32(records - 4), n);
   const auto r = [&](std::uint32_t i) { return records + 76 * i; };
@@ -228,14 +218,14 @@ TEST_F(RegionFinalize, AnEditingBuildLaysOutTheImageInObjectOrder) {
   EXPECT_EQ(u32(record + L::kFirstGapObject), r(7));
 
   // The region record, the environment slots and the grey ramp.
-  EXPECT_EQ(text_at(park()), "edit");
-  EXPECT_EQ((Words{a.get<std::uint8_t>(park() + 9), a.get<std::uint8_t>(park() + 10), u32(park() + 12),
-                   u32(park() + 20), u32(park() + 24), u32(park() + 44), u32(park() + 48),
-                   a.get<std::uint8_t>(park() + 59), a.get<std::uint8_t>(park() + 61)}),
+  EXPECT_EQ(text_at(park_region()), "edit");
+  EXPECT_EQ((Words{a.get<std::uint8_t>(park_region() + 9), a.get<std::uint8_t>(park_region() + 10), u32(park_region() + 12),
+                   u32(park_region() + 20), u32(park_region() + 24), u32(park_region() + 44), u32(park_region() + 48),
+                   a.get<std::uint8_t>(park_region() + 59), a.get<std::uint8_t>(park_region() + 61)}),
             (Words{0, 1, c, table, image, 0, 0, 1, 1}));
   EXPECT_EQ((Words{u32(L::kParkRegion), u32(kRegionWord), u32(0x537C80), u32(0x537C84), u32(0x56DB28), u32(0x56D41C)}),
             (Words{kParkIndex, kParkIndex, kParkIndex, kMinusOne, records, c}));
-  const std::uint32_t colours = u32(park() + 40);
+  const std::uint32_t colours = u32(park_region() + 40);
   EXPECT_EQ(u32(L::kCurrentColourTable), colours);
   EXPECT_EQ((Words{u32(colours), u32(colours + 4), u32(colours + 4 * 128), u32(colours + 4 * 255)}),
             (Words{0, 0x10101, 0x808080, 0xFFFFFF}));
@@ -250,7 +240,7 @@ TEST_F(RegionFinalize, AnEditingBuildLaysOutTheImageInObjectOrder) {
 TEST_F(RegionFinalize, ASecondBuildReusesTheRegionAndAPlayBuildUnloadsTheSourceAndBuildsRails) {
   lay_park();
   const std::uint32_t first = finalize();
-  const std::uint32_t colours = u32(park() + 40);
+  const std::uint32_t colours = u32(park_region() + 40);
   const auto layout = [&](std::uint32_t image) {
     Words out{u32(image + 4), u32(image + 8)};
     for (std::uint32_t i = 0; i < 9; ++i) out.push_back(u32(image + 16 + 36 * 9 + 4 * i) - image);
@@ -264,7 +254,7 @@ TEST_F(RegionFinalize, ASecondBuildReusesTheRegionAndAPlayBuildUnloadsTheSourceA
   EXPECT_EQ(engine_calls(kClearRegion), (std::vector<Words>{{kParkIndex, 0, 0}}));
   EXPECT_EQ(engine_calls(kPieceObjects).size(), 0u);
   EXPECT_EQ(std::count(freed.begin(), freed.end(), colours), 1);
-  EXPECT_NE(u32(park() + 40), colours);
+  EXPECT_NE(u32(park_region() + 40), colours);
 
   // A play build drops what only the editor draws, unloads the source after
   // the tables and builds the rails last.
@@ -286,7 +276,7 @@ TEST_F(RegionFinalize, WithoutGapMembersTheChainEndsAtTheLastStart) {
   pieces = {place(0, 0, kPlain), place(3, 0, kStart), place(1, 1, kStart)};
   const std::uint32_t image = finalize();
   ASSERT_NE(image, 0u);
-  const std::uint32_t records = u32(park() + 16);
+  const std::uint32_t records = u32(park_region() + 16);
   EXPECT_EQ(u32(image + 8), 7u);  // 3 pieces, 2 world objects, 2 starts
   Words links;
   for (std::uint32_t i = 0; i < 7; ++i) links.push_back(u32(records + 76 * i + 32));
@@ -298,7 +288,7 @@ TEST_F(RegionFinalize, WithoutGapMembersTheChainEndsAtTheLastStart) {
 TEST_F(RegionFinalize, AParkThatDoesNotFitIsRefusedAndTheRegionKeepsItsBuild) {
   lay_park();
   ASSERT_NE(finalize(), 0u);
-  const std::vector<std::uint8_t> region = bytes(park(), 68);
+  const std::vector<std::uint8_t> region = bytes(park_region(), 68);
   const Words globals = {u32(L::kParkRegion), u32(0x537C80), u32(0x56DB28), u32(0x56D41C), u32(L::kCurrentColourTable)};
   const std::uint32_t source_count = source.trailing + 4 * 3, world_count = world.trailing + 4 * 2;
   struct Case {
@@ -326,7 +316,7 @@ TEST_F(RegionFinalize, AParkThatDoesNotFitIsRefusedAndTheRegionKeepsItsBuild) {
     EXPECT_EQ(err.rfind("kits: the park is not built: ", 0), 0u) << c.what << ": " << err;
     EXPECT_NE(err.find(c.line), std::string::npos) << c.what << ": " << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << c.what;
-    EXPECT_EQ(bytes(park(), 68), region) << c.what;
+    EXPECT_EQ(bytes(park_region(), 68), region) << c.what;
     EXPECT_EQ((Words{u32(L::kParkRegion), u32(0x537C80), u32(0x56DB28), u32(0x56D41C), u32(L::kCurrentColourTable)}),
               globals)
         << c.what;
