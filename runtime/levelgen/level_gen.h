@@ -140,6 +140,30 @@ class LevelGen {
   std::uint32_t create_zone_packet(std::uint32_t record, std::uint32_t packet, std::uint32_t count_only,
                                    std::uint32_t editing);
 
+  // --- Variants, piece models, rails and fog (park_variants.cpp, piece_rails.cpp) ---
+  // 0x43A280 LevelGen_SelectVariant: another theme or size (-1 keeps), its
+  // maps and models; with neither changed only the output state, the static
+  // park data and the fog.
+  void select_variant(std::uint32_t record, std::uint32_t theme, std::uint32_t size_index, std::uint32_t reset);
+  // 0x439B70 LevelGen_LoadModels: the theme's lights, world and piece regions, the input models and their rails.
+  void load_models(std::uint32_t record, std::uint32_t name);
+  // 0x43BCD0 LevelGen_LoadRails: one polygon per rail of the trigger file, in the model its key names.
+  void load_rails(std::uint32_t record, std::uint32_t name);
+  // 0x43F5E0 LevelGen_SetFog: the theme's sky colours and the size's fog, halved on request.
+  void set_fog(std::uint32_t record, std::uint32_t halve);
+  // 0x43F6C0 LevelGen_DimFog: the fog start pulled in by 5 percent while the primitive buffer is nearly full.
+  void dim_fog(std::uint32_t record);
+  // 0x43F710 LevelGen_ZoneRoom: the faces the level may still take.
+  std::uint32_t zone_room();
+
+  // --- Rails and the trigger node graph (park_rails.cpp, park_nodes.cpp) ---
+  // 0x43E7C0 LevelGen_CreateRails: every placed piece's rails in park space, merged into the record's list.
+  void create_rails(std::uint32_t record);
+  // 0x43E980 LevelGen_BuildNodes: the park's trigger image from its starts,
+  // markers, rails, pieces, gaps and start records, installed where a loaded
+  // trigger file would be.
+  void build_nodes(std::uint32_t record);
+
   pcplatform::PcKit bridge;
   genobjs::GenObjs* gen_objs;  // its own instance, not the one the entry thunks use
 

@@ -176,17 +176,17 @@ inline constexpr std::uint32_t kObjectRecordBytes = 76;
 inline constexpr std::uint32_t kObjectRecordClass = 0x519388;
 inline constexpr std::uint32_t kObjectRecordModel = 0x533910;
 inline constexpr std::uint32_t kObjectRecordScale = 4096;
-inline constexpr std::uint32_t kRecordFlags = 4, kRecordHalf6 = 6;       // i16
-inline constexpr std::uint32_t kRecordX = 8, kRecordY = 12, kRecordZ = 16;  // i32, 20.12
-inline constexpr std::uint32_t kRecordAngles = 20;                          // three i16
-inline constexpr std::uint32_t kRecordIndex = 26;                           // i16 object index
-inline constexpr std::uint32_t kRecordByte28 = 28, kRecordByte29 = 29, kRecordByte30 = 30;
-inline constexpr std::uint32_t kRecordRegion = 31;  // byte
-inline constexpr std::uint32_t kRecordNext = 32;
-inline constexpr std::uint32_t kRecordColour = 36;
-inline constexpr std::uint32_t kRecordScale = 40;   // three i16
-inline constexpr std::uint32_t kRecordModel = 64;
-inline constexpr std::uint32_t kRecordCopied = 4;   // a world record is copied from here to its end
+inline constexpr std::uint32_t kPsxRecordFlags = 4, kPsxRecordHalf6 = 6;       // i16
+inline constexpr std::uint32_t kPsxRecordX = 8, kPsxRecordY = 12, kPsxRecordZ = 16;  // i32, 20.12
+inline constexpr std::uint32_t kPsxRecordAngles = 20;                          // three i16
+inline constexpr std::uint32_t kPsxRecordIndex = 26;                           // i16 object index
+inline constexpr std::uint32_t kPsxRecordByte28 = 28, kPsxRecordByte29 = 29, kPsxRecordByte30 = 30;
+inline constexpr std::uint32_t kPsxRecordRegion = 31;  // byte
+inline constexpr std::uint32_t kPsxRecordNext = 32;
+inline constexpr std::uint32_t kPsxRecordColour = 36;
+inline constexpr std::uint32_t kPsxRecordScale = 40;   // three i16
+inline constexpr std::uint32_t kPsxRecordModel = 64;
+inline constexpr std::uint32_t kPsxRecordCopied = 4;   // a world record is copied from here to its end
 
 // Start record and gap member fields the object records fill.
 inline constexpr std::uint32_t kStartModelNumber = 12;  // its object index + 1
@@ -227,5 +227,62 @@ inline constexpr std::uint32_t kZoneEmptyPacket = kZoneHeaderBytes + kZoneCells 
 // The world region's objects and models.
 inline constexpr std::uint32_t kRegionObjects = 16;     // region record: its 76-byte object records
 inline constexpr std::uint32_t kPsxObjectRecordBytes = 76;
+
+}  // namespace plankrun::runtime::levelgen::layout
+
+namespace plankrun::runtime::levelgen::layout {
+
+// --- Variants, piece models, rails and fog ---
+inline constexpr std::uint32_t kLevelName = 0x6A0548;        // "Ed" + theme + 1
+inline constexpr std::uint32_t kModelFileName = 0x7FF00840;  // "SkEd" + theme + 1
+inline constexpr std::uint32_t kTriggerFileName = 0x7FF00800;
+inline constexpr std::uint32_t kNodePosition = 0x7FF00880;   // three Q12 words of the position decode
+inline constexpr std::uint32_t kRecordNameBytes = 16;        // the record's region name fields
+inline constexpr std::uint32_t kNameLimit = 256;
+inline constexpr std::uint32_t kTheme = 0x5614C8;
+inline constexpr std::uint32_t kPaletteCreation = 0x56B700;  // byte: 1 while a play build loads its models
+inline constexpr std::uint32_t kObjectPosition = 8;          // three Q12 words
+inline constexpr std::uint32_t kTableDefinitions = 8;        // model table: count, then 36-byte definitions
+inline constexpr std::uint32_t kTableLimit = 250;            // definitions and models a park theme may have
+
+// The park sky table (16 bytes per theme) and the park fog table (24 bytes
+// per size index: three starts, then three ranges).
+inline constexpr std::uint32_t kSkyTable = 0x52A4A0;
+inline constexpr std::uint32_t kSkyRowBytes = 16;
+inline constexpr std::uint32_t kSkyDisplayColour = 0, kSkyColourWord = 8;  // + 4 in the editor
+inline constexpr std::uint32_t kFogTable = 0x52A428;
+inline constexpr std::uint32_t kFogRowBytes = 24;
+inline constexpr std::uint32_t kFogRanges = 12;
+inline constexpr std::uint32_t kEditorFogColumn = 2;
+inline constexpr std::uint32_t kDisplayColour = 0x563A60;
+inline constexpr std::uint32_t kSkyColour = 0x56114C;
+inline constexpr std::uint32_t kGameMode = 0x533F38;
+inline constexpr std::uint32_t kFogChannel = 10;
+inline constexpr std::uint32_t kNextPrimitive = 0x560FD0;
+inline constexpr std::uint32_t kPrimitiveEnd = 0x568628;
+inline constexpr std::uint32_t kPrimitiveMargin = 64;
+inline constexpr std::uint32_t kFaceCount = 0x561198;
+inline constexpr std::int32_t kFaceBudget = 4000;
+
+// --- Trigger globals and the trigger image ---
+inline constexpr std::uint32_t kTrgBlock = 0x56E20C;
+inline constexpr std::uint32_t kTrgNodeTable = 0x56E210;
+inline constexpr std::uint32_t kTrgNodeCount = 0x56E214;
+inline constexpr std::uint32_t kTrgWordA = 0x56E1B4, kTrgWordB = 0x56E208;
+inline constexpr std::uint32_t kSelectedRestart = 0x5477EC;
+inline constexpr std::uint32_t kTrgMagic = 0x4752545F;  // "_TRG"
+inline constexpr std::uint32_t kTrgVersion = 2;
+inline constexpr std::uint32_t kTrgHeaderBytes = 12;
+inline constexpr std::uint32_t kTrgRailNodeType = 12;   // the node type whose key names a piece model
+
+// Park gap definitions: 44 bytes per park gap; the gap value table.
+inline constexpr std::uint32_t kGapDefinitions = 0x5283D0;
+inline constexpr std::uint32_t kGapDefinitionBytes = 44;
+inline constexpr std::uint32_t kGapDefinitionState = 0, kGapDefinitionValue = 6, kGapDefinitionName = 8;
+inline constexpr std::uint32_t kGapValues = 0x5286BC;
+inline constexpr std::uint32_t kGapKeyBase = 2700;
+
+// The two pieces a default start stands on top of.
+inline constexpr std::uint32_t kTopStartPieceA = 0x5614A4, kTopStartPieceB = 0x561158;
 
 }  // namespace plankrun::runtime::levelgen::layout

@@ -14,23 +14,23 @@ namespace views = core::views;
 using namespace layout;
 
 void init_object_record(flat_memory::RetailMemory& memory, std::uint32_t record) {
-  for (const std::uint32_t at : {kRecordX, kRecordY, kRecordZ}) views::set_word_at(memory, record + at, 0);
-  for (std::uint32_t k = 0; k < 3; ++k) views::set_half_at(memory, record + kRecordAngles + 2 * k, 0);
+  for (const std::uint32_t at : {kPsxRecordX, kPsxRecordY, kPsxRecordZ}) views::set_word_at(memory, record + at, 0);
+  for (std::uint32_t k = 0; k < 3; ++k) views::set_half_at(memory, record + kPsxRecordAngles + 2 * k, 0);
   views::set_word_at(memory, record, kObjectRecordClass);
-  for (std::uint32_t k = 0; k < 3; ++k) views::set_half_at(memory, record + kRecordScale + 2 * k, kObjectRecordScale);
-  views::set_word_at(memory, record + kRecordModel, kObjectRecordModel);
+  for (std::uint32_t k = 0; k < 3; ++k) views::set_half_at(memory, record + kPsxRecordScale + 2 * k, kObjectRecordScale);
+  views::set_word_at(memory, record + kPsxRecordModel, kObjectRecordModel);
 }
 
 void place_object_record(flat_memory::RetailMemory& memory, std::uint32_t record, std::uint32_t index,
                          std::uint32_t region) {
-  views::set_half_at(memory, record + kRecordFlags, 0);
-  views::set_half_at(memory, record + kRecordHalf6, 0);
-  for (std::uint32_t k = 0; k < 3; ++k) views::set_half_at(memory, record + kRecordAngles + 2 * k, 0);
-  views::set_byte_at(memory, record + kRecordByte29, 0);
-  views::set_word_at(memory, record + kRecordColour, 0);
-  views::set_half_at(memory, record + kRecordIndex, index);
-  views::set_byte_at(memory, record + kRecordRegion, region & 0xFF);
-  views::set_word_at(memory, record + kRecordNext, record + kObjectRecordBytes);
+  views::set_half_at(memory, record + kPsxRecordFlags, 0);
+  views::set_half_at(memory, record + kPsxRecordHalf6, 0);
+  for (std::uint32_t k = 0; k < 3; ++k) views::set_half_at(memory, record + kPsxRecordAngles + 2 * k, 0);
+  views::set_byte_at(memory, record + kPsxRecordByte29, 0);
+  views::set_word_at(memory, record + kPsxRecordColour, 0);
+  views::set_half_at(memory, record + kPsxRecordIndex, index);
+  views::set_byte_at(memory, record + kPsxRecordRegion, region & 0xFF);
+  views::set_word_at(memory, record + kPsxRecordNext, record + kObjectRecordBytes);
 }
 
 // 0x43E080 PSX_DestroyObjectRecordArray: a counted array goes back to the

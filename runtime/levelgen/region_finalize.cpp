@@ -301,47 +301,47 @@ void RegionBuild::write_records() {
   for (const std::uint32_t o : outputs_) {
     const std::uint32_t r = record(index);
     place_object_record(memory_, r, index++, region_index_);
-    for (const auto& [at, from] : {std::pair{kRecordX, G::kObjWorldX}, std::pair{kRecordY, G::kObjWorldY},
-                                  std::pair{kRecordZ, G::kObjWorldZ}}) {
+    for (const auto& [at, from] : {std::pair{kPsxRecordX, G::kObjWorldX}, std::pair{kPsxRecordY, G::kObjWorldY},
+                                  std::pair{kPsxRecordZ, G::kObjWorldZ}}) {
       views::set_word_at(memory_, r + at, static_cast<std::uint32_t>(views::short_at(memory_, o + from)) << 12);
     }
     const std::uint32_t piece = views::byte_at(memory_, views::word_at(memory_, o + G::kObjInModel) + G::kInPiece);
     const std::uint32_t model = source_records + kObjectRecordBytes * piece;
-    for (const std::uint32_t at : {kRecordByte28, kRecordByte30}) {
+    for (const std::uint32_t at : {kPsxRecordByte28, kPsxRecordByte30}) {
       views::set_byte_at(memory_, r + at, views::byte_at(memory_, model + at));
     }
     views::set_word_at(memory_, o + G::kObjPsxObject, r);
   }
   for (std::uint32_t j = 0; j < world_count_; ++j) {
     const std::uint32_t r = record(index);
-    memory_.copy(r + kRecordCopied, world_records_ + kObjectRecordBytes * j + kRecordCopied,
-                 kObjectRecordBytes - kRecordCopied);
-    views::set_half_at(memory_, r + kRecordIndex, index++);
-    views::set_byte_at(memory_, r + kRecordRegion, region_index_ & 0xFF);
-    views::set_word_at(memory_, r + kRecordNext, r + kObjectRecordBytes);
+    memory_.copy(r + kPsxRecordCopied, world_records_ + kObjectRecordBytes * j + kPsxRecordCopied,
+                 kObjectRecordBytes - kPsxRecordCopied);
+    views::set_half_at(memory_, r + kPsxRecordIndex, index++);
+    views::set_byte_at(memory_, r + kPsxRecordRegion, region_index_ & 0xFF);
+    views::set_word_at(memory_, r + kPsxRecordNext, r + kObjectRecordBytes);
   }
   const std::uint32_t cell = views::global_word(memory_, kCellSize);
   for (const std::uint32_t s : starts_) {
     const std::uint32_t r = record(index);
     place_object_record(memory_, r, index, region_index_);
-    views::set_word_at(memory_, r + kRecordX, (views::word_at(memory_, s + kStartX) + cell) << 12);
-    views::set_word_at(memory_, r + kRecordY, 0);
-    views::set_word_at(memory_, r + kRecordZ, (views::word_at(memory_, s + kStartZ) - cell) << 12);
-    views::set_byte_at(memory_, r + kRecordByte28, 0);
-    views::set_byte_at(memory_, r + kRecordByte30, 0);
+    views::set_word_at(memory_, r + kPsxRecordX, (views::word_at(memory_, s + kStartX) + cell) << 12);
+    views::set_word_at(memory_, r + kPsxRecordY, 0);
+    views::set_word_at(memory_, r + kPsxRecordZ, (views::word_at(memory_, s + kStartZ) - cell) << 12);
+    views::set_byte_at(memory_, r + kPsxRecordByte28, 0);
+    views::set_byte_at(memory_, r + kPsxRecordByte30, 0);
     views::set_word_at(memory_, s + kStartModelNumber, ++index);
   }
-  if (!gaps_.empty() && index > 0) views::set_word_at(memory_, record(index - 1) + kRecordNext, 0);
+  if (!gaps_.empty() && index > 0) views::set_word_at(memory_, record(index - 1) + kPsxRecordNext, 0);
   views::set_word_at(memory_, record_ + kFirstGapObject, gaps_.empty() ? 0 : record(index));
   for (const std::uint32_t m : gaps_) {
     const std::uint32_t r = record(index);
     place_object_record(memory_, r, index++, region_index_);
-    for (const std::uint32_t at : {kRecordX, kRecordY, kRecordZ}) views::set_word_at(memory_, r + at, 0);
-    views::set_byte_at(memory_, r + kRecordByte28, 0);
-    views::set_byte_at(memory_, r + kRecordByte30, 0);
+    for (const std::uint32_t at : {kPsxRecordX, kPsxRecordY, kPsxRecordZ}) views::set_word_at(memory_, r + at, 0);
+    views::set_byte_at(memory_, r + kPsxRecordByte28, 0);
+    views::set_byte_at(memory_, r + kPsxRecordByte30, 0);
     views::set_word_at(memory_, m + kGapMemberRecord, r);
   }
-  if (objects_ > 0) views::set_word_at(memory_, record(objects_ - 1) + kRecordNext, 0);
+  if (objects_ > 0) views::set_word_at(memory_, record(objects_ - 1) + kPsxRecordNext, 0);
 }
 
 // The model table and the model data, in object order.
