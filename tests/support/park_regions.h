@@ -3,8 +3,8 @@
 // them: the region record, its object records and its image (object
 // definitions, model table, model data, a chunk list, model keys and the
 // scene material list). Calls of PSX_FindTrailingTables by retail address
-// are answered with the laid image's trailing tables; calls by address of
-// the routines in `run_natives` are run by their natives.
+// are answered with the laid image's trailing tables; calls by address (and
+// virtual calls) of the routines in `run_natives` are run by their natives.
 
 #include <algorithm>
 #include <cstdint>
@@ -62,10 +62,14 @@ class ParkRegions : public ParkRecord {
     };
   }
 
-  // The retail address of a call by address, from its service name.
+  // The retail address of a call by address or of a virtual call, from its service name.
   static std::optional<std::uint32_t> engine_address(const std::string& name) {
-    if (name.size() != 15 || name.rfind("engine_", 0) != 0) return std::nullopt;
-    return static_cast<std::uint32_t>(std::stoul(name.substr(7), nullptr, 16));
+    for (const std::string prefix : {"engine_", "vcall_"}) {
+      if (name.size() == prefix.size() + 8 && name.rfind(prefix, 0) == 0) {
+        return static_cast<std::uint32_t>(std::stoul(name.substr(prefix.size()), nullptr, 16));
+      }
+    }
+    return std::nullopt;
   }
   // The native at the address run with the words of a call by address; for
   // a method the first word is the object.
@@ -83,6 +87,9 @@ class ParkRegions : public ParkRecord {
       case 4: return invoke(row->thunk, words, std::make_index_sequence<4>{});
       case 5: return invoke(row->thunk, words, std::make_index_sequence<5>{});
       case 6: return invoke(row->thunk, words, std::make_index_sequence<6>{});
+      case 7: return invoke(row->thunk, words, std::make_index_sequence<7>{});
+      case 8: return invoke(row->thunk, words, std::make_index_sequence<8>{});
+      case 9: return invoke(row->thunk, words, std::make_index_sequence<9>{});
       default: ADD_FAILURE() << "too many words for 0x" << std::hex << address; return 0;
     }
   }
