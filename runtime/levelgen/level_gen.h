@@ -115,6 +115,19 @@ class LevelGen {
   // 0x43F5A0 LevelGen_MarkGaps: only the gap ends on the piece shown (none for 0).
   void mark_gaps(std::uint32_t record, std::uint32_t piece);
 
+  // --- Region finalisation (region_finalize.cpp, object_records.cpp) ---
+  // 0x43D400 LevelGen_FinalizeRuntimeRegion: the park region "edit" built
+  // from the grid (with the piece objects first when `build_pieces`): its
+  // image, object records, model data, zone packet and trailing tables; its
+  // index into *region_out. The image's address, or 0 when the park cannot
+  // be built (no grid, no free region record, or sizes past 32 bits), the
+  // region then left as it was.
+  std::uint32_t finalize_region(std::uint32_t record, std::uint32_t region_out, std::uint32_t build_pieces);
+  // 0x43E080 PSX_DestroyObjectRecordArray: the record (or with flags bit 1
+  // the counted array it starts) back to the base class; with bit 0 the
+  // block freed. The block's address.
+  std::uint32_t destroy_object_array(std::uint32_t record, std::uint32_t flags);
+
   // --- Zone blockmap of the park (zone_packet.cpp) ---
   // 0x43E0E0 LevelGen_Rasterise: the cells of the zone of side S that an
   // object's rectangle covers, with one cell more on every side; with `fill`

@@ -154,6 +154,62 @@ inline constexpr std::uint32_t kDisplayHidden = 0x20, kDisplayFloor = 0x02;
 
 namespace plankrun::runtime::levelgen::layout {
 
+// --- Region finalisation ---
+inline constexpr std::uint32_t kFaceTotal = 0x561198;         // faces the park keeps
+inline constexpr std::uint32_t kObjectTotal = 0x5611A4;       // N
+inline constexpr std::uint32_t kOutputModelTotal = 0x5614C0;  // piece and floor objects
+inline constexpr std::uint32_t kColourTableBytes = 1024;
+inline constexpr std::uint32_t kGreyStep = 0x10101;           // byte i in the three low bytes
+inline constexpr std::uint32_t kParkImageVersion = 0x20004;
+inline constexpr std::uint32_t kChunkEnd = 0xFFFFFFFFu;
+inline constexpr std::uint32_t kMaterialUses = 16;            // scene material: u16 use count
+inline constexpr std::uint32_t kMaterialUncounted = 0xFFFF;
+
+// Park image: +4 first chunk, +8 N, then N object definitions of 36 bytes,
+// the model count, the model table and the model data.
+inline constexpr std::uint32_t kImageVersion = 0, kImageFirstChunk = 4, kImageObjectCount = 8;
+inline constexpr std::uint32_t kImageDefinitions = 12;
+inline constexpr std::uint32_t kImageFixedBytes = 24;  // header, model count, end tag, material count
+
+// PSX object record (76 bytes), as park generation fills it.
+inline constexpr std::uint32_t kObjectRecordBytes = 76;
+inline constexpr std::uint32_t kObjectRecordClass = 0x519388;
+inline constexpr std::uint32_t kObjectRecordModel = 0x533910;
+inline constexpr std::uint32_t kObjectRecordScale = 4096;
+inline constexpr std::uint32_t kPsxRecordFlags = 4, kPsxRecordHalf6 = 6;       // i16
+inline constexpr std::uint32_t kPsxRecordX = 8, kPsxRecordY = 12, kPsxRecordZ = 16;  // i32, 20.12
+inline constexpr std::uint32_t kPsxRecordAngles = 20;                          // three i16
+inline constexpr std::uint32_t kPsxRecordIndex = 26;                           // i16 object index
+inline constexpr std::uint32_t kPsxRecordByte28 = 28, kPsxRecordByte29 = 29, kPsxRecordByte30 = 30;
+inline constexpr std::uint32_t kPsxRecordRegion = 31;  // byte
+inline constexpr std::uint32_t kPsxRecordNext = 32;
+inline constexpr std::uint32_t kPsxRecordColour = 36;
+inline constexpr std::uint32_t kPsxRecordScale = 40;   // three i16
+inline constexpr std::uint32_t kPsxRecordModel = 64;
+inline constexpr std::uint32_t kPsxRecordCopied = 4;   // a world record is copied from here to its end
+
+// Start record and gap member fields the object records fill.
+inline constexpr std::uint32_t kStartModelNumber = 12;  // its object index + 1
+inline constexpr std::uint32_t kGapMemberRecord = 20;
+inline constexpr std::uint32_t kGapMemberModelNumber = 24;
+
+inline constexpr std::uint32_t kZonePacketHeader = 8;           // the blockmap follows it
+
+}  // namespace plankrun::runtime::levelgen::layout
+
+namespace plankrun::runtime::levelgen::layout {
+
+// --- Floor table and piece objects ---
+// The floor block piece ids of each layer (five words, low 16 bits used).
+inline constexpr std::uint32_t kFloorSingles = 0x5614A8;  // one cell
+inline constexpr std::uint32_t kFloorPairs = 0x561490;    // two cells along the row
+inline constexpr std::uint32_t kFloorSquares = 0x561174;  // two by two cells
+inline constexpr std::uint32_t kMaxNeighbours = 128;
+
+}  // namespace plankrun::runtime::levelgen::layout
+
+namespace plankrun::runtime::levelgen::layout {
+
 // --- Zone grid and zone packet ---
 inline constexpr std::uint32_t kZonePacketSize = kZoneWordA;  // u32: the last packet's size
 inline constexpr std::uint32_t kZoneRowTable = kZoneWordB;    // u32: the zone grid's row table
@@ -170,8 +226,10 @@ inline constexpr std::uint32_t kZoneEmptyPacket = kZoneHeaderBytes + kZoneCells 
 
 // The world region's objects and models.
 inline constexpr std::uint32_t kRegionObjects = 16;     // region record: its 76-byte object records
-inline constexpr std::uint32_t kPsxObjectRecordBytes = 76;
-inline constexpr std::uint32_t kImageObjectCount = 8;   // image: its object count n
+
+}  // namespace plankrun::runtime::levelgen::layout
+
+namespace plankrun::runtime::levelgen::layout {
 
 // --- Variants, piece models, rails and fog ---
 inline constexpr std::uint32_t kLevelName = 0x6A0548;        // "Ed" + theme + 1
@@ -225,12 +283,5 @@ inline constexpr std::uint32_t kGapKeyBase = 2700;
 
 // The two pieces a default start stands on top of.
 inline constexpr std::uint32_t kTopStartPieceA = 0x5614A4, kTopStartPieceB = 0x561158;
-
-// --- Floor table and piece objects ---
-// The floor block piece ids of each layer (five words, low 16 bits used).
-inline constexpr std::uint32_t kFloorSingles = 0x5614A8;  // one cell
-inline constexpr std::uint32_t kFloorPairs = 0x561490;    // two cells along the row
-inline constexpr std::uint32_t kFloorSquares = 0x561174;  // two by two cells
-inline constexpr std::uint32_t kMaxNeighbours = 128;
 
 }  // namespace plankrun::runtime::levelgen::layout

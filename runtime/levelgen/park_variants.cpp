@@ -119,7 +119,7 @@ void LevelGen::load_models(std::uint32_t record, std::uint32_t name) {
   const std::uint32_t objects = views::word_at(memory, region + kRegionObjects);
   for (std::uint32_t k = 0; k < std::min(definitions, kTableLimit); ++k) {
     const std::uint32_t model = record + kInputModels + G::kInModelBytes * k;
-    const std::uint32_t object = objects + kPsxObjectRecordBytes * k + kObjectPosition;
+    const std::uint32_t object = objects + kObjectRecordBytes * k + kObjectPosition;
     for (std::uint32_t axis = 0; axis < 3; ++axis) {
       views::set_half_at(memory, model + G::kInPosition + 2 * axis, views::word_at(memory, object + 4 * axis) >> 12);
     }

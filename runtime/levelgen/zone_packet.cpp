@@ -130,7 +130,7 @@ std::uint32_t LevelGen::create_zone_packet(std::uint32_t record, std::uint32_t p
     const std::uint32_t models =
         image + kImageModels + kImageObjectBytes * views::word_at(memory, image + kImageObjectCount);
     for (std::uint32_t j = 0; j < world_objects; ++j) {
-      const std::uint32_t object = objects + kPsxObjectRecordBytes * j;
+      const std::uint32_t object = objects + kObjectRecordBytes * j;
       const std::uint32_t model = views::word_at(memory, models + 4 * j);
       const std::int32_t x_max = views::short_at(memory, model + G::kModelMaxX);
       const std::int32_t x_min = views::short_at(memory, model + G::kModelMinX);
