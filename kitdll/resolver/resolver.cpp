@@ -7,6 +7,7 @@
 #include "kitdll/options/option_call_hooks.h"
 #include "kitdll/resolver/call_watchers.h"
 #include "kitdll/resolver/caller_control_word.h"
+#include "kitdll/resolver/fitting_calls.h"
 #include "kitdll/resolver/live_address.h"
 #include "kitdll/resolver/music_level_scope.h"
 #include "kitdll/resolver/native_adaptation.h"
@@ -98,32 +99,28 @@ bool watched_call(std::uint32_t address) {
   return scenario_active() || options_watch_call(address) || watched(address);
 }
 
-// The native at the address when `count` words fit it without adaptation: a
-// plain native's stack words, or a method's object word and its stack words.
-const Native* fitting_native(std::uint32_t address, std::uint32_t count) {
-  if (count > kMaxCallWords + 1) return nullptr;
-  const Native* row = find_native(address);
-  if (row == nullptr || row->convention > 2 || row->stack_words > kMaxCallWords ||
-      count != native_word_count(row->convention, row->stack_words)) {
-    return nullptr;
-  }
-  return row;
-}
+// The calls that go straight to their natives: every native that takes its
+// words without adaptation, at an address without hooks of its own. Built
+// when the library loads; a call made before then takes the full path.
+FittingCalls g_fitting_calls;
+const bool g_fitting_calls_built = [] {
+  g_fitting_calls.build(kNatives, kNativeCount, &hooked_address, call_mapped<&scenario_live_address>);
+  return true;
+}();
 
 // The native's answer over words that fit it, straight from its entry thunk:
 // scratch words become their live addresses on the way, and the thunk takes
 // the caller's control word.
-[[gnu::always_inline]] inline std::uint32_t call_fitting(const Native& row, const std::uint32_t* words) {
-  const CallMapped call = call_mapped<&scenario_live_address>[row.convention == 2 ? 1 : 0][row.stack_words];
+[[gnu::always_inline]] inline std::uint32_t call_fitting(const FittingCall& call, const std::uint32_t* words) {
   hand_control_word_to_thunk();
-  return call(row.thunk.address(), words);
+  return call.call(call.thunk, words);
 }
 
-// The native of a call that nothing watches, to an address without hooks of
-// its own, when the words fit it; null otherwise.
-[[gnu::always_inline]] inline const Native* unwatched_fitting_native(std::uint32_t address, std::uint32_t count) {
-  if (!no_call_watchers() || hooked_address(address)) return nullptr;
-  return fitting_native(address, count);
+// The call to a native whose words fit it, when nothing watches calls; null
+// otherwise.
+[[gnu::always_inline]] inline const FittingCall* unwatched_fitting_call(std::uint32_t address, std::uint32_t count) {
+  if (!no_call_watchers()) return nullptr;
+  return g_fitting_calls.find(address, count);
 }
 
 }  // namespace
@@ -131,27 +128,27 @@ const Native* fitting_native(std::uint32_t address, std::uint32_t count) {
 std::uint32_t call_unwatched_or(std::uint32_t address, const std::uint32_t* words, std::uint32_t count,
                                 WordsCall otherwise) {
   if (words != nullptr || count == 0) {
-    if (const Native* row = unwatched_fitting_native(address, count)) return call_fitting(*row, words);
+    if (const FittingCall* call = unwatched_fitting_call(address, count)) return call_fitting(*call, words);
   }
   return otherwise(address, words, count);
 }
 
 std::uint32_t resolve_and_call_words(std::uint32_t address, const std::uint32_t* words, std::uint32_t count,
                                      const CallWhat& what) {
-  const Native* row = hooked_address(address) || watched_call(address) ? nullptr : fitting_native(address, count);
-  if (row == nullptr) {
+  const FittingCall* call = watched_call(address) ? nullptr : g_fitting_calls.find(address, count);
+  if (call == nullptr) {
     static const std::string no_text;
     return resolve_and_call(address, Words(words, words + count), no_text, what, false);
   }
-  return call_fitting(*row, words);
+  return call_fitting(*call, words);
 }
 
 std::uint32_t resolve_and_call(std::uint32_t address, Words words, const std::string& text, const CallWhat& what,
                                bool virtual_call) {
   if (!virtual_call) {
     const auto count = static_cast<std::uint32_t>(words.size());
-    if (const Native* row = count == words.size() ? unwatched_fitting_native(address, count) : nullptr) {
-      return call_fitting(*row, words.data());
+    if (const FittingCall* call = count == words.size() ? unwatched_fitting_call(address, count) : nullptr) {
+      return call_fitting(*call, words.data());
     }
   }
   if (address == kGameLevelLoop) {
