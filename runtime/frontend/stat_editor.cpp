@@ -8,6 +8,7 @@
 #include "runtime/frontend/create_screens.h"
 #include "runtime/frontend/preview_scene_words.h"
 #include "runtime/frontend/select_screen.h"
+#include "runtime/frontend/skater_screen_run.h"
 
 namespace plankrun::runtime::frontend {
 
@@ -25,10 +26,8 @@ constexpr std::uint32_t kBackground = 172, kNameFont = 176, kPromptFont = 508;
 constexpr std::uint32_t kAnimationSlot = 840, kModelSlot = 844, kPreviewSlot = 848, kView = 852, kLight = 872;
 constexpr std::uint32_t kStatPage = 924;
 
-constexpr std::uint32_t kResetSpool = 0x423BD0, kUpdateSky = 0x42FC70, kClearTriggers = 0x489670;
-constexpr std::uint32_t kStopFade = 0x4C8F30, kLeakCheck = 0x46F480, kSpriteDestroy = 0x4D78C0;
+constexpr std::uint32_t kSpriteDestroy = 0x4D78C0;
 constexpr std::uint32_t kStatPoll = 0x4B6180;
-constexpr std::uint32_t kSky = 0x56114C, kPad2 = 0x56B164;
 constexpr std::uint32_t kFontFiles[5] = {0x526ACC, 0x52544C, 0x52796C, 0x527960, 0x527950};
 constexpr std::uint32_t kNameFontName = 0x526ACC, kPromptFontName = 0x52544C;
 constexpr std::uint32_t kTitleName = 0x527850, kBackgroundName = 0x525464;
@@ -54,21 +53,15 @@ std::uint32_t CreateScreens::stat_screen_call(std::uint32_t, std::uint32_t resul
 }
 
 std::uint32_t CreateScreens::stat_run() {
-  auto& memory = screen.memory;
-  screen.engine(kResetSpool);
-  const std::uint32_t player = global_word(memory, createpage::kFrontPlayer);
-  if (player != 0) screen.services.assert_failed(kAssertNotFirstPlayer);
-  skaters->set_active_slot(player);
-  const std::uint32_t sky = global_word(memory, kSky);
-  set_global_word(memory, kSky, 0);
-  screen.engine(kUpdateSky);
-  for (const std::uint32_t name : kFontFiles) screen.font_load(name);
+  const std::uint32_t sky = skaterrun::open(screen, kFontFiles, [this] {
+    const std::uint32_t player = global_word(screen.memory, createpage::kFrontPlayer);
+    if (player != 0) screen.services.assert_failed(kAssertNotFirstPlayer);
+    skaters->set_active_slot(player);
+  });
 
   std::uint32_t object = screen.operator_new(kObjectSize);
   if (object != 0) object = stat_construct(object);
-  screen.engine(kClearTriggers, {createpage::kPad1});
-  screen.engine(kClearTriggers, {kPad2});
-  screen.engine(kStopFade);
+  skaterrun::settle(screen);
 
   // Without its object the screen has nothing to show or step: it leaves
   // at once, as backed out.
@@ -79,15 +72,7 @@ std::uint32_t CreateScreens::stat_run() {
                                [this, object]() { stat_draw(object, 0, 0); });
   }
 
-  set_global_word(memory, kSky, sky);
-  if (object != 0) {
-    stat_destroy(object);
-    screen.operator_delete(object);
-  }
-  for (const std::uint32_t name : kFontFiles) screen.font_unload(name);
-  screen.engine(kLeakCheck);
-  screen.engine(kResetSpool);
-  return answer == static_cast<int>(kBackedOut) ? 0xFFFFFFFFu : 0u;
+  return skaterrun::close(screen, sky, kFontFiles, object, [this](std::uint32_t o) { stat_destroy(o); }, answer);
 }
 
 std::uint32_t CreateScreens::stat_construct(std::uint32_t object) {

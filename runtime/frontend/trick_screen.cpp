@@ -6,6 +6,7 @@
 
 #include "runtime/bridge/retail_checks.h"
 #include "runtime/bridge/scalar_views.h"
+#include "runtime/frontend/skater_screen_run.h"
 #include "runtime/frontend/trick_screen_layout.h"
 #include "runtime/frontend/trick_screens.h"
 
@@ -21,8 +22,6 @@ using core::views::set_word_at;
 using core::views::word_at;
 using namespace trickscreen;
 
-constexpr std::uint32_t kResetSpool = 0x423BD0, kUpdateSky = 0x42FC70, kClearTriggers = 0x489670;
-constexpr std::uint32_t kStopFade = 0x4C8F30, kLeakCheck = 0x46F480;
 constexpr std::uint32_t kLightDefaults = 0x418200;
 constexpr std::uint32_t kClearRegion = 0x4B32F0, kSkaterDelete = 0x422EC0, kFreeCustom = 0x423B50;
 constexpr std::uint32_t kSpriteDestroy = 0x4D78C0;
@@ -50,12 +49,8 @@ std::uint32_t TrickScreens::screen_call(std::uint32_t, std::uint32_t result) {
 
 std::uint32_t TrickScreens::run() {
   auto& memory = screen.memory;
-  screen.engine(kResetSpool);
-  skaters->set_active_slot(global_word(memory, kCurrentPlayer));
-  const std::uint32_t sky = global_word(memory, kSkyColour);
-  set_global_word(memory, kSkyColour, 0);
-  screen.engine(kUpdateSky);
-  for (const std::uint32_t name : kFontFiles) screen.font_load(name);
+  const std::uint32_t sky = skaterrun::open(
+      screen, kFontFiles, [this, &memory] { skaters->set_active_slot(global_word(memory, kCurrentPlayer)); });
 
   std::uint32_t record = screen.operator_new(kScreenSize);
   if (record == 0) {
@@ -65,9 +60,7 @@ std::uint32_t TrickScreens::run() {
     throw RetailFailure("operator new gave no block for the trick screen in TrickMenu_Run");
   }
   record = screen.routed != 0 ? screen.engine_value(0x4BF870, {record}) : screen_construct(record);
-  screen.engine(kClearTriggers, {kPad1});
-  screen.engine(kClearTriggers, {kPad2});
-  screen.engine(kStopFade);
+  skaterrun::settle(screen);
 
   const int answer = screen.frame_loop(
       [this, record]() {
@@ -89,15 +82,7 @@ std::uint32_t TrickScreens::run() {
         }
       });
 
-  set_global_word(memory, kSkyColour, sky);
-  if (record != 0) {
-    screen_destroy(record);
-    screen.operator_delete(record);
-  }
-  for (const std::uint32_t name : kFontFiles) screen.font_unload(name);
-  screen.engine(kLeakCheck);
-  screen.engine(kResetSpool);
-  return answer == static_cast<int>(kBackedOut) ? 0xFFFFFFFFu : 0u;
+  return skaterrun::close(screen, sky, kFontFiles, record, [this](std::uint32_t r) { screen_destroy(r); }, answer);
 }
 
 std::uint32_t TrickScreens::screen_construct(std::uint32_t record) {
