@@ -37,7 +37,6 @@ constexpr std::uint32_t kTextSize = 48, kSpriteSize = 44;
 constexpr std::uint32_t kOrderingTable = 136;
 constexpr std::uint32_t kCustomFlag = 2;
 constexpr std::int32_t kProjection = 1706;
-constexpr std::uint32_t kBackedOut = 2;
 
 }  // namespace
 
