@@ -82,6 +82,9 @@ TEST(ProfilerSample, ADeepStackIsCutToItsInnermostTwentyFourAddresses) {
 }
 
 // Keeps the calling thread busy for `ms` milliseconds.
+// Spins for `ms` milliseconds. The tests that count samples spin some twenty
+// times as long as their least count needs, so that a sampler thread starved
+// on a loaded machine still takes enough.
 void busy(int ms) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
   volatile unsigned spin = 0;
@@ -108,11 +111,11 @@ TEST_F(Profiler, EachSceneWithSamplesIsOneBlockUnderOneHeader) {
   ::testing::internal::CaptureStdout();
   ASSERT_TRUE(sampler_start(true));
   EXPECT_FALSE(sampler_start(true)) << "one sampler a process";
-  busy(60);
-  sampler_scene_end("1 menu", 2, false, 0.06);
-  busy(60);
+  busy(120);
+  sampler_scene_end("1 menu", 2, false, 0.12);
+  busy(120);
   sampler_stop(1000);  // the first scene is written on the way out
-  sampler_scene_end("2 level 3 career", 3, true, 0.06);
+  sampler_scene_end("2 level 3 career", 3, true, 0.12);
   const std::string out = ::testing::internal::GetCapturedStdout();
 
   const std::string text = read_file(dir / "profile.txt");
@@ -162,9 +165,9 @@ TEST_F(Profiler, TheRawProfileKeepsEverySampleWithItsFrameMarkers) {
   profile_raw(file);
   ASSERT_TRUE(sampler_started());
   EXPECT_FALSE(sampler_light());
-  busy(20);
+  busy(60);
   profile_present();
-  busy(20);
+  busy(60);
   profile_present();
   ::testing::internal::CaptureStdout();
   raw_write();
