@@ -100,7 +100,8 @@ bool build_program() {
 void lamp_search(const Texture& texture, std::uint32_t primitive, const PnHalVertex* vertices, std::uint32_t count) {
   Renderer& r = renderer();
   Atmosphere& a = r.atmosphere;
-  std::vector<atmos::Vec3> samples;
+  std::vector<atmos::Vec3>& samples = a.samples;
+  samples.clear();
   atmos::lamp_samples(a.record, primitive, vertices, count, samples);
   for (const atmos::Vec3& at : samples) {
     if (!atmos::add_lamp(a.lamps, at, texture.lamp_colour)) continue;

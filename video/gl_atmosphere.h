@@ -56,6 +56,7 @@ struct Atmosphere {
 
   std::int32_t lamp_level = INT32_MIN;
   std::vector<atmos::Lamp> lamps;
+  std::vector<atmos::Vec3> samples;  // a lamp draw's points, kept so that lamp draws allocate nothing
   int shown = 0;
   std::array<float, 4 * atmos::kShown> shown_pos{};
   std::array<float, 4 * atmos::kShown> shown_col{};
