@@ -315,11 +315,10 @@ void draw_impl(const PnHalDrawState* state, std::uint32_t primitive, const PnHal
   run.batch_key = state->batch_key;
   texture_state(*state, vertices, count, run);
   atmosphere_draw(*state, drawn_primitive, drawn, drawn_count, run);
-  const bool sky_band = run.atmosphere && sky_band_draw(state->flags);
   r.stats.draws++;
   r.stats.vertices += count;
 
-  const bool mergeable = r.batching && !sky_band && (primitive == PN_PRIM_TRIANGLES || primitive == PN_PRIM_FAN);
+  const bool mergeable = r.batching && (primitive == PN_PRIM_TRIANGLES || primitive == PN_PRIM_FAN);
   const PnHalVertex* queued = vertices;
   std::uint32_t queued_count = count;
   if (mergeable) {
@@ -346,7 +345,7 @@ void draw_impl(const PnHalDrawState* state, std::uint32_t primitive, const PnHal
   } else {
     r.runs.push_back(run);
   }
-  if (!r.batching || sky_band) flush_draws();
+  if (!r.batching) flush_draws();
 }
 
 void flush_draws() {
