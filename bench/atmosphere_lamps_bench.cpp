@@ -1,6 +1,7 @@
-// The atmosphere's per-draw work: the lamp search of a lamp quad against a
-// nearly full lamp table, the lamp test of a full upload, and the sky-band
-// harvest of a sky draw, each beside the plain loop of the same size.
+// The atmosphere's per-draw and per-frame work: the lamp search of a lamp
+// quad against a nearly full lamp table, the lamp test of a full upload, the
+// choice of the lamps shown at each record, and the sky-band harvest of a
+// sky draw, each beside the plain loop of the same size.
 
 #include <benchmark/benchmark.h>
 
@@ -115,11 +116,35 @@ void sky_harvest(benchmark::State& state) {
   }
 }
 
+// Once a frame: the eight lamps nearest the camera out of a full table.
+void shown_baseline(benchmark::State& state) {
+  std::vector<atmos::Lamp> lamps = table();
+  lamps.resize(atmos::kMaxLamps, lamps.back());
+  for (auto _ : state) {
+    float nearest = 1e30f;
+    for (const atmos::Lamp& l : lamps) nearest = std::min(nearest, l.at.x * l.at.x + l.at.y * l.at.y + l.at.z * l.at.z);
+    benchmark::DoNotOptimize(nearest);
+  }
+}
+
+void shown_nearest(benchmark::State& state) {
+  PnHalAtmosphere a = view();
+  a.view_pos[0] = 350000.0f;  // in the middle of the row, so that nearer lamps keep coming
+  std::vector<atmos::Lamp> lamps = table();
+  for (std::size_t i = lamps.size(); i < atmos::kMaxLamps; ++i) {
+    lamps.push_back({{-1000.0f * static_cast<float>(i), 0, 0}, {1, 1, 1}});
+  }
+  std::array<float, 4 * atmos::kShown> at{}, colour{};
+  for (auto _ : state) benchmark::DoNotOptimize(atmos::choose_shown(lamps, a, at, colour));
+}
+
 BENCHMARK(lamps_baseline)->Name("lamps/baseline: 16 scans of 700 lamps");
 BENCHMARK(lamps_search)->Name("lamps/search of a 4 x 4 quad against 700 lamps");
 BENCHMARK(upload_baseline)->Name("upload/baseline: one pass over 128 x 128 texels");
 BENCHMARK(upload_lamp_test)->Name("upload/lamp test of a 128 x 128 upload");
 BENCHMARK(upload_lamp_colour)->Name("upload/lamp colour of a 128 x 128 lamp upload");
+BENCHMARK(shown_baseline)->Name("shown/baseline: one scan of 768 lamps");
+BENCHMARK(shown_nearest)->Name("shown/the eight lamps nearest the camera of 768");
 BENCHMARK(sky_baseline)->Name("sky/baseline: 740 angles");
 BENCHMARK(sky_harvest)->Name("sky/harvest of a 640 x 100 sky quad");
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace plankrun::video::atmos {
 
@@ -76,14 +77,22 @@ bool add_lamp(std::vector<Lamp>& lamps, const Vec3& at, const std::array<float, 
 
 int choose_shown(const std::vector<Lamp>& lamps, const PnHalAtmosphere& view, std::array<float, 4 * kShown>& positions,
                  std::array<float, 4 * kShown>& colours) {
-  std::vector<std::pair<float, std::size_t>> by_distance;
-  by_distance.reserve(lamps.size());
-  for (std::size_t i = 0; i < lamps.size(); ++i) by_distance.emplace_back(squared(lamps[i].at - view_position(view)), i);
-  const std::size_t shown = std::min<std::size_t>(kShown, by_distance.size());
-  std::partial_sort(by_distance.begin(), by_distance.begin() + static_cast<std::ptrdiff_t>(shown), by_distance.end());
+  // One pass keeps the nearest eight in order (of equal distances the first
+  // in the table), without sorting or allocating: this runs every frame.
+  constexpr std::size_t kKept = kShown;
+  std::array<std::pair<float, std::size_t>, kKept> nearest{};
+  std::size_t shown = 0;
+  const Vec3 eye = view_position(view);
+  for (std::size_t i = 0; i < lamps.size(); ++i) {
+    const float distance = squared(lamps[i].at - eye);
+    if (shown == kKept && !(distance < nearest[kKept - 1].first)) continue;
+    std::size_t at = shown < kKept ? shown++ : kKept - 1;
+    for (; at > 0 && distance < nearest[at - 1].first; --at) nearest[at] = nearest[at - 1];
+    nearest[at] = {distance, i};
+  }
   const float gain = view.lit[3] * 0.4f;
   for (std::size_t k = 0; k < shown; ++k) {
-    const Lamp& lamp = lamps[by_distance[k].second];
+    const Lamp& lamp = lamps[nearest[k].second];
     positions[4 * k + 0] = lamp.at.x;
     positions[4 * k + 1] = lamp.at.y;
     positions[4 * k + 2] = lamp.at.z;

@@ -7,8 +7,9 @@
 
 namespace plankrun::video {
 
-// At most 1,048,575 bytes of the list are read (in pieces of 4096); empty
-// when the name is empty, 1024 characters or longer, or the file cannot be read.
+// The list is read in pieces of 4096 bytes until its end or until more than
+// 1,048,575 bytes are in; empty when the name is empty, 1024 characters or
+// longer, or the file cannot be read.
 std::string read_lamp_texture_list(const std::string& path);
 
 // Installs the sinks through the game library's exports (each only when it

@@ -100,7 +100,8 @@ bool build_program() {
 void lamp_search(const Texture& texture, std::uint32_t primitive, const PnHalVertex* vertices, std::uint32_t count) {
   Renderer& r = renderer();
   Atmosphere& a = r.atmosphere;
-  std::vector<atmos::Vec3> samples;
+  std::vector<atmos::Vec3>& samples = a.samples;
+  samples.clear();
   atmos::lamp_samples(a.record, primitive, vertices, count, samples);
   for (const atmos::Vec3& at : samples) {
     if (!atmos::add_lamp(a.lamps, at, texture.lamp_colour)) continue;
@@ -145,20 +146,27 @@ void send_view(Atmosphere& a) {
 
 }  // namespace
 
-void empty_sky_band(Atmosphere& a) {
-  for (int i = 0; i < atmos::kSectors; ++i) {
-    a.sky_band[static_cast<std::size_t>(2 * i)] = 10.0f;
-    a.sky_band[static_cast<std::size_t>(2 * i + 1)] = -10.0f;
-  }
-}
-
 bool atmosphere_run(std::uint32_t flags) {
   const Atmosphere& a = renderer().atmosphere;
   return (flags & PN_DRAW_ATMOSPHERE) != 0 && a.valid && a.program != 0;
 }
 
+namespace {
+
+// A sky draw while the band is on: its edges widen the band. Such draws
+// queue and merge like any other, since the band only widens within a level
+// and every sky run of a flush is sent the band as it is then.
 bool sky_band_draw(std::uint32_t flags) {
   return atmosphere_run(flags) && layer_of(flags) == 1 && renderer().atmosphere.record.sky_h[3] > 0.5f;
+}
+
+}  // namespace
+
+void empty_sky_band(Atmosphere& a) {
+  for (int i = 0; i < atmos::kSectors; ++i) {
+    a.sky_band[static_cast<std::size_t>(2 * i)] = 10.0f;
+    a.sky_band[static_cast<std::size_t>(2 * i + 1)] = -10.0f;
+  }
 }
 
 void atmosphere_draw(const PnHalDrawState& state, std::uint32_t primitive, const PnHalVertex* vertices,

@@ -56,6 +56,7 @@ struct Atmosphere {
 
   std::int32_t lamp_level = INT32_MIN;
   std::vector<atmos::Lamp> lamps;
+  std::vector<atmos::Vec3> samples;  // a lamp draw's points, kept so that lamp draws allocate nothing
   int shown = 0;
   std::array<float, 4 * atmos::kShown> shown_pos{};
   std::array<float, 4 * atmos::kShown> shown_col{};
@@ -78,8 +79,6 @@ void atmosphere_draw(const PnHalDrawState& state, std::uint32_t primitive, const
                      std::uint32_t count, DrawRun& run);
 // True when a run of this state goes through the atmosphere program.
 bool atmosphere_run(std::uint32_t flags);
-// True when such a run is a sky-band draw (never merged, flushed at once).
-bool sky_band_draw(std::uint32_t flags);
 // Uses the atmosphere program for a run and sends its uniforms.
 void apply_atmosphere_run(const DrawRun& run);
 // Forgets the per-run uniforms sent (at the start of a flush).

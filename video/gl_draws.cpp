@@ -83,8 +83,11 @@ void texture_state(const PnHalDrawState& state, const PnHalVertex* vertices, std
   refresh_palette(*texture);
   run.textured = true;
   const PnHalGlOptions& o = r.options;
-  if (texture->shows_pack || (o.pack_log != 0 && texture->keyed)) {
-    const bool two_d = all_2d(vertices, count);
+  const bool pack_counts = texture->shows_pack || (o.pack_log != 0 && texture->keyed);
+  const bool options_look = o.anisotropy != 0 || o.alpha_to_coverage != 0 || o.sharp_hud != 0;
+  // The vertices are scanned once, and only when something asks whether the draw is flat.
+  const bool two_d = (pack_counts || options_look) && all_2d(vertices, count);
+  if (pack_counts) {
     if (texture->shows_pack && two_d) r.stats.pack_2d_draws++;
     if (o.pack_log != 0 && texture->keyed) pack_note_use(*texture, two_d);
   }
@@ -96,8 +99,8 @@ void texture_state(const PnHalDrawState& state, const PnHalVertex* vertices, std
     run.filter = (state.flags & PN_DRAW_LINEAR) != 0 ? GL_LINEAR : GL_NEAREST;
   }
   run.wrap = (state.flags & PN_DRAW_WRAP) != 0 ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-  if (o.anisotropy != 0 || o.alpha_to_coverage != 0 || o.sharp_hud != 0) {
-    const bool three_d = !all_2d(vertices, count);
+  if (options_look) {
+    const bool three_d = !two_d;
     if (o.anisotropy != 0) {
       ensure_samplers();
       if (three_d && run.filter == GL_LINEAR && texture->mips_stale) {
@@ -312,11 +315,10 @@ void draw_impl(const PnHalDrawState* state, std::uint32_t primitive, const PnHal
   run.batch_key = state->batch_key;
   texture_state(*state, vertices, count, run);
   atmosphere_draw(*state, drawn_primitive, drawn, drawn_count, run);
-  const bool sky_band = run.atmosphere && sky_band_draw(state->flags);
   r.stats.draws++;
   r.stats.vertices += count;
 
-  const bool mergeable = r.batching && !sky_band && (primitive == PN_PRIM_TRIANGLES || primitive == PN_PRIM_FAN);
+  const bool mergeable = r.batching && (primitive == PN_PRIM_TRIANGLES || primitive == PN_PRIM_FAN);
   const PnHalVertex* queued = vertices;
   std::uint32_t queued_count = count;
   if (mergeable) {
@@ -343,7 +345,7 @@ void draw_impl(const PnHalDrawState* state, std::uint32_t primitive, const PnHal
   } else {
     r.runs.push_back(run);
   }
-  if (!r.batching || sky_band) flush_draws();
+  if (!r.batching) flush_draws();
 }
 
 void flush_draws() {

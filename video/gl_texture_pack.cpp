@@ -124,17 +124,22 @@ bool pack_apply(Texture& texture, sdl::Surface* surface, std::uint8_t cutout) {
   return true;
 }
 
+// The job in `state` queued first (sequences compared by signed difference), or null.
+PackJob* oldest_job(std::array<PackJob, kPackJobs>& jobs, std::uint32_t state) {
+  PackJob* oldest = nullptr;
+  for (PackJob& job : jobs) {
+    if (job.state == state && (oldest == nullptr || static_cast<std::int32_t>(job.sequence - oldest->sequence) < 0)) {
+      oldest = &job;
+    }
+  }
+  return oldest;
+}
+
 void pack_worker_main(PackWorker* w) {
   w->work.acquire();
   std::unique_lock<std::mutex> held(w->lock);
   while (!w->stop) {
-    PackJob* oldest = nullptr;
-    for (PackJob& job : w->jobs) {
-      if (job.state == PackJob::kQueued &&
-          (oldest == nullptr || static_cast<std::int32_t>(job.sequence - oldest->sequence) < 0)) {
-        oldest = &job;
-      }
-    }
+    PackJob* oldest = oldest_job(w->jobs, PackJob::kQueued);
     if (oldest == nullptr) break;
     oldest->state = PackJob::kLoading;
     const std::string path = oldest->path;
@@ -196,7 +201,7 @@ bool pack_queue(std::uint32_t id, const Texture& texture, std::uint8_t cutout, c
 
 }  // namespace
 
-PackWorker::~PackWorker() {
+void PackWorker::stop_and_join() {
   if (!thread.joinable()) return;
   {
     std::lock_guard<std::mutex> held(lock);
@@ -205,6 +210,8 @@ PackWorker::~PackWorker() {
   work.release();
   thread.join();
 }
+
+PackWorker::~PackWorker() { stop_and_join(); }
 
 void pack_forget_picture(Texture& texture) {
   if (!texture.shows_pack) return;
@@ -270,13 +277,7 @@ void pack_apply_finished() {
     PackJob taken;
     {
       std::lock_guard<std::mutex> held(w.lock);
-      PackJob* oldest = nullptr;
-      for (PackJob& job : w.jobs) {
-        if (job.state == PackJob::kDone &&
-            (oldest == nullptr || static_cast<std::int32_t>(job.sequence - oldest->sequence) < 0)) {
-          oldest = &job;
-        }
-      }
+      PackJob* oldest = oldest_job(w.jobs, PackJob::kDone);
       if (oldest == nullptr) break;
       taken = *oldest;
       *oldest = PackJob{};
@@ -296,12 +297,7 @@ void pack_worker_stop() {
   PackState& p = renderer().pack;
   if (!p.worker) return;
   PackWorker& w = *p.worker;
-  {
-    std::lock_guard<std::mutex> held(w.lock);
-    w.stop = true;
-  }
-  w.work.release();
-  w.thread.join();
+  w.stop_and_join();
   for (PackJob& job : w.jobs) {
     if (job.surface != nullptr) pn_sdl_api.SDL_DestroySurface(job.surface);
   }
@@ -312,9 +308,8 @@ void pack_note_use(Texture& texture, bool two_d) {
   const std::uint8_t kind = two_d ? 1 : 2;
   if ((texture.pack_log_kinds & kind) != 0) return;
   texture.pack_log_kinds |= kind;
-  std::printf("video: pack use: %08x%08x %dx%d %s %s\n", static_cast<unsigned>(texture.key >> 32),
-              static_cast<unsigned>(texture.key & 0xFFFFFFFFu), texture.width, texture.height,
-              texture.shows_pack ? "replaced" : "missed", two_d ? "2d" : "world");
+  std::printf("video: pack use: %s %dx%d %s %s\n", hal::texture_key_text(texture.key).c_str(), texture.width,
+              texture.height, texture.shows_pack ? "replaced" : "missed", two_d ? "2d" : "world");
   std::fflush(stdout);
 }
 

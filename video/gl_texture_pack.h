@@ -46,6 +46,8 @@ struct PackWorker {
   // A worker still running when the process ends (no shutdown came) is
   // stopped and joined; its pictures are left to the process's end.
   ~PackWorker();
+  // Sets the stop flag, wakes the thread and waits for it to end (once).
+  void stop_and_join();
 
   std::mutex lock;
   std::counting_semaphore<kPackJobs + 1> work{0};

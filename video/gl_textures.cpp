@@ -133,9 +133,10 @@ void build_mips(Texture& texture) {
   const std::uint64_t start = now_us();
   const std::vector<std::uint32_t> texels = read_level0(texture, texture.stored_width, texture.stored_height);
   bool kept_coverage = false;
-  // A pack picture keeps coverage only when the game's own upload was a cut-out.
-  const bool candidate = !texture.shows_pack || texture.cutout == 1;
-  if (!texels.empty() && candidate) {
+  // The game's own texels are a candidate when every alpha is 0 or 255; a
+  // pack picture (whose edges may be smooth) when the game's upload it
+  // replaces was a cut-out.
+  if (!texels.empty() && (!texture.shows_pack || texture.cutout == 1)) {
     std::size_t opaque = 0;
     bool binary = true;
     for (std::uint32_t t : texels) {
@@ -143,7 +144,8 @@ void build_mips(Texture& texture) {
       opaque += alpha >= 128;
       binary = binary && (alpha == 0 || alpha == 255);
     }
-    if (binary && texels.size() >= 2 && opaque != 0 && opaque != texels.size()) {
+    const bool candidate = texture.shows_pack || binary;
+    if (candidate && texels.size() >= 2 && opaque != 0 && opaque != texels.size()) {
       const std::vector<glgeo::MipLevel> levels =
           glgeo::coverage_mips(texels.data(), texture.stored_width, texture.stored_height, opaque);
       g.glBindTexture(GL_TEXTURE_2D, texture.name);

@@ -1,9 +1,12 @@
 #include "video/lit_texture_list.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <optional>
 
 #include "shared/hal/pn_hal.h"
+#include "shared/hal/texture_key_text.h"
 
 namespace plankrun::video::lamps {
 
@@ -17,13 +20,6 @@ constexpr std::array<std::uint64_t, 26> kBuiltIn = {
     0xbf2ba13f00e33771ull, 0xc96fe940fc4117d7ull, 0xd38cd8e14d9d9b6bull, 0xd684c99241fe8855ull,
     0xdb1255c82933c3f4ull, 0xe2f67677b0ade7a3ull, 0xec0cb7429dd7c72cull, 0xf115c6517dd00a02ull,
     0xfbfef832ceffa5a8ull, 0xfe9e7640ccd32ccfull};
-
-int hex_digit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 bool is_space(char c) { return c == '\t' || c == '\n' || c == '\r' || c == ' '; }
 
@@ -55,15 +51,9 @@ std::vector<Override> parse_list(std::string_view text) {
     if (at >= text.size()) break;
     const char sign = text[at];
     if ((sign == '+' || sign == '-') && at + 17 <= text.size()) {
-      std::uint64_t key = 0;
-      bool digits = true;
-      for (std::size_t i = at + 1; i < at + 17 && digits; ++i) {
-        const int d = hex_digit(text[i]);
-        digits = d >= 0;
-        key = key << 4 | static_cast<std::uint64_t>(d < 0 ? 0 : d);
-      }
-      const bool exact = at + 17 == text.size() || hex_digit(text[at + 17]) < 0;
-      if (digits && exact && pairs.size() < kMaxOverrides) pairs.push_back({key, sign == '+'});
+      const std::optional<std::uint64_t> key = hal::texture_key_of_text(text.substr(at + 1, 16));
+      const bool exact = at + 17 == text.size() || std::isxdigit(static_cast<unsigned char>(text[at + 17])) == 0;
+      if (key && exact && pairs.size() < kMaxOverrides) pairs.push_back({*key, sign == '+'});
     }
     const std::size_t end = text.find('\n', at);
     if (end == std::string_view::npos) break;

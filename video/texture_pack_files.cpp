@@ -40,9 +40,7 @@ std::optional<std::uint64_t> key_of_name(std::string_view name) {
   if (name.size() != 20 || name.substr(16) != ".png" || !hal::is_texture_key_text(name.substr(0, 16))) {
     return std::nullopt;
   }
-  std::uint64_t key = 0;
-  for (char c : name.substr(0, 16)) key = key << 4 | static_cast<std::uint64_t>(c <= '9' ? c - '0' : c - 'a' + 10);
-  return key;
+  return hal::texture_key_of_text(name.substr(0, 16));
 }
 
 void keep_first_of_each_key(std::vector<PackKey>& keys) {

@@ -5,6 +5,7 @@
 // index and the class table start their rows with it.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,28 @@ inline bool is_texture_key_text(std::string_view text) {
   for (char c : text)
     if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
   return true;
+}
+
+// The key that 16 hexadecimal digits of either case stand for (the
+// lamp-texture list takes both cases; a picture name must pass
+// is_texture_key_text first); nothing for any other text.
+inline std::optional<std::uint64_t> texture_key_of_text(std::string_view text) {
+  if (text.size() != 16) return std::nullopt;
+  std::uint64_t key = 0;
+  for (char c : text) {
+    std::uint64_t digit = 0;
+    if (c >= '0' && c <= '9') {
+      digit = static_cast<std::uint64_t>(c - '0');
+    } else if (c >= 'a' && c <= 'f') {
+      digit = static_cast<std::uint64_t>(c - 'a' + 10);
+    } else if (c >= 'A' && c <= 'F') {
+      digit = static_cast<std::uint64_t>(c - 'A' + 10);
+    } else {
+      return std::nullopt;
+    }
+    key = key << 4 | digit;
+  }
+  return key;
 }
 
 }  // namespace plankrun::hal

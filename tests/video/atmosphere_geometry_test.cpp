@@ -91,6 +91,15 @@ TEST(AtmosphereGeometry, TheEightNearestLampsAreShownWithScaledColours) {
   EXPECT_FLOAT_EQ(colour[2], 0.27f * 0.7f * 0.2f);
   lamps.resize(3);
   EXPECT_EQ(choose_shown(lamps, view, at, colour), 3);
+
+  // A table in no order: the nearest come first, of two at one distance the first in the table.
+  const float xs[] = {900, -300, 4000, 100, -100, 2500, 700, -2000, 50, 3000, -600, 1200};
+  lamps.clear();
+  for (std::size_t i = 0; i < std::size(xs); ++i) lamps.push_back({{xs[i], 0, 0}, {static_cast<float>(i) / 16, 0, 0}});
+  ASSERT_EQ(choose_shown(lamps, view, at, colour), 8);
+  const float nearest[] = {50, 100, -100, -300, -600, 700, 900, 1200};
+  for (int k = 0; k < 8; ++k) EXPECT_FLOAT_EQ(at[4 * k], nearest[k]) << k;
+  EXPECT_FLOAT_EQ(colour[4], (3.0f / 16 * 0.7f + 0.27f) * 0.2f) << "100 (lamp 3) before -100 (lamp 4)";
 }
 
 TEST(AtmosphereGeometry, TheSkyBandTakesTheElevationsOfASkyDrawsEdges) {

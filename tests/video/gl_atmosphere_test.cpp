@@ -143,6 +143,19 @@ TEST_F(GlAtmosphere, TheSkyBandShowsTheSkyOutsideTheGamesSkyUntilTheLevelChanges
   EXPECT_EQ(pixel(320, 50), kGreen) << "inside the band the game's sky stays";
   EXPECT_GE(stats().atmosphere_sky_calls, 2u);
 
+  // Sky draws queue and merge like world draws: no flush of their own.
+  const auto draw_calls_of_two = [](std::uint32_t flags) {
+    pixel(0, 0);
+    const std::uint32_t before = stats().gl_draw_calls;
+    draw_quad(state(0, flags), 0, 0, 320, 100, kGreen);
+    draw_quad(state(0, flags), 320, 0, 320, 100, kGreen);
+    pixel(0, 0);
+    return stats().gl_draw_calls - before;
+  };
+  EXPECT_EQ(draw_calls_of_two(kSky), draw_calls_of_two(kWorld));
+  EXPECT_EQ(pixel(320, 50), kGreen);
+  EXPECT_EQ(probe(), kBlue);
+
   PnHalAtmosphere other = a;
   other.level = 2;
   pn_hal_sdl_video_gl_atmosphere(&other);

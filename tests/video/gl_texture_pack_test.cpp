@@ -62,11 +62,12 @@ class GlTexturePack : public GlWindow {
     fs::remove_all(root);
   }
   fs::path folder(int i) const { return root / ("f" + std::to_string(i)); }
-  void start_with_folders(int count, int pack_log = 0) {
+  void start_with_folders(int count, int pack_log = 0, int anisotropy = 0) {
     for (int i = 0; i < count; ++i) text += (i > 0 ? "|" : "") + folder(i).string();
     PnHalGlOptions options{};
     options.pack_folders = text.c_str();
     options.pack_log = pack_log;
+    options.anisotropy = anisotropy;
     start(options);
   }
   // A texture of the game's upload; its id.
@@ -166,6 +167,38 @@ TEST_F(GlTexturePack, AReplacedTextureShowsItsPictureUntilAPartialUpdate) {
   ::testing::internal::CaptureStdout();
   EXPECT_NE(shown_colour(id), kRed) << "the picture is gone";
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "") << "no longer keyed";
+}
+
+TEST_F(GlTexturePack, APictureWithSmoothEdgesKeepsItsCoverageWhenTheGameTextureWasACutOut) {
+  // The game's 64 x 32 textures: a cut-out (left half clear, right half opaque) and an opaque one.
+  GameTexture cutout(0xFFFFFFFFu);
+  for (std::size_t i = 0; i < cutout.texels.size(); ++i) {
+    if (i % 64 < 32) cutout.texels[i] = 0x00FFFFFFu;
+  }
+  cutout.key = pn_hal_texture_key(64, 32, PN_TEXTURE_BGRA8888, cutout.texels.data(), cutout.texels.size() * 4);
+  const GameTexture opaque(0xFF808080u);
+  // Their pictures: 128 x 64, clear on the left, opaque on the right, with an alpha ramp between.
+  bowlside2::png::Image picture(128, 64);
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 128; ++x) {
+      std::uint8_t* p = &picture.pixels[static_cast<std::size_t>(y * 128 + x) * 4];
+      p[0] = p[1] = p[2] = 255;
+      p[3] = static_cast<std::uint8_t>(x < 60 ? 0 : x >= 68 ? 255 : (x - 59) * 28);
+    }
+  }
+  std::string error;
+  ASSERT_TRUE(bowlside2::png::write(folder(0) / name_of(cutout.key), picture, true, error)) << error;
+  ASSERT_TRUE(bowlside2::png::write(folder(0) / name_of(opaque.key), picture, true, error)) << error;
+  start_with_folders(1, 0, 4);
+
+  upload(cutout);
+  ASSERT_EQ(stats().pack_applied, 1u);
+  EXPECT_EQ(stats().mip_chains, 1u) << "anisotropy builds the picture's chain at once";
+  EXPECT_EQ(stats().cutout_mip_chains, 1u) << "the game's upload was a cut-out";
+  upload(opaque);
+  ASSERT_EQ(stats().pack_applied, 2u);
+  EXPECT_EQ(stats().mip_chains, 2u);
+  EXPECT_EQ(stats().cutout_mip_chains, 1u) << "the same picture over an opaque upload keeps no coverage";
 }
 
 TEST_F(GlTexturePack, OncePlaySettlesTheWorkerLoadsPicturesAndLateOnesAreDropped) {
