@@ -72,6 +72,16 @@ TEST_F(VideoMenu, StartUpFillsTheOptionTableAndTheThirdChoiceList) {
   for (std::uint32_t w = 0; w < 12; ++w) table.push_back(u32(0x56E7C0 + 4 * w));
   EXPECT_EQ(table, (Words{1, 0x20320020, 0x548564, 0, 0x20320030, 0x56E788, 0, 0x20320040, 0x548570, 0, 0x20320050,
                           0x56E7AC}));
+
+  // The other entry of each pair does the same.
+  for (std::uint32_t w = 0; w < 17; ++w) put_u32(0x56E7AC + 4 * w, 7);
+  call(0x4CDF70);
+  call(0x4CDFA0);
+  EXPECT_EQ((Words{u32(0x56E7AC), u32(0x56E7B0), u32(0x56E7B4)}), (Words{0x20320000, 0x20320010, 0}));
+  Words again;
+  for (std::uint32_t w = 0; w < 12; ++w) again.push_back(u32(0x56E7C0 + 4 * w));
+  table[0] = 7;  // option 0's index stays as found
+  EXPECT_EQ(again, table);
 }
 
 TEST_F(VideoMenu, ConstructionBuildsItsPartsAndTheDestroyReleasesThemAll) {
