@@ -19,7 +19,6 @@ using core::views::global_byte;
 using core::views::global_word;
 using core::views::int_at;
 using core::views::set_global_byte;
-using core::views::set_global_word;
 using core::views::set_word_at;
 using core::views::word_at;
 using namespace credits_layout;
@@ -43,14 +42,12 @@ constexpr std::uint32_t kFastHeld = 0x56B0A8;  // button 11 of the first pad
 constexpr std::uint32_t kScriptedTriggers[] = {0x56B029, 0x56B0D9, 0x56AFF9, 0x56B195, 0x56B245, 0x56B165};
 
 constexpr std::uint32_t kMusicFlag = 0x560FA5, kFontGuard = 0x560FA4;
-constexpr std::uint32_t kDisplayBuffer = 0x560FD4, kOrderingTable = 136;
 
 // Retail routines.
 constexpr std::uint32_t kFreeUnusedMaterials = 0x4B2390, kClearSourceLookup = 0x48A420, kOptionsNothingH = 0x489490;
 constexpr std::uint32_t kOpenLoad = 0x448DD0, kSpriteCreate = 0x4D74A0, kSpriteDestroy = 0x4D78C0;
 constexpr std::uint32_t kUpdateFrameClock = 0x4F5FF0, kFrameRateUpdate = 0x4DAE00, kUpdateActions = 0x489A10;
 constexpr std::uint32_t kUpdateMenuSound = 0x418150, kFlipClear = 0x4304B0, kPolyBufferEnd = 0x466BE0;
-constexpr std::uint32_t kBuildSpriteQuad = 0x4D7990, kGameFrameTick = 0x4F7CE0;
 constexpr std::uint32_t kRedbookUpdate = 0x4ABE50, kRedbookStop = 0x4ABC80, kMessageScreen = 0x46A600;
 
 // The static fonts: the object, its guard bit and its exit routine.
@@ -61,7 +58,7 @@ constexpr StaticFont kStaticFonts[] = {{kFontA, 0x01, 0x426DF0}, {kFontB, 0x02, 
 
 }  // namespace
 
-void Credits::frame_tick() { set_global_word(screen.memory, kTickCounter, screen.engine_value(kGameFrameTick)); }
+void Credits::frame_tick() { screen.game_frame_tick(); }
 
 void Credits::poll_input() {
   screen.engine(kUpdateFrameClock);
@@ -139,8 +136,7 @@ void Credits::run(std::uint32_t kind_word) {
     for (const std::uint32_t trigger : kLeaveTriggers) leave = leave || global_byte(memory, trigger) != 0;
     if (leave || !advance_timeline(context)) break;
     update_records(context);
-    screen.engine(kBuildSpriteQuad,
-                  {background, word_at(memory, global_word(memory, kDisplayBuffer) + kOrderingTable), 0, 0});
+    screen.draw_background(background);
     screen.frame_end();
   }
 

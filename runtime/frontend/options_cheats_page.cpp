@@ -102,12 +102,7 @@ std::uint32_t OptionsScreen::cheats_construct(std::uint32_t page, std::uint32_t 
   set_word_at(memory, page + kList, list);
   const std::uint32_t normal = make_style(font, 1, 2048);
   set_word_at(memory, page + kNormalStyle, normal);
-  const std::uint32_t dimmed = derive_style(normal, 96, 64, 16);
-  if (dimmed != 0) {
-    for (std::uint32_t channel = 0; channel < 3; ++channel) {
-      set_word_at(memory, dimmed + menu_properties::kNormalRgb + 4 * channel, 64);
-    }
-  }
+  const std::uint32_t dimmed = dimmed_style(normal);
   set_word_at(memory, page + kDimmedStyle, dimmed);
   for (std::uint32_t i = 0; i < kTableSlots; ++i) set_word_at(memory, page + kRows + 4 * i, 0);
 

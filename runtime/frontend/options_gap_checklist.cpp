@@ -114,11 +114,8 @@ std::uint32_t OptionsScreen::gaps_construct(std::uint32_t page, std::uint32_t fo
     }
   }
   set_word_at(memory, page + kHeadingStyle, heading);
-  const std::uint32_t not_got = derive_style(got, 96, 64, 16);
+  const std::uint32_t not_got = dimmed_style(got);
   if (not_got != 0) {
-    for (std::uint32_t channel = 0; channel < 3; ++channel) {
-      set_word_at(memory, not_got + props::kNormalRgb + 4 * channel, 64);
-    }
     set_word_at(memory, not_got + props::kLargeScale, 3072);
     set_word_at(memory, not_got + props::kNormalScale, 2048);
   }
@@ -182,12 +179,9 @@ void OptionsScreen::gaps_sort_all(std::uint32_t page) {
 void OptionsScreen::gaps_rebuild(std::uint32_t page) {
   auto& memory = screen.memory;
   MenuToolkit& menus = *screen.menus;
-  if (const std::uint32_t list = word_at(memory, page + kList); list != 0) menus.vcall_list("virtual_delete", list, 0, {1});
+  drop_list_rows(page, kList, kRows, {});
   set_word_at(memory, page + kList, 0);
-  for (std::uint32_t slot = 0; slot < kTableSlots; ++slot) {
-    if (const std::uint32_t row = word_at(memory, row_slot(page, slot)); row != 0) virtual_delete(row);
-    set_word_at(memory, row_slot(page, slot), 0);
-  }
+  for (std::uint32_t slot = 0; slot < kTableSlots; ++slot) set_word_at(memory, row_slot(page, slot), 0);
   std::uint32_t list = screen.operator_new(kScrollListSize);
   if (list != 0) {
     const auto* box = kListBox;

@@ -11,6 +11,7 @@
 #include "runtime/frontend/options_menu_layout.h"
 #include "runtime/frontend/options_screen.h"
 #include "runtime/frontend/retail_format.h"
+#include "runtime/frontend/video_window_layout.h"
 
 namespace plankrun::runtime::frontend {
 
@@ -28,10 +29,10 @@ constexpr std::uint32_t kPromptFontName = 0x52544C;
 constexpr std::uint32_t kTitleFormat = 0x5256DC, kLevelNames = 0x53C1F8, kLevelRecord = 428;
 constexpr std::uint32_t kLevelNameLimit = 64;
 constexpr std::int32_t kTitleWidth = 256;
-constexpr std::uint32_t kPictureSize = 92, kPictureFlag = 10;
+constexpr std::uint32_t kPictureFlag = 10;
 constexpr std::uint32_t kFrameCounter = 0x56E320;
 constexpr std::uint32_t kTextFlagConstruct = 0x4A1ED0, kTextFlagSize = 52;
-constexpr std::uint32_t kVideoConstruct = 0x45B0A0, kVideoSize = 332;
+constexpr std::uint32_t kVideoConstruct = 0x45B0A0;
 
 }  // namespace
 
@@ -97,11 +98,7 @@ void OptionsScreen::prompt_font(std::uint32_t font) {
 }
 
 std::uint32_t OptionsScreen::arrow_picture(std::uint32_t name, std::uint32_t flag) {
-  std::uint32_t picture = screen.operator_new(kPictureSize);
-  if (picture == 0) return 0;
-  screen.services.note("sprite_construct", {picture, name, 1, 0, 0}, screen.memory.cstring(name, 256));
-  picture = screen.services.value("sprite_construct", 0);
-  screen.services.note("sprite_init", {picture}, {});
+  const std::uint32_t picture = image(name, 0, 0);
   if (picture != 0) set_byte_at(screen.memory, picture + kPictureFlag, flag);
   return picture;
 }
@@ -133,7 +130,7 @@ std::uint32_t OptionsScreen::title_line(std::uint32_t page, std::uint32_t text, 
 }
 
 std::uint32_t OptionsScreen::level_video(std::uint32_t page, std::int32_t level) {
-  std::uint32_t video = screen.operator_new(kVideoSize);
+  std::uint32_t video = screen.operator_new(video_window::kSize);
   if (video != 0) {
     video = screen.engine_value(kVideoConstruct, {video, static_cast<std::uint32_t>(level), 0, 282,
                                                   static_cast<std::uint32_t>(-6), 0xFFFFFFFF, 0xFFFFFFFF});

@@ -149,6 +149,16 @@ std::uint32_t OptionsScreen::derive_style(std::uint32_t source, std::uint32_t re
   return block;
 }
 
+std::uint32_t OptionsScreen::dimmed_style(std::uint32_t source) {
+  const std::uint32_t block = derive_style(source, 96, 64, 16);
+  if (block != 0) {
+    for (std::uint32_t channel = 0; channel < 3; ++channel) {
+      set_word_at(screen.memory, block + props::kNormalRgb + 4 * channel, 64);
+    }
+  }
+  return block;
+}
+
 void OptionsScreen::list_call(std::uint32_t list, const char* label, std::uint32_t slot,
                               std::vector<std::uint32_t> words) {
   if (list != 0) screen.menus->vcall_list(label, list, slot, words);

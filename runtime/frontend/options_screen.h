@@ -274,6 +274,9 @@ class OptionsScreen {
   // A style block derived from another (its font and scales) with its own
   // highlight colour; 0 when it cannot be allocated.
   std::uint32_t derive_style(std::uint32_t source, std::uint32_t red, std::uint32_t green, std::uint32_t blue);
+  // The dimmed style of the pages' rows that cannot be taken: derived from
+  // `source` with highlight (96, 64, 16) and normal grey 64.
+  std::uint32_t dimmed_style(std::uint32_t source);
   // The cheat 8 row's text for its value, laid into the scratch line.
   std::uint32_t cheat_value_text(std::uint32_t name, std::int32_t value);
   // The sound page's loop sound back at full volume, restarted when silent.

@@ -8,6 +8,7 @@
 #include "runtime/bridge/scalar_views.h"
 #include "runtime/frontend/options_screen.h"
 #include "runtime/frontend/retail_format.h"
+#include "runtime/frontend/video_window_layout.h"
 
 namespace plankrun::runtime::frontend {
 
@@ -20,11 +21,8 @@ using core::views::set_half_at;
 using core::views::set_word_at;
 using core::views::word_at;
 
-// VideoWindow, 332 bytes, after its window part.
-constexpr std::uint32_t kVtable = 0x518B30;
-constexpr std::uint32_t kShown = 172, kNext = 176, kState = 180, kCountDown = 184;
-constexpr std::uint32_t kTextureX = 188, kTextureY = 192, kTextureWidth = 196, kTextureHeight = 200;
-constexpr std::uint32_t kQuad = 204, kStills = 208, kOffsetX = 320, kOffsetY = 324, kFirstStart = 328;
+using namespace video_window;
+
 constexpr std::uint32_t kFrameSize = 44, kFrameName = 0x52DFB0;
 constexpr std::uint32_t kStillSize = 92, kLevels = 13;
 
@@ -59,20 +57,20 @@ std::uint32_t OptionsScreen::video_construct(std::uint32_t window, std::int32_t 
     if (frame != 0) frame = windows.sprite_construct(frame, kFrameName, 0, 0, -1, -1, 0, 0);
     windows.window_add(window, frame);
   }
-  set_word_at(memory, window + kTextureWidth, 176);
-  set_word_at(memory, window + kTextureHeight, 48);
+  set_word_at(memory, window + kMovieWidth, 176);
+  set_word_at(memory, window + kMovieHeight, 48);
   for (const std::uint32_t w : kReserveWords) set_global_word(memory, w, 1);
-  screen.engine(kReserveArea, {0, 176, 48, window + kTextureX, window + kTextureY, 16, 0, 0});
+  screen.engine(kReserveArea, {0, 176, 48, window + kImageX, window + kImageY, 16, 0, 0});
   for (const std::uint32_t w : kReserveWords) set_global_word(memory, w, 0);
 
   screen.services.note("alloc", {kQuadSize, 1, 1, 0}, {});
   const std::uint32_t quad = screen.services.value("alloc", 0);
   set_word_at(memory, window + kQuad, quad);
   if (quad != 0) {
-    const std::uint32_t tx = word_at(memory, window + kTextureX), ty = word_at(memory, window + kTextureY);
+    const std::uint32_t tx = word_at(memory, window + kImageX), ty = word_at(memory, window + kImageY);
     const std::uint32_t u = tx & 0x3F, v = ty & 0xFF;
-    const std::uint32_t w = word_at(memory, window + kTextureWidth) & 0xFF;
-    const std::uint32_t h = word_at(memory, window + kTextureHeight) & 0xFF;
+    const std::uint32_t w = word_at(memory, window + kMovieWidth) & 0xFF;
+    const std::uint32_t h = word_at(memory, window + kMovieHeight) & 0xFF;
     set_byte_at(memory, quad + kCommand, kQuadCommand);
     for (std::uint32_t c = 0; c < 3; ++c) set_byte_at(memory, quad + kColour + c, 128);
     const std::uint32_t us[] = {u, u + w, u, u + w}, vs[] = {v, v, v + h, v + h};
@@ -84,7 +82,7 @@ std::uint32_t OptionsScreen::video_construct(std::uint32_t window, std::int32_t 
   }
   set_word_at(memory, window + kState, 0);
   set_word_at(memory, window + kShown, static_cast<std::uint32_t>(level));
-  set_word_at(memory, window + kNext, 0xFFFFFFFF);
+  set_word_at(memory, window + kRequested, 0xFFFFFFFF);
   set_word_at(memory, window + kCountDown, 32);
   set_word_at(memory, window + kOffsetX, 10);
   set_word_at(memory, window + kOffsetY, 19);

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "runtime/bridge/scalar_views.h"
+#include "runtime/frontend/front_frame_steps.h"
 #include "runtime/frontend/options_screen.h"
 
 namespace plankrun::runtime::frontend {
@@ -81,8 +82,7 @@ constexpr std::uint32_t kPieConstruct = 0x454930, kPieDestruct = 0x454970;
 constexpr std::uint32_t kUpdateSky = 0x42FC70, kFreeUnusedMaterials = 0x4B2390, kClearSourceLookup = 0x48A420;
 constexpr std::uint32_t kNothingH = 0x489490, kLoadOptions = 0x4CF030, kSaveOptions = 0x4CF300;
 constexpr std::uint32_t kHasMmx = 0x4F2700, kSwitchRenderer = 0x4F6D20;
-constexpr std::uint32_t kClearTriggers = 0x489670, kFrameClock = 0x4F5FF0, kFrameRate = 0x4DAE00;
-constexpr std::uint32_t kMenuSound = 0x418150, kFlipClear = 0x4304B0, kPolyBufferEnd = 0x466BE0;
+constexpr std::uint32_t kClearTriggers = 0x489670, kFlipClear = 0x4304B0, kPolyBufferEnd = 0x466BE0;
 constexpr std::uint32_t kActionStates = 0x489A10, kPadChoice = 0x4CEFB0, kDraw = 0x4CEC70;
 constexpr std::uint32_t kSetOption = 0x4CEBB0, kBuildModeNames = 0x4CED80, kNoOp = 0x4CE280;
 constexpr std::uint32_t kFreeCursors = 0x4DBE60, kLoadCursors = 0x4DBD90;
@@ -243,10 +243,8 @@ std::uint32_t OptionsScreen::video_menu_run() {
   bool chosen = false;
   const std::string choice_name = engine_name(kPadChoice);
   while (menu != 0) {
-    screen.game_frame_tick();
-    for (const std::uint32_t routine : {kFrameClock, kFrameRate, kMenuSound, kFlipClear, kPolyBufferEnd, kActionStates}) {
-      screen.engine(routine);
-    }
+    begin_front_frame(screen);
+    for (const std::uint32_t routine : {kFlipClear, kPolyBufferEnd, kActionStates}) screen.engine(routine);
     if (chosen) clear_triggers();
     if (services.host == nullptr) {
       if (const auto found = services.scripted.find(choice_name); found != services.scripted.end() && !found->second.empty()) {

@@ -8,6 +8,7 @@
 #include "runtime/career/career.h"
 #include "runtime/frontend/goal_screens.h"
 #include "runtime/frontend/loading_state.h"
+#include "runtime/frontend/video_window_layout.h"
 
 namespace plankrun::runtime::frontend {
 
@@ -22,12 +23,8 @@ using core::views::set_half_at;
 using core::views::set_word_at;
 using core::views::word_at;
 
-constexpr std::uint32_t kVtable = 0x518B30;
+using namespace video_window;
 
-// Fields after the window part.
-constexpr std::uint32_t kShown = 172, kRequested = 176, kState = 180, kCountDown = 184;
-constexpr std::uint32_t kImageX = 188, kImageY = 192, kMovieWidth = 196, kMovieHeight = 200;
-constexpr std::uint32_t kQuad = 204, kStills = 208, kOffsetX = 320, kOffsetY = 324, kFirstStart = 328;
 constexpr std::uint32_t kCurrentX = 32, kCurrentY = 36;  // of the window part
 constexpr std::uint32_t kLevels = 14;
 

@@ -92,7 +92,8 @@ class CreditsList : public MenuArena {
     return static_cast<std::size_t>(std::find(names.begin(), names.end(), name) - names.begin());
   }
   std::uint32_t record(std::uint32_t i) const { return u32(kContext + 4 + 4 * i); }
-  std::string record_text(std::uint32_t i) const { return a.memory.cstring(record(i) + 12, 52); }
+  std::string record_text(std::uint32_t i) const { return record_text_at(record(i)); }
+  std::string record_text_at(std::uint32_t at) const { return a.memory.cstring(at + 12, 52); }
 
   std::string resource;
   std::uint32_t buffer = 0;
@@ -300,6 +301,80 @@ TEST_F(CreditsList, DeletionAndOffsets) {
   EXPECT_TRUE(args_of("operator_delete").empty());
 }
 
+TEST_F(CreditsList, RecordsBuiltAndEndedByAddress) {
+  constexpr std::uint32_t kText = 0x20120000, kPicture = 0x20120100, kCue = 0x20120200;
+  a.put_text(kLine, "HELLO");
+  EXPECT_EQ(method(0x426E60, kText, kLine, kFont), kText);
+  EXPECT_EQ((Words{u32(kText), u32(kText + 64)}), (Words{0x518790, kFont}));
+  EXPECT_EQ(record_text_at(kText), "HELLO");
+  EXPECT_EQ(a.i32(kText + 8), static_cast<int>(method(0x44A540, kFont, kText + 12)) + 2);
+
+  forget_calls();
+  EXPECT_EQ(method(0x426F50, kPicture, kName), kPicture);
+  const std::uint32_t image = u32(kPicture + 12);
+  ASSERT_NE(image, 0u);
+  EXPECT_EQ(args_of("sprite_construct"), (std::vector<Words>{{image, kName, 1, 0, 0}}));
+  EXPECT_EQ((Words{u32(kPicture), static_cast<std::uint32_t>(a.get<std::uint8_t>(image + 10)), u32(kPicture + 8)}),
+            (Words{0x518798, 1, 32}));
+
+  EXPECT_EQ(method(0x427080, kCue, 3u, 7u), kCue);
+  EXPECT_EQ((Words{u32(kCue), u32(kCue + 12), u32(kCue + 16), u32(kCue + 20), u32(kCue + 8)}),
+            (Words{0x5187A0, 3, 7, 0, 0}));
+
+  // The destroys leave the base class table and free nothing; the picture's
+  // own destroy deletes its image, the shared base destroy does not.
+  forget_calls();
+  method(0x426F00, kText);
+  method(0x4270D0, kCue);
+  method(0x426D90, kPicture);
+  EXPECT_EQ((Words{u32(kText), u32(kCue), u32(kPicture)}), (Words{0x5184B4, 0x5184B4, 0x5184B4}));
+  EXPECT_TRUE(args_of("virtual_delete").empty());
+  EXPECT_TRUE(args_of("operator_delete").empty());
+  put_u32(kPicture, 0x518798);
+  method(0x426DB0, kPicture);  // does nothing
+  EXPECT_EQ(u32(kPicture), 0x518798u);
+  EXPECT_TRUE(call_names().empty());
+}
+
+TEST_F(CreditsList, TheListUpdatedAndUnloadedByAddress) {
+  load(CreditsText().line("ONE").picture("p.bmp").line("TWO").line("X").end().text());
+  ASSERT_EQ(count(), 3u);
+  const std::uint32_t image = u32(record(1) + 12);
+  put_u32(record(2) + 4, 1000);  // far below the band
+  put_u32(kContext, static_cast<std::uint32_t>(-4 * 10));  // 10 pixels above the list
+  forget_calls();
+  method(0x426BC0, kContext);
+  EXPECT_EQ(args_of("font_draw"), (std::vector<Words>{{kFontA, 256, 10, record(0) + 12, 0}}));
+  EXPECT_EQ(args_of("sprite_draw").size(), 1u);
+
+  const std::uint32_t kept = record(2);
+  put_u32(kContext + 4 + 8, 0);  // a record that could not be made
+  forget_calls();
+  method(0x426B10, kContext);
+  EXPECT_EQ(args_of("operator_delete"), (std::vector<Words>{{record(0)}, {record(1)}}));
+  EXPECT_EQ(args_of("virtual_delete"), (std::vector<Words>{{image, 1}}));
+  EXPECT_EQ(u32(kept), 0x518790u);
+}
+
+TEST_F(CreditsList, InReplayTheRollUsesTheLowScratchAndTheScriptedButtons) {
+  constexpr std::uint32_t kKind = 0x200D0000;
+  put_u32(kKind, 0);
+  replay();
+  a.services.scripted["engine_004f7ce0"] = {10, 11, 12, 13};
+  // The frame clock's values fill buttons 3, 14, 0 of the first pad, then
+  // of the second: the second pad first (no effect), then the first pad's 0.
+  a.services.scripted["engine_004f5ff0"] = {0, 0, 0, 1, 1, 1, 0, 0, 1, 0, 0, 0};
+  method(0x426430, kKind);
+  EXPECT_EQ(args_of("engine_004d74a0").at(0).at(0), 0x7FF01000u);
+  EXPECT_EQ(args_of("engine_004d78c0"), (std::vector<Words>{{0x7FF01000}}));
+  EXPECT_EQ(args_of("engine_00430510").size(), 1u);  // one shown frame, then button 0 leaves
+  EXPECT_EQ((std::vector<int>{a.get<std::uint8_t>(0x56B029), a.get<std::uint8_t>(0x56B0D9),
+                              a.get<std::uint8_t>(0x56AFF9), a.get<std::uint8_t>(0x56B195)}),
+            (std::vector<int>{0, 0, 1, 0}));
+  EXPECT_EQ(a.i32(0x7FF00000), -1024 + 10);  // the context's scroll after the one step
+  EXPECT_EQ(u32(0x7FF00000 + 4004), 0u);     // no resource in replay: an empty list
+}
+
 TEST_F(CreditsList, TheTimelineStepsAQuarterPixelATick) {
   const struct {
     std::uint32_t last, now;
@@ -390,6 +465,15 @@ TEST_F(CreditsList, TheStaticFontsAreBuiltOnceAndEndedOnce) {
     call(f.destroy);
     EXPECT_EQ(args_of("font_destroy"), std::vector<Words>{{f.font}});
     EXPECT_EQ(a.get<std::uint8_t>(0x560FA4), f.bit);
+    // The init's two steps at their own addresses.
+    forget_calls();
+    call(f.init + 0x10);
+    EXPECT_EQ(call_names(), std::vector<std::string>{"font_construct"});
+    EXPECT_EQ(args_of("font_construct"), std::vector<Words>{{f.font}});
+    forget_calls();
+    call(f.init + 0x20);
+    EXPECT_EQ(args_of("atexit"), std::vector<Words>{{f.exit_routine}});
+    EXPECT_EQ(call_names().size(), 1u);
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -232,6 +233,41 @@ TEST_F(GapChecklist, SortStripAndTeardown) {
   EXPECT_EQ(args_of("operator_delete").back(), Words{kPage});
 }
 
+TEST_F(GapChecklist, SortAllOrdersEachGroupAndTheDestroyKeepsThePage) {
+  gap(0, -2, 0, "HEAD A");
+  gap(1, 1, 30, "X");
+  gap(2, 2, 10, "Y");
+  gap(3, -2, 0, "HEAD B");
+  gap(4, 3, 40, "Z");
+  gap(5, 4, 20, "W");
+  make_page(0);
+  method(0x484C10, kPage);
+  const auto slot_ids = [&] {
+    std::vector<int> out;
+    for (std::uint32_t slot = 0; slot < 6; ++slot) out.push_back(a.i32(u32(kPage + 844 + 4 * slot) + 8));
+    return out;
+  };
+  ASSERT_EQ(slot_ids(), (std::vector<int>{-2, 10, 30, -2, 20, 40}));
+  // Shuffled within and across the groups' bounds, headings kept in place.
+  const std::uint32_t rows[] = {u32(kPage + 844 + 4), u32(kPage + 844 + 8), u32(kPage + 844 + 16),
+                                u32(kPage + 844 + 20)};
+  put_u32(kPage + 844 + 4, rows[1]);
+  put_u32(kPage + 844 + 8, rows[0]);
+  put_u32(kPage + 844 + 16, rows[3]);
+  put_u32(kPage + 844 + 20, rows[2]);
+  forget_calls();
+  method(0x4853B0, kPage);
+  EXPECT_EQ(slot_ids(), (std::vector<int>{-2, 10, 30, -2, 20, 40}));
+  EXPECT_TRUE(assertions().empty());
+
+  forget_calls();
+  method(0x484B10, kPage);
+  EXPECT_EQ(args_of("engine_004b52b0").size(), 1u);
+  const auto freed = args_of("operator_delete");
+  EXPECT_EQ(std::count(freed.begin(), freed.end(), Words{kPage}), 0);
+  EXPECT_FALSE(freed.empty());  // the list, rows and styles
+}
+
 class HighScorePage : public LevelPages {
  protected:
   HighScorePage() {
@@ -314,6 +350,13 @@ TEST_F(HighScorePage, LevelsIncludeTheNamedParkOnly) {
     method(0x485F90, kPage, 0, 0);
     EXPECT_EQ(level(), c.after) << c.current;
   }
+  forget_calls();
+  method(0x485CB0, kPage);  // the destroy alone keeps the page's block
+  EXPECT_EQ(args_of("font_destroy").size(), 5u);
+  const auto freed = args_of("operator_delete");
+  EXPECT_EQ(std::count(freed.begin(), freed.end(), Words{kPage}), 0);
+
+  make_page(0);
   forget_calls();
   EXPECT_EQ(method(0x485C90, kPage, 1u), kPage);
   EXPECT_EQ(args_of("font_destroy").size(), 5u);

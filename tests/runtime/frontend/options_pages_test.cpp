@@ -223,6 +223,20 @@ TEST_F(MovieListPage, DrawReadsTheFirstPadAndTicksOnNavigation) {
   EXPECT_EQ(args_of("pad_edges"), (std::vector<Words>{{0, 0, 6}}));
 }
 
+TEST_F(MovieListPage, TheUpdateEasesThePageAndTheDestroyKeepsItsBlock) {
+  movie(0, 0, true);
+  make_page();
+  put_u32(kPage + 32, 200);  // the page's window away from its home x 0
+  method(0x486790, kPage);
+  EXPECT_LT(a.i32(kPage + 32), 200);
+  EXPECT_GE(a.i32(kPage + 32), 0);
+
+  forget_calls();
+  method(0x486700, kPage);
+  EXPECT_EQ(args_of("operator_delete").size(), 4u);  // the list, the movie and done rows, the properties
+  for (const Words& freed : args_of("operator_delete")) EXPECT_NE(freed, Words{kPage});
+}
+
 class VideoWindow : public OptionsScreens {
  protected:
   std::uint32_t quad() const { return u32(kWindow + 204); }
@@ -399,6 +413,38 @@ TEST_F(ControlsPage, ConfirmBackResetAndTheSecondPlayersPad) {
   put_u32(0x56B2B0, 0);
   make_page(1);
   EXPECT_EQ(method(0x488160, kPage), 2u);
+}
+
+TEST_F(ControlsPage, UniqueValuesAndTheRepairByAddress) {
+  make_page(0);
+  // Rows by id in list order: 0, 2, 1, 3.
+  const auto set_values = [&](Words values) {
+    for (std::uint32_t id = 0; id < 4; ++id) put_u32(by_id(id) + 16, values[id]);
+  };
+  set_values({1, 1, 2, 3});
+  EXPECT_EQ(method(0x488480, kPage, by_id(0)), 0u);
+  EXPECT_EQ(method(0x488480, kPage, by_id(1)), 0u);
+  EXPECT_EQ(method(0x488480, kPage, by_id(2)), 1u);
+  const struct {
+    std::uint32_t changed;
+    Words after, asserted;
+  } repairs[] = {
+      {0, {1, 0, 2, 3}, {}},            // row 0 spared: row 1 moves on through 2 and 3 to 0
+      {1, {0, 1, 2, 3}, {}},            // row 1 spared: row 0 moves on through 2 and 3 to 0
+      {99, {0, 1, 2, 3}, {0x535EDC}},   // no changed row: none is spared, the first in list order moves
+  };
+  for (const auto& r : repairs) {
+    set_values({1, 1, 2, 3});
+    put_u32(kPage + 176, r.changed);
+    forget_calls();
+    method(0x4884C0, kPage);
+    EXPECT_EQ(values(), r.after) << r.changed;
+    EXPECT_EQ(assertions(), r.asserted) << r.changed;
+  }
+
+  put_u32(kPage + 32, 200);
+  method(0x487DC0, kPage);
+  EXPECT_LT(a.i32(kPage + 32), 200);
 }
 
 TEST_F(ControlsPage, TextWrapAndTheSettingsStoredAtTheEnd) {

@@ -72,6 +72,16 @@ TEST_F(VideoMenu, StartUpFillsTheOptionTableAndTheThirdChoiceList) {
   for (std::uint32_t w = 0; w < 12; ++w) table.push_back(u32(0x56E7C0 + 4 * w));
   EXPECT_EQ(table, (Words{1, 0x20320020, 0x548564, 0, 0x20320030, 0x56E788, 0, 0x20320040, 0x548570, 0, 0x20320050,
                           0x56E7AC}));
+
+  // The other entry of each pair does the same.
+  for (std::uint32_t w = 0; w < 17; ++w) put_u32(0x56E7AC + 4 * w, 7);
+  call(0x4CDF70);
+  call(0x4CDFA0);
+  EXPECT_EQ((Words{u32(0x56E7AC), u32(0x56E7B0), u32(0x56E7B4)}), (Words{0x20320000, 0x20320010, 0}));
+  Words again;
+  for (std::uint32_t w = 0; w < 12; ++w) again.push_back(u32(0x56E7C0 + 4 * w));
+  table[0] = 7;  // option 0's index stays as found
+  EXPECT_EQ(again, table);
 }
 
 TEST_F(VideoMenu, ConstructionBuildsItsPartsAndTheDestroyReleasesThemAll) {
@@ -192,6 +202,27 @@ TEST_F(VideoMenu, AVisitEndsAcceptedOrBackedOut) {
     EXPECT_EQ(engine_calls(0x4F6D20), accepted ? (std::vector<Words>{{renderer, 1}}) : std::vector<Words>{})
         << visit.what;
   }
+}
+
+TEST_F(VideoMenu, InReplayThePadChoicesScriptedValueIsTheResult) {
+  put_u32(0x56E7C0, 0);
+  put_u32(0x56E7E4, 1);
+  replay();
+  a.services.scripted["operator_new"] = {static_cast<std::int32_t>(kVideoMenu)};  // the menu; its parts get 0
+  a.services.scripted["engine_004f2700"] = {1};
+  a.services.scripted["engine_004f7ce0"] = {10, 12, 14, 16};
+  // The first frame's value (low byte 0) is no choice but is written as
+  // found; the second is the accepting choice.
+  a.services.scripted["engine_004cefb0"] = {0x100, 1};
+  a.services.scripted["element_update"] = {0, 1};
+  EXPECT_EQ(call(0x4CE030), 1u);
+  EXPECT_EQ(engine_calls(0x4CEFB0), (std::vector<Words>{{kVideoMenu, 0x7FF00400}, {kVideoMenu, 0x7FF00400}}));
+  EXPECT_EQ(engine_calls(0x4CE280), (std::vector<Words>{{kVideoMenu, 1}}));
+  EXPECT_EQ(engine_calls(0x4CEC70).size(), 1u);  // the frame drawn before the choice
+  EXPECT_EQ(args_of("element_update").size(), 2u);
+  EXPECT_EQ(a.get<std::uint8_t>(kVideoMenu + 228), 1);
+  EXPECT_EQ(engine_calls(0x4F6D20), (std::vector<Words>{{4, 1}}));
+  EXPECT_EQ(args_of("printf_log"), (std::vector<Words>{{0x548618}}));
 }
 
 TEST_F(VideoMenu, WithoutAMenuObjectTheVisitEndsBackedOutWithoutAFrame) {
