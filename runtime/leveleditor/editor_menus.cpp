@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "runtime/bridge/scalar_views.h"
+#include "runtime/frontend/menu_item.h"
 #include "runtime/leveleditor/cursor_layout.h"
 #include "runtime/leveleditor/editor_layout.h"
 #include "runtime/leveleditor/editor_routines.h"
@@ -25,6 +26,7 @@ namespace plankrun::runtime::leveleditor {
 
 namespace {
 
+using frontend::menu_item::text_upto;
 namespace views = core::views;
 using namespace menu_layout;
 using namespace routines;
@@ -66,7 +68,7 @@ std::uint32_t LevelEditor::menu_wrapper(const std::vector<std::uint32_t>& labels
   for (std::uint32_t i = 0; i < rows; ++i) {
     views::set_word_at(memory, kRowLabels + 4 * i, labels[i]);
     if (i != 0) text += kLabelEnd;
-    text += panel_text::upto(memory, labels[i], kLabelLimit);
+    text += text_upto(memory, labels[i], kLabelLimit);
   }
   text += kLabelsEnd;
   text += bytes_text(values, 4 * rows);

@@ -12,6 +12,7 @@
 #include "runtime/guest/level_editor_global_menu_view.h"
 #include "runtime/leveleditor/editor_layout.h"
 #include "runtime/leveleditor/level_editor.h"
+#include "runtime/leveleditor/panel_text.h"
 #include "runtime/leveleditor/park_menu_layout.h"
 
 namespace plankrun::runtime::leveleditor {
@@ -249,9 +250,8 @@ void LevelEditor::menu_set_mode(std::uint32_t record, std::uint32_t step) {
     const std::uint32_t id = choice(*this, list);
     if (id < kRows) {
       // The question keeps to its 64 bytes, whatever the park's name.
-      std::string question = format_list(kQuestionFormat, {row_text(*this, record, id)});
-      if (question.size() >= kQuestionTextBytes) question.resize(kQuestionTextBytes - 1);
-      memory.write(record + kQuestionText, question.c_str(), question.size() + 1);
+      panel_text::format_into(*this, record + kQuestionText, kQuestionTextBytes, kQuestionFormat,
+                              {row_text(*this, record, id)});
     }
   }
   if (step != kStepConfirm) return;

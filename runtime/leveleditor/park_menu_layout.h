@@ -56,21 +56,16 @@ inline constexpr std::uint32_t kConstruct = 0x4329D0, kProcess = 0x432C60, kSetM
 
 namespace plankrun::runtime::leveleditor::park_storage {
 
-// --- Editor record fields of the park save and load ---
+// --- Editor record fields of the park save and load (the menu states and
+// the editor modes are the in-editor menus') ---
 inline constexpr std::uint32_t kLoadedSize = 0x010, kLoadedTheme = 0x014;
-inline constexpr std::uint32_t kPreviousMenuState = 0x18C;
-inline constexpr std::int32_t kModePadAbsent = 5;
-inline constexpr std::int32_t kStateEditing = 0, kStateMainMenu = 1, kStateSave = 2, kStateLoadFile = 3,
-                              kStateDeleteFile = 4, kStateLeave = 5, kStateLoadBuiltIn = 11, kStateQuit = 12;
 inline constexpr std::uint32_t kFileBufferBytes = 7680, kBuiltInBufferBytes = 8192;
-inline constexpr std::uint32_t kPanelLayoutMenus = 3;
 
 // The park's high-score table: 8 entries of initials, a NUL and a score word.
 inline constexpr std::uint32_t kHighScores = 0x56A1FC, kHighScoreEntries = 8, kHighScoreBytes = 8;
 inline constexpr std::uint32_t kSavedName = 0x7FF00EE0, kSavedNameBytes = 32, kNameTextLimit = 64;
 
 // --- Routines by address ---
-inline constexpr std::uint32_t kUiLayout = 0x436FD0;             // LevelEditor_UiLayout
 inline constexpr std::uint32_t kSetupParkSave = 0x47A480;        // Mmu_SetupParkSaveBuffer
 inline constexpr std::uint32_t kUpdateScreen = 0x47AC60;         // Mmu_UpdateScreen
 inline constexpr std::uint32_t kFinalizeScreen = 0x47AE10;       // Mmu_FinalizeIngameScreen
