@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/bridge/scalar_views.h"
@@ -72,9 +73,14 @@ std::uint32_t LevelEditor::menu_wrapper(const std::vector<std::uint32_t>& labels
   }
   text += kLabelsEnd;
   text += bytes_text(values, 4 * rows);
+  return new_wrapper(kRowLabels, values, rows, scroll, std::move(text));
+}
+
+std::uint32_t LevelEditor::new_wrapper(std::uint32_t labels, std::uint32_t values, std::uint32_t rows,
+                                       std::uint32_t scroll, std::string text) {
   const std::uint32_t object = operator_new(kWrapperBytes);
   if (object == 0) return 0;
-  return engine_value(kMenuWrapperConstruct, {object, kRowLabels, values, rows, kWrapperFontName, scroll}, text);
+  return engine_value(kMenuWrapperConstruct, {object, labels, values, rows, kWrapperFontName, scroll}, std::move(text));
 }
 
 void LevelEditor::menu_open(std::uint32_t e, const std::vector<std::uint32_t>& labels,
