@@ -11,6 +11,7 @@
 #include "runtime/leveleditor/editor_layout.h"
 #include "runtime/leveleditor/editor_routines.h"
 #include "runtime/leveleditor/level_editor.h"
+#include "runtime/leveleditor/panel_text.h"
 
 namespace plankrun::runtime::leveleditor {
 
@@ -80,17 +81,10 @@ void LevelEditor::free_maps() {
 }
 
 void LevelEditor::set_park_name(std::uint32_t name, std::uint32_t flag) {
-  std::string text;
-  if (name != 0) {
-    views::set_byte_at(memory, kDefaultNameFlag, 0);
-    text = format_list(kNameFormat, {name});
-  } else {
-    views::set_byte_at(memory, kDefaultNameFlag, 1);
-    text = format_list(views::word_at(memory, kDefaultNameFormat), {0});
-  }
+  views::set_byte_at(memory, kDefaultNameFlag, name != 0 ? 0 : 1);
+  const std::uint32_t format = name != 0 ? kNameFormat : views::word_at(memory, kDefaultNameFormat);
   // The custom park's level-name field is read elsewhere with at most 64 bytes.
-  if (text.size() > kParkNameLimit) text.resize(kParkNameLimit);
-  memory.write(kParkNameText, text.c_str(), text.size() + 1);
+  panel_text::format_into(*this, kParkNameText, kParkNameLimit + 1, format, {name});
   if ((flag & 0xFF) != 0) views::set_byte_at(memory, kCardParkByte, 0);
 }
 

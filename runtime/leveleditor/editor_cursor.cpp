@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 
+#include "runtime/bridge/guest_scalar.h"
 #include "runtime/bridge/scalar_views.h"
 #include "runtime/leveleditor/cursor_layout.h"
 #include "runtime/leveleditor/editor_layout.h"
@@ -87,10 +87,7 @@ void LevelEditor::cursor_set_label(std::uint32_t cursor, std::uint32_t xy, std::
 }
 
 float LevelEditor::cursor_scaled(std::uint32_t cursor) {
-  const std::uint32_t bits = views::word_at(memory, kScaleFactor);
-  float factor;
-  std::memcpy(&factor, &bits, sizeof factor);
-  return factor * static_cast<float>(views::int_at(memory, cursor + kElWorldY));
+  return guest::read_scalar<float>(memory, kScaleFactor) * static_cast<float>(views::int_at(memory, cursor + kElWorldY));
 }
 
 std::uint32_t LevelEditor::cursor_set_model(std::uint32_t cursor, std::uint32_t piece) {

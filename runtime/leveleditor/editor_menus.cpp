@@ -10,9 +10,11 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/bridge/scalar_views.h"
+#include "runtime/frontend/menu_item.h"
 #include "runtime/leveleditor/cursor_layout.h"
 #include "runtime/leveleditor/editor_layout.h"
 #include "runtime/leveleditor/editor_routines.h"
@@ -25,6 +27,7 @@ namespace plankrun::runtime::leveleditor {
 
 namespace {
 
+using frontend::menu_item::text_upto;
 namespace views = core::views;
 using namespace menu_layout;
 using namespace routines;
@@ -66,13 +69,18 @@ std::uint32_t LevelEditor::menu_wrapper(const std::vector<std::uint32_t>& labels
   for (std::uint32_t i = 0; i < rows; ++i) {
     views::set_word_at(memory, kRowLabels + 4 * i, labels[i]);
     if (i != 0) text += kLabelEnd;
-    text += panel_text::upto(memory, labels[i], kLabelLimit);
+    text += text_upto(memory, labels[i], kLabelLimit);
   }
   text += kLabelsEnd;
   text += bytes_text(values, 4 * rows);
+  return new_wrapper(kRowLabels, values, rows, scroll, std::move(text));
+}
+
+std::uint32_t LevelEditor::new_wrapper(std::uint32_t labels, std::uint32_t values, std::uint32_t rows,
+                                       std::uint32_t scroll, std::string text) {
   const std::uint32_t object = operator_new(kWrapperBytes);
   if (object == 0) return 0;
-  return engine_value(kMenuWrapperConstruct, {object, kRowLabels, values, rows, kWrapperFontName, scroll}, text);
+  return engine_value(kMenuWrapperConstruct, {object, labels, values, rows, kWrapperFontName, scroll}, std::move(text));
 }
 
 void LevelEditor::menu_open(std::uint32_t e, const std::vector<std::uint32_t>& labels,

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runtime/bridge/scalar_views.h"
+#include "runtime/frontend/menu_item.h"
 #include "runtime/leveleditor/cursor_layout.h"
 #include "runtime/leveleditor/editor_layout.h"
 #include "runtime/leveleditor/editor_routines.h"
@@ -18,6 +19,7 @@ namespace plankrun::runtime::leveleditor {
 
 namespace {
 
+using frontend::menu_item::text_upto;
 namespace views = core::views;
 using namespace menu_layout;
 using namespace routines;
@@ -65,8 +67,8 @@ void LevelEditor::gap_name_entry(std::uint32_t e, std::uint32_t gap) {
     views::set_word_at(memory, e + kNameEntry, made);
     if (made == 0) return;
     const std::uint32_t prompt = views::word_at(memory, kNamePromptLabel);
-    engine(kNameEntrySetPrompt, {made, prompt, 256, 50}, panel_text::upto(memory, prompt, kPromptLimit));
-    engine(kNameEntrySetName, {made, gap + kGapNameField}, panel_text::upto(memory, gap + kGapNameField, kPromptLimit));
+    engine(kNameEntrySetPrompt, {made, prompt, 256, 50}, text_upto(memory, prompt, kPromptLimit));
+    engine(kNameEntrySetName, {made, gap + kGapNameField}, text_upto(memory, gap + kGapNameField, kPromptLimit));
     return;
   }
   virtual_call(entry, 2, {0, 0});

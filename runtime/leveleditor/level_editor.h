@@ -298,6 +298,11 @@ class LevelEditor {
   // A new retail menu wrapper of the rows (label addresses, and the guest
   // address of their values); 0 when its memory was not to be had.
   std::uint32_t menu_wrapper(const std::vector<std::uint32_t>& labels, std::uint32_t values, std::uint32_t scroll);
+  // A new retail menu wrapper over `rows` rows: the guest table of their
+  // label addresses, the guest address of their values, the scroll flag and
+  // the call's text; 0 when its memory was not to be had.
+  std::uint32_t new_wrapper(std::uint32_t labels, std::uint32_t values, std::uint32_t rows, std::uint32_t scroll,
+                            std::string text = {});
   // 0x433A40 LevelEditor__Draw: the panel, the overlays, then the park's 3D view.
   void editor_draw(std::uint32_t editor);
 

@@ -6,6 +6,7 @@
 
 #include "runtime/bridge/retail_checks.h"
 #include "runtime/bridge/scalar_views.h"
+#include "runtime/frontend/menu_item.h"
 #include "runtime/leveleditor/editor_layout.h"
 #include "runtime/leveleditor/editor_routines.h"
 #include "runtime/leveleditor/level_editor.h"
@@ -16,6 +17,7 @@ namespace plankrun::runtime::leveleditor {
 
 namespace {
 
+using frontend::menu_item::text_upto;
 namespace views = core::views;
 using namespace panel_layout;
 
@@ -56,7 +58,7 @@ std::uint32_t LevelEditor::ui_construct(std::uint32_t p) {
                      count_records(memory, kCategoryRecords, kCategoryBytes, "the category table"));
 
   const std::uint32_t loaded =
-      engine_value(routines::kFontLoad, {kFontFile}, panel_text::upto(memory, kFontFile, kNameLimit));
+      engine_value(routines::kFontLoad, {kFontFile}, text_upto(memory, kFontFile, kNameLimit));
   const std::uint32_t font = p + kPanelFont, prompt_font = p + kPromptFont;
   copy_font(font, loaded);
   views::set_word_at(memory, font + layout::kFontAlignX, 0);
@@ -72,7 +74,7 @@ std::uint32_t LevelEditor::ui_construct(std::uint32_t p) {
   views::set_word_at(memory, p + kPanelY, static_cast<std::uint32_t>(-kPanelRows));
 
   // The side bitmap twice: the left copy's x is its right edge, the right copy's its left edge.
-  const std::string bitmap = panel_text::upto(memory, kSideBitmap, kNameLimit);
+  const std::string bitmap = text_upto(memory, kSideBitmap, kNameLimit);
   for (const bool left : {true, false}) {
     std::uint32_t image = operator_new(kImageBytes);
     if (image != 0) image = engine_value(routines::kBmpImageConstruct, {image, kSideBitmap, 1, 0, 0}, bitmap);
@@ -101,7 +103,7 @@ std::uint32_t LevelEditor::ui_construct(std::uint32_t p) {
                             {window, prompt.key, kPromptText, prompt_font, static_cast<std::uint32_t>(prompt.home_x),
                              static_cast<std::uint32_t>(prompt.home_y), kNone,
                              static_cast<std::uint32_t>(prompt.start_y)},
-                            panel_text::upto(memory, prompt.key, kNameLimit));
+                            text_upto(memory, prompt.key, kNameLimit));
     }
     views::set_word_at(memory, p + prompt.field, window);
   }
@@ -110,7 +112,7 @@ std::uint32_t LevelEditor::ui_construct(std::uint32_t p) {
     const std::uint32_t string = views::word_at(memory, kTitleString);
     title = engine_value(routines::kTextElementConstruct,
                          {title, string, prompt_font, 44, 42, kNone, static_cast<std::uint32_t>(-20)},
-                         panel_text::upto(memory, string, kTitleLimit));
+                         text_upto(memory, string, kTitleLimit));
   }
   views::set_word_at(memory, p + kTitle, title);
 
@@ -161,7 +163,7 @@ void LevelEditor::ui_layout(std::uint32_t p, std::uint32_t mode) {
 }
 
 void LevelEditor::ui_destruct(std::uint32_t p) {
-  engine(routines::kFontUnload, {kFontFile}, panel_text::upto(memory, kFontFile, kNameLimit));
+  engine(routines::kFontUnload, {kFontFile}, text_upto(memory, kFontFile, kNameLimit));
   for (const std::uint32_t field : {kLeftImage, kRightImage}) {
     if (const std::uint32_t image = views::word_at(memory, p + field); image != 0) virtual_call(image, 0, {1});
   }

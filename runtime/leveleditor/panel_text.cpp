@@ -1,5 +1,5 @@
-// The panel's text work: bounded guest texts, measuring and drawing in a
-// font, and the strip's fixed-size lines.
+// The panel's text work: measuring and drawing guest texts in a font, and
+// the strip's fixed-size lines.
 
 #include "runtime/leveleditor/panel_text.h"
 
@@ -7,36 +7,28 @@
 #include <string>
 #include <vector>
 
-#include "runtime/bridge/scalar_views.h"
+#include "runtime/frontend/menu_item.h"
 #include "runtime/leveleditor/editor_routines.h"
 #include "runtime/leveleditor/panel_layout.h"
 
 namespace plankrun::runtime::leveleditor::panel_text {
 
-std::string upto(const flat_memory::RetailMemory& memory, std::uint32_t address, std::uint32_t limit) {
-  std::string text;
-  for (std::uint32_t i = 0; i < limit; ++i) {
-    const auto byte = static_cast<char>(core::views::byte_at(memory, address + i));
-    if (byte == '\0') break;
-    text += byte;
-  }
-  return text;
-}
+using frontend::menu_item::text_upto;
 
 std::int32_t width(LevelEditor& kit, std::uint32_t font, std::uint32_t text, std::uint32_t limit) {
   return static_cast<std::int32_t>(
-      kit.engine_value(routines::kTextWidth, {font, text}, upto(kit.memory, text, limit)));
+      kit.engine_value(routines::kTextWidth, {font, text}, text_upto(kit.memory, text, limit)));
 }
 
 std::int32_t extent(LevelEditor& kit, std::uint32_t font, std::uint32_t text, std::uint32_t limit) {
   return static_cast<std::int32_t>(
-      kit.engine_value(routines::kTextExtent, {font, text}, upto(kit.memory, text, limit)));
+      kit.engine_value(routines::kTextExtent, {font, text}, text_upto(kit.memory, text, limit)));
 }
 
 void draw(LevelEditor& kit, std::uint32_t font, std::int32_t x, std::int32_t y, std::uint32_t text,
           std::uint32_t limit) {
   kit.virtual_call(font, 1, {static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), text, 0},
-                   upto(kit.memory, text, limit));
+                   text_upto(kit.memory, text, limit));
 }
 
 void format_line(LevelEditor& kit, std::uint32_t field, std::uint32_t format,

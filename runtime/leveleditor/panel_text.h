@@ -11,9 +11,6 @@
 
 namespace plankrun::runtime::leveleditor::panel_text {
 
-// The guest text at `address` up to its NUL, at most `limit` bytes.
-std::string upto(const flat_memory::RetailMemory& memory, std::uint32_t address, std::uint32_t limit);
-
 // Font_TextWidth and Font_TextExtent of the guest text, the text read up to `limit` bytes.
 std::int32_t width(LevelEditor& kit, std::uint32_t font, std::uint32_t text, std::uint32_t limit);
 std::int32_t extent(LevelEditor& kit, std::uint32_t font, std::uint32_t text, std::uint32_t limit);

@@ -12,6 +12,7 @@
 #include "runtime/guest/level_editor_global_menu_view.h"
 #include "runtime/leveleditor/editor_layout.h"
 #include "runtime/leveleditor/level_editor.h"
+#include "runtime/leveleditor/panel_text.h"
 #include "runtime/leveleditor/park_menu_layout.h"
 
 namespace plankrun::runtime::leveleditor {
@@ -42,14 +43,6 @@ std::uint32_t finish(LevelEditor& kit, std::uint32_t record, std::uint32_t widge
   view.set_field_64(result);
   if (widget != 0) kit.virtual_call(widget, kSlotStep);
   return view.field_64();
-}
-
-// A new menu wrapper over `count` rows, 0 when its memory was not to be had.
-std::uint32_t new_widget(LevelEditor& kit, std::uint32_t texts, std::uint32_t ids, std::uint32_t count,
-                         std::uint32_t flag) {
-  const std::uint32_t object = kit.operator_new(kWidgetBytes);
-  if (object == 0) return 0;
-  return kit.engine_value(kWrapperConstruct, {object, texts, ids, count, kMenuFontName, flag});
 }
 
 void delete_widget(LevelEditor& kit, std::uint32_t record, std::uint32_t field) {
@@ -167,7 +160,7 @@ std::uint32_t LevelEditor::menu_construct(std::uint32_t record, std::uint32_t mo
   } else {
     engine(kParkListLoad, {record, kRowIds, kRows});
   }
-  const std::uint32_t list = new_widget(*this, record + kRowTexts, kRowIds, kRows, 1);
+  const std::uint32_t list = new_wrapper(record + kRowTexts, kRowIds, kRows, 1);
   views::set_word_at(memory, record + kListWidget, list);
   if (list != 0) {
     views::set_byte_at(memory, list + kWidgetPad, pad & 0xFF);
@@ -249,9 +242,8 @@ void LevelEditor::menu_set_mode(std::uint32_t record, std::uint32_t step) {
     const std::uint32_t id = choice(*this, list);
     if (id < kRows) {
       // The question keeps to its 64 bytes, whatever the park's name.
-      std::string question = format_list(kQuestionFormat, {row_text(*this, record, id)});
-      if (question.size() >= kQuestionTextBytes) question.resize(kQuestionTextBytes - 1);
-      memory.write(record + kQuestionText, question.c_str(), question.size() + 1);
+      panel_text::format_into(*this, record + kQuestionText, kQuestionTextBytes, kQuestionFormat,
+                              {row_text(*this, record, id)});
     }
   }
   if (step != kStepConfirm) return;
@@ -259,7 +251,7 @@ void LevelEditor::menu_set_mode(std::uint32_t record, std::uint32_t step) {
                                 views::word_at(memory, kQuestionRow2), views::word_at(memory, kQuestionRow3)};
   for (std::uint32_t i = 0; i < 4; ++i) views::set_word_at(memory, record + kQuestionRows + 4 * i, rows[i]);
   delete_widget(*this, record, kConfirmWidget);
-  const std::uint32_t confirm = new_widget(*this, record + kQuestionRows, kQuestionIds, 4, 0);
+  const std::uint32_t confirm = new_wrapper(record + kQuestionRows, kQuestionIds, 4, 0);
   views::set_word_at(memory, record + kConfirmWidget, confirm);
   if (confirm != 0) {
     views::set_byte_at(memory, confirm + kWidgetPad, views::word_at(memory, record + kPadNumber) & 0xFF);

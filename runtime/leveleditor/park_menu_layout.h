@@ -21,7 +21,6 @@ inline constexpr std::uint32_t kStepLoad = 0, kStepPickDelete = 1, kStepConfirm 
 inline constexpr std::uint32_t kRunning = 0, kDone = 1, kBackedOut = 2;
 
 // --- The widgets (menu wrappers) ---
-inline constexpr std::uint32_t kWidgetBytes = 656;
 inline constexpr std::uint32_t kWidgetPad = 12, kWidgetFlag = 13, kWidgetList = 4;
 inline constexpr std::uint32_t kSlotDelete = 0, kSlotStep = 1, kSlotFinished = 2, kSlotChoice = 3;
 inline constexpr std::uint32_t kListSlotDraw = 3;
@@ -30,7 +29,6 @@ inline constexpr std::uint32_t kListSlotDraw = 3;
 inline constexpr std::uint32_t kLabelsName = 0x528814;
 inline constexpr std::uint32_t kMissingLabel = 0x5252F0;  // an empty text
 inline constexpr std::uint32_t kParkFileFormat = 0x5287DC;
-inline constexpr std::uint32_t kMenuFontName = 0x5287A4;
 inline constexpr std::uint32_t kQuestionFormat = 0x528810;
 inline constexpr std::uint32_t kQuestionIds = 0x528714;
 inline constexpr std::uint32_t kQuestionRow0 = 0x52E404, kQuestionRow2 = 0x52E410, kQuestionRow3 = 0x52E414;
@@ -44,7 +42,6 @@ inline constexpr std::uint32_t kParkBytes = 7680;
 
 // --- Routines by address ---
 inline constexpr std::uint32_t kOpenResource = 0x449030;       // FileIO_OpenResource
-inline constexpr std::uint32_t kWrapperConstruct = 0x472EF0;   // MenuWrapper_Construct
 inline constexpr std::uint32_t kParkListLoad = 0x4DC3A0;       // NetMenu_ParkListLoad
 inline constexpr std::uint32_t kSetCustomLevel = 0x4DE180;     // NetGame_SetCustomLevel
 inline constexpr std::uint32_t kLoadCustomLevel = 0x4F6140;    // ZDSTUB_LoadCustomLevel
@@ -56,21 +53,16 @@ inline constexpr std::uint32_t kConstruct = 0x4329D0, kProcess = 0x432C60, kSetM
 
 namespace plankrun::runtime::leveleditor::park_storage {
 
-// --- Editor record fields of the park save and load ---
+// --- Editor record fields of the park save and load (the menu states and
+// the editor modes are the in-editor menus') ---
 inline constexpr std::uint32_t kLoadedSize = 0x010, kLoadedTheme = 0x014;
-inline constexpr std::uint32_t kPreviousMenuState = 0x18C;
-inline constexpr std::int32_t kModePadAbsent = 5;
-inline constexpr std::int32_t kStateEditing = 0, kStateMainMenu = 1, kStateSave = 2, kStateLoadFile = 3,
-                              kStateDeleteFile = 4, kStateLeave = 5, kStateLoadBuiltIn = 11, kStateQuit = 12;
 inline constexpr std::uint32_t kFileBufferBytes = 7680, kBuiltInBufferBytes = 8192;
-inline constexpr std::uint32_t kPanelLayoutMenus = 3;
 
 // The park's high-score table: 8 entries of initials, a NUL and a score word.
 inline constexpr std::uint32_t kHighScores = 0x56A1FC, kHighScoreEntries = 8, kHighScoreBytes = 8;
 inline constexpr std::uint32_t kSavedName = 0x7FF00EE0, kSavedNameBytes = 32, kNameTextLimit = 64;
 
 // --- Routines by address ---
-inline constexpr std::uint32_t kUiLayout = 0x436FD0;             // LevelEditor_UiLayout
 inline constexpr std::uint32_t kSetupParkSave = 0x47A480;        // Mmu_SetupParkSaveBuffer
 inline constexpr std::uint32_t kUpdateScreen = 0x47AC60;         // Mmu_UpdateScreen
 inline constexpr std::uint32_t kFinalizeScreen = 0x47AE10;       // Mmu_FinalizeIngameScreen

@@ -11,6 +11,7 @@
 #include "runtime/leveleditor/editor_layout.h"
 #include "runtime/leveleditor/editor_routines.h"
 #include "runtime/leveleditor/level_editor.h"
+#include "runtime/leveleditor/menu_layout.h"
 #include "runtime/leveleditor/park_menu_layout.h"
 
 namespace plankrun::runtime::leveleditor {
@@ -18,14 +19,15 @@ namespace plankrun::runtime::leveleditor {
 namespace {
 
 namespace views = core::views;
+using namespace menu_layout;
 using namespace park_storage;
 
 std::uint32_t word(const LevelEditor& kit, std::uint32_t address) { return views::word_at(kit.memory, address); }
 void set_word(LevelEditor& kit, std::uint32_t address, std::uint32_t value) {
   views::set_word_at(kit.memory, address, value);
 }
-void set_state(LevelEditor& kit, std::uint32_t e, std::int32_t state) {
-  set_word(kit, e + layout::kMenuState, static_cast<std::uint32_t>(state));
+void set_state(LevelEditor& kit, std::uint32_t e, std::uint32_t state) {
+  set_word(kit, e + layout::kMenuState, state);
 }
 
 // The block of that field freed, and the field cleared.
@@ -35,7 +37,7 @@ void free_field(LevelEditor& kit, std::uint32_t e, std::uint32_t field) {
 }
 
 bool pad_absent(const LevelEditor& kit, std::uint32_t e) {
-  return views::int_at(kit.memory, e + layout::kEditorMode) == kModePadAbsent;
+  return word(kit, e + layout::kEditorMode) == kModeNoPad;
 }
 
 // A park menu of that mode over the load buffer, 0 when its object was not
@@ -91,7 +93,7 @@ void save_step(LevelEditor& kit, std::uint32_t e) {
     kit.engine(kSetupParkSave, {word(kit, out), size, 1, 0});
   }
   if (pad_absent(kit, e)) {
-    set_state(kit, e, kStateMainMenu);
+    set_state(kit, e, kMainMenu);
     free_field(kit, e, layout::kParkSaveBlock);
     kit.engine(kFinalizeScreen, {kScreenBackedOut});
     return;
@@ -100,12 +102,12 @@ void save_step(LevelEditor& kit, std::uint32_t e) {
   if (screen == kScreenSaved) {
     kit.engine_fill(kCopyParkName, {kSavedName}, {}, kSavedName, kSavedNameBytes);
     kit.engine(routines::kSetParkName, {kSavedName, 0}, kit.memory.cstring(kSavedName, kNameTextLimit));
-    const bool quitting = views::int_at(kit.memory, e + kPreviousMenuState) == kStateQuit;
-    set_state(kit, e, quitting ? kStateLeave : kStateEditing);
+    const bool quitting = word(kit, e + kPreviousMenuState) == kQuitQuestion;
+    set_state(kit, e, quitting ? kLeaveState : kNoMenu);
     free_field(kit, e, layout::kParkSaveBlock);
     kit.engine(kFinalizeScreen, {kScreenSaved});
   } else if (screen == kScreenBackedOut) {
-    set_state(kit, e, kStateMainMenu);
+    set_state(kit, e, kMainMenu);
     free_field(kit, e, layout::kParkSaveBlock);
     kit.engine(kFinalizeScreen, {kScreenBackedOut});
   }
@@ -113,9 +115,9 @@ void save_step(LevelEditor& kit, std::uint32_t e) {
 
 // States 3, 4 and 11: a park menu over a new load buffer, stepped until it
 // reports; a load is parsed, a delete is not.
-void park_menu_state(LevelEditor& kit, std::uint32_t e, std::int32_t state) {
+void park_menu_state(LevelEditor& kit, std::uint32_t e, std::uint32_t state) {
   if (word(kit, e + layout::kParkMenu) == 0) {
-    const bool built_in = state == kStateLoadBuiltIn;
+    const bool built_in = state == kLoadBuiltInState;
     const std::uint32_t bytes = built_in ? kBuiltInBufferBytes : kFileBufferBytes;
     const std::uint32_t buffer = kit.alloc(bytes, 0, 1, 0);
     if (buffer == 0) {
@@ -127,32 +129,33 @@ void park_menu_state(LevelEditor& kit, std::uint32_t e, std::int32_t state) {
     if (menu == 0) {
       // The next frame tries again with a buffer of its own.
       free_field(kit, e, layout::kParkLoadBlock);
-    } else if (state == kStateDeleteFile) {
+    } else if (state == kDeleteFileState) {
       kit.engine(park_menu::kSetMode, {menu, park_menu::kStepPickDelete});
     }
     return;
   }
   const std::uint32_t result = park_menu_step(kit, e);
   if (result == park_menu::kDone) {
-    if (state != kStateDeleteFile) apply_loaded_park(kit, e);
-    set_state(kit, e, kStateEditing);
+    if (state != kDeleteFileState) apply_loaded_park(kit, e);
+    set_state(kit, e, kNoMenu);
   } else if (result == park_menu::kBackedOut) {
-    set_state(kit, e, kStateMainMenu);
+    set_state(kit, e, kMainMenu);
   } else {
     return;
   }
   free_field(kit, e, layout::kParkLoadBlock);
   close_park_menu(kit, e);
-  if (state == kStateLoadBuiltIn) set_word(kit, e + kPreviousMenuState, static_cast<std::uint32_t>(kStateLoadBuiltIn));
+  if (state == kLoadBuiltInState) set_word(kit, e + kPreviousMenuState, kLoadBuiltInState);
 }
 
 }  // namespace
 
 void LevelEditor::park_storage_step(std::uint32_t e) {
-  const std::int32_t state = views::int_at(memory, e + layout::kMenuState);
-  if (state != kStateSave && state != kStateLoadFile && state != kStateDeleteFile && state != kStateLoadBuiltIn) return;
-  engine(kUiLayout, {views::word_at(memory, e + layout::kPanel), kPanelLayoutMenus});
-  if (state == kStateSave) {
+  const std::uint32_t state = views::word_at(memory, e + layout::kMenuState);
+  if (state != kSaveState && state != kLoadFileState && state != kDeleteFileState && state != kLoadBuiltInState) return;
+  // The panel hides behind the card screen and the park menu.
+  engine(routines::kUiLayout, {views::word_at(memory, e + layout::kPanel), kLayoutMessage});
+  if (state == kSaveState) {
     save_step(*this, e);
   } else {
     park_menu_state(*this, e, state);
