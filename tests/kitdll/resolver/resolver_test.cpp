@@ -192,6 +192,8 @@ TEST_F(Resolver, UnwatchedCallsThatFitGoStraightToTheirNativeAndOthersAreHandedO
       {kReturnFirst, {0x7FF00010}, true},  {kReturnSecond, {1, 2, 3}, false},    {kReturnSecond, {1}, false},
       {kEmptyHookOne, {9, 1}, false},      {kIsSpaceSeam, {' '}, false},         {0x1000, {}, false},
       {kOptionsInit, {}, false},           {kGameLevelLoop, {}, false},          {0x4E6590, {0, 1}, false},
+      // Natives whose words fit, at the start-up media addresses the session may answer.
+      {0x44B3A0, {0}, false},              {0x4E5EC0, {0}, false},
   };
   g_memory.scratch_start = 0x7FF00000;
   g_memory.scratch_size = 0x100;
