@@ -230,7 +230,7 @@ TEST_F(Resolver, UnwatchedCallsThatFitGoStraightToTheirNativeAndOthersAreHandedO
   caller_x87() = 0x007F;  // the caller's precision goes to the thunk
   call_unwatched_or(kEmptyHook, nullptr, 0, &hand_on);
   EXPECT_EQ(g_kits->math_kit.precision, 0);
-  EXPECT_EQ(handed_x87(), -1);
+  EXPECT_FALSE(caller_x87_handed());
   caller_x87() = kInitialCallerControlWord;
 }
 
