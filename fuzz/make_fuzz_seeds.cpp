@@ -740,9 +740,8 @@ void add_net_messages(Seeds& seeds) {
                            system(3, 0x901100), system(3, 0), system(0x104, 0), system(0x31, 0)};
 }
 
-// The lobby's frame over the peer's data: a flags byte, the peer's session
-// state, then the received message, the peer's name, the session name and
-// the seven chat slots as they lie in guest memory.
+// Credits texts: tagged and plain lines, overlong lines, a text without its
+// end, and short odd texts.
 void add_credits_lists(Seeds& seeds) {
   using plankrun::testing::CreditsText;
   const std::string tagged = CreditsText()
@@ -760,12 +759,17 @@ void add_credits_lists(Seeds& seeds) {
   seeds["credits_list"] = {tagged, long_lines, no_end, "#", CreditsText().raw("\r\n\r\n@").text()};
 }
 
+// Park label lists: fifty labels, one too many, odd line ends and a label
+// left open to the end.
 void add_park_labels(Seeds& seeds) {
   std::string fifty = "; the built-in parks\r\n";
   for (int i = 0; i < 50; ++i) fifty += "$Park " + std::to_string(i) + "\r\n";
   seeds["park_labels"] = {fifty, fifty + "$one too many\r\n", "head$A\r$\r\n$B\n$C", "$open to the end", "$\r"};
 }
 
+// The lobby's frame over the peer's data: a flags byte, the peer's session
+// state, then the received message, the peer's name, the session name and
+// the seven chat slots as they lie in guest memory.
 void add_net_lobby_chat(Seeds& seeds) {
   const auto field = [](const std::string& text, std::size_t size) {
     std::string out = text.substr(0, size);

@@ -1,8 +1,8 @@
 #pragma once
 // Per-thread state of the entry thunks, in one record that a thunk reaches
 // once: the running native and its caller's x87 control word (saved and
-// restored like a stack by nested natives), and a control word handed to the
-// next thunk.
+// restored like a stack by nested natives), and whether that word is handed
+// to the next thunk.
 
 #include <emmintrin.h>
 
@@ -31,11 +31,11 @@ struct NativeThread {
   };
   static_assert(sizeof(Running) == 16, "a thunk saves and restores the running record as one 16-byte word");
   Running running;
-  // A caller's x87 control word that the resolver hands to the entry thunk it
-  // calls next, in place of loading it into the unit only for the thunk to
-  // read it back (a control word load costs more than the call itself);
-  // negative when none is handed.
-  std::int32_t handed_x87 = -1;
+  // Set when the resolver hands the running native's caller word
+  // (running.caller_x87) to the entry thunk it calls next, in place of
+  // loading it into the unit only for the thunk to read it back (a control
+  // word load costs more than the call itself).
+  bool caller_x87_handed = false;
 };
 
 extern thread_local constinit NativeThread t_native_thread PN_THUNK_TLS;
@@ -46,8 +46,8 @@ inline const char*& running_native() { return t_native_thread.running.native; }
 // The x87 control word of the running native's caller on this thread.
 inline std::uint16_t& caller_x87() { return t_native_thread.running.caller_x87; }
 
-// The control word handed to the next entry thunk (negative: none).
-inline std::int32_t& handed_x87() { return t_native_thread.handed_x87; }
+// Whether the next entry thunk takes caller_x87 as its caller's word.
+inline bool& caller_x87_handed() { return t_native_thread.caller_x87_handed; }
 
 // The running record as one 16-byte word, which a thunk keeps in its frame
 // while its native runs (two separate words would take two of the registers
@@ -62,10 +62,9 @@ inline void restore_running(NativeThread& thread, __m128i saved) {
 // The control word of the native's caller, as an entry thunk takes it: the
 // handed one (no longer handed then), else the word the unit holds.
 inline std::uint16_t take_caller_control_word(NativeThread& thread, std::uint16_t in_unit) {
-  const std::int32_t handed = thread.handed_x87;
-  if (handed < 0) return in_unit;
-  thread.handed_x87 = -1;
-  return static_cast<std::uint16_t>(handed);
+  if (!thread.caller_x87_handed) return in_unit;
+  thread.caller_x87_handed = false;
+  return thread.running.caller_x87;
 }
 
 }  // namespace plankrun::kitdll

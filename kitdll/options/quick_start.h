@@ -59,9 +59,10 @@ class QuickStart {
   bool player_starts_run() const;
 
   bool watch_call(std::uint32_t address) const;
-  // False when no call is ever watched: without a quick-start level neither
-  // the quick start nor a challenge (which plays that level) runs.
-  bool may_watch_calls() const { return options_.quick_level >= 0; }
+  // False when no call is watched again: the quick start, once past (or
+  // without a quick-start level), never runs again, and a challenge is
+  // prepared only by the quick start's launch.
+  bool may_watch_calls() const { return in_progress() || challenge_.state().active; }
   bool before_call(std::uint32_t address, std::vector<std::uint32_t>& words, const char* native, LiveAddressMap live,
                    std::uint32_t& result);
   void after_call(std::uint32_t address, const std::vector<std::uint32_t>& words, LiveAddressMap live);

@@ -26,16 +26,16 @@ class CallerControlWord {
 // For a call that reaches an entry thunk for certain (a natives row's thunk,
 // called next): the thunk takes the handed word first thing, so nothing is
 // left to withdraw after it.
-inline void hand_control_word_to_thunk() { handed_x87() = caller_x87(); }
+inline void hand_control_word_to_thunk() { caller_x87_handed() = true; }
 
 // For a call into an entry thunk: the word is handed to the thunk called next
-// (handed_x87), which takes it as its caller's and leaves the unit as it
+// (caller_x87_handed), which takes it as its caller's and leaves the unit as it
 // found it, so the unit is not loaded twice for nothing. A word not taken
 // (the call failed before its thunk) is withdrawn when the scope ends.
 class HandedControlWord {
  public:
   HandedControlWord() { hand_control_word_to_thunk(); }
-  ~HandedControlWord() { handed_x87() = -1; }
+  ~HandedControlWord() { caller_x87_handed() = false; }
   HandedControlWord(const HandedControlWord&) = delete;
   HandedControlWord& operator=(const HandedControlWord&) = delete;
 };

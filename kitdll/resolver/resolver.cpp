@@ -80,17 +80,8 @@ std::uint32_t call_with_hooks(std::uint32_t address, Words& words, const std::st
 // the option reset after the two option routines, the session's answers to
 // the start-up media.
 bool hooked_address(std::uint32_t address) {
-  switch (address) {
-    case kGameLevelLoop:
-    case kCareerApplyLoadedSave:
-    case kOptionsInit:
-    case kStartBinkMovie:
-    case kFrontDisplayScreen:
-    case kPlayStartupMedia:
-      return true;
-    default:
-      return false;
-  }
+  return address == kGameLevelLoop || address == kCareerApplyLoadedSave || address == kOptionsInit ||
+         session_may_override(address);
 }
 
 // True when the scenario, the option hooks or the watch list want to see the

@@ -96,11 +96,8 @@ std::string dump_line(std::uint32_t address, std::uint32_t start, const WatchDum
   return line + poll_tail(polls);
 }
 
-std::atomic<detail::WatchState> detail::g_watch_state{detail::WatchState::kUnread};
-
 bool detail::watched_in_list(std::uint32_t address) {
   const WatchSettings& watch = settings();
-  g_watch_state.store(watch.watched.empty() ? WatchState::kNone : WatchState::kSome, std::memory_order_relaxed);
   note_call_watcher(CallWatcher::kWatchList, !watch.watched.empty());
   return std::find(watch.watched.begin(), watch.watched.end(), address) != watch.watched.end();
 }

@@ -6,12 +6,13 @@
 // words at the first argument word plus the offset. Both variables are read
 // once, at the first call.
 
-#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "kitdll/resolver/call_watchers.h"
 
 namespace plankrun::kitdll {
 
@@ -36,16 +37,14 @@ std::string watch_line(std::uint32_t address, const std::vector<std::uint32_t>& 
 std::string dump_line(std::uint32_t address, std::uint32_t start, const WatchDump& dump, std::uint32_t polls);
 
 namespace detail {
-// Whether any address is watched: unknown until the settings are first read,
-// then fixed. Kept apart so that the check on every call is one load.
-enum class WatchState : std::uint8_t { kUnread, kNone, kSome };
-extern std::atomic<WatchState> g_watch_state;
 bool watched_in_list(std::uint32_t address);
 }  // namespace detail
 
-// True when calls to the address are logged.
+// True when calls to the address are logged. Once the settings are read and
+// watch nothing, the check is the one load of the watch list's call-watcher
+// bit.
 inline bool watched(std::uint32_t address) {
-  if (detail::g_watch_state.load(std::memory_order_relaxed) == detail::WatchState::kNone) return false;
+  if (!call_watcher_may_watch(CallWatcher::kWatchList)) return false;
   return detail::watched_in_list(address);
 }
 

@@ -6,27 +6,25 @@
 // then stops the run. While a scenario runs its hooks around every call by
 // retail address take the place of the option hooks.
 
-#include <atomic>
 #include <cstdint>
 #include <vector>
 
 #include "kitdll/options/option_environment.h"
+#include "kitdll/resolver/call_watchers.h"
 #include "kitdll/resolver/live_address.h"
 
 namespace plankrun::kitdll {
 
 namespace detail {
-// Known once the scenario is set up (and fixed until the runner is reset), so
-// that the check on every call by retail address is one load.
-enum class ScenarioState : std::uint8_t { kUnread, kNone, kRunning };
-extern std::atomic<ScenarioState> g_scenario_state;
 bool scenario_set_up_and_active();
 }  // namespace detail
 
 // Reads and sets up the scenario on its first call; afterwards whether one
-// runs. A scenario error ends the process.
+// runs. A scenario error ends the process. Once no scenario is known to run
+// (until the runner is reset), the check is the one load of the scenario's
+// call-watcher bit.
 inline bool scenario_active() {
-  if (detail::g_scenario_state.load(std::memory_order_relaxed) == detail::ScenarioState::kNone) return false;
+  if (!call_watcher_may_watch(CallWatcher::kScenario)) return false;
   return detail::scenario_set_up_and_active();
 }
 

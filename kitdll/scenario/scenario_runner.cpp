@@ -309,18 +309,14 @@ void choose_skater(const Runner& r) {
 
 void reset_scenario(ScenarioSeams seams) {
   runner() = Runner(std::move(seams));
-  detail::g_scenario_state.store(detail::ScenarioState::kUnread, std::memory_order_relaxed);
   note_call_watcher(CallWatcher::kScenario, true);
 }
-
-std::atomic<detail::ScenarioState> detail::g_scenario_state{detail::ScenarioState::kUnread};
 
 bool detail::scenario_set_up_and_active() {
   Runner& r = runner();
   if (!r.set_up) {
     r.set_up = true;
     set_up(r);
-    g_scenario_state.store(r.active ? ScenarioState::kRunning : ScenarioState::kNone, std::memory_order_relaxed);
     note_call_watcher(CallWatcher::kScenario, r.active);
   }
   return r.active;

@@ -184,6 +184,7 @@ TEST_F(OptionHooksTest, EachPollUnlocksAndSetsTheInitialsAndFieldOfView) {
 
 TEST_F(OptionHooksTest, WithoutAQuickStartNoCallIsWatchedAndTheKeysStay) {
   make();
+  EXPECT_FALSE(hooks->quick().may_watch_calls());
   for (const std::uint32_t address : {retail::kKeyDown, retail::kPrintfLog, retail::kPreLoad,
                                       retail::kLevelSelectScreenCall, retail::kMainMenuRunWrapper, 0x469900u}) {
     EXPECT_FALSE(hooks->quick().watch_call(address)) << std::hex << address;
@@ -273,6 +274,23 @@ TEST_F(OptionHooksTest, TheQuickStartStepsThroughTheMenusIntoTheLevel) {
   poke_byte(0x6A4400, 0x80);
   hooks->each_poll();
   EXPECT_EQ(peek_byte(0x6A4400), 0);  // the level's keys stay the player's own
+  // Past the quick start of a single session no call is watched again.
+  EXPECT_FALSE(hooks->quick().may_watch_calls());
+}
+
+TEST_F(OptionHooksTest, CallsMayBeWatchedWhileTheQuickStartRunsOrAChallengeIsPrepared) {
+  options.quick_level = 1;
+  options.quick_mode = 2;  // a speed run
+  make();
+  EXPECT_TRUE(hooks->quick().may_watch_calls());
+  EXPECT_TRUE(hooks->quick().in_progress());
+  CaptureStdout();
+  hooks->challenge().prepare_level();
+  GetCapturedStdout();
+  ASSERT_TRUE(hooks->challenge().state().active);
+  options.quick_level = -1;  // the quick start itself no longer runs
+  EXPECT_FALSE(hooks->quick().in_progress());
+  EXPECT_TRUE(hooks->quick().may_watch_calls());  // the challenge watches each run of the level
 }
 
 TEST_F(OptionHooksTest, TheLaunchStartsTheLevelOnARandomTrackWhenThereAreTwo) {

@@ -192,6 +192,8 @@ TEST_F(Resolver, UnwatchedCallsThatFitGoStraightToTheirNativeAndOthersAreHandedO
       {kReturnFirst, {0x7FF00010}, true},  {kReturnSecond, {1, 2, 3}, false},    {kReturnSecond, {1}, false},
       {kEmptyHookOne, {9, 1}, false},      {kIsSpaceSeam, {' '}, false},         {0x1000, {}, false},
       {kOptionsInit, {}, false},           {kGameLevelLoop, {}, false},          {0x4E6590, {0, 1}, false},
+      // Natives whose words fit, at the start-up media addresses the session may answer.
+      {0x44B3A0, {0}, false},              {0x4E5EC0, {0}, false},
   };
   g_memory.scratch_start = 0x7FF00000;
   g_memory.scratch_size = 0x100;
@@ -228,7 +230,7 @@ TEST_F(Resolver, UnwatchedCallsThatFitGoStraightToTheirNativeAndOthersAreHandedO
   caller_x87() = 0x007F;  // the caller's precision goes to the thunk
   call_unwatched_or(kEmptyHook, nullptr, 0, &hand_on);
   EXPECT_EQ(g_kits->math_kit.precision, 0);
-  EXPECT_EQ(handed_x87(), -1);
+  EXPECT_FALSE(caller_x87_handed());
   caller_x87() = kInitialCallerControlWord;
 }
 
