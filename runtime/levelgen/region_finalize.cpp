@@ -20,6 +20,7 @@
 #include "runtime/levelgen/level_gen_layout.h"
 #include "runtime/levelgen/object_records.h"
 #include "runtime/psx/psx_layout.h"
+#include "shared/text_format/text_format.h"
 
 namespace plankrun::runtime::levelgen {
 
@@ -29,6 +30,7 @@ namespace views = core::views;
 namespace G = genobjs::layout;
 namespace field = psx::region_field;
 using namespace layout;
+using plankrun::text::hex;
 
 // Retail assertion texts.
 constexpr std::uint32_t kNoGrid = 0x52AE28, kNoFreeRegion = 0x52ADF0;
@@ -50,12 +52,6 @@ constexpr std::uint32_t kFindTrailingTables = 0x4B20F0;  // PSX_FindTrailingTabl
 
 constexpr std::string_view kRoutine = "LevelGen_FinalizeRuntimeRegion";
 constexpr std::uint64_t kSpace = std::uint64_t{1} << 32;  // the first address past the guest space
-
-std::string hex(std::uint64_t value) {
-  char text[24];
-  std::snprintf(text, sizeof text, "0x%llx", static_cast<unsigned long long>(value));
-  return text;
-}
 
 // The items of one of the record's lists, in list order.
 std::vector<std::uint32_t> list_items(const flat_memory::RetailMemory& memory, std::uint32_t head,
