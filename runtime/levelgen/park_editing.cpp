@@ -97,9 +97,7 @@ void LevelGen::place_piece(std::uint32_t record, std::int32_t column, std::int32
     views::set_byte_at(memory, park.cell(column, row) + kCellRotations + k, rotation);
   }
 
-  const std::uint32_t model = record + kInputModels +
-                              G::kInModelBytes * checked_table_index(piece, kInputModelSlots, "the input models",
-                                                                     "LevelGen_PlacePiece");
+  const std::uint32_t model = input_model_of(record, piece, "LevelGen_PlacePiece");
   const std::uint32_t object = gen_objs->new_block(G::kPieceObjectBytes, "piece object", "LevelGen_PlacePiece");
   gen_objs->out_construct(object, model, 0);
   append_linked(memory, record + kPieceList, kPieceObjectNext, object, "LevelGen_PlacePiece", "the piece object list");

@@ -116,10 +116,7 @@ void LevelGen::build_pieces(std::uint32_t record, bool pieces) {
       for (std::uint32_t k = 0; k < kCellSlots; ++k) {
         const std::int32_t id = views::short_at(memory, cell + kCellPieces + 2 * k);
         if (id == -1 || (pieces && k >= views::byte_at(memory, cell + kCellStack))) continue;
-        const std::uint32_t model =
-            record + kInputModels +
-            G::kInModelBytes *
-                checked_table_index(static_cast<std::uint32_t>(id), kInputModelSlots, "the input models", kind.routine);
+        const std::uint32_t model = input_model_of(record, static_cast<std::uint32_t>(id), kind.routine);
         const std::uint32_t o = gen_objs->new_block(G::kPieceObjectBytes, "piece object", kind.routine);
         gen_objs->out_construct(o, model, 0);
         const std::uint32_t rotation = views::byte_at(memory, cell + kCellRotations + k);
