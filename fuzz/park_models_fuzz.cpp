@@ -1,12 +1,14 @@
 // A theme's piece model as park generation reads it: binding the model data
 // to an input model (grid sizes and wall faces as model infos), the
 // transparency switch, and a piece object taking one output node per model
-// info, then everything handed back. Each run either finishes or stops on a
+// info, whose model data is then measured and written for the editor and for
+// play, then everything handed back. Each run either finishes or stops on a
 // RetailFailure or a MemoryFault (a model whose counts lead past its data),
 // never writes past the model info table or the node pool's words, never
-// leaves a node taken, and every model info it makes is a flat polygon of 3
-// or 4 points. Input: the piece kind byte, then the model data, laid at the
-// end of guest memory.
+// leaves a node taken, every model info it makes is a flat polygon of 3 or 4
+// points, and the model data written fills exactly the bytes measured for it.
+// Input: the piece kind byte, then the model data, laid at the end of guest
+// memory.
 
 #include <cstddef>
 #include <cstdint>
@@ -29,6 +31,7 @@ namespace L = plankrun::runtime::genobjs::layout;
 constexpr std::uint32_t kFirst = 0x520000, kEnd = 0x1000000;
 constexpr std::uint32_t kHeap = 0x600000, kHeapEnd = 0xF00000;
 constexpr std::uint32_t kModel = 0x580000, kPiece = 0x581000;
+constexpr std::uint32_t kWritten = 0x590000;  // the model data written, at most 65535 bytes
 constexpr std::uint32_t kPiece7 = 7;
 constexpr std::uint32_t kSentinel = 0x5EA1ED;
 constexpr std::uint32_t kAfterInfoTable = L::kInfoPool + 4 * L::kInfoPoolBlocks;
@@ -86,6 +89,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     kit.out_init();
     kit.out_construct(kPiece, kModel, 0);
     FUZZ_REQUIRE(window.u32(L::kNodesTaken) == infos);
+    for (const std::uint8_t drop : {0, 1}) {
+      const std::uint32_t bytes = kit.out_data_size(kPiece, drop);
+      FUZZ_REQUIRE(bytes <= 0xFFFF);
+      window.put_u32(kWritten - 4, kSentinel);
+      window.put_u32(kWritten + bytes, kSentinel);
+      FUZZ_REQUIRE(kit.out_create_data(kPiece, kWritten, drop) == bytes);
+      FUZZ_REQUIRE(window.u32(kWritten - 4) == kSentinel);
+      FUZZ_REQUIRE(window.u32(kWritten + bytes) == kSentinel);
+    }
     kit.out_release_nodes(kPiece);
     FUZZ_REQUIRE(window.u32(L::kNodesTaken) == 0);
     kit.in_destruct(kModel);

@@ -187,25 +187,19 @@ void GenObjs::out_mark_faces(std::uint32_t piece, std::uint32_t mark, std::uint3
   const bool marking = (mark & 0xFF) != 0;
   if (marking && owner == 0) bridge.services.assert_failed(kMarkWithoutOwner);
   if (faces == 0) return;
-  std::uint32_t info = views::word_at(memory, model + kInInfos);
-  std::uint32_t node = views::word_at(memory, piece + kObjFirstNode);
   std::uint32_t out_face = first_face(memory, out_data);
-  for_each_face(memory, in_data, [&](std::uint32_t in_face) {
-    if (info != 0 && views::word_at(memory, info + kInfoFace) == in_face) {
-      if (node != 0 && views::byte_at(memory, node + kNodeVisible) == 0) {
-        const std::uint32_t flags = views::half_at(memory, out_face + kFaceFlags);
-        if (!marking) {
-          views::set_half_at(memory, out_face + kFaceFlags, flags & ~kHiddenFlag);
-        } else if (((views::byte_at(memory, node + kNodeFacing) ^ side) & 3) == 2) {
-          views::set_half_at(memory, out_face + kFaceFlags, flags | kHiddenFlag);
-        }
-      }
-      info = views::word_at(memory, info + kInfoNext);
-      node = node != 0 ? views::word_at(memory, node + kNodeNext) : 0;
-    }
-    out_face += views::half_at(memory, out_face + kFaceLength);
-    return true;
-  });
+  for_each_covered_face(memory, first_face(memory, in_data), faces, views::word_at(memory, model + kInInfos),
+                        views::word_at(memory, piece + kObjFirstNode), [&](std::uint32_t, std::uint32_t covering) {
+                          if (covering != 0) {
+                            const std::uint32_t flags = views::half_at(memory, out_face + kFaceFlags);
+                            if (!marking) {
+                              views::set_half_at(memory, out_face + kFaceFlags, flags & ~kHiddenFlag);
+                            } else if (((views::byte_at(memory, covering + kNodeFacing) ^ side) & 3) == 2) {
+                              views::set_half_at(memory, out_face + kFaceFlags, flags | kHiddenFlag);
+                            }
+                          }
+                          out_face += views::half_at(memory, out_face + kFaceLength);
+                        });
 }
 
 }  // namespace plankrun::runtime::genobjs

@@ -36,27 +36,14 @@ std::uint32_t head_bytes(const flat_memory::RetailMemory& memory, std::uint32_t 
 }
 
 // visit(face, covered) for each face of the piece object's input model, in
-// order. The model infos and the output nodes run in step, one node per model
-// info; a face that is a model info's face is covered when that info's node
-// is not visible. A model info without its node (the nodes released) covers
-// nothing.
+// order, past the bytes the piece object counts before the faces.
 template <typename Visit>
 void each_model_face(const flat_memory::RetailMemory& memory, std::uint32_t piece, Visit visit) {
   const std::uint32_t model = views::word_at(memory, piece + kObjInModel);
   const std::uint32_t data = views::word_at(memory, model + kInData);
-  std::uint32_t info = views::word_at(memory, model + kInInfos);
-  std::uint32_t node = views::word_at(memory, piece + kObjFirstNode);
-  for_each_face_from(memory, data + head_bytes(memory, piece), views::half_at(memory, data + kModelFaces),
-                     [&](std::uint32_t face) {
-                       bool covered = false;
-                       if (info != 0 && views::word_at(memory, info + kInfoFace) == face) {
-                         covered = node != 0 && views::byte_at(memory, node + kNodeVisible) == 0;
-                         info = views::word_at(memory, info + kInfoNext);
-                         node = node != 0 ? views::word_at(memory, node + kNodeNext) : 0;
-                       }
-                       visit(face, covered);
-                       return true;
-                     });
+  for_each_covered_face(memory, data + head_bytes(memory, piece), views::half_at(memory, data + kModelFaces),
+                        views::word_at(memory, model + kInInfos), views::word_at(memory, piece + kObjFirstNode),
+                        [&](std::uint32_t face, std::uint32_t covering) { visit(face, covering != 0); });
 }
 
 // (x, z) turned by `turn` quarter turns in 16-bit arithmetic; unchanged for

@@ -35,4 +35,26 @@ void for_each_face(const flat_memory::RetailMemory& memory, std::uint32_t data, 
                      visit);
 }
 
+// visit(face, covering node) for `count` faces from `face` on, with the
+// input model's infos (from `info`) and the piece object's output nodes (from
+// `node`) in step, one node per model info: a face that is an info's face is
+// covered by that info's node when the node is not visible; the covering node
+// is 0 for a face nothing covers. A model info without its node (the nodes
+// released) covers nothing.
+template <typename Visit>
+void for_each_covered_face(const flat_memory::RetailMemory& memory, std::uint32_t face, std::uint32_t count,
+                           std::uint32_t info, std::uint32_t node, Visit visit) {
+  namespace views = core::views;
+  for_each_face_from(memory, face, count, [&](std::uint32_t at) {
+    std::uint32_t covering = 0;
+    if (info != 0 && views::word_at(memory, info + layout::kInfoFace) == at) {
+      if (node != 0 && views::byte_at(memory, node + layout::kNodeVisible) == 0) covering = node;
+      info = views::word_at(memory, info + layout::kInfoNext);
+      node = node != 0 ? views::word_at(memory, node + layout::kNodeNext) : 0;
+    }
+    visit(at, covering);
+    return true;
+  });
+}
+
 }  // namespace plankrun::runtime::genobjs

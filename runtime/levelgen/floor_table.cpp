@@ -80,10 +80,7 @@ void LevelGen::build_floor_table(std::uint32_t record) {
         if (k >= views::byte_at(memory, cell + kCellStack)) continue;
         const std::int32_t piece = views::short_at(memory, cell + kCellPieces + 2 * k);
         if (piece == -1) continue;
-        const std::uint32_t model =
-            record + kInputModels +
-            G::kInModelBytes * checked_table_index(static_cast<std::uint32_t>(piece), kInputModelSlots,
-                                                   "the input models", "LevelGen_BuildFloorTable");
+        const std::uint32_t model = input_model_of(record, static_cast<std::uint32_t>(piece), "LevelGen_BuildFloorTable");
         const bool turned = (views::byte_at(memory, cell + kCellRotations + k) & 1) != 0;
         const std::int32_t columns = views::sbyte_at(memory, model + (turned ? G::kInCellsZ : G::kInCellsX));
         const std::int32_t rows = views::sbyte_at(memory, model + (turned ? G::kInCellsX : G::kInCellsZ));

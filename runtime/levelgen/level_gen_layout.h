@@ -260,7 +260,6 @@ inline constexpr std::uint32_t kFogChannel = 10;
 inline constexpr std::uint32_t kNextPrimitive = 0x560FD0;
 inline constexpr std::uint32_t kPrimitiveEnd = 0x568628;
 inline constexpr std::uint32_t kPrimitiveMargin = 64;
-inline constexpr std::uint32_t kFaceCount = 0x561198;
 inline constexpr std::int32_t kFaceBudget = 4000;
 
 // --- Trigger globals and the trigger image ---

@@ -11,6 +11,7 @@
 #include "runtime/levelgen/level_gen.h"
 #include "runtime/levelgen/level_gen_layout.h"
 #include "runtime/levelgen/park_maps.h"
+#include "runtime/levelgen/record_lists.h"
 
 namespace plankrun::runtime::levelgen {
 
@@ -96,18 +97,10 @@ void LevelGen::place_piece(std::uint32_t record, std::int32_t column, std::int32
     views::set_byte_at(memory, park.cell(column, row) + kCellRotations + k, rotation);
   }
 
-  const std::uint32_t model = record + kInputModels +
-                              G::kInModelBytes * checked_table_index(piece, kInputModelSlots, "the input models",
-                                                                     "LevelGen_PlacePiece");
+  const std::uint32_t model = input_model_of(record, piece, "LevelGen_PlacePiece");
   const std::uint32_t object = gen_objs->new_block(G::kPieceObjectBytes, "piece object", "LevelGen_PlacePiece");
   gen_objs->out_construct(object, model, 0);
-  std::uint32_t link = record + kPieceList;
-  BoundedLoop walk("LevelGen_PlacePiece", "the piece object list", kObjectListLimit);
-  for (std::uint32_t o = views::word_at(memory, link); o != 0; o = views::word_at(memory, link)) {
-    walk.step();
-    link = o + kPieceObjectNext;
-  }
-  views::set_word_at(memory, link, object);
+  append_linked(memory, record + kPieceList, kPieceObjectNext, object, "LevelGen_PlacePiece", "the piece object list");
 
   std::int32_t tx = 0, tz = 0;
   turn_piece(object, model, rotation, tx, tz);
@@ -278,17 +271,15 @@ void LevelGen::refresh_item_gaps(std::uint32_t record, std::uint32_t gap, std::u
   auto& memory = bridge.memory;
   const std::uint32_t at = gap_record(memory, gap);
   const std::uint32_t side = end & 1;
-  BoundedLoop walk("LevelGen_RefreshItemGaps", "the gap member list", kObjectListLimit);
-  for (std::uint32_t member = views::word_at(memory, record + kGapList); member != 0;
-       member = views::word_at(memory, member + kGapMemberNext)) {
-    walk.step();
-    const bool first_end = views::byte_at(memory, member + G::kGapFirstEnd) == 1;
-    if (views::word_at(memory, member + kGapRecordNumber) != gap || first_end != (end == 0)) continue;
-    gen_objs->gap_compute_edges(member, views::byte_at(memory, at + kParkGapFacing + side),
-                                static_cast<std::int32_t>(views::byte_at(memory, at + kParkGapEdgeA + side)),
-                                static_cast<std::int32_t>(views::byte_at(memory, at + kParkGapEdgeB + side)));
-    gen_objs->gap_build_header(member);
-  }
+  each_linked(memory, record + kGapList, kGapMemberNext, "LevelGen_RefreshItemGaps", "the gap member list",
+              [&](std::uint32_t member) {
+                const bool first_end = views::byte_at(memory, member + G::kGapFirstEnd) == 1;
+                if (views::word_at(memory, member + kGapRecordNumber) != gap || first_end != (end == 0)) return;
+                gen_objs->gap_compute_edges(member, views::byte_at(memory, at + kParkGapFacing + side),
+                                            static_cast<std::int32_t>(views::byte_at(memory, at + kParkGapEdgeA + side)),
+                                            static_cast<std::int32_t>(views::byte_at(memory, at + kParkGapEdgeB + side)));
+                gen_objs->gap_build_header(member);
+              });
 }
 
 // 0x43CE60 LevelGen_SetFlash: the half-placed gap's piece pulses between 0
@@ -296,13 +287,11 @@ void LevelGen::refresh_item_gaps(std::uint32_t record, std::uint32_t gap, std::u
 void LevelGen::set_flash(std::uint32_t record, std::uint8_t on) {
   auto& memory = bridge.memory;
   views::set_byte_at(memory, record + kFlashSwitch, on);
-  BoundedLoop walk("LevelGen_SetFlash", "the piece object list", kObjectListLimit);
-  for (std::uint32_t o = views::word_at(memory, record + kPieceList); o != 0;
-       o = views::word_at(memory, o + kPieceObjectNext)) {
-    walk.step();
-    const bool lit = on != 0 && views::word_at(memory, o + kPieceObjectGap) != 0;
-    gen_objs->out_set_fog(o, lit, lit ? static_cast<std::int32_t>(kFlashOnLevel) : 0);
-  }
+  each_linked(memory, record + kPieceList, kPieceObjectNext, "LevelGen_SetFlash", "the piece object list",
+              [&](std::uint32_t o) {
+                const bool lit = on != 0 && views::word_at(memory, o + kPieceObjectGap) != 0;
+                gen_objs->out_set_fog(o, lit, lit ? static_cast<std::int32_t>(kFlashOnLevel) : 0);
+              });
   const std::uint32_t member = views::word_at(memory, record + kHalfPlacedGap);
   if (member == 0 || on == 0) return;
   std::int32_t level = views::int_at(memory, record + kFlashLevel);

@@ -1,12 +1,15 @@
 #pragma once
 // Addresses in the park's grid-shaped tables (the park grid, the floor table,
 // the piece map and the floor object map: a row table of H row addresses,
-// each row W cells of a fixed size), the filling of a marker slot and the
-// assertions of entering a piece.
+// each row W cells of a fixed size), the input model of a placed piece, the
+// filling of a marker slot and the assertions of entering a piece.
 
 #include <cstdint>
+#include <string_view>
 
+#include "runtime/bridge/retail_checks.h"
 #include "runtime/bridge/scalar_views.h"
+#include "runtime/genobjs/gen_layout.h"
 #include "runtime/levelgen/level_gen_layout.h"
 
 namespace plankrun::runtime::levelgen {
@@ -27,6 +30,13 @@ inline std::uint32_t table_cell(const flat_memory::RetailMemory& memory, std::ui
 inline std::uint32_t map_layer_word(const flat_memory::RetailMemory& memory, std::uint32_t rows, std::int32_t z,
                                     std::int32_t x, std::uint32_t layer) {
   return table_cell(memory, rows, z, x, layout::kMapCellBytes) + 4 * layer;
+}
+
+// The record's input model of a piece id; an id past the input models stops
+// `routine` with the index fault.
+inline std::uint32_t input_model_of(std::uint32_t record, std::uint32_t id, std::string_view routine) {
+  return record + layout::kInputModels +
+         genobjs::layout::kInModelBytes * checked_table_index(id, layout::kInputModelSlots, "the input models", routine);
 }
 
 // Marker slot `slot` of the record taken by a marker piece at the place,

@@ -8,6 +8,8 @@
 #include "runtime/levelgen/level_gen.h"
 #include "runtime/levelgen/level_gen_layout.h"
 #include "runtime/levelgen/park_maps.h"
+#include "runtime/levelgen/record_lists.h"
+#include "runtime/levelgen/source_region.h"
 
 namespace plankrun::runtime::levelgen {
 
@@ -25,23 +27,12 @@ constexpr std::uint32_t kKindRaised = 0x04;
 // Appends at the tail of a list linked through `next`.
 void append(flat_memory::RetailMemory& memory, std::uint32_t head, std::uint32_t next, std::uint32_t item,
             std::string_view routine) {
-  BoundedLoop walk(routine, "a list of the level generator record", kObjectListLimit);
-  std::uint32_t link = head;
-  for (std::uint32_t at = views::word_at(memory, link); at != 0; at = views::word_at(memory, link)) {
-    walk.step();
-    link = at + next;
-  }
-  views::set_word_at(memory, link, item);
+  append_linked(memory, head, next, item, routine, "a list of the level generator record");
 }
 
 template <typename Visit>
 void each_piece(flat_memory::RetailMemory& memory, std::uint32_t record, std::string_view routine, Visit visit) {
-  BoundedLoop walk(routine, "the piece object list", kObjectListLimit);
-  for (std::uint32_t o = views::word_at(memory, record + kPieceList); o != 0;
-       o = views::word_at(memory, o + kPieceObjectNext)) {
-    walk.step();
-    visit(o);
-  }
+  each_linked(memory, record + kPieceList, kPieceObjectNext, routine, "the piece object list", visit);
 }
 
 }  // namespace
@@ -152,9 +143,8 @@ void LevelGen::set_cell_flags(std::uint32_t record, std::uint32_t piece, std::ui
 // 0x43F540 LevelGen_SetFloorFlags
 void LevelGen::set_floor_flags(std::uint32_t record, std::uint32_t hide) {
   auto& memory = bridge.memory;
-  const std::uint32_t region = checked_table_index(views::global_word(memory, kParkRegion), kRegionRecordCount,
-                                                   "the region records", "LevelGen_SetFloorFlags");
-  const std::uint32_t image = views::word_at(memory, kRegionRecords + kRegionRecordBytes * region + kRegionImage);
+  const std::uint32_t image =
+      views::word_at(memory, region_record_at(memory, kParkRegion, "LevelGen_SetFloorFlags") + kRegionImage);
   const std::uint32_t table =
       image + kImageModels + kImageObjectBytes * views::word_at(memory, record + kLevelObjectCount);
   const std::uint32_t first = views::word_at(memory, record + kPieceObjectCount);
@@ -207,14 +197,12 @@ void LevelGen::mark_edges(std::uint32_t record, std::uint32_t piece, std::uint32
 // 0x43F5A0 LevelGen_MarkGaps
 void LevelGen::mark_gaps(std::uint32_t record, std::uint32_t piece) {
   auto& memory = bridge.memory;
-  BoundedLoop walk("LevelGen_MarkGaps", "the gap member list", kObjectListLimit);
-  for (std::uint32_t g = views::word_at(memory, record + kGapList); g != 0; g = views::word_at(memory, g + kGapMemberNext)) {
-    walk.step();
+  each_linked(memory, record + kGapList, kGapMemberNext, "LevelGen_MarkGaps", "the gap member list", [&](std::uint32_t g) {
     const std::uint32_t other = views::word_at(memory, g + kGapMemberOther);
     const bool on = piece != 0 && (views::word_at(memory, g + kGapMemberPiece) == piece ||
                                    (other != 0 && views::word_at(memory, other + kGapMemberPiece) == piece));
     gen_objs->gap_set_visible(g, on ? 1 : 0);
-  }
+  });
 }
 
 }  // namespace plankrun::runtime::levelgen

@@ -15,6 +15,7 @@
 #include "runtime/genobjs/gen_layout.h"
 #include "runtime/levelgen/level_gen.h"
 #include "runtime/levelgen/level_gen_layout.h"
+#include "runtime/levelgen/record_lists.h"
 #include "runtime/pcplatform/menu_mouse_globals.h"
 
 namespace plankrun::runtime::levelgen {
@@ -205,20 +206,15 @@ void LevelGen::build_nodes(std::uint32_t record) {
   }
 
   // The pieces, the gap members with their definitions, the start records and the end.
-  BoundedLoop pieces("LevelGen_BuildNodes", "the piece object list", kObjectListLimit);
   std::uint32_t position = 1;
-  for (std::uint32_t o = views::word_at(memory, record + kPieceList); o != 0; o = views::word_at(memory, o + G::kObjNext)) {
-    pieces.step();
-    chain.add(make(kCommandC, {position++}));
-  }
-  BoundedLoop members("LevelGen_BuildNodes", "the gap member list", kObjectListLimit);
-  for (std::uint32_t m = views::word_at(memory, record + kGapList); m != 0; m = views::word_at(memory, m + G::kGapNext)) {
-    members.step();
+  each_linked(memory, record + kPieceList, G::kObjNext, "LevelGen_BuildNodes", "the piece object list",
+              [&](std::uint32_t) { chain.add(make(kCommandC, {position++})); });
+  each_linked(memory, record + kGapList, G::kGapNext, "LevelGen_BuildNodes", "the gap member list", [&](std::uint32_t m) {
     const std::uint32_t gap = views::word_at(memory, m + G::kGapIndex);
     const std::uint32_t partner = views::word_at(memory, m + G::kGapOther);
     chain.add(make(kCommandE, {views::word_at(memory, m + G::kGapModelNumber),
                                views::word_at(memory, partner + G::kGapModelNumber), gap + kGapKeyBase}));
-    if (views::byte_at(memory, m + G::kGapFirstEnd) == 0) continue;
+    if (views::byte_at(memory, m + G::kGapFirstEnd) == 0) return;
     const std::uint32_t g = checked_table_index(gap, kParkGaps, "the park gap definitions", "LevelGen_BuildNodes");
     const std::uint32_t source = views::global_word(memory, kGapRecords) + kParkGapBytes * g;
     const std::uint32_t definition = kGapDefinitions + kGapDefinitionBytes * g;
@@ -226,12 +222,10 @@ void LevelGen::build_nodes(std::uint32_t record) {
     const std::uint32_t value = views::word_at(memory, source + kParkGapValue);
     views::set_half_at(memory, definition + kGapDefinitionValue, views::word_at(memory, kGapValues + 4 * value));
     put_string(definition + kGapDefinitionName, "[" + pcplatform::menumouse::text_up_to(memory, source + kParkGapName, kGapNameLimit) + "]");
-  }
-  BoundedLoop starts("LevelGen_BuildNodes", "the start record list", kObjectListLimit);
-  for (std::uint32_t s = views::word_at(memory, record + kStartList); s != 0; s = views::word_at(memory, s + kStartNext)) {
-    starts.step();
+  });
+  each_linked(memory, record + kStartList, kStartNext, "LevelGen_BuildNodes", "the start record list", [&](std::uint32_t s) {
     chain.add(make(kCommandF, {0, views::word_at(memory, s + kStartObjectNumber)}));
-  }
+  });
   chain.add(make(kEnd, {}));
 
   // Size, write and install the image.

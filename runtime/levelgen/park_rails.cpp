@@ -7,6 +7,7 @@
 #include "runtime/genobjs/gen_layout.h"
 #include "runtime/levelgen/level_gen.h"
 #include "runtime/levelgen/level_gen_layout.h"
+#include "runtime/levelgen/record_lists.h"
 
 namespace plankrun::runtime::levelgen {
 
@@ -27,14 +28,12 @@ void LevelGen::create_rails(std::uint32_t record) {
   const std::uint32_t merged = gen_objs->plist_init(gen_objs->new_block(G::kListBytes, "rail list", "LevelGen_CreateRails"));
   gen_objs->plist_free_all(record + kPolygons);
 
-  BoundedLoop pieces("LevelGen_CreateRails", "the piece object list", kObjectListLimit);
-  std::uint32_t index = 0;
-  for (std::uint32_t piece = views::word_at(memory, record + kPieceList); piece != 0;
-       piece = views::word_at(memory, piece + G::kObjNext), ++index) {
-    pieces.step();
+  std::uint32_t next_index = 0;
+  const auto copy_rails = [&](std::uint32_t piece) {
+    const std::uint32_t index = next_index++;  // the piece's place in the piece list
     const std::uint32_t model = views::word_at(memory, piece + G::kObjInModel);
     const std::uint32_t rails = model == 0 ? 0 : views::word_at(memory, model + G::kInPolygons);
-    if (rails == 0) continue;
+    if (rails == 0) return;
     BoundedLoop polygons("LevelGen_CreateRails", "a piece model's rail list", kObjectListLimit);
     for (std::uint32_t source = views::word_at(memory, rails + G::kListFirst); source != 0;
          source = views::word_at(memory, source + G::kPolyNext)) {
@@ -46,7 +45,8 @@ void LevelGen::create_rails(std::uint32_t record) {
                                       views::byte_at(memory, piece + G::kObjRotation), index);
       gen_objs->plist_append(copies, copy);
     }
-  }
+  };
+  each_linked(memory, record + kPieceList, G::kObjNext, "LevelGen_CreateRails", "the piece object list", copy_rails);
 
   views::set_word_at(memory, merged + G::kListStamp, views::global_word(memory, G::kFrameTick));
   if (views::word_at(memory, copies + G::kListFirst) != 0) {

@@ -163,7 +163,7 @@ void LevelGen::dim_fog(std::uint32_t record) {
 // 0x43F710 LevelGen_ZoneRoom
 std::uint32_t LevelGen::zone_room() {
   const auto left = static_cast<std::int32_t>(static_cast<std::uint32_t>(kFaceBudget) -
-                                              views::global_word(bridge.memory, kFaceCount));  // 32-bit, as retail
+                                              views::global_word(bridge.memory, kFaceTotal));  // 32-bit, as retail
   return left > 0 ? static_cast<std::uint32_t>(left) : 0;
 }
 

@@ -10,6 +10,7 @@
 #include "runtime/levelgen/level_gen.h"
 #include "runtime/levelgen/level_gen_layout.h"
 #include "runtime/levelgen/park_maps.h"
+#include "runtime/levelgen/record_lists.h"
 
 namespace plankrun::runtime::levelgen {
 
@@ -116,10 +117,7 @@ void LevelGen::build_pieces(std::uint32_t record, bool pieces) {
       for (std::uint32_t k = 0; k < kCellSlots; ++k) {
         const std::int32_t id = views::short_at(memory, cell + kCellPieces + 2 * k);
         if (id == -1 || (pieces && k >= views::byte_at(memory, cell + kCellStack))) continue;
-        const std::uint32_t model =
-            record + kInputModels +
-            G::kInModelBytes *
-                checked_table_index(static_cast<std::uint32_t>(id), kInputModelSlots, "the input models", kind.routine);
+        const std::uint32_t model = input_model_of(record, static_cast<std::uint32_t>(id), kind.routine);
         const std::uint32_t o = gen_objs->new_block(G::kPieceObjectBytes, "piece object", kind.routine);
         gen_objs->out_construct(o, model, 0);
         const std::uint32_t rotation = views::byte_at(memory, cell + kCellRotations + k);
@@ -175,10 +173,7 @@ void LevelGen::compute_neighbours(std::uint32_t record) {
   auto& memory = bridge.memory;
   const std::int32_t w = views::global_int(memory, kGridWidth), h = views::global_int(memory, kGridHeight);
   const std::uint32_t map = views::word_at(memory, record + kPieceMap);
-  BoundedLoop walk("LevelGen_ComputeNeighbours", "the piece object list", kObjectListLimit);
-  for (std::uint32_t o = views::word_at(memory, record + kPieceList); o != 0;
-       o = views::word_at(memory, o + kPieceObjectNext)) {
-    walk.step();
+  const auto list_neighbours = [&](std::uint32_t o) {
     views::set_byte_at(memory, o + G::kObjNeighbourCount, 0);
     views::set_byte_at(memory, o + G::kObjFarCount, 0);
     const std::int32_t c = views::byte_at(memory, o + G::kObjColumn), z = views::byte_at(memory, o + G::kObjRow);
@@ -212,7 +207,9 @@ void LevelGen::compute_neighbours(std::uint32_t record) {
         for (std::uint32_t l = 0; l < kPieceMapLayers; ++l) visit(j, c + columns, l, false);
       }
     }
-  }
+  };
+  each_linked(memory, record + kPieceList, kPieceObjectNext, "LevelGen_ComputeNeighbours", "the piece object list",
+              list_neighbours);
 }
 
 }  // namespace plankrun::runtime::levelgen

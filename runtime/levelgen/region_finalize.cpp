@@ -19,7 +19,10 @@
 #include "runtime/levelgen/level_gen.h"
 #include "runtime/levelgen/level_gen_layout.h"
 #include "runtime/levelgen/object_records.h"
+#include "runtime/levelgen/record_lists.h"
+#include "runtime/levelgen/source_region.h"
 #include "runtime/psx/psx_layout.h"
+#include "shared/text_format/text_format.h"
 
 namespace plankrun::runtime::levelgen {
 
@@ -29,6 +32,7 @@ namespace views = core::views;
 namespace G = genobjs::layout;
 namespace field = psx::region_field;
 using namespace layout;
+using plankrun::text::hex;
 
 // Retail assertion texts.
 constexpr std::uint32_t kNoGrid = 0x52AE28, kNoFreeRegion = 0x52ADF0;
@@ -51,28 +55,10 @@ constexpr std::uint32_t kFindTrailingTables = 0x4B20F0;  // PSX_FindTrailingTabl
 constexpr std::string_view kRoutine = "LevelGen_FinalizeRuntimeRegion";
 constexpr std::uint64_t kSpace = std::uint64_t{1} << 32;  // the first address past the guest space
 
-std::string hex(std::uint64_t value) {
-  char text[24];
-  std::snprintf(text, sizeof text, "0x%llx", static_cast<unsigned long long>(value));
-  return text;
-}
-
 // The items of one of the record's lists, in list order.
 std::vector<std::uint32_t> list_items(const flat_memory::RetailMemory& memory, std::uint32_t head,
                                       std::uint32_t next, std::string_view what) {
-  BoundedLoop walk(kRoutine, what, kObjectListLimit);
-  std::vector<std::uint32_t> items;
-  for (std::uint32_t at = views::word_at(memory, head); at != 0; at = views::word_at(memory, at + next)) {
-    walk.step();
-    items.push_back(at);
-  }
-  return items;
-}
-
-// The record of the region whose handle the level generator record holds.
-std::uint32_t region_at(const flat_memory::RetailMemory& memory, std::uint32_t handle_word) {
-  return psx::region_record(checked_table_index(views::word_at(memory, handle_word), psx::kRegionCount,
-                                                "the region records", kRoutine));
+  return linked_items(memory, head, next, kRoutine, what);
 }
 
 // One build of the park region from a level generator record.
@@ -193,7 +179,7 @@ std::string RegionBuild::measure() {
 // The world models, copied whole: from the first model's data up to the
 // first chunk, each model running up to the next one's data.
 std::string RegionBuild::measure_world() {
-  const std::uint32_t world = region_at(memory_, record_ + kWorldRegion);
+  const std::uint32_t world = region_record_at(memory_, record_ + kWorldRegion, kRoutine);
   world_image_ = views::word_at(memory_, world + field::kFileBase);
   world_records_ = views::word_at(memory_, world + field::kItems);
   world_count_ = views::word_at(memory_, world_image_ + kImageObjectCount);
@@ -219,7 +205,7 @@ std::string RegionBuild::measure_world() {
 // The material counts after the source region's model keys and the world
 // region's; both lists must lie in the address space.
 std::string RegionBuild::measure_materials() {
-  const std::uint32_t source = region_at(memory_, record_ + kSourceRegion);
+  const std::uint32_t source = source_region_record(memory_, record_, kRoutine);
   const std::uint32_t source_image = views::word_at(memory_, source + field::kFileBase);
   source_tables_ = gen_.engine_value(by_address::kFindTrailingTables, {source_image});
   world_tables_ = gen_.engine_value(by_address::kFindTrailingTables, {world_image_});
@@ -296,7 +282,8 @@ std::uint32_t RegionBuild::write_image() {
 // Object order: the output models, the world objects, the start records,
 // the gap members. The chain of links breaks before the first gap member.
 void RegionBuild::write_records() {
-  const std::uint32_t source_records = views::word_at(memory_, region_at(memory_, record_ + kSourceRegion) + field::kItems);
+  const std::uint32_t source_records =
+      views::word_at(memory_, source_region_record(memory_, record_, kRoutine) + field::kItems);
   std::uint32_t index = 0;
   for (const std::uint32_t o : outputs_) {
     const std::uint32_t r = record(index);

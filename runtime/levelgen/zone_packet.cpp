@@ -11,6 +11,8 @@
 #include "runtime/genobjs/gen_layout.h"
 #include "runtime/levelgen/level_gen.h"
 #include "runtime/levelgen/level_gen_layout.h"
+#include "runtime/levelgen/record_lists.h"
+#include "runtime/levelgen/source_region.h"
 #include "runtime/worldkit/world_arithmetic.h"
 
 namespace plankrun::runtime::levelgen {
@@ -28,18 +30,6 @@ constexpr char kRasterise[] = "LevelGen_Rasterise";
 constexpr char kCreateZonePacket[] = "LevelGen_CreateZonePacket";
 constexpr std::uint32_t kCellFull = 0x52AE40;  // a zone cell has no room for another entry
 constexpr std::int32_t kCells = static_cast<std::int32_t>(kZoneCells);
-
-// visit(item) for each item of a list of the level generator record, linked
-// through `next`.
-template <typename Visit>
-void each_linked(const flat_memory::RetailMemory& memory, std::uint32_t head_word, std::uint32_t next,
-                 std::string_view what, Visit visit) {
-  BoundedLoop walk(kCreateZonePacket, what, kObjectListLimit);
-  for (std::uint32_t item = views::word_at(memory, head_word); item != 0; item = views::word_at(memory, item + next)) {
-    walk.step();
-    visit(item);
-  }
-}
 
 std::uint32_t zone_cell(const flat_memory::RetailMemory& memory, std::uint32_t rows, std::uint32_t row,
                         std::uint32_t column) {
@@ -110,7 +100,7 @@ std::uint32_t LevelGen::create_zone_packet(std::uint32_t record, std::uint32_t p
     ++index;
   };
   const auto enter_pieces = [&](std::uint32_t list, std::string_view what) {
-    each_linked(memory, record + list, G::kObjNext, what, [&](std::uint32_t o) {
+    each_linked(memory, record + list, G::kObjNext, kCreateZonePacket, what, [&](std::uint32_t o) {
       enter(wrap_mul(cell, static_cast<std::int32_t>(views::byte_at(memory, o + G::kObjColumn))),
             wrap_mul(cell, static_cast<std::int32_t>(views::byte_at(memory, o + G::kObjRow))),
             wrap_mul(cell, views::sbyte_at(memory, o + G::kObjCellsX)),
@@ -122,9 +112,7 @@ std::uint32_t LevelGen::create_zone_packet(std::uint32_t record, std::uint32_t p
 
   const std::uint32_t world_objects = views::word_at(memory, record + kWorldObjectCount);
   if (world_objects != 0) {
-    const std::uint32_t region = checked_table_index(views::word_at(memory, record + kWorldRegion),
-                                                     kRegionRecordCount, "the region records", kCreateZonePacket);
-    const std::uint32_t region_record = kRegionRecords + kRegionRecordBytes * region;
+    const std::uint32_t region_record = region_record_at(memory, record + kWorldRegion, kCreateZonePacket);
     const std::uint32_t objects = views::word_at(memory, region_record + kRegionObjects);
     const std::uint32_t image = views::word_at(memory, region_record + kRegionImage);
     const std::uint32_t models =
@@ -144,12 +132,12 @@ std::uint32_t LevelGen::create_zone_packet(std::uint32_t record, std::uint32_t p
 
   const std::uint32_t pieces = views::word_at(memory, record + kPieceObjectCount);
   index = world_objects + pieces;
-  each_linked(memory, record + kStartList, kStartNext, "the start record list", [&](std::uint32_t start) {
+  each_linked(memory, record + kStartList, kStartNext, kCreateZonePacket, "the start record list", [&](std::uint32_t start) {
     enter(wrap_add(hw, views::int_at(memory, start + kStartX)), wrap_sub(hh, views::int_at(memory, start + kStartZ)),
           wrap_mul(2, cell), wrap_mul(2, cell));
   });
   index = world_objects + views::word_at(memory, record + kStartCount) + pieces;
-  each_linked(memory, record + kGapList, kGapMemberNext, "the gap member list", [&](std::uint32_t member) {
+  each_linked(memory, record + kGapList, kGapMemberNext, kCreateZonePacket, "the gap member list", [&](std::uint32_t member) {
     enter(wrap_add(hw, views::int_at(memory, member + G::kGapX0)), wrap_sub(hh, views::int_at(memory, member + G::kGapZ1)),
           views::int_at(memory, member + G::kGapDX), views::int_at(memory, member + G::kGapDZ));
   });

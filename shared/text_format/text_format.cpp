@@ -33,3 +33,9 @@ std::string format(const char* format, ...) {
 }
 
 }  // namespace plankrun::text
+
+namespace plankrun::text {
+
+std::string hex(std::uint64_t value) { return format("0x%llx", static_cast<unsigned long long>(value)); }
+
+}  // namespace plankrun::text

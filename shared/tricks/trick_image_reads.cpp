@@ -12,9 +12,7 @@ namespace {
 
 }  // namespace
 
-std::string hex(std::uint64_t value) {
-  return text::format("0x%llx", static_cast<unsigned long long>(value));
-}
+std::string hex(std::uint64_t value) { return text::hex(value); }
 
 std::uint8_t image_u8(TrickImage image, std::uint64_t offset) {
   if (offset >= image.size()) leaves_image(offset);

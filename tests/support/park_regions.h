@@ -16,7 +16,9 @@
 #include <utility>
 #include <vector>
 
+#include "kitdll/host/service_names.h"
 #include "kitdll/natives/native_tables.h"
+#include "kitdll/resolver/call_n.h"
 #include "runtime/pcplatform/pc_kit.h"
 #include "tests/support/park_record.h"
 
@@ -64,39 +66,20 @@ class ParkRegions : public ParkRecord {
 
   // The retail address of a call by address or of a virtual call, from its service name.
   static std::optional<std::uint32_t> engine_address(const std::string& name) {
-    for (const std::string prefix : {"engine_", "vcall_"}) {
-      if (name.size() == prefix.size() + 8 && name.rfind(prefix, 0) == 0) {
-        return static_cast<std::uint32_t>(std::stoul(name.substr(prefix.size()), nullptr, 16));
-      }
-    }
-    return std::nullopt;
+    if (const auto address = kitdll::address_after(name, kitdll::kEnginePrefix)) return address;
+    return kitdll::address_after(name, kitdll::kVcallPrefix);
   }
   // The native at the address run with the words of a call by address; for
   // a method the first word is the object.
-  std::uint32_t run_native(std::uint32_t address, std::vector<std::uint32_t> words) {
+  std::uint32_t run_native(std::uint32_t address, const std::vector<std::uint32_t>& words) {
     const kitdll::Native* row = kitdll::find_native(address);
-    if (row == nullptr || words.size() != row->stack_words + (row->convention == 2 ? 1u : 0u)) {
+    const std::size_t object_words = row != nullptr && row->convention == 2 ? 1 : 0;
+    if (row == nullptr || words.size() != row->stack_words + object_words) {
       ADD_FAILURE() << "no native at 0x" << std::hex << address << " for " << std::dec << words.size() << " words";
       return 0;
     }
-    if (row->convention == 2) words.insert(words.begin() + 1, 0u);  // the unused second register slot
-    switch (words.size()) {
-      case 1: return invoke(row->thunk, words, std::make_index_sequence<1>{});
-      case 2: return invoke(row->thunk, words, std::make_index_sequence<2>{});
-      case 3: return invoke(row->thunk, words, std::make_index_sequence<3>{});
-      case 4: return invoke(row->thunk, words, std::make_index_sequence<4>{});
-      case 5: return invoke(row->thunk, words, std::make_index_sequence<5>{});
-      case 6: return invoke(row->thunk, words, std::make_index_sequence<6>{});
-      case 7: return invoke(row->thunk, words, std::make_index_sequence<7>{});
-      case 8: return invoke(row->thunk, words, std::make_index_sequence<8>{});
-      case 9: return invoke(row->thunk, words, std::make_index_sequence<9>{});
-      default: ADD_FAILURE() << "too many words for 0x" << std::hex << address; return 0;
-    }
-  }
-  template <std::size_t... I>
-  static std::uint32_t invoke(const kitdll::Thunk& thunk, const std::vector<std::uint32_t>& words,
-                              std::index_sequence<I...>) {
-    return thunk.as<sizeof...(I)>()(words[I]...);
+    const kitdll::CallTarget target{row->thunk.address(), row->convention, row->stack_words};
+    return kitdll::call_target(target, object_words != 0 ? words[0] : 0, words.data() + object_words);
   }
 
   static std::uint32_t region_record(std::uint32_t index) { return kRegions + kRegionBytes * index; }

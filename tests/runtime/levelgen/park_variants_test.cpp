@@ -385,7 +385,7 @@ TEST_F(ParkVariants, TheFogStartIsPulledInOnlyPastTheBuffersEndLess64) {
 TEST_F(ParkVariants, TheRoomLeftIsTheFaceBudgetLessTheFacesDownToNothing) {
   for (const auto& [faces, room] : std::vector<std::pair<std::int32_t, std::uint32_t>>{
            {0, 4000}, {3999, 1}, {4000, 0}, {5000, 0}, {-5, 4005}}) {
-    put_u32(L::kFaceCount, static_cast<std::uint32_t>(faces));
+    put_u32(L::kFaceTotal, static_cast<std::uint32_t>(faces));
     EXPECT_EQ(call(kZoneRoom), room) << faces;
   }
 }
