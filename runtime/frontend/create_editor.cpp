@@ -5,6 +5,7 @@
 // slot left backward is reset, a slot left forward is marked finished (its
 // appearance saved into the career image the first time).
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "runtime/bridge/scalar_views.h"
@@ -34,7 +35,7 @@ constexpr std::uint32_t kTricksManager = 0x4BB4F0, kTrickConfigInit = 0x4170D0, 
 constexpr std::uint32_t kSkaterConstruct = 0x41FF50, kLoadColours = 0x422690, kSaveColours = 0x422640;
 constexpr std::uint32_t kPreName = 0x527978;
 constexpr std::uint32_t kFontFiles[6] = {0x526ACC, 0x52544C, 0x52796C, 0x527960, 0x527950, 0x527940};
-constexpr std::uint32_t kNameFontName = 0x526ACC, kPromptFontName = 0x52544C;
+constexpr std::int32_t kFullScale = 4096;
 constexpr std::uint32_t kTitleName = 0x527850, kBackgroundName = 0x525464, kPromptText = 0x5252F0;
 constexpr std::uint32_t kSky = 0x56114C, kPad2 = 0x56B164;
 constexpr std::uint32_t kTextureSetsFront = 0x561CB4;
@@ -62,9 +63,8 @@ std::uint32_t word(std::int32_t value) { return static_cast<std::uint32_t>(value
 
 std::uint32_t CreateScreens::editor_screen_call(std::uint32_t arguments, std::uint32_t result) {
   auto& memory = screen.memory;
-  const std::uint32_t answer = editor_run(word_at(memory, arguments), global_word(memory, kSinglePageWord));
-  set_word_at(memory, result, answer);
-  return answer;
+  return SelectScreen(screen).screen_call(result,
+                                          editor_run(word_at(memory, arguments), global_word(memory, kSinglePageWord)));
 }
 
 std::uint32_t CreateScreens::editor_run(std::uint32_t first_page, std::uint32_t single_page) {
@@ -169,10 +169,7 @@ std::uint32_t CreateScreens::editor_construct(std::uint32_t object, std::uint32_
   windows.window_add(object, tricks);
 
   const std::int32_t slot = skaters->current_custom_slot();
-  std::uint32_t definition = screen.operator_new(previewscene::kDefinitionSize);
-  if (definition != 0) definition = screen.engine_value(previewscene::kDefinitionConstruct, {definition});
-  screen.engine(previewscene::kLoadDefinition, {definition, word(slot), 0, word(slot)});
-  if (definition != 0) screen.menus->vcall_item("virtual_delete", definition, 0, {1});
+  load_custom_definition(word(slot));
 
   std::uint32_t skater = screen.operator_new(kSkaterSize);
   if (skater != 0) skater = screen.engine_value(kSkaterConstruct, {skater, word(slot), 0, 0});
@@ -216,14 +213,7 @@ std::uint32_t CreateScreens::editor_construct(std::uint32_t object, std::uint32_
 }
 
 void CreateScreens::editor_load_fonts(std::uint32_t object) {
-  SelectScreen fonts(screen);
-  SelectFontLook name;
-  name.h_align = 1;
-  name.word16 = 0;
-  fonts.fill_font(object + kNameFont, kNameFontName, name);
-  SelectFontLook prompt;
-  prompt.scale = std::nullopt;
-  fonts.fill_font(object + kPromptFont, kPromptFontName, prompt);
+  fill_screen_fonts(object, kFullScale, std::nullopt);  // the prompt font keeps the loaded font's scale
 }
 
 std::uint32_t CreateScreens::editor_delete(std::uint32_t object, std::uint32_t flags) {
@@ -238,7 +228,7 @@ void CreateScreens::editor_destroy(std::uint32_t object) {
   preview_release_object(object + kAnimation, object + kPreview);
   const std::uint32_t skater = word_at(memory, object + kSkater);
   screen.engine(kSaveColours, {skater, word(skaters->current_custom_slot())});
-  destroy_background(word_at(memory, object + kBackground));
+  SelectScreen(screen).release_sprite(word_at(memory, object + kBackground));
   if (skater != 0) screen.menus->vcall_item("virtual_delete", skater, 0, {1});
   screen.font_destroy(object + kPromptFont);
   screen.font_destroy(object + kNameFont);

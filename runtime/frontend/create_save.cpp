@@ -4,7 +4,6 @@
 // this screen's frame loop, drawn in place of the menu.
 #include <array>
 #include <cstdint>
-#include <cstdio>
 
 #include "runtime/bridge/scalar_views.h"
 #include "runtime/frontend/create_page_parts.h"
@@ -77,29 +76,19 @@ std::uint32_t CreateScreens::save_screen_call(std::uint32_t /*args*/, std::uint3
 
 std::uint32_t CreateScreens::save_run() {
   SelectScreen select(screen);
-  const std::uint32_t sky = select.clear_sky();
-  for (const std::uint32_t font : kRunFonts) screen.font_load(font);
-  const std::uint32_t object = screen.operator_new(kSize);
-  if (object != 0) save_construct(object);
-  select.clear_pads();
-
-  // Without its object, menu or confirmation box the screen has nothing to
-  // run: it leaves at once, as a back press would.
-  int answer = kBack;
+  SelectRunPlan plan{0, {kRunFonts.begin(), kRunFonts.end()}, kSize, "CreateSave_Run", "custom skater save screen"};
+  plan.leave_when_unbuilt = true;
   const auto& memory = screen.memory;
-  if (object != 0 && word_at(memory, object + kList) != 0 && word_at(memory, object + kBox) != 0) {
-    answer = select.frame_loop(
-        object, [&] { return static_cast<int>(save_step(object)); }, [this](std::uint32_t o) { save_update(o); },
-        [this](std::uint32_t o, std::int32_t x, std::int32_t y) { save_draw(o, x, y); });
-  } else {
-    std::fprintf(stderr, "kits: the custom skater save screen could not be built and was left at once\n");
-  }
-  select.restore_sky(sky);
-  if (object != 0) {
-    save_destroy(object);
-    screen.operator_delete(object);
-  }
-  for (const std::uint32_t font : kRunFonts) screen.font_unload(font);
+  const int answer = select.run(
+      plan, [this](std::uint32_t object) { save_construct(object); },
+      [&](std::uint32_t object) {
+        return select.frame_loop(
+            object, [&] { return static_cast<int>(save_step(object)); }, [this](std::uint32_t o) { save_update(o); },
+            [this](std::uint32_t o, std::int32_t x, std::int32_t y) { save_draw(o, x, y); });
+      },
+      [this](std::uint32_t object) { save_destroy(object); },
+      // Without its menu or confirmation box the screen has nothing to run.
+      [&](std::uint32_t object) { return word_at(memory, object + kList) != 0 && word_at(memory, object + kBox) != 0; });
   return SelectScreen::run_answer(answer);
 }
 

@@ -5,7 +5,6 @@
 // the reset, load and save flows are in create_select_flows.cpp.
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -105,32 +104,26 @@ void CreateScreens::select_screen_call(std::uint32_t /*args*/, std::uint32_t res
 
 std::uint32_t CreateScreens::select_run() {
   SelectScreen select(screen);
-  const std::uint32_t sky = select.clear_sky();
-  for (const std::uint32_t font : kRunFonts) screen.font_load(font);
-  const std::uint32_t object = screen.operator_new(kSize);
-  if (object != 0) select_construct(object);
-  select.clear_pads();
-
-  // Without its object or its copy of the career image the screen has
-  // nothing to run: it leaves at once, as a back press would.
-  int answer = select_screen::kBack;
-  if (object != 0 && word_at(screen.memory, object + kImageCopy) != 0) {
-    answer = screen.frame_loop([&] { return static_cast<int>(select_update(object)); },
-                               [&] { select_update_frame(object); }, [&] { select_draw(object, 0, 0); });
-  } else {
-    std::fprintf(stderr, "kits: the custom skater select screen could not be built and was left at once\n");
-  }
-  if (answer != select_screen::kBack) {
-    screen.engine(kFlipClear);
-    screen.engine(kStartFade, {std::begin(kFadeWords), std::end(kFadeWords)});
-  }
-  select.clear_pads();
-  select.restore_sky(sky);
-  if (object != 0) {
-    select_destroy(object);
-    screen.operator_delete(object);
-  }
-  for (const std::uint32_t font : kRunFonts) screen.font_unload(font);
+  SelectRunPlan plan{0, {kRunFonts.begin(), kRunFonts.end()}, kSize, "CreateSelect_Run",
+                     "custom skater select screen"};
+  plan.leave_when_unbuilt = true;
+  const int answer = select.run(
+      plan, [this](std::uint32_t object) { select_construct(object); },
+      [&](std::uint32_t object) {
+        const int loop_answer = select.frame_loop(
+            object, [&] { return static_cast<int>(select_update(object)); },
+            [this](std::uint32_t o) { select_update_frame(o); },
+            [this](std::uint32_t o, std::int32_t x, std::int32_t y) { select_draw(o, x, y); });
+        if (loop_answer != select_screen::kBack) {
+          screen.engine(kFlipClear);
+          screen.engine(kStartFade, {std::begin(kFadeWords), std::end(kFadeWords)});
+        }
+        select.clear_pads();
+        return loop_answer;
+      },
+      [this](std::uint32_t object) { select_destroy(object); },
+      // Without its copy of the career image the screen has nothing to run.
+      [this](std::uint32_t object) { return word_at(screen.memory, object + kImageCopy) != 0; });
   screen.engine(kCheckLeaks);
   return SelectScreen::run_answer(answer);
 }
