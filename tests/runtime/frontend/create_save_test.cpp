@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -119,10 +120,39 @@ TEST_F(CreateSave, DestroyReleasesEveryPartAndTheBox) {
   ASSERT_NE(u32(kObject + kBoxWord), 0u);
   method(kSaveDraw, kObject, 0, 0);
   EXPECT_EQ(args_of("engine_004d7990").size(), 1u);
+  std::vector<std::uint32_t> parts;  // in the order the destroy releases them
+  for (const std::uint32_t offset : {kList, 844u, 848u, 860u, 864u, 852u, 856u, kBoxWord}) {
+    parts.push_back(u32(kObject + offset));
+    ASSERT_NE(parts.back(), 0u) << offset;
+  }
+  const std::uint32_t sprite = u32(kObject + 172);
   forget();
   EXPECT_EQ(method(kSaveDelete, kObject, 1), kObject);
   EXPECT_EQ(args_of("operator_delete").back(), (Words{kObject}));
   EXPECT_GE(args_of("operator_delete").size(), 7u);
+  EXPECT_EQ(args_of("engine_004d78c0"), (std::vector<Words>{{sprite}}));
+  EXPECT_EQ(args_of("crt_delete"), (std::vector<Words>{{sprite}}));
+  // Every part is released once (freed, or deleted through its slot 0), in
+  // the destroy's order; the prompts go with the window, after the fonts.
+  std::vector<std::uint32_t> released, fonts;
+  for (const SeenCall& call : a.host.seen) {
+    if (call.name == "operator_delete" || call.name == "vcall_00000000") released.push_back(call.args.at(0));
+    if (call.name == "font_destroy") fonts.push_back(call.args.at(0));
+  }
+  std::size_t at = 0;
+  for (const std::uint32_t part : parts) {
+    const auto found = std::find(released.begin() + static_cast<std::ptrdiff_t>(at), released.end(), part);
+    ASSERT_NE(found, released.end()) << std::hex << part << " released in its turn";
+    at = static_cast<std::size_t>(found - released.begin()) + 1;
+    EXPECT_EQ(std::count(released.begin(), released.end(), part), 1) << std::hex << part;
+  }
+  ASSERT_GE(fonts.size(), 2u);
+  EXPECT_EQ(std::vector<std::uint32_t>(fonts.end() - 2, fonts.end()), (Words{kObject + 508, kObject + 176}));
+  for (std::uint32_t i = 0; i < 3; ++i) {
+    const std::uint32_t prompt = u32(kObject + kPrompts + 4 * i);
+    const auto found = std::find(released.begin() + static_cast<std::ptrdiff_t>(at), released.end(), prompt);
+    EXPECT_NE(found, released.end()) << "prompt " << i << " deleted by the window after the box";
+  }
 }
 
 }  // namespace

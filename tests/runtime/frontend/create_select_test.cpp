@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -484,12 +485,38 @@ TEST_F(CreateSelect, DestroyFreesTheCopyTheListsTheirEntriesAndTheOpenQuestion) 
   press_reset();
   frame();
   const std::uint32_t copy = word(kCopy);
+  // The parts in the order the destroy releases them: the two lists, the
+  // three style blocks and two arrows, then each slot-list item beside its
+  // card-list twin, then the open question.
+  std::vector<std::uint32_t> parts{word(kSlotList), word(kCardList)};
+  for (const std::uint32_t offset : {1948u, 1952u, 1956u, 1960u, 1964u}) parts.push_back(word(offset));
+  for (std::uint32_t i = 0; i < 5; ++i) {
+    parts.push_back(word(kSlotItems + 4 * i));
+    parts.push_back(word(kCardItems + 4 * i));
+  }
+  parts.push_back(word(kBox));
+  for (const std::uint32_t part : parts) ASSERT_NE(part, 0u);
   forget();
   EXPECT_EQ(method(kDelete, kObject, 1), kObject);
   EXPECT_EQ(args_of("mem_delete"), (std::vector<Words>{{copy}}));
   EXPECT_EQ(args_of("operator_delete").back(), (Words{kObject}));
   EXPECT_GE(args_of("operator_delete").size(), 10u) << "lists, entries, blocks and the question";
   EXPECT_EQ(u32(kObject), 0x5184B4u) << "the window part is torn down last";
+  std::vector<std::uint32_t> released, fonts;
+  for (const SeenCall& call : a.host.seen) {
+    if (call.name == "operator_delete" || call.name == "vcall_00000000") released.push_back(call.args.at(0));
+    if (call.name == "font_destroy") fonts.push_back(call.args.at(0));
+  }
+  std::size_t at = 0;
+  for (const std::uint32_t part : parts) {
+    const auto found = std::find(released.begin() + static_cast<std::ptrdiff_t>(at), released.end(), part);
+    ASSERT_NE(found, released.end()) << std::hex << part << " released in its turn";
+    at = static_cast<std::size_t>(found - released.begin()) + 1;
+    EXPECT_EQ(std::count(released.begin(), released.end(), part), 1) << std::hex << part;
+  }
+  ASSERT_GE(fonts.size(), 3u);
+  EXPECT_EQ(std::vector<std::uint32_t>(fonts.end() - 3, fonts.end()),
+            (Words{kObject + 840, kObject + 508, kObject + 176}));
 }
 
 TEST_F(CreateSelect, TheScreenViewReachesItsNamedWordsAndFaultsOutsideTheArena) {
