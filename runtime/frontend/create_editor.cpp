@@ -14,6 +14,7 @@
 #include "runtime/frontend/create_screens.h"
 #include "runtime/frontend/preview_scene_words.h"
 #include "runtime/frontend/select_screen.h"
+#include "runtime/frontend/skater_screen_run.h"
 
 namespace plankrun::runtime::frontend {
 
@@ -29,15 +30,13 @@ using core::views::word_at;
 using namespace createeditor;
 
 constexpr std::uint32_t kFreeMaterials = 0x4B2390, kClearLookup = 0x48A420, kOptionsNothing = 0x489490;
-constexpr std::uint32_t kPreLoad = 0x4A90F0, kPreUnload = 0x4A9330, kUpdateSky = 0x42FC70;
-constexpr std::uint32_t kClearTriggers = 0x489670, kStopFade = 0x4C8F30, kLeakCheck = 0x46F480;
+constexpr std::uint32_t kLeakCheck = 0x46F480;
 constexpr std::uint32_t kTricksManager = 0x4BB4F0, kTrickConfigInit = 0x4170D0, kSaveAppearance = 0x4171E0;
 constexpr std::uint32_t kSkaterConstruct = 0x41FF50, kLoadColours = 0x422690, kSaveColours = 0x422640;
 constexpr std::uint32_t kPreName = 0x527978;
 constexpr std::uint32_t kFontFiles[6] = {0x526ACC, 0x52544C, 0x52796C, 0x527960, 0x527950, 0x527940};
 constexpr std::int32_t kFullScale = 4096;
 constexpr std::uint32_t kTitleName = 0x527850, kBackgroundName = 0x525464, kPromptText = 0x5252F0;
-constexpr std::uint32_t kSky = 0x56114C, kPad2 = 0x56B164;
 constexpr std::uint32_t kTextureSetsFront = 0x561CB4;
 constexpr std::uint32_t kLogLeft = 0x527904;
 constexpr std::uint32_t kAssertSetsInUse = 0x5279A4, kAssertNoFrontSets = 0x527984, kAssertNoScreen = 0x527920;
@@ -76,7 +75,8 @@ std::uint32_t CreateScreens::editor_run(std::uint32_t first_page, std::uint32_t 
   if (global_word(memory, kTextureSetsFront) == 0) screen.services.assert_failed(kAssertNoFrontSets);
   set_global_word(memory, createpage::kTextureSetTable, global_word(memory, kTextureSetsFront));
   for (const std::uint32_t routine : {kFreeMaterials, kClearLookup, kOptionsNothing}) screen.engine(routine);
-  screen.engine(kPreLoad, {global_word(memory, kPreManager), kPreName, 0});
+  SelectScreen select(screen);
+  select.pre_load(kPreName);
   for (const std::uint32_t name : kFontFiles) screen.font_load(name);
 
   std::uint32_t object = screen.operator_new(kScreenSize);
@@ -85,13 +85,9 @@ std::uint32_t CreateScreens::editor_run(std::uint32_t first_page, std::uint32_t 
   } else {
     screen.services.assert_failed(kAssertNoScreen);
   }
-  screen.engine(kPreUnload, {global_word(memory, kPreManager), kPreName});
-  const std::uint32_t sky = global_word(memory, kSky);
-  set_global_word(memory, kSky, 0);
-  screen.engine(kUpdateSky);
-  screen.engine(kClearTriggers, {createpage::kPad1});
-  screen.engine(kClearTriggers, {kPad2});
-  screen.engine(kStopFade);
+  select.pre_unload(kPreName);
+  const std::uint32_t sky = select.clear_sky();
+  skaterrun::settle(screen);
 
   // Without its screen there is nothing to edit: the run leaves as backed
   // out, through the backed-out exit steps.
@@ -107,7 +103,7 @@ std::uint32_t CreateScreens::editor_run(std::uint32_t first_page, std::uint32_t 
     editor_destroy(object);
     screen.operator_delete(object);
   }
-  set_global_word(memory, kSky, sky);
+  select.restore_sky(sky);
   for (const std::uint32_t name : kFontFiles) screen.font_unload(name);
   for (const std::uint32_t routine : {kFreeMaterials, kClearLookup, kOptionsNothing, kLeakCheck}) {
     screen.engine(routine);
