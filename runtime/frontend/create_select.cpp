@@ -42,13 +42,8 @@ constexpr std::uint32_t kStartFade = 0x4C8F10;     // Utils_StartFade
 constexpr std::uint32_t kCheckLeaks = 0x46F480;    // SuperMem_CheckForLeaks
 constexpr std::uint32_t kFadeWords[] = {236, 1};
 
-// Fonts loaded for the run, and the fonts the screen copies.
-constexpr std::array<std::uint32_t, 4> kRunFonts{0x525458, 0x52544C, 0x526ACC, 0x5254E0};
-constexpr std::uint32_t kListFontName = 0x525458, kPromptFontName = 0x52544C, kMessageFontName = 0x526ACC;
-const SelectFontLook kListLook{1, 3, 0, 0, 128, 128, 128, 0, 3072};
-const SelectFontLook kPromptLook{0, 3, 0, std::nullopt, 128, 128, 128, 0, 2048};
+// The message lines' font (the list font is the entries' font).
 const SelectFontLook kMessageLook{1, 3, 0, 0, 128, 128, 128, 0, 4096};
-constexpr std::uint32_t kEntryScale = 3072;
 
 // The lists' items.
 constexpr std::uint32_t kSlotItemText = 0x527C68;
@@ -57,7 +52,6 @@ constexpr std::uint32_t kTitleItemSize = 88;
 constexpr std::uint32_t kSlotCount = 3;
 constexpr std::int32_t kListWidth = 512;
 constexpr std::int32_t kListCentreX = 1, kListCentreY = 1, kListSpacing = 3, kListPulse = 0;
-constexpr std::uint32_t kArrowNameA = 0x527C20, kArrowNameB = 0x527C10;
 
 // The message lines.
 constexpr std::uint32_t kMessageLineSize = 48;
@@ -74,8 +68,6 @@ constexpr std::array<Prompt, 5> kPrompts{{{kPromptLeft, 0x525400, 50},
                                           {kPromptLoad, 0x527C4C, 226},
                                           {kPromptMiddle, 0x52541C, 300},
                                           {kPromptRight, 0x52540C, 400}}};
-constexpr std::uint32_t kPromptText = 0x5252F0;
-constexpr std::int32_t kPromptY = 220;
 constexpr std::uint32_t kResetPromptHalf = 128, kLoadPromptHalf = 32;
 
 // The label of an entry is cut to this width in the slot list.
@@ -144,11 +136,11 @@ std::uint32_t CreateScreens::select_construct(std::uint32_t object) {
   set_word_at(memory, object + kState, kSlotListState);
   select.construct_background(object);
 
-  select.fill_font(object + kListFont, kListFontName, kListLook);
+  select.fill_font(object + kListFont, kEntryFontName, kEntryLook);
   select.fill_font(object + kPromptFont, kPromptFontName, kPromptLook);
   select.fill_font(object + kMessageFont, kMessageFontName, kMessageLook);
 
-  const std::uint32_t items = createpage::entry_properties(screen, object + kListFont, kListLook, kEntryScale);
+  const std::uint32_t items = createpage::entry_properties(screen, object + kListFont, kEntryLook, kEntryScale);
   set_word_at(memory, object + kItemProperties, items);
   set_word_at(memory, object + kTitleProperties,
               createpage::derived_properties(screen, items, {{344, 145}, {348, 18}, {352, 15}}));

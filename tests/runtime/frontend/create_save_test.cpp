@@ -132,26 +132,17 @@ TEST_F(CreateSave, DestroyReleasesEveryPartAndTheBox) {
   EXPECT_GE(args_of("operator_delete").size(), 7u);
   EXPECT_EQ(args_of("engine_004d78c0"), (std::vector<Words>{{sprite}}));
   EXPECT_EQ(args_of("crt_delete"), (std::vector<Words>{{sprite}}));
-  // Every part is released once (freed, or deleted through its slot 0), in
-  // the destroy's order; the prompts go with the window, after the fonts.
-  std::vector<std::uint32_t> released, fonts;
-  for (const SeenCall& call : a.host.seen) {
-    if (call.name == "operator_delete" || call.name == "vcall_00000000") released.push_back(call.args.at(0));
-    if (call.name == "font_destroy") fonts.push_back(call.args.at(0));
-  }
-  std::size_t at = 0;
-  for (const std::uint32_t part : parts) {
-    const auto found = std::find(released.begin() + static_cast<std::ptrdiff_t>(at), released.end(), part);
-    ASSERT_NE(found, released.end()) << std::hex << part << " released in its turn";
-    at = static_cast<std::size_t>(found - released.begin()) + 1;
-    EXPECT_EQ(std::count(released.begin(), released.end(), part), 1) << std::hex << part;
-  }
+  // Every part is released once, in the destroy's order; the fonts go
+  // last but the window, which deletes the prompts.
+  const std::size_t at = expect_released_in_order(parts);
+  const std::vector<std::uint32_t> fonts = destroyed_fonts();
   ASSERT_GE(fonts.size(), 2u);
   EXPECT_EQ(std::vector<std::uint32_t>(fonts.end() - 2, fonts.end()), (Words{kObject + 508, kObject + 176}));
+  const std::vector<std::uint32_t> seen = released();
   for (std::uint32_t i = 0; i < 3; ++i) {
     const std::uint32_t prompt = u32(kObject + kPrompts + 4 * i);
-    const auto found = std::find(released.begin() + static_cast<std::ptrdiff_t>(at), released.end(), prompt);
-    EXPECT_NE(found, released.end()) << "prompt " << i << " deleted by the window after the box";
+    EXPECT_NE(std::find(seen.begin() + static_cast<std::ptrdiff_t>(at), seen.end(), prompt), seen.end())
+        << "prompt " << i << " deleted by the window after the box";
   }
 }
 

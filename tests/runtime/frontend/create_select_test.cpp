@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -502,18 +501,8 @@ TEST_F(CreateSelect, DestroyFreesTheCopyTheListsTheirEntriesAndTheOpenQuestion) 
   EXPECT_EQ(args_of("operator_delete").back(), (Words{kObject}));
   EXPECT_GE(args_of("operator_delete").size(), 10u) << "lists, entries, blocks and the question";
   EXPECT_EQ(u32(kObject), 0x5184B4u) << "the window part is torn down last";
-  std::vector<std::uint32_t> released, fonts;
-  for (const SeenCall& call : a.host.seen) {
-    if (call.name == "operator_delete" || call.name == "vcall_00000000") released.push_back(call.args.at(0));
-    if (call.name == "font_destroy") fonts.push_back(call.args.at(0));
-  }
-  std::size_t at = 0;
-  for (const std::uint32_t part : parts) {
-    const auto found = std::find(released.begin() + static_cast<std::ptrdiff_t>(at), released.end(), part);
-    ASSERT_NE(found, released.end()) << std::hex << part << " released in its turn";
-    at = static_cast<std::size_t>(found - released.begin()) + 1;
-    EXPECT_EQ(std::count(released.begin(), released.end(), part), 1) << std::hex << part;
-  }
+  expect_released_in_order(parts);
+  const std::vector<std::uint32_t> fonts = destroyed_fonts();
   ASSERT_GE(fonts.size(), 3u);
   EXPECT_EQ(std::vector<std::uint32_t>(fonts.end() - 3, fonts.end()),
             (Words{kObject + 840, kObject + 508, kObject + 176}));
