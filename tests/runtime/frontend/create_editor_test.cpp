@@ -313,12 +313,6 @@ TEST_F(Editor, ThePreviewIsSetUpOnceAndStandsAtTheOriginOnEveryDraw) {
   EXPECT_EQ(u32(0x7FF0C900), 7u);
 }
 
-}  // namespace
-}  // namespace plankrun::testing
-
-namespace plankrun::testing {
-namespace {
-
 // The editor's and the stat editor's two fonts: copies of the loaded fonts
 // with the screens' alignments, colour and scales; the editor's prompt font
 // keeps the loaded font's scale and both keep its +16 word.
