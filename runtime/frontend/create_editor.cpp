@@ -5,6 +5,7 @@
 // slot left backward is reset, a slot left forward is marked finished (its
 // appearance saved into the career image the first time).
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "runtime/bridge/scalar_views.h"
@@ -13,6 +14,7 @@
 #include "runtime/frontend/create_screens.h"
 #include "runtime/frontend/preview_scene_words.h"
 #include "runtime/frontend/select_screen.h"
+#include "runtime/frontend/skater_screen_run.h"
 
 namespace plankrun::runtime::frontend {
 
@@ -28,15 +30,13 @@ using core::views::word_at;
 using namespace createeditor;
 
 constexpr std::uint32_t kFreeMaterials = 0x4B2390, kClearLookup = 0x48A420, kOptionsNothing = 0x489490;
-constexpr std::uint32_t kPreLoad = 0x4A90F0, kPreUnload = 0x4A9330, kUpdateSky = 0x42FC70;
-constexpr std::uint32_t kClearTriggers = 0x489670, kStopFade = 0x4C8F30, kLeakCheck = 0x46F480;
+constexpr std::uint32_t kLeakCheck = 0x46F480;
 constexpr std::uint32_t kTricksManager = 0x4BB4F0, kTrickConfigInit = 0x4170D0, kSaveAppearance = 0x4171E0;
 constexpr std::uint32_t kSkaterConstruct = 0x41FF50, kLoadColours = 0x422690, kSaveColours = 0x422640;
 constexpr std::uint32_t kPreName = 0x527978;
 constexpr std::uint32_t kFontFiles[6] = {0x526ACC, 0x52544C, 0x52796C, 0x527960, 0x527950, 0x527940};
-constexpr std::uint32_t kNameFontName = 0x526ACC, kPromptFontName = 0x52544C;
+constexpr std::int32_t kFullScale = 4096;
 constexpr std::uint32_t kTitleName = 0x527850, kBackgroundName = 0x525464, kPromptText = 0x5252F0;
-constexpr std::uint32_t kSky = 0x56114C, kPad2 = 0x56B164;
 constexpr std::uint32_t kTextureSetsFront = 0x561CB4;
 constexpr std::uint32_t kLogLeft = 0x527904;
 constexpr std::uint32_t kAssertSetsInUse = 0x5279A4, kAssertNoFrontSets = 0x527984, kAssertNoScreen = 0x527920;
@@ -62,9 +62,8 @@ std::uint32_t word(std::int32_t value) { return static_cast<std::uint32_t>(value
 
 std::uint32_t CreateScreens::editor_screen_call(std::uint32_t arguments, std::uint32_t result) {
   auto& memory = screen.memory;
-  const std::uint32_t answer = editor_run(word_at(memory, arguments), global_word(memory, kSinglePageWord));
-  set_word_at(memory, result, answer);
-  return answer;
+  return SelectScreen(screen).screen_call(result,
+                                          editor_run(word_at(memory, arguments), global_word(memory, kSinglePageWord)));
 }
 
 std::uint32_t CreateScreens::editor_run(std::uint32_t first_page, std::uint32_t single_page) {
@@ -76,7 +75,8 @@ std::uint32_t CreateScreens::editor_run(std::uint32_t first_page, std::uint32_t 
   if (global_word(memory, kTextureSetsFront) == 0) screen.services.assert_failed(kAssertNoFrontSets);
   set_global_word(memory, createpage::kTextureSetTable, global_word(memory, kTextureSetsFront));
   for (const std::uint32_t routine : {kFreeMaterials, kClearLookup, kOptionsNothing}) screen.engine(routine);
-  screen.engine(kPreLoad, {global_word(memory, kPreManager), kPreName, 0});
+  SelectScreen select(screen);
+  select.pre_load(kPreName);
   for (const std::uint32_t name : kFontFiles) screen.font_load(name);
 
   std::uint32_t object = screen.operator_new(kScreenSize);
@@ -85,13 +85,9 @@ std::uint32_t CreateScreens::editor_run(std::uint32_t first_page, std::uint32_t 
   } else {
     screen.services.assert_failed(kAssertNoScreen);
   }
-  screen.engine(kPreUnload, {global_word(memory, kPreManager), kPreName});
-  const std::uint32_t sky = global_word(memory, kSky);
-  set_global_word(memory, kSky, 0);
-  screen.engine(kUpdateSky);
-  screen.engine(kClearTriggers, {createpage::kPad1});
-  screen.engine(kClearTriggers, {kPad2});
-  screen.engine(kStopFade);
+  select.pre_unload(kPreName);
+  const std::uint32_t sky = select.clear_sky();
+  skaterrun::settle(screen);
 
   // Without its screen there is nothing to edit: the run leaves as backed
   // out, through the backed-out exit steps.
@@ -107,7 +103,7 @@ std::uint32_t CreateScreens::editor_run(std::uint32_t first_page, std::uint32_t 
     editor_destroy(object);
     screen.operator_delete(object);
   }
-  set_global_word(memory, kSky, sky);
+  select.restore_sky(sky);
   for (const std::uint32_t name : kFontFiles) screen.font_unload(name);
   for (const std::uint32_t routine : {kFreeMaterials, kClearLookup, kOptionsNothing, kLeakCheck}) {
     screen.engine(routine);
@@ -169,10 +165,7 @@ std::uint32_t CreateScreens::editor_construct(std::uint32_t object, std::uint32_
   windows.window_add(object, tricks);
 
   const std::int32_t slot = skaters->current_custom_slot();
-  std::uint32_t definition = screen.operator_new(previewscene::kDefinitionSize);
-  if (definition != 0) definition = screen.engine_value(previewscene::kDefinitionConstruct, {definition});
-  screen.engine(previewscene::kLoadDefinition, {definition, word(slot), 0, word(slot)});
-  if (definition != 0) screen.menus->vcall_item("virtual_delete", definition, 0, {1});
+  load_custom_definition(word(slot));
 
   std::uint32_t skater = screen.operator_new(kSkaterSize);
   if (skater != 0) skater = screen.engine_value(kSkaterConstruct, {skater, word(slot), 0, 0});
@@ -216,14 +209,7 @@ std::uint32_t CreateScreens::editor_construct(std::uint32_t object, std::uint32_
 }
 
 void CreateScreens::editor_load_fonts(std::uint32_t object) {
-  SelectScreen fonts(screen);
-  SelectFontLook name;
-  name.h_align = 1;
-  name.word16 = 0;
-  fonts.fill_font(object + kNameFont, kNameFontName, name);
-  SelectFontLook prompt;
-  prompt.scale = std::nullopt;
-  fonts.fill_font(object + kPromptFont, kPromptFontName, prompt);
+  fill_screen_fonts(object, kFullScale, std::nullopt);  // the prompt font keeps the loaded font's scale
 }
 
 std::uint32_t CreateScreens::editor_delete(std::uint32_t object, std::uint32_t flags) {
@@ -238,7 +224,7 @@ void CreateScreens::editor_destroy(std::uint32_t object) {
   preview_release_object(object + kAnimation, object + kPreview);
   const std::uint32_t skater = word_at(memory, object + kSkater);
   screen.engine(kSaveColours, {skater, word(skaters->current_custom_slot())});
-  destroy_background(word_at(memory, object + kBackground));
+  SelectScreen(screen).release_sprite(word_at(memory, object + kBackground));
   if (skater != 0) screen.menus->vcall_item("virtual_delete", skater, 0, {1});
   screen.font_destroy(object + kPromptFont);
   screen.font_destroy(object + kNameFont);

@@ -20,7 +20,6 @@ inline constexpr std::uint32_t kPersonal = 0, kAppearance = 1, kStats = 2, kTric
 // Guest words.
 inline constexpr std::uint32_t kEditedSlot = 0x56A888;      // the player slot being edited
 inline constexpr std::uint32_t kSinglePageWord = 0x56A878;  // set by the front end before the call
-inline constexpr std::uint32_t kPreManager = 0x56B834;
 
 // The appearance page's list and texture words the preview reads.
 inline constexpr std::uint32_t kAppearanceList = 208;

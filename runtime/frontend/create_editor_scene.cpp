@@ -39,14 +39,7 @@ void CreateScreens::editor_setup_scene(std::uint32_t object) {
   const std::uint32_t page = word_at(memory, object + kAppearancePage);
   const std::uint32_t skater = word_at(memory, object + kSkater);
   if (page == 0) screen.services.assert_failed(kAssertNoAppearance);
-  set_global_word(memory, kAnimationClock, kClockNormal);
-  screen.engine(kSetIdentity, {kCameraMatrix});
-  set_global_word(memory, kCameraPosition, 0);
-  set_global_word(memory, kCameraPosition + 4, word(-140));
-  set_global_word(memory, kCameraPosition + 8, word(-130));
-  screen.engine(kSetTranslation, {kCameraMatrix, kCameraPosition});
-  screen.engine(kSetFogRange, {kFogFirst, kFogStart, kFogRange});
-  screen.engine(kInitAtStart);
+  preview_camera(-140, -130);
   screen.engine(kAttachRegion, {skater, word(skaters->current_custom_slot())});
 
   // Without the page there are no choices to dress the skater in.
@@ -59,15 +52,9 @@ void CreateScreens::editor_setup_scene(std::uint32_t object) {
     screen.engine(kApplyBodyGroup, {skater, 6, at(kAppearanceGroup6), variant});
   }
 
-  std::uint32_t preview = screen.engine_value(kAllocStorage, {kObjectSize});
-  if (preview != 0) preview = screen.engine_value(kAnimatedConstruct, {preview});
+  const std::uint32_t preview = preview_object(object + kLight);
   set_word_at(memory, object + kPreview, preview);
-  if (preview != 0) {
-    set_word_at(memory, preview + kObjectLight, object + kLight);
-    set_word_at(memory, preview + kObjectX, 0);
-    set_word_at(memory, preview + kObjectY, 0);
-    set_half_at(memory, preview + kObjectTurn, kStartTurn);
-  }
+  if (preview != 0) set_half_at(memory, preview + kObjectTurn, kStartTurn);
 
   const std::uint32_t region = screen.engine_value(kRegionRecord, {skater});
   if (preview != 0) {

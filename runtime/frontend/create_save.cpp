@@ -4,7 +4,6 @@
 // this screen's frame loop, drawn in place of the menu.
 #include <array>
 #include <cstdint>
-#include <cstdio>
 
 #include "runtime/bridge/scalar_views.h"
 #include "runtime/frontend/create_page_parts.h"
@@ -42,15 +41,22 @@ constexpr std::uint32_t kSaveId = 0, kLeaveId = 255;
 // The confirmation box's entry highlighted when it opens: its "no".
 constexpr std::uint32_t kBoxNo = 0;
 
-constexpr std::array<std::uint32_t, 4> kRunFonts{0x525458, 0x52544C, 0x526ACC, 0x5254E0};
-constexpr std::uint32_t kBoxFontName = 0x526ACC, kPromptFontName = 0x52544C, kEntryFontName = 0x525458;
+using create_select::kArrowNameA;
+using create_select::kArrowNameB;
+using create_select::kEntryFontName;
+using create_select::kEntryLook;
+using create_select::kEntryScale;
+using create_select::kPromptFontName;
+using create_select::kPromptLook;
+using create_select::kPromptText;
+using create_select::kPromptY;
+using create_select::kRunFonts;
+
+// The confirmation box's font, a half-size copy of a loaded font.
+constexpr std::uint32_t kBoxFontName = 0x526ACC;
 const SelectFontLook kBoxLook{1, 3, 0, 0, 128, 128, 128, 0, 2048};
-const SelectFontLook kPromptLook{0, 3, 0, std::nullopt, 128, 128, 128, 0, 2048};
-const SelectFontLook kEntryLook{1, 3, 0, 0, 128, 128, 128, 0, 3072};
-constexpr std::int32_t kEntryScale = 3072;
 
 constexpr std::uint32_t kSaveTextWord = 0x52E71C, kLeaveTextWord = 0x52E354, kBoxTextWord = 0x52E724;
-constexpr std::uint32_t kArrowNameA = 0x527C20, kArrowNameB = 0x527C10;
 constexpr std::int32_t kBoxX = 256, kBoxY = 120;
 
 struct Prompt {
@@ -58,8 +64,6 @@ struct Prompt {
   std::int32_t x;
 };
 constexpr std::array<Prompt, kPromptCount> kPromptKeys{{{0x52541C, 200}, {0x52540C, 400}, {0x525400, 50}}};
-constexpr std::uint32_t kPromptText = 0x5252F0;
-constexpr std::int32_t kPromptY = 220;
 
 constexpr std::uint32_t kSaveWords[] = {18, 18, 1};
 constexpr std::uint32_t kListDraw = 3, kListSnap = 4, kListNavigate = 5;
@@ -77,29 +81,19 @@ std::uint32_t CreateScreens::save_screen_call(std::uint32_t /*args*/, std::uint3
 
 std::uint32_t CreateScreens::save_run() {
   SelectScreen select(screen);
-  const std::uint32_t sky = select.clear_sky();
-  for (const std::uint32_t font : kRunFonts) screen.font_load(font);
-  const std::uint32_t object = screen.operator_new(kSize);
-  if (object != 0) save_construct(object);
-  select.clear_pads();
-
-  // Without its object, menu or confirmation box the screen has nothing to
-  // run: it leaves at once, as a back press would.
-  int answer = kBack;
+  SelectRunPlan plan{0, {kRunFonts.begin(), kRunFonts.end()}, kSize, "CreateSave_Run", "custom skater save screen"};
+  plan.leave_when_unbuilt = true;
   const auto& memory = screen.memory;
-  if (object != 0 && word_at(memory, object + kList) != 0 && word_at(memory, object + kBox) != 0) {
-    answer = select.frame_loop(
-        object, [&] { return static_cast<int>(save_step(object)); }, [this](std::uint32_t o) { save_update(o); },
-        [this](std::uint32_t o, std::int32_t x, std::int32_t y) { save_draw(o, x, y); });
-  } else {
-    std::fprintf(stderr, "kits: the custom skater save screen could not be built and was left at once\n");
-  }
-  select.restore_sky(sky);
-  if (object != 0) {
-    save_destroy(object);
-    screen.operator_delete(object);
-  }
-  for (const std::uint32_t font : kRunFonts) screen.font_unload(font);
+  const int answer = select.run(
+      plan, [this](std::uint32_t object) { save_construct(object); },
+      [&](std::uint32_t object) {
+        return select.frame_loop(
+            object, [&] { return static_cast<int>(save_step(object)); }, [this](std::uint32_t o) { save_update(o); },
+            [this](std::uint32_t o, std::int32_t x, std::int32_t y) { save_draw(o, x, y); });
+      },
+      [this](std::uint32_t object) { save_destroy(object); },
+      // Without its menu or confirmation box the screen has nothing to run.
+      [&](std::uint32_t object) { return word_at(memory, object + kList) != 0 && word_at(memory, object + kBox) != 0; });
   return SelectScreen::run_answer(answer);
 }
 

@@ -132,6 +132,16 @@ class CreateScreens {
   // The name a built-in model's region is filed under: the model name cut
   // to 31 characters, its first character the digit of the player.
   static std::string preview_region_name(const std::string& model, std::uint32_t player);
+  // The animation clock at normal speed, the first view camera at (0, y, z)
+  // with no rotation, the previews' fog and the renderer's scene start.
+  void preview_camera(std::int32_t y, std::int32_t z);
+  // A 360-byte animated object lit by the light record, its +8 and +12
+  // words 0; 0 when no storage could be had.
+  std::uint32_t preview_object(std::uint32_t light);
+  // The current custom slot's definition loaded for the custom skater of
+  // the ordinal into a definition made and deleted for it (0 passed on when
+  // its block cannot be had).
+  void load_custom_definition(std::uint32_t ordinal);
 
   // ==== The stat editor: the stat page beside the player's turning skater
   // (stat_editor.cpp).
@@ -147,8 +157,10 @@ class CreateScreens {
   void stat_draw(std::uint32_t object, std::int32_t x, std::int32_t y);   // 0x4B7F40
   void stat_update_skater(std::uint32_t object);                           // 0x4B8020
   std::uint32_t stat_step(std::uint32_t object);                           // 0x4B8080
-  // A screen's background sprite released and its block freed; nothing for 0.
-  void destroy_background(std::uint32_t sprite);
+  // The name font (+176, a centred copy of the loaded font 0x526ACC) and the
+  // prompt font (+508, a left-aligned copy of 0x52544C) of the editor and
+  // the stat editor at their scales (none: the loaded font's own).
+  void fill_screen_fonts(std::uint32_t object, std::int32_t name_scale, std::optional<std::int32_t> prompt_scale);
 
   // ==== The personal page's object: built with its list, torn down
   // (personal_page.cpp); the page itself runs on SkaterWindows.

@@ -5,7 +5,6 @@
 // the reset, load and save flows are in create_select_flows.cpp.
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -43,13 +42,8 @@ constexpr std::uint32_t kStartFade = 0x4C8F10;     // Utils_StartFade
 constexpr std::uint32_t kCheckLeaks = 0x46F480;    // SuperMem_CheckForLeaks
 constexpr std::uint32_t kFadeWords[] = {236, 1};
 
-// Fonts loaded for the run, and the fonts the screen copies.
-constexpr std::array<std::uint32_t, 4> kRunFonts{0x525458, 0x52544C, 0x526ACC, 0x5254E0};
-constexpr std::uint32_t kListFontName = 0x525458, kPromptFontName = 0x52544C, kMessageFontName = 0x526ACC;
-const SelectFontLook kListLook{1, 3, 0, 0, 128, 128, 128, 0, 3072};
-const SelectFontLook kPromptLook{0, 3, 0, std::nullopt, 128, 128, 128, 0, 2048};
+// The message lines' font (the list font is the entries' font).
 const SelectFontLook kMessageLook{1, 3, 0, 0, 128, 128, 128, 0, 4096};
-constexpr std::uint32_t kEntryScale = 3072;
 
 // The lists' items.
 constexpr std::uint32_t kSlotItemText = 0x527C68;
@@ -58,7 +52,6 @@ constexpr std::uint32_t kTitleItemSize = 88;
 constexpr std::uint32_t kSlotCount = 3;
 constexpr std::int32_t kListWidth = 512;
 constexpr std::int32_t kListCentreX = 1, kListCentreY = 1, kListSpacing = 3, kListPulse = 0;
-constexpr std::uint32_t kArrowNameA = 0x527C20, kArrowNameB = 0x527C10;
 
 // The message lines.
 constexpr std::uint32_t kMessageLineSize = 48;
@@ -75,8 +68,6 @@ constexpr std::array<Prompt, 5> kPrompts{{{kPromptLeft, 0x525400, 50},
                                           {kPromptLoad, 0x527C4C, 226},
                                           {kPromptMiddle, 0x52541C, 300},
                                           {kPromptRight, 0x52540C, 400}}};
-constexpr std::uint32_t kPromptText = 0x5252F0;
-constexpr std::int32_t kPromptY = 220;
 constexpr std::uint32_t kResetPromptHalf = 128, kLoadPromptHalf = 32;
 
 // The label of an entry is cut to this width in the slot list.
@@ -105,32 +96,26 @@ void CreateScreens::select_screen_call(std::uint32_t /*args*/, std::uint32_t res
 
 std::uint32_t CreateScreens::select_run() {
   SelectScreen select(screen);
-  const std::uint32_t sky = select.clear_sky();
-  for (const std::uint32_t font : kRunFonts) screen.font_load(font);
-  const std::uint32_t object = screen.operator_new(kSize);
-  if (object != 0) select_construct(object);
-  select.clear_pads();
-
-  // Without its object or its copy of the career image the screen has
-  // nothing to run: it leaves at once, as a back press would.
-  int answer = select_screen::kBack;
-  if (object != 0 && word_at(screen.memory, object + kImageCopy) != 0) {
-    answer = screen.frame_loop([&] { return static_cast<int>(select_update(object)); },
-                               [&] { select_update_frame(object); }, [&] { select_draw(object, 0, 0); });
-  } else {
-    std::fprintf(stderr, "kits: the custom skater select screen could not be built and was left at once\n");
-  }
-  if (answer != select_screen::kBack) {
-    screen.engine(kFlipClear);
-    screen.engine(kStartFade, {std::begin(kFadeWords), std::end(kFadeWords)});
-  }
-  select.clear_pads();
-  select.restore_sky(sky);
-  if (object != 0) {
-    select_destroy(object);
-    screen.operator_delete(object);
-  }
-  for (const std::uint32_t font : kRunFonts) screen.font_unload(font);
+  SelectRunPlan plan{0, {kRunFonts.begin(), kRunFonts.end()}, kSize, "CreateSelect_Run",
+                     "custom skater select screen"};
+  plan.leave_when_unbuilt = true;
+  const int answer = select.run(
+      plan, [this](std::uint32_t object) { select_construct(object); },
+      [&](std::uint32_t object) {
+        const int loop_answer = select.frame_loop(
+            object, [&] { return static_cast<int>(select_update(object)); },
+            [this](std::uint32_t o) { select_update_frame(o); },
+            [this](std::uint32_t o, std::int32_t x, std::int32_t y) { select_draw(o, x, y); });
+        if (loop_answer != select_screen::kBack) {
+          screen.engine(kFlipClear);
+          screen.engine(kStartFade, {std::begin(kFadeWords), std::end(kFadeWords)});
+        }
+        select.clear_pads();
+        return loop_answer;
+      },
+      [this](std::uint32_t object) { select_destroy(object); },
+      // Without its copy of the career image the screen has nothing to run.
+      [this](std::uint32_t object) { return word_at(screen.memory, object + kImageCopy) != 0; });
   screen.engine(kCheckLeaks);
   return SelectScreen::run_answer(answer);
 }
@@ -151,11 +136,11 @@ std::uint32_t CreateScreens::select_construct(std::uint32_t object) {
   set_word_at(memory, object + kState, kSlotListState);
   select.construct_background(object);
 
-  select.fill_font(object + kListFont, kListFontName, kListLook);
+  select.fill_font(object + kListFont, kEntryFontName, kEntryLook);
   select.fill_font(object + kPromptFont, kPromptFontName, kPromptLook);
   select.fill_font(object + kMessageFont, kMessageFontName, kMessageLook);
 
-  const std::uint32_t items = createpage::entry_properties(screen, object + kListFont, kListLook, kEntryScale);
+  const std::uint32_t items = createpage::entry_properties(screen, object + kListFont, kEntryLook, kEntryScale);
   set_word_at(memory, object + kItemProperties, items);
   set_word_at(memory, object + kTitleProperties,
               createpage::derived_properties(screen, items, {{344, 145}, {348, 18}, {352, 15}}));

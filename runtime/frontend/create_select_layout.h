@@ -1,8 +1,13 @@
 #pragma once
 // The custom skater select screen's guest object, the guest words it reads
-// and the retail texts and routines it uses.
+// and the retail texts and routines it uses; the fonts, looks, arrows and
+// prompt text it shares with the custom skater save screen.
 
+#include <array>
 #include <cstdint>
+#include <optional>
+
+#include "runtime/frontend/select_screen.h"
 
 namespace plankrun::runtime::frontend::create_select {
 
@@ -75,5 +80,19 @@ inline constexpr std::int32_t kBoxX = 256, kLoadOverDrop = 20;
 inline constexpr std::uint32_t kCardDone = 1, kCardFailed = 2;
 // The answers of a question.
 inline constexpr std::uint32_t kUndecided = 0, kYes = 1, kNo = 2;
+
+// ---- Shared with the custom skater save screen.
+// The fonts loaded for the run, in load order (unloaded in the same order).
+inline constexpr std::array<std::uint32_t, 4> kRunFonts{0x525458, 0x52544C, 0x526ACC, 0x5254E0};
+inline constexpr std::uint32_t kEntryFontName = 0x525458, kPromptFontName = 0x52544C, kMessageFontName = 0x526ACC;
+// The look of the entries' font (its scale is the entries' scales too) and
+// of the prompts' font.
+inline const SelectFontLook kEntryLook{1, 3, 0, 0, 128, 128, 128, 0, 3072};
+inline const SelectFontLook kPromptLook{0, 3, 0, std::nullopt, 128, 128, 128, 0, 2048};
+inline constexpr std::int32_t kEntryScale = 3072;
+// The two arrow images beside a list's highlight, and the prompts' text and row.
+inline constexpr std::uint32_t kArrowNameA = 0x527C20, kArrowNameB = 0x527C10;
+inline constexpr std::uint32_t kPromptText = 0x5252F0;
+inline constexpr std::int32_t kPromptY = 220;
 
 }  // namespace plankrun::runtime::frontend::create_select

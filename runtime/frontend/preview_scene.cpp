@@ -62,25 +62,13 @@ void CreateScreens::preview_scene(std::uint32_t animation_slot, std::uint32_t mo
   const std::uint32_t animation =
       screen.engine_value(kLoadAnimation, {kAnimationName, 0}, memory.cstring(kAnimationName, kNameLimit));
   set_word_at(memory, animation_slot, animation);
-  set_global_word(memory, kAnimationClock, kClockNormal);
-
-  screen.engine(kSetIdentity, {kCameraMatrix});
-  set_global_word(memory, kCameraPosition, 0);
-  set_global_word(memory, kCameraPosition + 4, word(-65));
-  set_global_word(memory, kCameraPosition + 8, word(-288));
-  screen.engine(kSetTranslation, {kCameraMatrix, kCameraPosition});
-  screen.engine(kSetFogRange, {kFogFirst, kFogStart, kFogRange});
-  screen.engine(kInitAtStart);
+  preview_camera(-65, -288);
 
   // Without storage there is no object to dress: every step that would
   // write through it, or hand it on, is left out.
-  std::uint32_t object = screen.engine_value(kAllocStorage, {kObjectSize});
-  if (object != 0) object = screen.engine_value(kAnimatedConstruct, {object});
+  const std::uint32_t object = preview_object(light);
   set_word_at(memory, object_slot, object);
-  if (object != 0) {
-    set_word_at(memory, object + kObjectLight, light);
-    for (const std::uint32_t axis : {kObjectX, kObjectY, kObjectZ}) set_word_at(memory, object + axis, 0);
-  }
+  if (object != 0) set_word_at(memory, object + kObjectZ, 0);
 
   const std::int32_t character = skaters->current_character();
   const std::uint32_t player = global_word(memory, createpage::kFrontPlayer);
@@ -88,10 +76,7 @@ void CreateScreens::preview_scene(std::uint32_t animation_slot, std::uint32_t mo
   std::uint32_t material = 0;
   if (custom) {
     const std::int32_t ordinal = skaters->custom_index(character);
-    std::uint32_t definition = screen.operator_new(kDefinitionSize);
-    if (definition != 0) definition = screen.engine_value(kDefinitionConstruct, {definition});
-    screen.engine(kLoadDefinition, {definition, word(skaters->current_custom_slot()), 0, word(ordinal)});
-    if (definition != 0) screen.menus->vcall_item("virtual_delete", definition, 0, {1});
+    load_custom_definition(word(ordinal));
     const std::uint32_t skater = screen.engine_value(
         kCustomCreate, {word(ordinal), word(ordinal), 1, 0, global_word(memory, kFrontTextureSets)});
     set_global_word(memory, kCustomSkaterTable, skater);
@@ -140,6 +125,37 @@ void CreateScreens::preview_scene(std::uint32_t animation_slot, std::uint32_t mo
     flags |= kHideFlag;
   }
   set_word_at(memory, object + kObjectFlags, flags);
+}
+
+void CreateScreens::preview_camera(std::int32_t y, std::int32_t z) {
+  auto& memory = screen.memory;
+  set_global_word(memory, kAnimationClock, kClockNormal);
+  screen.engine(kSetIdentity, {kCameraMatrix});
+  set_global_word(memory, kCameraPosition, 0);
+  set_global_word(memory, kCameraPosition + 4, word(y));
+  set_global_word(memory, kCameraPosition + 8, word(z));
+  screen.engine(kSetTranslation, {kCameraMatrix, kCameraPosition});
+  screen.engine(kSetFogRange, {kFogFirst, kFogStart, kFogRange});
+  screen.engine(kInitAtStart);
+}
+
+std::uint32_t CreateScreens::preview_object(std::uint32_t light) {
+  auto& memory = screen.memory;
+  std::uint32_t object = screen.engine_value(kAllocStorage, {kObjectSize});
+  if (object != 0) object = screen.engine_value(kAnimatedConstruct, {object});
+  if (object != 0) {
+    set_word_at(memory, object + kObjectLight, light);
+    set_word_at(memory, object + kObjectX, 0);
+    set_word_at(memory, object + kObjectY, 0);
+  }
+  return object;
+}
+
+void CreateScreens::load_custom_definition(std::uint32_t ordinal) {
+  std::uint32_t definition = screen.operator_new(kDefinitionSize);
+  if (definition != 0) definition = screen.engine_value(kDefinitionConstruct, {definition});
+  screen.engine(kLoadDefinition, {definition, word(skaters->current_custom_slot()), 0, ordinal});
+  if (definition != 0) screen.menus->vcall_item("virtual_delete", definition, 0, {1});
 }
 
 void CreateScreens::preview_turn(std::uint32_t object, std::uint32_t pad) {

@@ -2,6 +2,7 @@
 // sequence, object building blocks and the common update, draw and destroy.
 #include "runtime/frontend/select_screen.h"
 
+#include <cstdio>
 #include <string>
 
 #include "runtime/bridge/retail_checks.h"
@@ -59,22 +60,32 @@ std::uint32_t SelectScreen::screen_call(std::uint32_t result, std::uint32_t valu
 
 int SelectScreen::run(const SelectRunPlan& plan, const std::function<void(std::uint32_t)>& construct,
                       const std::function<int(std::uint32_t)>& loop,
-                      const std::function<void(std::uint32_t)>& destroy) {
+                      const std::function<void(std::uint32_t)>& destroy,
+                      const std::function<bool(std::uint32_t)>& ready) {
   const std::uint32_t sky = clear_sky();
   if (plan.archive != 0) pre_load(plan.archive);
   for (const std::uint32_t font : plan.fonts) screen.font_load(font);
   const std::uint32_t object = screen.operator_new(plan.size);
-  if (object == 0) {
+  if (object == 0 && !plan.leave_when_unbuilt) {
     throw RetailFailure(std::string(plan.routine) + ": the " + std::to_string(plan.size) + "-byte " + plan.what +
                         " could not be allocated");
   }
-  construct(object);
+  if (object != 0) construct(object);
   if (plan.archive != 0) pre_unload(plan.archive);
   clear_pads();
-  const int answer = loop(object);
+  // Without its object, or with one not whole, the screen has nothing to
+  // run: it leaves at once, as a back press would.
+  int answer = kBack;
+  if (object != 0 && (!ready || ready(object))) {
+    answer = loop(object);
+  } else {
+    std::fprintf(stderr, "kits: the %s could not be built and was left at once\n", plan.what);
+  }
   restore_sky(sky);
-  destroy(object);
-  screen.operator_delete(object);
+  if (object != 0) {
+    destroy(object);
+    screen.operator_delete(object);
+  }
   for (const std::uint32_t font : plan.fonts) screen.font_unload(font);
   return answer;
 }
@@ -241,12 +252,14 @@ void SelectScreen::destroy(std::uint32_t object, const SelectScreenParts& parts)
 
 void SelectScreen::release_background(std::uint32_t object) {
   const std::uint32_t sprite = word_at(screen.memory, object + kBackgroundSprite);
-  if (sprite == 0) {
-    screen.services.assert_failed(kAssertNoBackground);
-  } else {
-    screen.engine(kSpriteDestroy, {sprite});
-    screen.services.note("crt_delete", {sprite}, {});
-  }
+  if (sprite == 0) screen.services.assert_failed(kAssertNoBackground);
+  release_sprite(sprite);
+}
+
+void SelectScreen::release_sprite(std::uint32_t sprite) {
+  if (sprite == 0) return;
+  screen.engine(kSpriteDestroy, {sprite});
+  screen.services.note("crt_delete", {sprite}, {});
 }
 
 std::uint32_t SelectScreen::scalar_delete(std::uint32_t object, std::uint32_t flags, const SelectScreenParts& parts) {

@@ -92,6 +92,10 @@ struct SelectRunPlan {
   std::uint32_t size = 0;                   // of the screen object
   const char* routine = "";                 // the retail run routine, named when the object cannot be had
   const char* what = "";                    // the object, as the failure names it
+  // Set: an object that cannot be allocated, or that the run's `ready` check
+  // finds unfit to run, is not run and the run leaves at once as backed out
+  // (one log line naming `what`). Unset: a missing object is a RetailFailure.
+  bool leave_when_unbuilt = false;
 };
 
 class SelectScreen {
@@ -108,9 +112,12 @@ class SelectScreen {
   // Sky cleared, archive loaded, fonts loaded, object built, archive
   // unloaded, pads cleared, frame loop, sky restored, object destroyed and
   // freed, fonts unloaded. Answers the frame loop's answer. An object that
-  // cannot be allocated is a RetailFailure naming the run routine.
+  // cannot be allocated is a RetailFailure naming the run routine, unless
+  // the plan leaves when unbuilt; `ready` (when given) is asked after the
+  // build whether the object can be run.
   int run(const SelectRunPlan& plan, const std::function<void(std::uint32_t)>& construct,
-          const std::function<int(std::uint32_t)>& loop, const std::function<void(std::uint32_t)>& destroy);
+          const std::function<int(std::uint32_t)>& loop, const std::function<void(std::uint32_t)>& destroy,
+          const std::function<bool(std::uint32_t)>& ready = nullptr);
   // The run's answer for a frame loop's answer: -1 for back, else 0.
   static std::uint32_t run_answer(int loop_answer);
   // The shared frame loop with the screen's steps bound to the object.
@@ -176,6 +183,9 @@ class SelectScreen {
   std::uint32_t scalar_delete(std::uint32_t object, std::uint32_t flags, const SelectScreenParts& parts);
   // The background sprite released and freed; a missing one is reported.
   void release_background(std::uint32_t object);
+  // A screen's background sprite released and its block (from the C
+  // runtime's heap) freed; nothing for 0.
+  void release_sprite(std::uint32_t sprite);
 
   ScreenKit& screen;
 };

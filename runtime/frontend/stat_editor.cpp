@@ -2,6 +2,7 @@
 // front-end player's name, a title picture and four button prompts over the
 // player's skater turning in 3-D. The stat page decides when it ends.
 #include <cstdint>
+#include <optional>
 
 #include "runtime/bridge/scalar_views.h"
 #include "runtime/frontend/create_page_layout.h"
@@ -26,7 +27,6 @@ constexpr std::uint32_t kBackground = 172, kNameFont = 176, kPromptFont = 508;
 constexpr std::uint32_t kAnimationSlot = 840, kModelSlot = 844, kPreviewSlot = 848, kView = 852, kLight = 872;
 constexpr std::uint32_t kStatPage = 924;
 
-constexpr std::uint32_t kSpriteDestroy = 0x4D78C0;
 constexpr std::uint32_t kStatPoll = 0x4B6180;
 constexpr std::uint32_t kFontFiles[5] = {0x526ACC, 0x52544C, 0x52796C, 0x527960, 0x527950};
 constexpr std::uint32_t kNameFontName = 0x526ACC, kPromptFontName = 0x52544C;
@@ -47,9 +47,7 @@ constexpr std::uint32_t kBackedOut = 2;
 }  // namespace
 
 std::uint32_t CreateScreens::stat_screen_call(std::uint32_t, std::uint32_t result) {
-  const std::uint32_t answer = stat_run();
-  set_word_at(screen.memory, result, answer);
-  return answer;
+  return SelectScreen(screen).screen_call(result, stat_run());
 }
 
 std::uint32_t CreateScreens::stat_run() {
@@ -115,15 +113,18 @@ void CreateScreens::stat_setup_scene(std::uint32_t object) {
   preview_scene(object + kAnimationSlot, object + kModelSlot, object + kPreviewSlot, object + kLight);
 }
 
-void CreateScreens::stat_load_fonts(std::uint32_t object) {
+void CreateScreens::stat_load_fonts(std::uint32_t object) { fill_screen_fonts(object, kHalfScale, kHalfScale); }
+
+void CreateScreens::fill_screen_fonts(std::uint32_t object, std::int32_t name_scale,
+                                      std::optional<std::int32_t> prompt_scale) {
   SelectScreen fonts(screen);
   SelectFontLook name;
   name.h_align = 1;
   name.word16 = 0;
-  name.scale = kHalfScale;
+  name.scale = name_scale;
   fonts.fill_font(object + kNameFont, kNameFontName, name);
   SelectFontLook prompt;
-  prompt.scale = kHalfScale;
+  prompt.scale = prompt_scale;
   fonts.fill_font(object + kPromptFont, kPromptFontName, prompt);
 }
 
@@ -137,17 +138,11 @@ void CreateScreens::stat_destroy(std::uint32_t object) {
   auto& memory = screen.memory;
   set_word_at(memory, object, kVtable);
   preview_release_object(object + kAnimationSlot, object + kPreviewSlot);
-  destroy_background(word_at(memory, object + kBackground));
+  SelectScreen(screen).release_sprite(word_at(memory, object + kBackground));
   preview_release_model(object + kModelSlot);
   screen.font_destroy(object + kPromptFont);
   screen.font_destroy(object + kNameFont);
   screen.windows->window_destroy(object);
-}
-
-void CreateScreens::destroy_background(std::uint32_t sprite) {
-  if (sprite == 0) return;
-  screen.engine(kSpriteDestroy, {sprite});
-  screen.services.note("crt_delete", {sprite}, {});  // its block came from the C runtime's heap
 }
 
 void CreateScreens::stat_draw(std::uint32_t object, std::int32_t x, std::int32_t y) {

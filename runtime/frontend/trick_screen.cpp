@@ -6,6 +6,7 @@
 
 #include "runtime/bridge/retail_checks.h"
 #include "runtime/bridge/scalar_views.h"
+#include "runtime/frontend/select_screen.h"
 #include "runtime/frontend/skater_screen_run.h"
 #include "runtime/frontend/trick_screen_layout.h"
 #include "runtime/frontend/trick_screens.h"
@@ -24,7 +25,6 @@ using namespace trickscreen;
 
 constexpr std::uint32_t kLightDefaults = 0x418200;
 constexpr std::uint32_t kClearRegion = 0x4B32F0, kSkaterDelete = 0x422EC0, kFreeCustom = 0x423B50;
-constexpr std::uint32_t kSpriteDestroy = 0x4D78C0;
 constexpr std::uint32_t kAnimationHooks = 0x480FA0;
 constexpr std::uint32_t kBeginView = 0x45E8E0, kBuildTransform = 0x461BF0, kRenderObjects = 0x45F530,
                         kRenderCleanup = 0x45F3F0;
@@ -41,9 +41,7 @@ constexpr std::int32_t kProjection = 1706;
 }  // namespace
 
 std::uint32_t TrickScreens::screen_call(std::uint32_t, std::uint32_t result) {
-  const std::uint32_t answer = run();
-  set_word_at(screen.memory, result, answer);
-  return answer;
+  return SelectScreen(screen).screen_call(result, run());
 }
 
 std::uint32_t TrickScreens::run() {
@@ -144,10 +142,7 @@ void TrickScreens::screen_destroy(std::uint32_t record) {
   screen.engine(kClearRegion, {animation, 1, 0});
   if (const std::uint32_t preview = word_at(memory, record + kPreview); preview != 0)
     screen.menus->vcall_item("virtual_delete", preview, 0, {1});
-  if (const std::uint32_t sprite = word_at(memory, record + kScreenBackground); sprite != 0) {
-    screen.engine(kSpriteDestroy, {sprite});
-    screen.services.note("crt_delete", {sprite}, {});
-  }
+  SelectScreen(screen).release_sprite(word_at(memory, record + kScreenBackground));
   const std::uint32_t flags =
       global_word(memory, kCharacterFlags + kCharacterStride * static_cast<std::uint32_t>(skaters->current_character()));
   if ((flags & kCustomFlag) != 0) {

@@ -313,5 +313,37 @@ TEST_F(Editor, ThePreviewIsSetUpOnceAndStandsAtTheOriginOnEveryDraw) {
   EXPECT_EQ(u32(0x7FF0C900), 7u);
 }
 
+// The editor's and the stat editor's two fonts: copies of the loaded fonts
+// with the screens' alignments, colour and scales; the editor's prompt font
+// keeps the loaded font's scale and both keep its +16 word.
+TEST_F(Editor, BothEditorsFillTheirNameAndPromptFontsAtTheirScales) {
+  struct Case {
+    const char* name;
+    std::uint32_t routine;
+    std::int32_t name_scale, prompt_scale;
+  };
+  const Case cases[] = {{"editor", 0x427BE0, 4096, 1234}, {"stat editor", 0x4B7960, 2048, 2048}};
+  for (const Case& c : cases) {
+    a.put_i32s(kFont + 4, {5, 7, 4, 6, 1, 2, 3});
+    a.put<std::uint8_t>(kFont + 33, 9);
+    a.put<std::int32_t>(kFont + 48, 1234);
+    method(c.routine, kScreen);
+    struct Expected {
+      std::uint32_t font;
+      std::int32_t h_align, word16, scale;
+    };
+    for (const Expected& e : {Expected{176, 1, 0, c.name_scale}, Expected{508, 0, 6, c.prompt_scale}}) {
+      const std::uint32_t font = kScreen + e.font;
+      EXPECT_EQ(a.i32(font + 4), e.h_align) << c.name << " +" << e.font;
+      EXPECT_EQ(a.i32(font + 8), 3) << c.name << " +" << e.font;
+      EXPECT_EQ(a.i32(font + 12), 0) << c.name << " +" << e.font;
+      EXPECT_EQ(a.i32(font + 16), e.word16) << c.name << " +" << e.font;
+      EXPECT_EQ((Words{u32(font + 20), u32(font + 24), u32(font + 28)}), (Words{128, 128, 128})) << c.name;
+      EXPECT_EQ(a.get<std::uint8_t>(font + 33), 0) << c.name << " +" << e.font;
+      EXPECT_EQ(a.i32(font + 48), e.scale) << c.name << " +" << e.font;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace plankrun::testing

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -119,10 +120,30 @@ TEST_F(CreateSave, DestroyReleasesEveryPartAndTheBox) {
   ASSERT_NE(u32(kObject + kBoxWord), 0u);
   method(kSaveDraw, kObject, 0, 0);
   EXPECT_EQ(args_of("engine_004d7990").size(), 1u);
+  std::vector<std::uint32_t> parts;  // in the order the destroy releases them
+  for (const std::uint32_t offset : {kList, 844u, 848u, 860u, 864u, 852u, 856u, kBoxWord}) {
+    parts.push_back(u32(kObject + offset));
+    ASSERT_NE(parts.back(), 0u) << offset;
+  }
+  const std::uint32_t sprite = u32(kObject + 172);
   forget();
   EXPECT_EQ(method(kSaveDelete, kObject, 1), kObject);
   EXPECT_EQ(args_of("operator_delete").back(), (Words{kObject}));
   EXPECT_GE(args_of("operator_delete").size(), 7u);
+  EXPECT_EQ(args_of("engine_004d78c0"), (std::vector<Words>{{sprite}}));
+  EXPECT_EQ(args_of("crt_delete"), (std::vector<Words>{{sprite}}));
+  // Every part is released once, in the destroy's order; the fonts go
+  // last but the window, which deletes the prompts.
+  const std::size_t at = expect_released_in_order(parts);
+  const std::vector<std::uint32_t> fonts = destroyed_fonts();
+  ASSERT_GE(fonts.size(), 2u);
+  EXPECT_EQ(std::vector<std::uint32_t>(fonts.end() - 2, fonts.end()), (Words{kObject + 508, kObject + 176}));
+  const std::vector<std::uint32_t> seen = released();
+  for (std::uint32_t i = 0; i < 3; ++i) {
+    const std::uint32_t prompt = u32(kObject + kPrompts + 4 * i);
+    EXPECT_NE(std::find(seen.begin() + static_cast<std::ptrdiff_t>(at), seen.end(), prompt), seen.end())
+        << "prompt " << i << " deleted by the window after the box";
+  }
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 // The memory-card screen's codes are the answers the recording host gives
 // for its update.
 
+#include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -118,6 +120,37 @@ class CreateSelectArena : public CreatePagesArena {
   std::string question() const { return a.memory.cstring(word(kBox) + 20, 255); }
   // The centre y the open question was built at (its menu sits 20 lower).
   std::int32_t question_y() const { return a.i32(u32(word(kBox) + 1048) + 416) - 20; }
+
+  // Expects every part released once (freed, or deleted through its slot
+  // 0), in the order given; answers how many releases the host saw up to
+  // the last of them.
+  std::size_t expect_released_in_order(const std::vector<std::uint32_t>& parts) const {
+    const std::vector<std::uint32_t> seen = released();
+    std::size_t at = 0;
+    for (const std::uint32_t part : parts) {
+      const auto found = std::find(seen.begin() + static_cast<std::ptrdiff_t>(at), seen.end(), part);
+      EXPECT_NE(found, seen.end()) << std::hex << part << " released in its turn";
+      if (found == seen.end()) continue;
+      at = static_cast<std::size_t>(found - seen.begin()) + 1;
+      EXPECT_EQ(std::count(seen.begin(), seen.end(), part), 1) << std::hex << part;
+    }
+    return at;
+  }
+  // The first word of every free and slot-0 delete the host saw, in order.
+  std::vector<std::uint32_t> released() const { return first_words({"operator_delete", "vcall_00000000"}); }
+  // The font objects destroyed, in order.
+  std::vector<std::uint32_t> destroyed_fonts() const { return first_words({"font_destroy"}); }
+
+ private:
+  std::vector<std::uint32_t> first_words(std::initializer_list<const char*> names) const {
+    std::vector<std::uint32_t> out;
+    for (const SeenCall& call : a.host.seen) {
+      for (const char* name : names) {
+        if (call.name == name) out.push_back(call.args.at(0));
+      }
+    }
+    return out;
+  }
 };
 
 }  // namespace plankrun::testing

@@ -484,12 +484,28 @@ TEST_F(CreateSelect, DestroyFreesTheCopyTheListsTheirEntriesAndTheOpenQuestion) 
   press_reset();
   frame();
   const std::uint32_t copy = word(kCopy);
+  // The parts in the order the destroy releases them: the two lists, the
+  // three style blocks and two arrows, then each slot-list item beside its
+  // card-list twin, then the open question.
+  std::vector<std::uint32_t> parts{word(kSlotList), word(kCardList)};
+  for (const std::uint32_t offset : {1948u, 1952u, 1956u, 1960u, 1964u}) parts.push_back(word(offset));
+  for (std::uint32_t i = 0; i < 5; ++i) {
+    parts.push_back(word(kSlotItems + 4 * i));
+    parts.push_back(word(kCardItems + 4 * i));
+  }
+  parts.push_back(word(kBox));
+  for (const std::uint32_t part : parts) ASSERT_NE(part, 0u);
   forget();
   EXPECT_EQ(method(kDelete, kObject, 1), kObject);
   EXPECT_EQ(args_of("mem_delete"), (std::vector<Words>{{copy}}));
   EXPECT_EQ(args_of("operator_delete").back(), (Words{kObject}));
   EXPECT_GE(args_of("operator_delete").size(), 10u) << "lists, entries, blocks and the question";
   EXPECT_EQ(u32(kObject), 0x5184B4u) << "the window part is torn down last";
+  expect_released_in_order(parts);
+  const std::vector<std::uint32_t> fonts = destroyed_fonts();
+  ASSERT_GE(fonts.size(), 3u);
+  EXPECT_EQ(std::vector<std::uint32_t>(fonts.end() - 3, fonts.end()),
+            (Words{kObject + 840, kObject + 508, kObject + 176}));
 }
 
 TEST_F(CreateSelect, TheScreenViewReachesItsNamedWordsAndFaultsOutsideTheArena) {
