@@ -9,6 +9,7 @@
 
 #include "runtime/core/guest_words.h"
 #include "runtime/frontend/shell_helpers.h"
+#include "runtime/psx/object_record.h"
 
 namespace plankrun::runtime::frontend {
 
@@ -30,8 +31,6 @@ constexpr std::uint8_t kKilled = 0x41;
 
 // The object record.
 constexpr std::uint32_t kRecordVtable = 0x519388;
-constexpr std::uint32_t kRecordModel = 0x533910;
-constexpr std::uint16_t kUnitScale = 4096;
 
 constexpr std::uint32_t kMenuF80Vtable = 0x518F80;
 constexpr std::uint32_t kBaseVtable = 0x5184B4;
@@ -120,12 +119,7 @@ void ShellHelpers::effect_set_frames(std::uint32_t effect, std::uint32_t frames)
 
 // 0x47FDB0 PSX_InitObjectRecord
 std::uint32_t ShellHelpers::object_record_init(std::uint32_t record) {
-  core::GuestWords g(screen.memory);
-  for (std::uint32_t at : {8u, 12u, 16u}) g.set_u32(record + at, 0);
-  for (std::uint32_t at : {20u, 22u, 24u}) g.set_u16(record + at, 0);
-  g.set_u32(record, kRecordVtable);
-  for (std::uint32_t at : {40u, 42u, 44u}) g.set_u16(record + at, kUnitScale);
-  g.set_u32(record + 64, kRecordModel);
+  psx::init_object_record(screen.memory, record);
   return record;
 }
 

@@ -174,8 +174,6 @@ inline constexpr std::uint32_t kImageFixedBytes = 24;  // header, model count, e
 // PSX object record (76 bytes), as park generation fills it.
 inline constexpr std::uint32_t kObjectRecordBytes = 76;
 inline constexpr std::uint32_t kObjectRecordClass = 0x519388;
-inline constexpr std::uint32_t kObjectRecordModel = 0x533910;
-inline constexpr std::uint32_t kObjectRecordScale = 4096;
 inline constexpr std::uint32_t kPsxRecordFlags = 4, kPsxRecordHalf6 = 6;       // i16
 inline constexpr std::uint32_t kPsxRecordX = 8, kPsxRecordY = 12, kPsxRecordZ = 16;  // i32, 20.12
 inline constexpr std::uint32_t kPsxRecordAngles = 20;                          // three i16
@@ -184,8 +182,6 @@ inline constexpr std::uint32_t kPsxRecordByte28 = 28, kPsxRecordByte29 = 29, kPs
 inline constexpr std::uint32_t kPsxRecordRegion = 31;  // byte
 inline constexpr std::uint32_t kPsxRecordNext = 32;
 inline constexpr std::uint32_t kPsxRecordColour = 36;
-inline constexpr std::uint32_t kPsxRecordScale = 40;   // three i16
-inline constexpr std::uint32_t kPsxRecordModel = 64;
 inline constexpr std::uint32_t kPsxRecordCopied = 4;   // a world record is copied from here to its end
 
 // Start record and gap member fields the object records fill.

@@ -1,6 +1,6 @@
-// The PSX object records of a built park: a fresh record, the fields of a
-// generated object's record, and the destruction of a record or of the
-// counted array the park region holds.
+// The PSX object records of a built park: the fields of a generated object's
+// record, and the destruction of a record or of the counted array the park
+// region holds.
 
 #include "runtime/levelgen/object_records.h"
 
@@ -12,14 +12,6 @@ namespace plankrun::runtime::levelgen {
 
 namespace views = core::views;
 using namespace layout;
-
-void init_object_record(flat_memory::RetailMemory& memory, std::uint32_t record) {
-  for (const std::uint32_t at : {kPsxRecordX, kPsxRecordY, kPsxRecordZ}) views::set_word_at(memory, record + at, 0);
-  for (std::uint32_t k = 0; k < 3; ++k) views::set_half_at(memory, record + kPsxRecordAngles + 2 * k, 0);
-  views::set_word_at(memory, record, kObjectRecordClass);
-  for (std::uint32_t k = 0; k < 3; ++k) views::set_half_at(memory, record + kPsxRecordScale + 2 * k, kObjectRecordScale);
-  views::set_word_at(memory, record + kPsxRecordModel, kObjectRecordModel);
-}
 
 void place_object_record(flat_memory::RetailMemory& memory, std::uint32_t record, std::uint32_t index,
                          std::uint32_t region) {

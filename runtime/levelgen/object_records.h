@@ -1,16 +1,12 @@
 #pragma once
-// The PSX object records of a built park: their initial state, and the
-// object record fields the region finalisation fills for a generated object.
+// The PSX object records of a built park: the object record fields the
+// region finalisation fills for a generated object.
 
 #include <cstdint>
 
 #include "runtime/bridge/retail_memory.h"
 
 namespace plankrun::runtime::levelgen {
-
-// A 76-byte record as a fresh PSX object record: the base class, no
-// position or angles, unit scale and the default model.
-void init_object_record(flat_memory::RetailMemory& memory, std::uint32_t record);
 
 // The placement fields of a generated object's record cleared, its object
 // index, region and the link to the record that follows it.

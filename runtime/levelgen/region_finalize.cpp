@@ -21,6 +21,7 @@
 #include "runtime/levelgen/object_records.h"
 #include "runtime/levelgen/record_lists.h"
 #include "runtime/levelgen/source_region.h"
+#include "runtime/psx/object_record.h"
 #include "runtime/psx/psx_layout.h"
 #include "shared/text_format/text_format.h"
 
@@ -270,7 +271,7 @@ std::uint32_t RegionBuild::write_image() {
   const std::uint32_t block = gen_.gen_objs->new_block(kObjectRecordBytes * n + 4, "object record array", kRoutine);
   views::set_word_at(memory_, block, n);
   records_ = block + 4;
-  for (std::uint32_t i = 0; i < n; ++i) init_object_record(memory_, record(i));
+  for (std::uint32_t i = 0; i < n; ++i) psx::init_object_record(memory_, record(i));
 
   write_records();
   write_models();
