@@ -118,7 +118,9 @@ std::uint32_t TrickScreens::screen_construct(std::uint32_t record) {
 }
 
 void TrickScreens::screen_setup_scene(std::uint32_t record) {
-  if (preview_scene) preview_scene(record + kAnimRegion, record + kModelRegion, record + kPreview, record + kLight);
+  if (create_screens != nullptr) {
+    create_screens->preview_scene(record + kAnimRegion, record + kModelRegion, record + kPreview, record + kLight);
+  }
 }
 
 void TrickScreens::screen_load_font(std::uint32_t record) {

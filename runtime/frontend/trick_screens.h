@@ -7,7 +7,6 @@
 // read the guest trick table into a host trick database.
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -120,12 +119,9 @@ class TrickScreens {
   ScreenKit screen;
   skater::SkaterManager* skaters;  // the screens' own roster
   SkaterWindowHelpers* helpers;
+  // The create-a-skater screens, whose preview scene shows the skater. Null,
+  // the screen shows no skater: the regions stay -1 and the preview object 0.
   CreateScreens* create_screens;
-  // Builds the 3-D preview scene of the current skater (the create-a-skater
-  // screens' scene builder) with the addresses of the animation region, the
-  // model region, the preview object and the light record. Unset, the screen
-  // shows no skater: the regions stay -1 and the preview object 0.
-  std::function<void(std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t)> preview_scene;
 
  private:
   // The category mask of the category list's highlighted id (0 asserted).

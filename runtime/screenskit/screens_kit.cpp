@@ -39,10 +39,6 @@ ScreensKit::ScreensKit(flat_memory::RetailMemory& memory, RetailServices& servic
   goal_screens.career = &career;
   goal_screens.competition = &competition;
   create_screens.pages = &skater_windows;
-  // The trick screen shows the skater through the create-a-skater screens'
-  // preview scene.
-  trick_screens.preview_scene = [this](std::uint32_t animation, std::uint32_t model, std::uint32_t object,
-                                       std::uint32_t light) { create_screens.preview_scene(animation, model, object, light); };
 }
 
 }  // namespace plankrun::runtime::screenskit
