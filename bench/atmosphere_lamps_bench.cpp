@@ -1,5 +1,5 @@
 // The atmosphere's per-draw and per-frame work: the lamp search of a lamp
-// quad against a nearly full lamp table, the lamp test of a full upload, the
+// quad against a nearly full lamp table (beside hash lookups), the lamp test of a full upload, the
 // choice of the lamps shown at each record, and the sky-band harvest of a
 // sky draw, each beside the plain loop of the same size.
 
@@ -7,6 +7,8 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "video/atmosphere_geometry.h"
@@ -35,33 +37,34 @@ std::vector<atmos::Lamp> table() {
   return out;
 }
 
+// What a grid search should approach: a hash lookup for each of the 16 points.
 void lamps_baseline(benchmark::State& state) {
-  const std::vector<atmos::Lamp> lamps = table();
+  std::unordered_map<std::uint64_t, int> cells;
+  for (int i = 0; i < 700; ++i) cells[static_cast<std::uint64_t>(i) * 2654435761u] = i;
   for (auto _ : state) {
-    float nearest = 1e30f;
-    for (int k = 0; k < 16; ++k) {
-      for (const atmos::Lamp& l : lamps) nearest = std::min(nearest, l.at.x * l.at.x + l.at.y * l.at.y + l.at.z * l.at.z);
-    }
-    benchmark::DoNotOptimize(nearest);
+    int found = 0;
+    for (std::uint64_t k = 0; k < 16; ++k) found += cells.count((690 + k % 10) * 2654435761u) != 0 ? 1 : 0;
+    benchmark::DoNotOptimize(found);
   }
 }
 
 void lamps_search(benchmark::State& state) {
   const PnHalAtmosphere a = view();
   // A quad of 1800 x 1800 world units at depth 320 (rhw 1): 4 x 4 points,
-  // each beside a lamp at the end of the table, so that every point is
-  // compared with the whole table and merged.
+  // each beside a lamp at the end of the table, so that every point finds
+  // its lamp and merges.
   const PnHalVertex quad[4] = {{0, 0, 0.5f, 1, 0, 0, 0, 0}, {1800, 0, 0.5f, 1, 0, 0, 0, 0},
                                {1800, 1800, 0.5f, 1, 0, 0, 0, 0}, {0, 1800, 0.5f, 1, 0, 0, 0, 0}};
   std::vector<atmos::Vec3> samples;
   atmos::lamp_samples(a, PN_PRIM_FAN, quad, 4, samples);
-  std::vector<atmos::Lamp> lamps = table();
-  lamps.resize(700 - samples.size());
-  for (const atmos::Vec3& at : samples) lamps.push_back({{at.x + 10, at.y, at.z}, {1, 1, 1}});
+  const std::vector<atmos::Lamp> row = table();
+  atmos::LampTable lamps;
+  for (std::size_t i = 0; i + samples.size() < row.size(); ++i) lamps.add(row[i].at, row[i].colour);
+  for (const atmos::Vec3& at : samples) lamps.add({at.x + 10, at.y, at.z}, {1, 1, 1});
   for (auto _ : state) {
     samples.clear();
     atmos::lamp_samples(a, PN_PRIM_FAN, quad, 4, samples);
-    for (const atmos::Vec3& at : samples) benchmark::DoNotOptimize(atmos::add_lamp(lamps, at, {1, 1, 1}));
+    for (const atmos::Vec3& at : samples) benchmark::DoNotOptimize(lamps.add(at, {1, 1, 1}));
   }
   state.counters["points"] = static_cast<double>(samples.size());
 }
@@ -138,7 +141,7 @@ void shown_nearest(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(atmos::choose_shown(lamps, a, at, colour));
 }
 
-BENCHMARK(lamps_baseline)->Name("lamps/baseline: 16 scans of 700 lamps");
+BENCHMARK(lamps_baseline)->Name("lamps/baseline: 16 hash lookups among 700 cells");
 BENCHMARK(lamps_search)->Name("lamps/search of a 4 x 4 quad against 700 lamps");
 BENCHMARK(upload_baseline)->Name("upload/baseline: one pass over 128 x 128 texels");
 BENCHMARK(upload_lamp_test)->Name("upload/lamp test of a 128 x 128 upload");

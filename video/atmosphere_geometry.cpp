@@ -66,13 +66,84 @@ void lamp_samples(const PnHalAtmosphere& view, std::uint32_t primitive, const Pn
   }
 }
 
-bool add_lamp(std::vector<Lamp>& lamps, const Vec3& at, const std::array<float, 3>& colour) {
-  if (lamps.size() >= kMaxLamps) return false;
-  for (const Lamp& lamp : lamps) {
-    if (squared(lamp.at - at) < kMergeSquared) return false;
-  }
-  lamps.push_back({at, colour});
+namespace {
+
+// Cells are twice the merge distance wide: the points within 140 units of a
+// point lie in at most two cells along each axis. Cell indices fit 21 bits
+// an axis; a point farther out (or not finite) has no cell.
+constexpr double kCellWidth = 280.0;
+constexpr double kMergeReach = 140.0 + 1e-3;  // a margin over the division's rounding
+constexpr std::int64_t kCellLimit = (std::int64_t{1} << 20) - 1;
+
+bool cell_of(double v, std::int64_t& cell) {
+  const double c = std::floor(v / kCellWidth);
+  if (!(c >= -kCellLimit && c <= kCellLimit)) return false;  // also false for NaN
+  cell = static_cast<std::int64_t>(c);
   return true;
+}
+
+std::uint64_t cell_key(std::int64_t x, std::int64_t y, std::int64_t z) {
+  const auto bits = [](std::int64_t c) { return static_cast<std::uint64_t>(c + kCellLimit) & 0x1FFFFF; };
+  return bits(x) << 42 | bits(y) << 21 | bits(z);
+}
+
+bool key_of(const Vec3& at, std::uint64_t& key) {
+  std::int64_t x = 0, y = 0, z = 0;
+  if (!cell_of(at.x, x) || !cell_of(at.y, y) || !cell_of(at.z, z)) return false;
+  key = cell_key(x, y, z);
+  return true;
+}
+
+}  // namespace
+
+bool LampTable::near_one_of(const std::vector<std::uint16_t>& indices, const Vec3& at) const {
+  for (const std::uint16_t i : indices) {
+    if (squared(lamps_[i].at - at) < kMergeSquared) return true;
+  }
+  return false;
+}
+
+bool LampTable::near_any(const Vec3& at) const {
+  // The cells the point's reach spans along each axis; a reach past the grid
+  // is searched in the whole table.
+  std::int64_t lo[3] = {}, hi[3] = {};
+  const float axes[3] = {at.x, at.y, at.z};
+  for (int k = 0; k < 3; ++k) {
+    if (!cell_of(axes[k] - kMergeReach, lo[k]) || !cell_of(axes[k] + kMergeReach, hi[k])) {
+      for (const Lamp& lamp : lamps_) {
+        if (squared(lamp.at - at) < kMergeSquared) return true;
+      }
+      return false;
+    }
+  }
+  for (std::int64_t x = lo[0]; x <= hi[0]; ++x) {
+    for (std::int64_t y = lo[1]; y <= hi[1]; ++y) {
+      for (std::int64_t z = lo[2]; z <= hi[2]; ++z) {
+        const auto cell = cells_.find(cell_key(x, y, z));
+        if (cell != cells_.end() && near_one_of(cell->second, at)) return true;
+      }
+    }
+  }
+  // A lamp without a cell is not within reach: its point is not finite, or
+  // lies past the grid where this reach does not.
+  return false;
+}
+
+bool LampTable::add(const Vec3& at, const std::array<float, 3>& colour) {
+  if (lamps_.size() >= kMaxLamps) return false;
+  // A point that is not finite is within 140 units of nothing.
+  const bool finite = std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z);
+  if (finite && near_any(at)) return false;
+  const auto index = static_cast<std::uint16_t>(lamps_.size());
+  lamps_.push_back({at, colour});
+  std::uint64_t key = 0;
+  if (key_of(at, key)) cells_[key].push_back(index);
+  return true;
+}
+
+void LampTable::clear() {
+  lamps_.clear();
+  cells_.clear();
 }
 
 int choose_shown(const std::vector<Lamp>& lamps, const PnHalAtmosphere& view, std::array<float, 4 * kShown>& positions,

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "shared/hal/pn_hal.h"
@@ -35,9 +36,27 @@ Vec3 unproject(const PnHalAtmosphere& view, float x, float y, float rhw);
 void lamp_samples(const PnHalAtmosphere& view, std::uint32_t primitive, const PnHalVertex* vertices,
                   std::uint32_t count, std::vector<Vec3>& out);
 
-// Adds one lamp unless another lies within 140 units or the table is full;
-// true when it was added.
-bool add_lamp(std::vector<Lamp>& lamps, const Vec3& at, const std::array<float, 3>& colour);
+// The level's lamp table, in the order the lamps were found. Lamp draws
+// come every frame and the table grows to hundreds, so a lamp's neighbours
+// are found through a grid of cells twice the merge distance wide: a point
+// is compared with the lamps of at most eight cells, not the whole table.
+class LampTable {
+ public:
+  // Adds one lamp unless another lies within 140 units or the table is full;
+  // true when it was added.
+  bool add(const Vec3& at, const std::array<float, 3>& colour);
+  void clear();
+  const std::vector<Lamp>& lamps() const { return lamps_; }
+
+ private:
+  bool near_one_of(const std::vector<std::uint16_t>& indices, const Vec3& at) const;
+  bool near_any(const Vec3& at) const;
+
+  std::vector<Lamp> lamps_;
+  // Cell key -> indices of the lamps in it; a lamp too far out for a cell
+  // is only in the table, found by the whole-table search of a point as far.
+  std::unordered_map<std::uint64_t, std::vector<std::uint16_t>> cells_;
+};
 
 // The shown lamps: up to 8 nearest the view position, each (x, y, z, 650)
 // and its colour scaled by the lamp strength. Returns how many.

@@ -104,14 +104,14 @@ void lamp_search(const Texture& texture, std::uint32_t primitive, const PnHalVer
   samples.clear();
   atmos::lamp_samples(a.record, primitive, vertices, count, samples);
   for (const atmos::Vec3& at : samples) {
-    if (!atmos::add_lamp(a.lamps, at, texture.lamp_colour)) continue;
-    const std::size_t n = a.lamps.size();
+    if (!a.lamps.add(at, texture.lamp_colour)) continue;
+    const std::size_t n = a.lamps.lamps().size();
     if (n == 1 || n == 8 || n == 32 || n == 128 || n == 512) {
       std::printf("video: lit lamps %d (level %d)\n", static_cast<int>(n), a.record.level);
       std::fflush(stdout);
     }
   }
-  r.stats.lamps_found = static_cast<std::uint32_t>(a.lamps.size());
+  r.stats.lamps_found = static_cast<std::uint32_t>(a.lamps.lamps().size());
 }
 
 template <typename T>
@@ -328,11 +328,11 @@ void pn_hal_sdl_video_gl_atmosphere(const PnHalAtmosphere* atmosphere) {
         a.lamp_level = a.record.level;
         a.lamps.clear();
       }
-      if (a.record.lit[3] > 0.0f && a.record.proj[0] > 0.0f && !a.lamps.empty()) {
-        a.shown = atmos::choose_shown(a.lamps, a.record, a.shown_pos, a.shown_col);
+      if (a.record.lit[3] > 0.0f && a.record.proj[0] > 0.0f && !a.lamps.lamps().empty()) {
+        a.shown = atmos::choose_shown(a.lamps.lamps(), a.record, a.shown_pos, a.shown_col);
       }
     }
-    r.stats.lamps_found = static_cast<std::uint32_t>(a.lamps.size());
+    r.stats.lamps_found = static_cast<std::uint32_t>(a.lamps.lamps().size());
     r.stats.lamps_lit = static_cast<std::uint32_t>(a.shown);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "video: atmosphere: %s\n", e.what());

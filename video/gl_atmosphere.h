@@ -55,7 +55,7 @@ struct Atmosphere {
   std::array<float, 2 * atmos::kSectors> sky_band{};  // (min, max) a sector
 
   std::int32_t lamp_level = INT32_MIN;
-  std::vector<atmos::Lamp> lamps;
+  atmos::LampTable lamps;
   std::vector<atmos::Vec3> samples;  // a lamp draw's points, kept so that lamp draws allocate nothing
   int shown = 0;
   std::array<float, 4 * atmos::kShown> shown_pos{};

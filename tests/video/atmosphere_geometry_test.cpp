@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <vector>
 
 namespace plankrun::video::atmos {
@@ -65,14 +67,79 @@ TEST(AtmosphereGeometry, QuadsAreSampledOnAGridOfUpToFourByFourAndTrianglesAtThe
 }
 
 TEST(AtmosphereGeometry, LampsWithin140UnitsMergeAndTheTableHoldsAt768) {
-  std::vector<Lamp> lamps;
-  EXPECT_TRUE(add_lamp(lamps, {0, 0, 0}, {1, 1, 1}));
-  EXPECT_FALSE(add_lamp(lamps, {100, 0, 0}, {1, 1, 1}));
-  EXPECT_FALSE(add_lamp(lamps, {0, 139.9f, 0}, {1, 1, 1}));
-  EXPECT_TRUE(add_lamp(lamps, {200, 0, 0}, {1, 1, 1}));
-  EXPECT_EQ(lamps.size(), 2u);
-  for (int i = 2; lamps.size() < kMaxLamps; ++i) ASSERT_TRUE(add_lamp(lamps, {1000.0f * i, 0, 0}, {1, 1, 1}));
-  EXPECT_FALSE(add_lamp(lamps, {-5000, 0, 0}, {1, 1, 1}));
+  LampTable table;
+  EXPECT_TRUE(table.add({0, 0, 0}, {1, 1, 1}));
+  EXPECT_FALSE(table.add({100, 0, 0}, {1, 1, 1}));
+  EXPECT_FALSE(table.add({0, 139.9f, 0}, {1, 1, 1}));
+  EXPECT_TRUE(table.add({200, 0, 0}, {1, 1, 1}));
+  EXPECT_EQ(table.lamps().size(), 2u);
+  for (int i = 2; table.lamps().size() < kMaxLamps; ++i) ASSERT_TRUE(table.add({1000.0f * i, 0, 0}, {1, 1, 1}));
+  EXPECT_FALSE(table.add({-5000, 0, 0}, {1, 1, 1}));
+
+  // Pairs under 140 apart across a cell edge (the grid's cells are 280 wide),
+  // on each axis and each side: the second point merges.
+  struct Pair {
+    Vec3 first, second;
+  };
+  for (const Pair& p : {Pair{{279.7f, 0, 0}, {419.2f, 0, 0}}, Pair{{0.2f, 0, 0}, {-139.3f, 0, 0}},
+                        Pair{{0, 560.1f, 0}, {0, 420.7f, 0}}, Pair{{0, 0, -280.4f}, {0, 0, -140.9f}},
+                        Pair{{0, 0, -0.1f}, {0, 0, 139.8f}}}) {
+    LampTable pair;
+    ASSERT_TRUE(pair.add(p.first, {1, 1, 1}));
+    EXPECT_FALSE(pair.add(p.second, {1, 1, 1})) << p.second.x << " " << p.second.y << " " << p.second.z;
+  }
+
+  table.clear();
+  EXPECT_TRUE(table.lamps().empty());
+  EXPECT_TRUE(table.add({100, 0, 0}, {1, 1, 1})) << "a cleared table forgets its cells";
+}
+
+// The grid finds exactly the lamps the plain rule does: a point merges when
+// any lamp's squared distance is under 140 squared. Points lie on and beside
+// cell edges (multiples of 280), across zero, far out past the grid and not
+// finite, each beside earlier ones.
+TEST(AtmosphereGeometry, TheLampGridMergesExactlyAsTheWholeTableWould) {
+  const auto plain_add = [](std::vector<Lamp>& lamps, const Vec3& at) {
+    if (lamps.size() >= kMaxLamps) return false;
+    for (const Lamp& lamp : lamps) {
+      const float dx = lamp.at.x - at.x, dy = lamp.at.y - at.y, dz = lamp.at.z - at.z;
+      if (dx * dx + dy * dy + dz * dz < 19600.0f) return false;
+    }
+    lamps.push_back({at, {}});
+    return true;
+  };
+  const float far = 3.0e8f, inf = std::numeric_limits<float>::infinity(), nan = std::nanf("");
+  const float bases[] = {0, 279.99f, 280, 420, -0.01f, -280, 139.99f, far, -far, 1.0e20f};
+  const float not_finite[] = {inf, -inf, nan};
+  const float steps[] = {0, 139.98f, -139.98f, 140, 70, -99, 200};
+  std::uint32_t seed = 12345;
+  const auto next = [&](std::size_t n) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % n;
+  };
+  LampTable table;
+  std::vector<Lamp> plain;
+  std::vector<Vec3> tried;
+  std::size_t merged = 0;
+  for (int i = 0; i < 1500; ++i) {
+    // Mostly a step from a point tried before, so that many points merge.
+    Vec3 at;
+    if (tried.empty() || next(8) == 0) {
+      at = {bases[next(std::size(bases))], bases[next(std::size(bases))], bases[next(std::size(bases))]};
+    } else {
+      const Vec3 from = tried[next(tried.size())];
+      at = {from.x + steps[next(std::size(steps))], from.y + steps[next(std::size(steps))],
+            from.z + steps[next(std::size(steps))]};
+    }
+    if (next(32) == 0) at.y = not_finite[next(std::size(not_finite))];
+    if (std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z)) tried.push_back(at);
+    const bool added = plain_add(plain, at);
+    ASSERT_EQ(table.add(at, {1, 1, 1}), added) << i << ": " << at.x << " " << at.y << " " << at.z;
+    merged += added ? 0 : 1;
+  }
+  ASSERT_EQ(table.lamps().size(), plain.size());
+  EXPECT_GT(merged, 300u);
+  EXPECT_LT(plain.size(), kMaxLamps) << "the table must not fill, or later points test nothing";
 }
 
 TEST(AtmosphereGeometry, TheEightNearestLampsAreShownWithScaledColours) {
