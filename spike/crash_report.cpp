@@ -38,6 +38,10 @@ char g_dump_path[4096];
 // Set when the hang watchdog took the module list before stopping the main
 // thread, which may hold the loader's lock.
 std::atomic<bool> g_modules_taken{false};
+// The game library's running-native words: the faulting thread's through the
+// export, the main thread's taken while it was bound.
+std::atomic<PnRunningNativeFn> g_running_native{nullptr};
+std::atomic<const char* const*> g_main_native{nullptr};
 
 void print(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
 void print(const char* pattern, ...) {
@@ -61,6 +65,19 @@ std::size_t read_stack(std::uint64_t sp) {
   return bytes / sizeof(std::uint64_t);
 }
 
+// The native running where the report stops: on the faulting thread, or on
+// the main thread for a hang (the report then runs on the watchdog's).
+const char* running_native(const platform::CrashEvent& event) {
+  const char* const* word = g_main_native.load();
+  if (event.code != kHangCode) {
+    const PnRunningNativeFn current = g_running_native.load();
+    word = current != nullptr ? current() : nullptr;
+  }
+  return word != nullptr ? *word : nullptr;
+}
+
+// Each caller's offset in the game library, and the exported function that
+// holds it where the library's dynamic symbol table has one.
 void print_callers(const platform::CrashEvent& event) {
   const platform::LoadedModule* library = platform::module_named(g_modules, kGameLibraryFile);
   if (library == nullptr || event.context == nullptr) return;
@@ -69,7 +86,13 @@ void print_callers(const platform::CrashEvent& event) {
   for (std::size_t i = 0; i < words && lines < kMaxCallerLines; ++i) {
     const std::uintptr_t word = g_stack_words[i];
     if (word > library->base + kCallerLow && word < library->base + kCallerHigh) {
-      print("  caller 0x%08lx\n", static_cast<unsigned long>(static_cast<std::uint32_t>(word - library->base)));
+      const auto offset = static_cast<unsigned long>(static_cast<std::uint32_t>(word - library->base));
+      std::uintptr_t into = 0;
+      if (const char* symbol = platform::module_symbol(*library, word, into)) {
+        print("  caller 0x%08lx (%s +%lx)\n", offset, symbol, static_cast<unsigned long>(into));
+      } else {
+        print("  caller 0x%08lx\n", offset);
+      }
       ++lines;
     }
   }
@@ -95,6 +118,7 @@ void crash_filter(const platform::CrashEvent& event) {
     print("  guest address %08x (arena at %p)\n", static_cast<unsigned>(accessed - arena),
           reinterpret_cast<void*>(arena));
   }
+  if (const char* native = running_native(event)) print("  in native %s\n", native);
   print_callers(event);
   if (g_dump_path[0] != '\0') {
     platform::write_crash_dump(g_dump_path, event, g_modules, arena);
@@ -137,6 +161,11 @@ std::optional<unsigned long> hang_seconds(std::string_view value) {
   const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), seconds);
   if (error != std::errc() || end != value.data() + value.size() || seconds > kMaxHangSeconds) return std::nullopt;
   return static_cast<unsigned long>(seconds);
+}
+
+void set_running_native(PnRunningNativeFn current) {
+  g_main_native.store(current != nullptr ? current() : nullptr);
+  g_running_native.store(current);
 }
 
 void install_crash_reports() {

@@ -4,8 +4,8 @@
 // run that takes longer than that many seconds is reported as hung, with
 // where the main thread stands.
 //
-// The report lines ("CRASH ...", "  guest address ...", "  caller ...",
-// "  frame ...", "HANG: ...") are what the runner reads back. When
+// The report lines ("CRASH ...", "  guest address ...", "  in native ...",
+// "  caller ...", "  frame ...", "HANG: ...") are what the runner reads back. When
 // PN_CRASH_DUMP names a file, the report also writes a crash dump there (the
 // layout is in platform/crash_dump.h).
 
@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "platform/crash_signals.h"
+#include "shared/kit_abi/kit_abi.h"
 
 namespace plankrun::spike {
 
@@ -25,6 +26,12 @@ inline constexpr std::uint32_t kHangCode = 0x4854;
 // number of seconds it takes, starts the hang watchdog; any other value is
 // refused with a line on standard error. Call on the main thread, first thing.
 void install_crash_reports();
+
+// Lets the report name the native that runs where it stopped: `current`
+// answers the calling thread's running-native word (the game library's
+// export); the main thread's word is taken now, for the hang report, so call
+// this on the main thread. Null leaves the report without the line.
+void set_running_native(PnRunningNativeFn current);
 
 // Prints the report of `event` and ends the process with kExitCrash.
 [[noreturn]] void crash_filter(const platform::CrashEvent& event);

@@ -103,6 +103,12 @@ std::uint32_t zlib_call(bool pack, const std::uint32_t* w) {
   return static_cast<std::uint32_t>(result);
 }
 
+// The calling thread's running-native word, as the game library keeps it.
+const char*& running_native_word() {
+  thread_local const char* native = nullptr;
+  return native;
+}
+
 std::uint32_t answer(std::uint32_t address, const std::uint32_t* w, std::uint32_t count) {
   switch (address) {
     case 0x0BADC0DE: return crash_in_guest() + 1;
@@ -116,7 +122,10 @@ std::uint32_t answer(std::uint32_t address, const std::uint32_t* w, std::uint32_
       log("kits: FATAL in native 0x0dead229: a fake failure; stopping (a native that has started cannot hand over "
           "to retail)");
       std::_Exit(229);
-    case 0x051EE900: sleep(60); return 0;
+    case 0x051EE900:  // a native that does not return in time
+      running_native_word() = "Fake_Wait";
+      sleep(60);
+      return 0;
     case 0xF0000001: return static_cast<std::uint32_t>(g_live_blocks.size());
     case 0x5002FE: {  // operator new
       const std::uint32_t block = g_next_block;
@@ -197,6 +206,8 @@ PN_EXPORT void pn_standalone_guest_free(std::uint32_t address) {
 #endif
 
 #if FAKE_EXPORTS >= 3
+PN_EXPORT const char* const* pn_standalone_running_native() { return &running_native_word(); }
+
 PN_EXPORT void pn_standalone_set_dump(const char* path, std::uint32_t ticks, std::uint32_t address,
                                       std::uint32_t bytes) {
   char line[512];

@@ -3,12 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
 #include "platform/memory.h"
 #include "spike/crash_report.h"
 #include "spike/expected_results.h"
 #include "spike/guest_arena.h"
 #include "spike/guest_layout.h"
 #include "spike/guest_setup.h"
+#include "spike/process_arena.h"
 
 namespace plankrun::spike {
 namespace {
@@ -79,6 +85,32 @@ TEST(GameProcessValues, ExpectedValuesAndHangSeconds) {
                               "7s", " 7", "abc", ""}) {
     EXPECT_EQ(hang_seconds(refused), std::nullopt) << refused;
   }
+}
+
+// The game process's arena outlives main: a thread that still reads guest
+// memory while the process exits (as the music thread polls its stop flag)
+// never finds it unmapped.
+TEST(GuestArenaDeathTest, TheProcessArenaStaysMappedWhileTheProcessExits) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        // Registered before the arena exists, so it runs after anything the
+        // arena leaves for exit: the reader then has its time to run.
+        std::atexit([] { std::this_thread::sleep_for(std::chrono::milliseconds(200)); });
+        GuestArena& arena = process_arena();
+        if (!arena.reserve(nullptr) || !arena.commit(0x54B000, 0x1000)) std::_Exit(3);
+        static std::atomic<bool> reading{false};
+        const volatile std::byte* flag = arena.host(0x54B0A8);
+        std::thread([flag] {
+          for (;;) {
+            static_cast<void>(*flag);
+            reading.store(true);
+          }
+        }).detach();
+        while (!reading.load()) std::this_thread::yield();
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

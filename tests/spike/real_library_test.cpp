@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 
 #include "tests/spike/spike_process.h"
@@ -273,6 +274,24 @@ TEST(RealGameLibrary, AnUnansweredAddressEndsThroughTheFatalPath) {
                        "kit: kits: FATAL in native 0x00401003: call from the program: 0x00401003 is neither a "
                        "native nor a seam with an implementation; stopping (a native that has started cannot "
                        "hand over to retail)\n"))
+      << r.out;
+}
+
+// A native that faults on a stray guest pointer: the crash report names the
+// native beside the guest address (the callers here are inside no exported
+// function; the call export hands over without a frame of its own).
+TEST(RealGameLibrary, ACrashInANativeNamesTheNative) {
+  SpikeRun spike;
+  spike.library = built_game_library();
+  spike.env["PN_SPIKE_CALL"] = "4e8480(0x10,0x20)";  // Vector_NormalizeQ12 of the vector at guest 0x10
+  const ProgramResult r = spike.run();
+  EXPECT_EQ(r.exit_code, 192);
+  EXPECT_TRUE(std::regex_search(
+      r.out, std::regex("calling 004e8480 through the resolver\n"
+                        "CRASH c0000005 at 0x[0-9a-f]+ \\(" + spike.library + " \\+[0-9a-f]+\\), access of 0x[0-9a-f]+\n"
+                        "  guest address 00000010 \\(arena at 0x[0-9a-f]+\\)\n"
+                        "  in native Vector_NormalizeQ12\n"
+                        "(  caller 0x[0-9a-f]{8}( \\([^\n]+ \\+[0-9a-f]+\\))?\n)+$")))
       << r.out;
 }
 

@@ -92,6 +92,17 @@ TEST(VideoStart, MissingExportsEndTheStartWithItsMessage) {
       << r.err;
 }
 
+// An SDL library in the given folder that lacks a function: the start ends
+// with the name of the library it loads and the first function missing.
+TEST(VideoStart, AnSdlLibraryThatCannotBeUsedIsNamedWithWhatItLacks) {
+  VideoRun run(true);
+  const std::string folder = std::string(SPIKE_SDL_STAND_IN_DIR) + "/";
+  run.env["PN_VIDEO_SDL"] = folder;
+  const ProgramResult r = run.run();
+  EXPECT_EQ(r.exit_code, 8);
+  EXPECT_TRUE(contains(r.err, "video: libSDL2-2.0.so.0 from " + folder + ": SDL_InitSubSystem\n")) << r.err;
+}
+
 TEST(VideoStart, WithSdlTheWindowRendererInputAudioAndMovieTablesAreInstalled) {
   VideoRun run(true);
   run.env["FAKE_FRAMES"] = "1";
