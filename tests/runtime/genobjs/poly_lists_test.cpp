@@ -111,6 +111,42 @@ TEST_F(Lists, PairingMergesRingsAndCutsChainsButNeverCutsTwoRings) {
   EXPECT_EQ(xz(c2), (XZ{{-20, 0}, {0, 0}, {10, 0}}));
 }
 
+TEST_F(Lists, NothingToPairOrMergeLeavesEveryPolygonAndGuestZeroAlone) {
+  // A pair on an empty list, in either mode: guest 0, taken as a polygon
+  // there, would have its box meet the chain's.
+  const std::vector<std::uint8_t> zeros(L::kPolyBytes, 0);
+  a.memory.write(0, zeros.data(), zeros.size());
+  const std::uint32_t c = chain({{-20, 0}, {0, 0}});
+  for (const std::uint32_t mode : {0u, 1u}) {
+    EXPECT_EQ(call(kPair, list_of({}), c, mode), 0u) << mode;
+    EXPECT_EQ(xz(c), (XZ{{-20, 0}, {0, 0}})) << mode;
+  }
+  EXPECT_TRUE(assertions().empty());
+  EXPECT_TRUE(args_of("alloc").empty());
+  // A merge without a work list.
+  const std::vector<std::uint8_t> marker(L::kPolyBytes, 0xEE);
+  a.memory.write(0, marker.data(), marker.size());
+  const std::uint32_t r = ring({{0, 0}, {10, 0}, {10, 10}});
+  const std::uint32_t result = list_of({r});
+  call(kMerge, result, 0, 0);
+  EXPECT_EQ(members(result), std::vector<std::uint32_t>{r});
+  EXPECT_EQ(assertions(), std::vector<std::uint32_t>{0x52B4A0});
+  EXPECT_TRUE(engine_calls(kLoadingTick).empty());
+  EXPECT_TRUE(freed.empty());
+  EXPECT_EQ(a.memory.bytes(0, marker.size()), marker);
+}
+
+TEST_F(Lists, APolygonThatFindsNoPartnerMovesWithoutItsAppendChecks) {
+  // The second polygon of the work list has no points: moved as it is, it is not reported.
+  const std::uint32_t r = ring({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+  const std::uint32_t no_points = block(L::kPolyBytes);
+  const std::uint32_t work = list_of({r, no_points}), result = list_of({});
+  call(kMerge, result, work, 0);
+  EXPECT_EQ(members(result), (std::vector<std::uint32_t>{r, no_points}));
+  EXPECT_EQ(u32(work), 0u);
+  EXPECT_TRUE(assertions().empty());
+}
+
 TEST_F(Lists, MergingTicksTheLoadingScreenOnceForEachPolygonThatFindsNoPartner) {
   struct Case {
     std::uint32_t tick;
