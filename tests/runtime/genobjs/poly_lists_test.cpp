@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "runtime/bridge/retail_checks.h"
 #include "runtime/genobjs/gen_layout.h"
+#include "tests/support/fault_text.h"
 #include "tests/support/park_arena.h"
 
 namespace plankrun::testing {
@@ -93,6 +95,14 @@ TEST_F(Lists, PopAndAppendKeepTheOrderAndRefuseNothingToWorkOn) {
   call(kAppend, empty, no_points);
   EXPECT_EQ(members(empty), std::vector<std::uint32_t>{no_points});
   EXPECT_EQ(assertions(), (std::vector<std::uint32_t>{0x52B4B0, 0x52B4E8, 0x52B4C8}));
+}
+
+TEST_F(Lists, AListThatLoopsBackOnItselfStopsTheGame) {
+  const std::uint32_t r1 = ring({{0, 0}, {1, 0}, {1, 1}}), r2 = ring({{5, 5}, {6, 5}, {6, 6}});
+  const std::uint32_t list = list_of({r1, r2});
+  put_u32(r2 + L::kPolyNext, r1);
+  EXPECT_EQ(fault_text<runtime::RetailFailure>([&] { kits->gen_objs.plist_count(list); }),
+            "endless loop in GenPolyList_Count: a polygon list did not end within 1048576 steps");
 }
 
 TEST_F(Lists, PairingMergesRingsAndCutsChainsButNeverCutsTwoRings) {

@@ -218,6 +218,15 @@ TEST_F(Rings, TheBoxStartsAtTenThousandAndCountsThePoints) {
   }
 }
 
+TEST_F(Rings, PointsThatLoopWithoutComingBackToTheHeadStopTheGame) {
+  // The third point leads back to the second: the walk never meets the head again.
+  const std::uint32_t g = chain({{0, 0}, {1, 0}, {2, 0}});
+  const std::uint32_t second = u32(u32(g + L::kPolyHead) + L::kPointNext);
+  put_u32(u32(second + L::kPointNext) + L::kPointNext, second);
+  EXPECT_EQ(fault_text<runtime::RetailFailure>([&] { kits->gen_objs.poly_update_bounds(g); }),
+            "endless loop in GenPoly_UpdateBounds: a polygon's points did not end within 1048576 steps");
+}
+
 TEST_F(Rings, FreeingThePointsLeavesTheRecord) {
   const std::uint32_t g = ring({{0, 0}, {1, 0}, {2, 0}});
   const std::uint32_t head = u32(g + L::kPolyHead);
