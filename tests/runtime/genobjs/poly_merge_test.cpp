@@ -293,6 +293,17 @@ TEST_F(Merge, AChainOfOnePointIsNotTrimmed) {
   EXPECT_TRUE(freed.empty());
 }
 
+TEST_F(Merge, ATrimTakesNoMoreCopiesThanTheOtherPolygonHasPoints) {
+  // a's head is near b's first point but 6 units off it, so a's direction
+  // leads on round b's two-point ring and back to its first point.
+  const std::uint32_t a1 = chain({{6, 0}, {20, 0}});
+  const std::uint32_t b1 = ring({{0, 0}, {2, 0}});
+  const std::uint32_t trimmed = call(kTrim, a1, b1);
+  ASSERT_NE(trimmed, 0u);
+  EXPECT_EQ(xz(trimmed), (XZ{{0, 0}, {2, 0}}));
+  EXPECT_EQ(u32(trimmed + L::kPolyCount), 2u);
+}
+
 TEST_F(Merge, APinchedRingSplitsIntoTwoRingsEachKeepingOneOfThePoints) {
   const std::uint32_t a1 = ring({{0, 0}, {10, 0}, {20, 20}, {30, 20}, {30, 30}, {20, 30}, {20, 20}, {0, 10}});
   const std::uint32_t pinch = u32(u32(u32(a1 + L::kPolyHead) + L::kPointNext) + L::kPointNext);
