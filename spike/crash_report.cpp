@@ -6,12 +6,15 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <string>
 
 #include "platform/checked_copy.h"
 #include "platform/clock.h"
 #include "platform/crash_dump.h"
 #include "platform/environment.h"
 #include "platform/modules.h"
+#include "platform/symbol_file.h"
 #include "platform/thread_context.h"
 #include "platform/threads.h"
 #include "spike/process_arena.h"
@@ -42,6 +45,9 @@ std::atomic<bool> g_modules_taken{false};
 // export, the main thread's taken while it was bound.
 std::atomic<PnRunningNativeFn> g_running_native{nullptr};
 std::atomic<const char* const*> g_main_native{nullptr};
+// The game library's full symbol table, read from its file once it is loaded
+// and never freed: it names the callers the dynamic table does not hold.
+std::atomic<const platform::SymbolTable*> g_library_symbols{nullptr};
 
 void print(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
 void print(const char* pattern, ...) {
@@ -76,8 +82,22 @@ const char* running_native(const platform::CrashEvent& event) {
   return word != nullptr ? *word : nullptr;
 }
 
-// Each caller's offset in the game library, and the exported function that
-// holds it where the library's dynamic symbol table has one.
+// The function of the game library that holds `word`, with the distance from
+// its start in `into`: by the library's full symbol table where it has one
+// that holds it, else by its dynamic table (its exports); null when neither does.
+const char* library_function(const platform::LoadedModule& library, std::uintptr_t word, std::uintptr_t& into) {
+  if (const platform::SymbolTable* symbols = g_library_symbols.load()) {
+    std::uint64_t offset = 0;
+    if (const char* name = symbols->find(word - library.load_bias, offset)) {
+      into = static_cast<std::uintptr_t>(offset);
+      return name;
+    }
+  }
+  return platform::module_symbol(library, word, into);
+}
+
+// Each caller's offset in the game library, and the function that holds it
+// where the library's symbol tables have one.
 void print_callers(const platform::CrashEvent& event) {
   const platform::LoadedModule* library = platform::module_named(g_modules, kGameLibraryFile);
   if (library == nullptr || event.context == nullptr) return;
@@ -88,7 +108,7 @@ void print_callers(const platform::CrashEvent& event) {
     if (word > library->base + kCallerLow && word < library->base + kCallerHigh) {
       const auto offset = static_cast<unsigned long>(static_cast<std::uint32_t>(word - library->base));
       std::uintptr_t into = 0;
-      if (const char* symbol = platform::module_symbol(*library, word, into)) {
+      if (const char* symbol = library_function(*library, word, into)) {
         print("  caller 0x%08lx (%s +%lx)\n", offset, symbol, static_cast<unsigned long>(into));
       } else {
         print("  caller 0x%08lx\n", offset);
@@ -166,6 +186,16 @@ std::optional<unsigned long> hang_seconds(std::string_view value) {
 void set_running_native(PnRunningNativeFn current) {
   g_main_native.store(current != nullptr ? current() : nullptr);
   g_running_native.store(current);
+}
+
+void read_library_symbols(const std::string& path) {
+  std::string error;
+  std::unique_ptr<const platform::SymbolTable> table = platform::load_function_symbols(path, error);
+  if (table == nullptr) {
+    std::fprintf(stderr, "symbols: %s: %s; the callers are named by its exports only\n", path.c_str(), error.c_str());
+    return;
+  }
+  g_library_symbols.store(table.release());
 }
 
 void install_crash_reports() {

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/crash_signals.h"
@@ -32,6 +33,13 @@ void install_crash_reports();
 // export); the main thread's word is taken now, for the hang report, so call
 // this on the main thread. Null leaves the report without the line.
 void set_running_native(PnRunningNativeFn current);
+
+// Reads the full symbol table of the game library file at `path`, once it is
+// loaded and before the run, so that the report names callers by the
+// library's hidden functions too, not by its exports only. A file that cannot
+// be read is said in one line on standard error; the report then names
+// callers by the exports. Allocates: call on the main thread, at load time.
+void read_library_symbols(const std::string& path);
 
 // Prints the report of `event` and ends the process with kExitCrash.
 [[noreturn]] void crash_filter(const platform::CrashEvent& event);

@@ -95,6 +95,12 @@ __attribute__((noinline)) std::uint32_t divide_by(std::uint32_t divisor) {
   return 100 / d;
 }
 
+// A hidden function of its own, so that the hang report's callers show one.
+__attribute__((noinline)) std::uint32_t wait_past_the_watchdog() {
+  sleep(60);
+  return 0;
+}
+
 std::uint32_t zlib_call(bool pack, const std::uint32_t* w) {
   uLongf length = word(w[1]);
   const int result = pack ? compress(guest(w[0]), &length, guest(w[2]), w[3])
@@ -124,8 +130,7 @@ std::uint32_t answer(std::uint32_t address, const std::uint32_t* w, std::uint32_
       std::_Exit(229);
     case 0x051EE900:  // a native that does not return in time
       running_native_word() = "Fake_Wait";
-      sleep(60);
-      return 0;
+      return wait_past_the_watchdog();
     case 0xF0000001: return static_cast<std::uint32_t>(g_live_blocks.size());
     case 0x5002FE: {  // operator new
       const std::uint32_t block = g_next_block;

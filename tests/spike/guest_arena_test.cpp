@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <string>
 #include <thread>
 
 #include "platform/memory.h"
@@ -15,6 +16,7 @@
 #include "spike/guest_layout.h"
 #include "spike/guest_setup.h"
 #include "spike/process_arena.h"
+#include "tests/support/temp_dir.h"
 
 namespace plankrun::spike {
 namespace {
@@ -85,6 +87,18 @@ TEST(GameProcessValues, ExpectedValuesAndHangSeconds) {
                               "7s", " 7", "abc", ""}) {
     EXPECT_EQ(hang_seconds(refused), std::nullopt) << refused;
   }
+}
+
+// A game library file whose tables cannot be read is said in one line, and
+// the report goes on naming callers by the library's exports.
+TEST(GameProcessValues, AGameLibraryFileThatCannotBeReadIsSaid) {
+  const testing::TempDir dir;
+  const std::string path = (dir / "plankrun_standalone.so").string();
+  testing::write_file(path, std::string("\x7f" "ELF\x02\x01\x01", 7) + std::string(30, '\0'));
+  ::testing::internal::CaptureStderr();
+  read_library_symbols(path);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "symbols: " + path + ": cut short in its header (37 bytes); the callers are named by its exports only\n");
 }
 
 // The game process's arena outlives main: a thread that still reads guest

@@ -16,6 +16,12 @@ namespace {
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
+// `text` as a regular expression that matches it alone.
+std::string escaped(const std::string& text) {
+  static const std::regex special(R"([.^$|()\[\]{}*+?\\])");
+  return std::regex_replace(text, special, R"(\$&)");
+}
+
 
 // Runs the test script with the real library; what it wrote ("val" lines).
 std::string run_script(SpikeRun& spike, const std::string& script) {
@@ -278,8 +284,9 @@ TEST(RealGameLibrary, AnUnansweredAddressEndsThroughTheFatalPath) {
 }
 
 // A native that faults on a stray guest pointer: the crash report names the
-// native beside the guest address (the callers here are inside no exported
-// function; the call export hands over without a frame of its own).
+// native beside the guest address, and callers by the library's full symbol
+// table: the kit method and the native's thunk are hidden functions, which
+// the dynamic table does not hold.
 TEST(RealGameLibrary, ACrashInANativeNamesTheNative) {
   SpikeRun spike;
   spike.library = built_game_library();
@@ -293,6 +300,12 @@ TEST(RealGameLibrary, ACrashInANativeNamesTheNative) {
                         "  in native Vector_NormalizeQ12\n"
                         "(  caller 0x[0-9a-f]{8}( \\([^\n]+ \\+[0-9a-f]+\\))?\n)+$")))
       << r.out;
+  for (const std::string caller : {"plankrun::runtime::mathkit::MathKit::normalize(unsigned int, unsigned int)",
+                                   "plankrun::kitdll::thunks::pn_kit_Vector_NormalizeQ12(unsigned int, unsigned int)"}) {
+    EXPECT_TRUE(std::regex_search(r.out, std::regex("\n  caller 0x[0-9a-f]{8} \\(" + escaped(caller) + " \\+[0-9a-f]+\\)\n")))
+        << caller << "\n" << r.out;
+  }
+  EXPECT_FALSE(contains(r.err, "symbols: ")) << r.err;
 }
 
 TEST(RealGameLibrary, TheResourceFileLayerBuildsPathsAndSearchesWithoutCase) {

@@ -373,6 +373,8 @@ TEST(GameProcessModes, HangWatchdogReportsTheMainThreadsFrames) {
       << r.out;
   EXPECT_TRUE(contains(r.out, "  frame " + spike.library + " +")) << r.out;
   EXPECT_TRUE(contains(r.out, " (pn_standalone_call +")) << "the export the main thread waits in\n" << r.out;
+  EXPECT_TRUE(contains(r.out, " ((anonymous namespace)::wait_past_the_watchdog() +"))
+      << "the hidden function it waits in, by the library's full symbol table\n" << r.out;
 
   spike.env["PN_HANG_DUMP"] = "0";  // fires at once
   const ProgramResult at_once = spike.run();
