@@ -527,9 +527,9 @@ TEST_F(CreateSelect, PartsThatCannotBeHadAreNeverWrittenThrough) {
                         Case{"the prompts", 0}, Case{"the career copy", 7620}}) {
     SCOPED_TRACE(c.what);
     refused_ = {c.refused};
-    on_call = [this, &c](const SeenCall& call, int) {
+    on_call = [this, no_prompts = c.refused == 0](const SeenCall& call, int) {
       if (call.name == "mem_copy") a.memory.copy(call.args.at(0), call.args.at(1), call.args.at(2));
-      if (c.refused == 0 && call.name == "prompt_window_construct") a.host.answers[call.name] = 0;
+      if (no_prompts && call.name == "prompt_window_construct") a.host.answers[call.name] = 0;
     };
     guard_low();
     build();
