@@ -479,5 +479,48 @@ TEST_F(InRunStatuses, TheHorseNameEntryIsSteeredByTheRepeatedDirectionOrThePadPo
   EXPECT_EQ(u8(kPad1 + 16 * kCross + 1), 1u);
 }
 
+TEST_F(InRunStatuses, AnAcceptedHorseNameBecomesTheWordAndItsSavedCopy) {
+  constexpr std::uint32_t kHorseEntry = 0x561BF8, kEntry = 0x6D0000, kGrid = 0x6D1000, kCells = 0x6D1100,
+                          kEndKey = 0x6D1200, kPadPoll = 0x46F650, kEnableCursors = 0x4DC020;
+  constexpr std::uint32_t kWord = 0x56A478, kSavedWord = 0x55FCCC, kLength = 0x55FCC8, kSavedLength = 0x56A474,
+                          kNamed = 0x56A8C0, kCleared = 0x568630;
+  // A grid of one key, the end key (id -1), highlighted; the entry holds "PIG".
+  put_u32(kGrid + 4, 1);
+  put_u32(kGrid + 8, 1);
+  put_u32(kGrid + 12, kCells);
+  put_u32(kCells, kEndKey);
+  put_u32(kEndKey, 0x518E54);  // a text item
+  put_u32(kEndKey + 8, 0xFFFFFFFF);
+  put_u8(kEndKey + 14, 1);
+  put_u32(kEntry + 224, kGrid);
+  put_text(kEntry + 176, "PIG");
+  put_u32(kEntry + 208, 3);
+  put_u32(kEntry + 220, 16);
+  put_u32(kHorseEntry, kEntry);
+  for (const std::uint32_t word : {kWord, kSavedWord}) put_text(word, "HORSE");
+  put_u32(kLength, 5);
+  put_u32(kSavedLength, 5);
+  put_u32(kCleared, 1);
+  put_u32(kStatus, 43);
+  a.host.answers[engine_call(kRepeat)] = 0;
+  a.host.answers[engine_call(kPadPoll)] = 9;
+
+  frame();  // no confirm: the entry answers 0 and nothing is copied
+  EXPECT_EQ(a.memory.cstring(kWord, 64), "HORSE");
+  EXPECT_EQ(u32(kNamed), 0u);
+  EXPECT_TRUE(args_of(engine_call(kEnableCursors)).empty());
+
+  press(kPad1, kCross);
+  frame();
+  EXPECT_EQ(a.memory.cstring(kWord, 64), "PIG");
+  EXPECT_EQ(a.memory.cstring(kSavedWord, 64), "PIG");
+  EXPECT_EQ(u32(kLength), 3u);
+  EXPECT_EQ(u32(kSavedLength), 3u);
+  EXPECT_EQ(u32(kNamed), 1u);
+  EXPECT_EQ(u32(kCleared), 0u);
+  EXPECT_EQ(args_of(engine_call(kEnableCursors)), (WordLists{{0}}));
+  EXPECT_EQ(u32(kStatus), 43u) << "the status is left as it is";
+}
+
 }  // namespace
 }  // namespace plankrun::testing
