@@ -34,6 +34,10 @@ constexpr std::uint32_t kQueueResource = 0x4B37A0, kSpooler = 0x4B39B0;
 constexpr std::uint32_t kFlushCache = 0x4629F0, kInitQuery = 0x4624D0, kQueryZone = 0x466090;
 constexpr std::uint32_t kLoadTriggers = 0x4C5130, kDecodeNodePosition = 0x4C8650, kGetNodeLinks = 0x4C8550;
 constexpr std::uint32_t kFindRestartByName = 0x4C4C50, kSelectedRestart = 0x5477EC;
+constexpr std::uint32_t kParseNodes = 0x4C8130, kMenuNames = 0x56E164, kMenuNameCount = 0x56E1B4;
+constexpr std::uint32_t kFindCommandPointLink = 0x4C5AC0, kTriggerCommandPoint = 0x4C4BD0, kInterpret = 0x4C5DC0;
+constexpr std::uint32_t kTriggeringSkater = 0x56A954, kFrontEndStatus = 0x561BFC;
+constexpr std::uint32_t kCreateRails = 0x4AA5D0, kRailHead = 0x56B860;
 constexpr std::uint32_t kOpenResource = 0x449030, kLoadResource = 0x449230, kMemShrink = 0x46F4E0;
 constexpr std::uint32_t kLoadModelFile = 0x4B43E0, kLoadAnimation = 0x4B46A0, kDecompressedPose = 0x430920;
 constexpr std::uint32_t kSkaterAnimationList = 0x5365AC;
@@ -83,11 +87,8 @@ class SyntheticLevel : public PsxArena {
     if (!call.name.starts_with("engine_")) return;
     const auto address = static_cast<std::uint32_t>(std::strtoul(call.name.c_str() + 7, nullptr, 16));
     if (address == kMemShrink) return;
-    const kitdll::Native* row = kitdll::find_native(address);
-    if (row == nullptr) return;
-    const std::vector<std::uint32_t> words(call.args.begin(),
-                                           call.args.begin() + std::min<std::size_t>(row->stack_words, call.args.size()));
-    a.host.answers[call.name] = kitdll::call_native_or_seam(address, words);
+    if (kitdll::find_native(address) == nullptr) return;
+    a.host.answers[call.name] = kitdll::call_native_or_seam(address, call.args);
   }
 
   // The environment queued and spooled as level loading does: queued, read,
@@ -235,6 +236,55 @@ TEST_F(SyntheticLevel, TheTriggerFileLoadsAndItsNodesReadBack) {
   call(kFindRestartByName, kName);
   EXPECT_EQ(u32(kSelectedRestart), static_cast<std::uint32_t>(kSynRestart));
   EXPECT_TRUE(assertions().empty());
+}
+
+TEST_F(SyntheticLevel, TheNodeParseMakesTheRampsCommandPointWhichFiresOncePerPlayer) {
+  load_environment();
+  a.put_text(kName, kSyntheticTriggerName);
+  call(kLoadTriggers, kName);
+  // Counting the level's things reads the career's gap tables, which are
+  // the installation's data, not the level's: the front-end status that
+  // skips the count.
+  put_u32(kFrontEndStatus, 22);
+  call(kParseNodes);
+  EXPECT_TRUE(assertions().empty());
+  // The restart point is the level's one menu entry.
+  EXPECT_EQ(u32(kMenuNameCount), 1u);
+  EXPECT_EQ(text_at(u32(kMenuNames)), kSyntheticRestartName);
+  // The command point's record: found by its node, fired by the ramp's
+  // checksum once for player 0 (its stream runs), then no more.
+  const std::uint32_t record = call(kFindCommandPointLink, kSynCommand);
+  ASSERT_NE(record, 0u);
+  EXPECT_EQ(call(kFindCommandPointLink, kSynRestart), 0u);
+  constexpr std::uint32_t kSkater = 0x7FF03000;
+  put_u32(kTriggeringSkater, kSkater);
+  put_u32(kSkater + 0x2CC4, 0);  // player 0
+  forget_calls();
+  EXPECT_EQ(call(kTriggerCommandPoint, kSyntheticChecksums[kSynRamp]), record);
+  EXPECT_EQ(args_of(engine_name(kInterpret)).size(), 1u);
+  EXPECT_EQ(call(kTriggerCommandPoint, kSyntheticChecksums[kSynRamp]), 0u);
+  EXPECT_EQ(call(kTriggerCommandPoint, kSyntheticChecksums[kSynFloor]), 0u);
+  EXPECT_TRUE(assertions().empty());
+}
+
+TEST_F(SyntheticLevel, TheTwoRailNodesMakeOneRailAlongTheRailsTop) {
+  load_environment();
+  a.put_text(kName, kSyntheticTriggerName);
+  call(kLoadTriggers, kName);
+  call(kCreateRails);
+  EXPECT_TRUE(assertions().empty());
+  const std::uint32_t rail = u32(kRailHead);
+  ASSERT_NE(rail, 0u);
+  EXPECT_EQ(u32(rail + 0x24), 0u);  // the only rail
+  EXPECT_EQ(a.get<std::uint16_t>(rail + 6), kSynRailA);
+  EXPECT_EQ(a.get<std::uint8_t>(rail + 5), 0);  // rail type 0
+  EXPECT_EQ(a.i32s(rail + 8, 6),
+            (std::vector<int>{q12(-G::kRailHalfLength), q12(G::kRailPlace[1]), q12(G::kRailPlace[2]),
+                              q12(G::kRailHalfLength), q12(G::kRailPlace[1]), q12(G::kRailPlace[2])}));
+  // Both nodes are taken into it.
+  const std::uint32_t table = u32(kTrgNodeTableWord);
+  EXPECT_EQ(a.get<std::uint16_t>(u32(table + 4 * kSynRailA)), 11);
+  EXPECT_EQ(a.get<std::uint16_t>(u32(table + 4 * kSynRailB)), 11);
 }
 
 TEST_F(SyntheticLevel, TheSkaterModelLoadsForPlayerZeroAndKeepsItsPartsChecksums) {
