@@ -36,7 +36,7 @@ class Mesh {
     return static_cast<std::uint32_t>(points_.size() - 1);
   }
 
-  void quad(Point a, Point b, Point c, Point d, Point front) {
+  void quad(Point a, Point b, Point c, Point d, Point front, std::int16_t surface = 0) {
     std::array<std::uint32_t, 4> outline = {vertex(a), vertex(b), vertex(c), vertex(d)};
     auto normal_of = [this](const std::array<std::uint32_t, 4>& o) {
       const Point v0 = points_[o[0]], v1 = points_[o[1]], v2 = points_[o[3]];
@@ -60,7 +60,7 @@ class Mesh {
     // face's texture index) is 0.
     face.size = 20;
     face.half12 = static_cast<std::int16_t>(normals_.size() - 1);  // the normal index; the set-up multiplies it by 8
-    face.half14 = 0;  // surface word 0: a solid face that every query counts
+    face.half14 = surface;  // 0: a solid face that every query counts; 2: a command-point face
     face.corners = {static_cast<std::uint8_t>(outline[0]), static_cast<std::uint8_t>(outline[1]),
                     static_cast<std::uint8_t>(outline[3]), static_cast<std::uint8_t>(outline[2])};
     faces_.push_back(face);
@@ -126,6 +126,16 @@ PsxModelSpec2 rail_model() {
   return mesh.model();
 }
 
+// The gate: its one face faces the skater coming from the restart point
+// (towards -z) and only fires the command point of its model.
+PsxModelSpec2 gate_model() {
+  using G = SyntheticGeometry;
+  Mesh mesh;
+  const int w = G::kRampHalfWidth, z = G::kGateZ, h = G::kGateHeight;
+  mesh.quad({-w, 0, z}, {w, 0, z}, {w, -h, z}, {-w, -h, z}, {0, 0, -1}, 2);
+  return mesh.model();
+}
+
 // A box of six outward faces.
 PsxModelSpec2 box_model(Point low, Point high) {
   Mesh mesh;
@@ -161,6 +171,7 @@ std::vector<std::uint32_t> synthetic_cell_items(int cx, int cz) {
   if (reaches(cx, cz, -G::kRailHalfLength, G::kRailHalfLength, rz - G::kRailHalfWidth, rz + G::kRailHalfWidth)) {
     items.push_back(kSynRail);
   }
+  if (reaches(cx, cz, -G::kRampHalfWidth, G::kRampHalfWidth, G::kGateZ, G::kGateZ)) items.push_back(kSynGate);
   return items;
 }
 
@@ -192,12 +203,13 @@ std::vector<std::uint8_t> synthetic_blockmap_data() {
 PsxFileSpec synthetic_environment_spec() {
   using G = SyntheticGeometry;
   PsxFileSpec spec;
-  spec.models = {floor_model(), ramp_model(), rail_model()};
+  spec.models = {floor_model(), ramp_model(), rail_model(), gate_model()};
   spec.items = {PsxItemSpec{.model = kSynFloor}, PsxItemSpec{.model = kSynRamp},
                 PsxItemSpec{.model = kSynRail,
                             .word4 = q12(G::kRailPlace[0]),
                             .word8 = q12(G::kRailPlace[1]),
-                            .word12 = q12(G::kRailPlace[2])}};
+                            .word12 = q12(G::kRailPlace[2])},
+                PsxItemSpec{.model = kSynGate}};
   spec.model_checksums = {kSyntheticChecksums.begin(), kSyntheticChecksums.end()};
   spec.chunks = {{.type = kBlockmapChunk, .data = synthetic_blockmap_data()}};
   return spec;
@@ -215,7 +227,7 @@ std::vector<TrgNode> synthetic_trigger_nodes() {
   };
   return {
       trg_restart(kSyntheticStart, {0, 0, 0}, kSyntheticRestartName),
-      trg_checksum_node(6, kSyntheticChecksums[kSynRamp], {}, std::vector<std::uint16_t>{}),
+      trg_checksum_node(6, kSyntheticChecksums[kSynGate], {}, std::vector<std::uint16_t>{}),
       rail_node(-G::kRailHalfLength, kSynRailB),
       rail_node(G::kRailHalfLength, kSynRailA),
       trg_stream_node(4, {}),

@@ -31,9 +31,12 @@ inline constexpr const char* kSyntheticAnimationName = "synanm";  // skater anim
 inline constexpr const char* kSyntheticTricksName = "TRICKS.BIN";
 
 // The environment's models and items, in file order (item i places model i).
-enum SyntheticPiece : std::uint32_t { kSynFloor = 0, kSynRamp = 1, kSynRail = 2, kSynPieces = 3 };
-// Their model name checksums (the command point names the ramp's).
-inline constexpr std::array<std::uint32_t, kSynPieces> kSyntheticChecksums = {0x464C4F52, 0x52414D50, 0x5241494C};
+// The gate is the command point's trigger: an upright quad across the foot
+// of the ramp whose face is a command-point face, not solid.
+enum SyntheticPiece : std::uint32_t { kSynFloor = 0, kSynRamp = 1, kSynRail = 2, kSynGate = 3, kSynPieces = 4 };
+// Their model name checksums (the command point names the gate's).
+inline constexpr std::array<std::uint32_t, kSynPieces> kSyntheticChecksums = {0x464C4F52, 0x52414D50, 0x5241494C,
+                                                                                0x47415445};
 
 // The geometry, in whole units.
 struct SyntheticGeometry {
@@ -44,6 +47,7 @@ struct SyntheticGeometry {
   static constexpr int kRailHalfLength = 96;             // rail: x in [-96, 96]
   static constexpr int kRailHalfWidth = 2;
   static constexpr std::array<int, 3> kRailPlace = {0, -16, -128};  // the rail item's position
+  static constexpr int kGateZ = 48, kGateHeight = 32;   // gate: x in [-64, 64], y in [-32, 0] at z = 48
   static constexpr int kCell = 256;                      // blockmap: 2 x 2 cells from (-256, -256)
   static constexpr int kCells = 2;
 };

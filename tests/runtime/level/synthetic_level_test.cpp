@@ -103,10 +103,12 @@ class SyntheticLevel : public PsxArena {
     return region_word(region, rf::kItems) + kItemBytes * index;
   }
 
-  // Set-up and the zone query, by retail address, from `start` to `end` (units).
-  void query(const Triple& start, const Triple& end) {
+  // Set-up and the zone query, by retail address, from `start` to `end`
+  // (units); a mask mode of 1 also counts command-point faces.
+  void query(const Triple& start, const Triple& end, std::uint32_t mask_mode = 0) {
     a.put_i32s(kLine, {q12(start[0]), q12(start[1]), q12(start[2]), q12(end[0]), q12(end[1]), q12(end[2])});
     call(kInitQuery, kLine);
+    a.put<std::uint8_t>(kLine + 136, static_cast<std::uint8_t>(mask_mode));
     call(kQueryZone, kLine, 1);
   }
 
@@ -134,7 +136,7 @@ TEST_F(SyntheticLevel, TheEnvironmentSpoolsParsesAndLaysItsThreeItems) {
   }
   EXPECT_EQ(a.i32s(item(region, kSynRail) + 8, 3),
             (std::vector<int>{q12(G::kRailPlace[0]), q12(G::kRailPlace[1]), q12(G::kRailPlace[2])}));
-  // The model checksums: the command point names the ramp by its own.
+  // The model checksums: the command point names the gate by its own.
   const std::uint32_t trailing = region_word(region, rf::kTrailing);
   for (std::uint32_t i = 0; i < kSynPieces; ++i) EXPECT_EQ(u32(trailing + 4 * i), kSyntheticChecksums[i]) << i;
 }
@@ -156,7 +158,7 @@ TEST_F(SyntheticLevel, TheBlockmapChunkFillsTheRuntimeGridWithTheItemsOfEachCell
     }
   }
   // The ramp lies in the far row, the rail in the near one.
-  EXPECT_EQ(synthetic_cell_items(0, 1), (std::vector<std::uint32_t>{kSynFloor, kSynRamp}));
+  EXPECT_EQ(synthetic_cell_items(0, 1), (std::vector<std::uint32_t>{kSynFloor, kSynRamp, kSynGate}));
   EXPECT_EQ(synthetic_cell_items(1, 0), (std::vector<std::uint32_t>{kSynFloor, kSynRail}));
 }
 
@@ -225,11 +227,11 @@ TEST_F(SyntheticLevel, TheTriggerFileLoadsAndItsNodesReadBack) {
     EXPECT_EQ(a.get<std::uint16_t>(links + 2), other) << n;
     EXPECT_EQ(a.get<std::uint16_t>(block + file.positions[n] + 12), 0) << n;
   }
-  // The command point: no links, then the ramp's checksum and an empty stream.
+  // The command point: no links, then the gate's checksum and an empty stream.
   const std::uint32_t links = call(kGetNodeLinks, kSynCommand);
   EXPECT_EQ(links, block + file.nodes[kSynCommand] + 2);
   EXPECT_EQ(a.get<std::uint16_t>(links), 0);
-  EXPECT_EQ(u32((links + 2 + 3) & ~3u), kSyntheticChecksums[kSynRamp]);
+  EXPECT_EQ(u32((links + 2 + 3) & ~3u), kSyntheticChecksums[kSynGate]);
   EXPECT_EQ(a.get<std::uint16_t>(block + file.streams[kSynCommand]), 0xFFFF);
   // The restart point is found by its name, in any letter case.
   a.put_text(kName, "START");
@@ -238,7 +240,7 @@ TEST_F(SyntheticLevel, TheTriggerFileLoadsAndItsNodesReadBack) {
   EXPECT_TRUE(assertions().empty());
 }
 
-TEST_F(SyntheticLevel, TheNodeParseMakesTheRampsCommandPointWhichFiresOncePerPlayer) {
+TEST_F(SyntheticLevel, TheNodeParseMakesTheGatesCommandPointWhichFiresOncePerPlayer) {
   load_environment();
   a.put_text(kName, kSyntheticTriggerName);
   call(kLoadTriggers, kName);
@@ -251,7 +253,7 @@ TEST_F(SyntheticLevel, TheNodeParseMakesTheRampsCommandPointWhichFiresOncePerPla
   // The restart point is the level's one menu entry.
   EXPECT_EQ(u32(kMenuNameCount), 1u);
   EXPECT_EQ(text_at(u32(kMenuNames)), kSyntheticRestartName);
-  // The command point's record: found by its node, fired by the ramp's
+  // The command point's record: found by its node, fired by the gate's
   // checksum once for player 0 (its stream runs), then no more.
   const std::uint32_t record = call(kFindCommandPointLink, kSynCommand);
   ASSERT_NE(record, 0u);
@@ -260,10 +262,39 @@ TEST_F(SyntheticLevel, TheNodeParseMakesTheRampsCommandPointWhichFiresOncePerPla
   put_u32(kTriggeringSkater, kSkater);
   put_u32(kSkater + 0x2CC4, 0);  // player 0
   forget_calls();
-  EXPECT_EQ(call(kTriggerCommandPoint, kSyntheticChecksums[kSynRamp]), record);
+  EXPECT_EQ(call(kTriggerCommandPoint, kSyntheticChecksums[kSynGate]), record);
   EXPECT_EQ(args_of(engine_name(kInterpret)).size(), 1u);
+  EXPECT_EQ(call(kTriggerCommandPoint, kSyntheticChecksums[kSynGate]), 0u);
   EXPECT_EQ(call(kTriggerCommandPoint, kSyntheticChecksums[kSynRamp]), 0u);
-  EXPECT_EQ(call(kTriggerCommandPoint, kSyntheticChecksums[kSynFloor]), 0u);
+  EXPECT_TRUE(assertions().empty());
+}
+
+TEST_F(SyntheticLevel, ALineThroughTheGateFiresItsCommandPointOnlyWhenTheQueryAsksForThem) {
+  load_environment();
+  a.put_text(kName, kSyntheticTriggerName);
+  call(kLoadTriggers, kName);
+  put_u32(kFrontEndStatus, 22);
+  call(kParseNodes);
+  constexpr std::uint32_t kSkater = 0x7FF03000;
+  put_u32(kTriggeringSkater, kSkater);
+  put_u32(kSkater + 0x2CC4, 0);
+  const Triple from = {10, -8, G::kGateZ - 8}, to = {10, -8, G::kGateZ + 8};
+  for (const std::uint32_t mask_mode : {0u, 1u}) {
+    forget_calls();
+    query(from, to, mask_mode);
+    // The gate is not solid: nothing is hit, but the line crossed its face.
+    EXPECT_EQ(u32(kLine + 104), 0u) << mask_mode;
+    EXPECT_EQ(u32(kLine + 132), mask_mode == 0 ? 0xFFFFFFFFu : kSynGate) << mask_mode;
+    EXPECT_EQ(args_of(engine_name(kTriggerCommandPoint)),
+              (mask_mode == 0 ? std::vector<std::vector<std::uint32_t>>{}
+                              : std::vector<std::vector<std::uint32_t>>{{kSyntheticChecksums[kSynGate], 1}}))
+        << mask_mode;
+    EXPECT_EQ(args_of(engine_name(kInterpret)).size(), mask_mode) << mask_mode;
+  }
+  // The gate faces the restart point: a line from the far side passes.
+  forget_calls();
+  query(to, from, 1);
+  EXPECT_TRUE(args_of(engine_name(kTriggerCommandPoint)).empty());
   EXPECT_TRUE(assertions().empty());
 }
 
