@@ -298,13 +298,20 @@ std::vector<std::uint16_t> synthetic_used_animations() {
 }
 
 const std::vector<SyntheticTrick>& synthetic_tricks() {
-  // Buttons: a direction and a trick button each (the pad's bit numbers as
-  // the key lists hold them).
+  // Directions 1..4, closing buttons 9, 10 and 12; each combination is one
+  // of the built-in ones, so the tricks are bound rather than generic.
   static const std::vector<SyntheticTrick> tricks = {
-      {{1, 12}, "Kickflip", 100}, {{3, 12}, "Heelflip", 100}, {{2, 13}, "Indy", 150},
-      {{4, 13}, "Melon", 150},    {{1, 14}, "Nosegrind", 200}, {{3, 14}, "Boardslide", 200},
+      {{3, 10}, "Kickflip", 100, 12}, {{4, 10}, "Heelflip", 100, 8},   {{1, 9}, "Indy", 150, 14},
+      {{2, 9}, "Melon", 150, 18},     {{1, 12}, "Nosegrind", 200, 0}, {{3, 12}, "Boardslide", 200, 3},
   };
   return tricks;
+}
+
+std::vector<std::uint8_t> synthetic_trick_bindings() {
+  std::vector<std::uint8_t> block(53, 255);
+  const std::vector<SyntheticTrick>& tricks = synthetic_tricks();
+  for (std::size_t i = 0; i < tricks.size(); ++i) block[tricks[i].slot] = static_cast<std::uint8_t>(i);
+  return block;
 }
 
 std::vector<std::uint8_t> synthetic_tricks_bin() {

@@ -90,13 +90,21 @@ std::vector<std::uint8_t> synthetic_skater_animations();
 // as the u16 words the retail data holds at the skater's list address.
 std::vector<std::uint16_t> synthetic_used_animations();
 
+// A trick: its buttons (a direction, then the closing pad button, whose code
+// gives the trick's category), its name and cost, and the built-in
+// combination slot of the binding block it is bound to.
 struct SyntheticTrick {
   std::vector<std::uint16_t> buttons;
   std::string name;
   std::uint16_t cost;
+  std::uint8_t slot;
 };
 const std::vector<SyntheticTrick>& synthetic_tricks();
 std::vector<std::uint8_t> synthetic_tricks_bin();
+// The character's 53-byte binding block: each trick (by its record index,
+// the order above) on its slot, every other slot and the five special
+// slots empty (255).
+std::vector<std::uint8_t> synthetic_trick_bindings();
 
 // The level's files by name (environment, trigger file, skater model and
 // animations, trick file).

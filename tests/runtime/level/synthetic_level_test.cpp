@@ -16,6 +16,7 @@
 #include "kitdll/natives/native_tables.h"
 #include "kitdll/resolver/resolver.h"
 #include "shared/tricks/trick_database.h"
+#include "shared/tricks/trick_table.h"
 #include "tests/runtime/psx/psx_arena.h"
 #include "tests/support/synthetic_level.h"
 #include "tests/support/world_fixture.h"
@@ -42,6 +43,10 @@ constexpr std::uint32_t kOpenResource = 0x449030, kLoadResource = 0x449230, kMem
 constexpr std::uint32_t kLoadModelFile = 0x4B43E0, kLoadAnimation = 0x4B46A0, kDecompressedPose = 0x430920;
 constexpr std::uint32_t kSkaterAnimationList = 0x5365AC;
 constexpr std::uint32_t kTricksLoadBinary = 0x492A90, kTrickFileName = 0x536C4C, kTrickDataBase = 0x56A894;
+
+std::uint16_t u16_at(const std::vector<std::uint8_t>& bytes, std::uint64_t at) {
+  return static_cast<std::uint16_t>(bytes.at(at) | bytes.at(at + 1) << 8);
+}
 
 class SyntheticLevel : public PsxArena {
  protected:
@@ -401,12 +406,35 @@ TEST_F(SyntheticLevel, TheTrickFileLoadsItsSectionsAndItsTricksReadBack) {
   const runtime::TrickDatabase database = runtime::TrickDatabase::build(copy);
   const std::vector<SyntheticTrick>& tricks = synthetic_tricks();
   ASSERT_EQ(database.records().size(), tricks.size());
+  EXPECT_TRUE(database.notes().empty()) << database.notes().front();
   for (std::size_t i = 0; i < tricks.size(); ++i) {
+    const runtime::TrickRecord& record = database.record(static_cast<int>(i));
     std::string lower = tricks[i].name;
     for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    EXPECT_EQ(database.record(static_cast<int>(i)).name, lower) << i;
-    EXPECT_EQ(database.record(static_cast<int>(i)).cost, tricks[i].cost) << i;
+    EXPECT_EQ(record.name, lower) << i;
+    EXPECT_EQ(record.cost, tricks[i].cost) << i;
+    // The category of the closing button: 10 gives 0x200, 9 0x100, 12 0x800.
+    const std::uint16_t closing = tricks[i].buttons.back();
+    EXPECT_EQ(record.flags, closing == 10 ? 0x200 : closing == 9 ? 0x100 : 0x800) << i;
   }
+
+  // The player trick table from the character's key stream and binding
+  // block: the grinds on slots 0 and 3 in the 0x4000 pass, then the flips
+  // and grabs of group 3 in slot order (8, 12, 14, 18), then the end word.
+  const std::uint64_t stream = u16_at(copy, 0);  // section 0: the character table
+  const std::vector<std::uint8_t> block = synthetic_trick_bindings();
+  const std::vector<std::uint16_t> table =
+      runtime::trick_table_build_for_player(database, copy, u16_at(copy, stream), block);
+  EXPECT_TRUE(database.notes().empty());
+  std::vector<std::uint16_t> expected;
+  for (const int i : {4, 5, 1, 0, 2, 3}) {
+    expected.push_back(2);
+    expected.insert(expected.end(), tricks[i].buttons.begin(), tricks[i].buttons.end());
+    expected.push_back(database.record(i).source_key);
+    expected.push_back(0);
+  }
+  expected.push_back(0);
+  EXPECT_EQ(table, expected);
 }
 
 TEST_F(SyntheticLevel, TheLevelsFilesJoinAPackageDirectoryAndReplaceItsTrickFile) {
