@@ -29,6 +29,12 @@ void put_half(std::vector<std::uint8_t>& out, std::uint16_t value) {
 // vector on that side.
 class Mesh {
  public:
+  // Untextured faces take a flat colour (retail order: byte 0 red, byte 1
+  // green, byte 2 blue). Flags 0 are drawn opaque: the set-up toggles bit
+  // 7 of a face without bit 6, and a face is drawn when bit 6 or bit 7 is
+  // set. Flags 0x80 become 0: a face that is never drawn.
+  explicit Mesh(std::uint32_t colour, std::uint16_t flags = 0) : colour_(colour), flags_(flags) {}
+
   std::uint32_t vertex(Point p) {
     const auto found = std::find(points_.begin(), points_.end(), p);
     if (found != points_.end()) return static_cast<std::uint32_t>(found - points_.begin());
@@ -55,7 +61,8 @@ class Mesh {
                         static_cast<std::int16_t>(std::lround(4096 * n[1] / length)),
                         static_cast<std::int16_t>(std::lround(4096 * n[2] / length)), 0});
     PsxFaceSpec face;
-    face.flags = 0;  // a four-sided face without texture
+    face.flags = flags_;  // a four-sided face without texture
+    face.word8 = colour_;
     // 20 bytes: the collision reads up to +15; the word at +16 (a textured
     // face's texture index) is 0.
     face.size = 20;
@@ -96,13 +103,15 @@ class Mesh {
   std::vector<Point> points_;
   std::vector<std::array<std::int16_t, 4>> normals_;
   std::vector<PsxFaceSpec> faces_;
+  std::uint32_t colour_;
+  std::uint16_t flags_;
 };
 
 constexpr Point kUp = {0, -1, 0};
 
 PsxModelSpec2 floor_model() {
   using G = SyntheticGeometry;
-  Mesh mesh;
+  Mesh mesh(kFloorColour);
   const int h = G::kFloorHalf;
   mesh.quad({-h, 0, -h}, {h, 0, -h}, {h, 0, h}, {-h, 0, h}, kUp);
   return mesh.model();
@@ -110,7 +119,7 @@ PsxModelSpec2 floor_model() {
 
 PsxModelSpec2 ramp_model() {
   using G = SyntheticGeometry;
-  Mesh mesh;
+  Mesh mesh(kRampColour);
   const int w = G::kRampHalfWidth;
   mesh.quad({-w, 0, G::kRampNear}, {w, 0, G::kRampNear}, {w, -G::kRampHeight, G::kRampFar},
             {-w, -G::kRampHeight, G::kRampFar}, kUp);
@@ -120,17 +129,18 @@ PsxModelSpec2 ramp_model() {
 // The rail's top, around its item's position.
 PsxModelSpec2 rail_model() {
   using G = SyntheticGeometry;
-  Mesh mesh;
+  Mesh mesh(kRailColour);
   const int l = G::kRailHalfLength, w = G::kRailHalfWidth;
   mesh.quad({-l, 0, -w}, {l, 0, -w}, {l, 0, w}, {-l, 0, w}, kUp);
   return mesh.model();
 }
 
 // The gate: its one face faces the skater coming from the restart point
-// (towards -z) and only fires the command point of its model.
+// (towards -z) and only fires the command point of its model; it is never
+// drawn.
 PsxModelSpec2 gate_model() {
   using G = SyntheticGeometry;
-  Mesh mesh;
+  Mesh mesh(0, 0x80);
   const int w = G::kRampHalfWidth, z = G::kGateZ, h = G::kGateHeight;
   mesh.quad({-w, 0, z}, {w, 0, z}, {w, -h, z}, {-w, -h, z}, {0, 0, -1}, 2);
   return mesh.model();
@@ -138,7 +148,7 @@ PsxModelSpec2 gate_model() {
 
 // A box of six outward faces.
 PsxModelSpec2 box_model(Point low, Point high) {
-  Mesh mesh;
+  Mesh mesh(kSkaterColour);
   const auto [x0, y0, z0] = low;
   const auto [x1, y1, z1] = high;
   mesh.quad({x0, y0, z0}, {x1, y0, z0}, {x1, y0, z1}, {x0, y0, z1}, {0, -1, 0});

@@ -52,6 +52,10 @@ struct SyntheticGeometry {
   static constexpr int kCells = 2;
 };
 
+// Flat colours of the untextured faces (byte 0 red, byte 1 green, byte 2 blue).
+inline constexpr std::uint32_t kFloorColour = 0x606060, kRampColour = 0xC08040, kRailColour = 0x2020C0,
+                               kSkaterColour = 0x40C0E0;
+
 // The environment's blockmap chunk (type 10): bounds, counts, then per cell
 // (row by row) two unread words, the count, the item indices and one more
 // unread word. Each cell lists the items whose outline reaches into it.

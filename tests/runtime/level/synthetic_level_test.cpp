@@ -141,6 +141,20 @@ TEST_F(SyntheticLevel, TheEnvironmentSpoolsParsesAndLaysItsThreeItems) {
   }
   EXPECT_EQ(a.i32s(item(region, kSynRail) + 8, 3),
             (std::vector<int>{q12(G::kRailPlace[0]), q12(G::kRailPlace[1]), q12(G::kRailPlace[2])}));
+  // The faces after the set-up: flat colour, drawn opaque (0x80), normal
+  // index times 8; the gate's face is never drawn.
+  const std::uint32_t models = region_word(region, rf::kModelTable);
+  struct Face {
+    std::uint32_t piece, flags, colour;
+  };
+  for (const Face& f : {Face{kSynFloor, 0x80, kFloorColour}, Face{kSynRamp, 0x80, kRampColour},
+                        Face{kSynRail, 0x80, kRailColour}, Face{kSynGate, 0, 0}}) {
+    const std::uint32_t model = u32(models + 4 * f.piece);
+    const std::uint32_t face = model + 28 + 8 * (a.get<std::uint16_t>(model + 2) + a.get<std::uint16_t>(model + 4));
+    EXPECT_EQ(a.get<std::uint16_t>(face), f.flags) << f.piece;
+    EXPECT_EQ(u32(face + 8), f.colour) << f.piece;
+    EXPECT_EQ(a.get<std::uint16_t>(face + 12), 0) << f.piece;  // the one normal, index 0
+  }
   // The model checksums: the command point names the gate by its own.
   const std::uint32_t trailing = region_word(region, rf::kTrailing);
   for (std::uint32_t i = 0; i < kSynPieces; ++i) EXPECT_EQ(u32(trailing + 4 * i), kSyntheticChecksums[i]) << i;
