@@ -15,6 +15,7 @@
 
 #include "kitdll/natives/native_tables.h"
 #include "kitdll/resolver/resolver.h"
+#include "shared/pkr/pkr_archive.h"
 #include "shared/tricks/trick_database.h"
 #include "shared/tricks/trick_table.h"
 #include "tests/runtime/psx/psx_arena.h"
@@ -460,6 +461,21 @@ TEST_F(SyntheticLevel, TheLevelsFilesJoinAPackageDirectoryAndReplaceItsTrickFile
                                              "synskt.psx", "synanm.psx"}));
   const std::vector<std::uint8_t> tricks = synthetic_tricks_bin();
   EXPECT_EQ(package[1].stored, std::string(tricks.begin(), tricks.end()));
+
+  // The package reads back through the package code: each file by its
+  // folder and name, as the game finds its resources.
+  const std::string bytes = build_pkr2({{"DATA", package}});
+  const assets::PkrArchive archive =
+      assets::PkrArchive::parse(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), "ALL.PKR");
+  const std::vector<std::pair<std::string, std::vector<std::uint8_t>>> expected = {
+      {"SYNLVL.PSX", synthetic_environment()},     {"synlvl.trg", synthetic_triggers().bytes},
+      {"synskt.psx", synthetic_skater_model()},    {"synanm.psx", synthetic_skater_animations()},
+      {kSyntheticTricksName, synthetic_tricks_bin()}};
+  for (const auto& [name, content] : expected) {
+    const std::optional<std::size_t> found = archive.find_resource("data", name);
+    ASSERT_TRUE(found.has_value()) << name;
+    EXPECT_EQ(archive.decode(*found), content) << name;
+  }
 }
 
 }  // namespace
