@@ -157,7 +157,7 @@ TEST_F(InRunUpdate, TheRetryRequestBecomesTheMarkerAndRestartsOnTheNextPausedFra
   EXPECT_EQ(u32(kStatus), 0u);  // the pause was left
   EXPECT_EQ(u32(kGamePaused), 0u);
   EXPECT_EQ(u32(kPauseMenu), 0u);
-  EXPECT_EQ(args_of(engine_call(0x4195E0)).size(), 1u);
+  EXPECT_EQ(args_of(engine_call(0x4195E0)), (WordLists{{0x55FE28}}));  // the competition object
   EXPECT_EQ(args_of(engine_call(kSfxResume)).size(), 1u);
 }
 
