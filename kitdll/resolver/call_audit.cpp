@@ -160,9 +160,13 @@ constexpr std::uint32_t kDropsSurplusWords[] = {
     0x454E50,  // GameFmv_Start: the level preview passes 1
     0x454E70,  // GameFmv_Update: the level preview passes 1
     0x4586F0,  // Init_Restart: the main loop passes (0, 16)
+    0x466A00,  // ReplayLoadingBanner ("panel_prepare"): the panel passes its object
+    0x473A00,  // Mess_LoadFont ("mess_load_font"): the panel passes (name, 2, 2, -1)
+    0x473BE0,  // Mess_SetCurrentFont ("mess_set_current_font"): the panel passes its font word
     0x490730,  // Skater_OuterFloorRecoveryCheck: (skater, x, y, z, text); it reads the first four
     0x4B1980,  // Skater_MapEnabledIndex: the appearance set-up passes the player twice
     0x4B8560,  // Tag_CheckCaught: the physics frame passes the skater
+    0x4B9AC0,  // FallingTextEffect_ClearClip ("falling_clear_clip"): the panel passes a word
     0x4C4BD0,  // Trig_TriggerCommandPoint: both face tests pass (command point, 1)
     0x4CB430,  // Replay_RecordSplat: the blood splat passes the count after (skater, kind)
     0x4E7090,  // PCMovie_PlayGameFMV: the game movie's caller passes one word
