@@ -7,7 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include "runtime/bridge/call_audit.h"
 #include "runtime/bridge/scalar_views.h"
 #include "runtime/leveleditor/editor_layout.h"
 #include "runtime/leveleditor/editor_routines.h"
@@ -62,8 +61,6 @@ std::uint32_t LevelEditor::virtual_call(std::uint32_t object, std::uint32_t slot
   const std::uint32_t table = views::word_at(memory, object);
   const std::uint32_t routine = views::word_at(memory, table + 4 * slot);
   words.insert(words.begin(), object);
-  // Replay logs the call under its target's "engine_" name: the audit sees it as virtual.
-  if (scripted()) runtime::mark_virtual_call();
   return engine_value(routine, std::move(words), std::move(text));
 }
 
