@@ -217,7 +217,8 @@ class WorldKit {
                          std::int32_t q1z, std::int32_t q2x, std::int32_t q2z, std::uint32_t out_x,
                          std::uint32_t out_z, std::uint32_t out_num, std::uint32_t out_den);
   std::uint32_t flip_to_velocity(std::uint32_t skater);
-  void skater_grunt();
+  // Callers pass the skater, which is not read.
+  void skater_grunt(std::uint32_t unread = 0);
   void input_profile_prep(std::uint32_t skater);
   void mark_dying_and_visible(std::uint32_t object);
   void player_bind_hook_packet(std::uint32_t player, std::uint32_t region);

@@ -314,6 +314,7 @@ TEST_F(InRunStatuses, TheEndRunMenusEntries) {
                         Case{0x52E54C, 5, 0, 0}, Case{0x52E5E0, 5, 0, 0}, Case{0x52E558, 8, 0, 1},
                         Case{0x52E560, 8, 0, 2}, Case{0x52E510, 8, 0, 6}}) {
     SCOPED_TRACE(c.entry);
+    forget_calls();
     put_u32(kEndCode, 0);
     put_u32(0x561B9C, 0);
     menu_of(0x561C20, 0x640000, {0x52E970, 0x52E550, 0x52E564, 0x52E54C, 0x52E5E0, 0x52E558, 0x52E560, 0x52E510});
@@ -325,6 +326,10 @@ TEST_F(InRunStatuses, TheEndRunMenusEntries) {
     EXPECT_EQ(u32(kStatus), c.status);
     EXPECT_EQ(u32(kEndCode), c.end_code);
     EXPECT_EQ(u32(0x561B9C), c.after_run_screen);
+    // A retry sets the competition up again on its object.
+    if (c.end_code == 7) {
+      EXPECT_EQ(args_of(engine_call(0x4195E0)), (WordLists{{0x55FE28}}));
+    }
   }
   // With the save declined the leave entry asks to quit, the declining answer first.
   yes_no(true);
