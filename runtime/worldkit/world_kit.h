@@ -331,6 +331,15 @@ class WorldKit {
   void script_object_update(std::uint32_t object);
   // Variables being read inside one another (a variable's operand may name another).
   std::uint32_t script_variable_depth = 0;
+  // One step of the script run under way: a word read, a byte of a string
+  // operand, a round of a command's own loop. A run takes a bounded number
+  // in all, so that a script looping through costly commands still ends its
+  // frame: past it, RetailFailure. Outside a run, nothing is counted.
+  void script_step();
+  // The runs under way (a command may start another) and the steps of the
+  // outermost one.
+  std::uint32_t script_run_depth = 0;
+  std::uint64_t script_run_steps = 0;
 
   // --- Traffic cars (world_traffic.cpp, traffic_contact.cpp) ---
   std::uint32_t traffic_scalar_delete(std::uint32_t car, std::uint32_t flags);
