@@ -65,10 +65,11 @@ std::string tail(const std::string& text, std::size_t bytes = 3000) {
   return text.size() <= bytes ? text : text.substr(text.size() - bytes);
 }
 
-// What no run of the road may print.
-void expect_no_failure_lines(const ProgramResult& r) {
-  const std::string all = r.out + r.err;
-  for (const char* bad : {"FATAL", "CRASH", "unresolved"}) {
+// What no run of the road may print: a fatal stop, a crash, an address
+// nothing answers, or a retail assertion (a data word the road reads that
+// the installation lacks or holds wrong).
+void expect_no_failure_lines(const std::string& all) {
+  for (const char* bad : {"FATAL", "CRASH", "unresolved", "game: ASSERT"}) {
     EXPECT_FALSE(contains(all, bad)) << bad << " in the output:\n" << tail(all);
   }
 }
@@ -109,7 +110,7 @@ TEST(SyntheticBoot, TheMainMenuIsReachedAndHeldForSixHundredFrames) {
   // Still in the main menu: the front end chose no other screen.
   EXPECT_EQ(count(all, "game: front end: next screen\n"), 1u) << tail(all);
   EXPECT_FALSE(contains(all, "game: front end: quit")) << tail(all);
-  expect_no_failure_lines(r);
+  expect_no_failure_lines(all);
 }
 
 // Right turns the wheel to the options entry and Space chooses it; Escape
@@ -132,7 +133,7 @@ TEST(SyntheticBoot, AScriptedRunOpensTheOptionsBacksOutAndQuits) {
   EXPECT_TRUE(contains(r.out, "boot: main returned 00000000\n")) << "the closing message and shut-down ran\n"
                                                                   << tail(all);
   EXPECT_EQ(r.exit_code, 0) << tail(all);
-  expect_no_failure_lines(r);
+  expect_no_failure_lines(all);
 }
 
 // The picture file of a dumped frame: a 48-byte header, then 640 x 480
@@ -172,7 +173,7 @@ TEST(SyntheticBoot, TheMainMenuDrawsIntoTheVideoLibrarysWindow) {
   // The diagnostics' summary of the scene, with its frame times.
   EXPECT_TRUE(contains(r.out, "diag: scene 1 end: ")) << tail(all);
   EXPECT_TRUE(contains(r.out, "diag:   mean of the played frames: game update ")) << tail(all);
-  expect_no_failure_lines(r);
+  expect_no_failure_lines(all);
 }
 
 // The runner's path: the installation's static image already in place (the
@@ -230,6 +231,7 @@ TEST_F(SyntheticRunner, PrepareUnpacksThePackageAndPlayRunsTheGameToTheQuit) {
   // the run ended without a hang report.
   EXPECT_TRUE(contains(output, "video: SDL GL")) << tail(output);
   EXPECT_FALSE(std::filesystem::exists(run / "watchdog.txt")) << "the heartbeat kept moving";
+  expect_no_failure_lines(output);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The synthetic installation's package: made-up fonts, pictures of flat
-// colour bands and a trick file of one trick, in one directory.
+// colour bands, a trick file of one trick, empty models, two archives and a
+// texture-set list, in one directory.
 
 #include <cstdint>
 #include <string>
@@ -7,10 +8,11 @@
 
 #include "tests/support/bmp_builder.h"
 #include "tests/support/byte_fields.h"
-#include "tests/support/font_file_builder.h"
+#include "tests/support/pre_builder.h"
 #include "tests/support/psx_file_builder.h"
 #include "tests/support/synthetic_install.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/texture_set_list_builder.h"
 #include "tests/support/tricks_bin_builder.h"
 
 namespace plankrun::testing {
@@ -71,7 +73,15 @@ std::vector<Pkr2File> synthetic_game_files() {
   for (const char* name : {"FACE.BMP", "LOCKED.BMP", "CUSTOM.BMP"}) {
     files.push_back(pkr2_raw(name, banded_picture(32, 32, {200, 160, 120}, {60, 40, 20})));
   }
-  for (const char* name : {"TITLE.FNT", "SMALL.FNT", "SYSTEM.FNT"}) files.push_back(pkr2_raw(name, font_file(96, 8, 8)));
+  // Fonts of 96 glyphs of 8 x 8 pixels (two 16-bit units a row).
+  const std::vector<FontGlyph> glyphs(96, FontGlyph{2, 8, 0, 8});
+  for (const char* name : {"TITLE.FNT", "SMALL.FNT", "SYSTEM.FNT"}) files.push_back(pkr2_raw(name, font_file(glyphs)));
+  // The main menu's and the options screen's archives, one made-up entry each.
+  for (const char* name : {"MAINMENU.PRE", "OPTIONS.PRE"}) {
+    files.push_back(pkr2_raw(name, pre_archive({{"note.txt", "synthetic"}})));
+  }
+  // The custom skaters' texture-set list: six empty sections.
+  files.push_back(pkr2_raw("CRETEX.TXT", to_string(build_texture_set_list({}))));
   // The options screen's models: files without items or models.
   for (const char* name : {"OPTA.PSX", "OPTB.PSX", "OPTC.PSX"}) {
     files.push_back(pkr2_raw(name, to_string(build_psx_file({}))));

@@ -66,7 +66,7 @@ void startup_words(GuestImage& image) {
   // processor without MMX) and the two texture choices.
   image.text_word(0x548564, "HARDWARE");
   image.text_word(0x548568, "SOFTWARE");
-  image.text_word(0x52EA20, "FILTERED");
+  image.text_word(0x52EA20, "SMOOTH");
   image.text_word(0x52E498, "PLAIN");
   image.text_word(0x52EA2C, "RENDERER");
   image.text_word(0x52EA30, "RESOLUTION");
@@ -84,6 +84,39 @@ void startup_words(GuestImage& image) {
   for (std::uint32_t i = 0; i < 3; ++i) image.text_word(0x524ED8 + 4 * i, std::string(3, static_cast<char>('A' + i)));
   image.u32(0x524ED8 + 12, 0);
   image.text(0x536C4C, "TRICKS.BIN");
+}
+
+// The settings file's sections, keys and value texts of the start-up and
+// video options, and the formats they are written with. The written forms
+// of the renderer and texture switches equal the names of the choice lists
+// they are read back against; the fog factor is written as factor x 100 and
+// read back as value / 100.
+void settings_texts(GuestImage& image) {
+  image.text(0x5256DC, "%s");
+  image.text(0x5486D0, "%d");
+  image.text(0x549FC8, "%s%s");
+  image.text(0x55BF28, "1");  // the start-up setting once the first run is over
+  image.text(0x55BF2C, "SETUP");
+  image.text(0x55BF34, "0");
+  image.text(0x5486E0, "VIDEO");
+  image.text(0x5486E8, "RENDERER");
+  image.text(0x5486D4, "MODE");
+  image.text(0x5313E8, "GAMMA");
+  image.text(0x5486C0, "TEX");
+  image.text(0x5486B4, "FOG");
+  image.text(0x531434, "HARDWARE");
+  image.text(0x531428, "SOFTWARE");
+  image.text(0x531420, "SMOOTH");
+  image.text(0x5486C8, "PLAIN");
+  image.f32(0x519728, 100.0f);
+  image.f32(0x519934, 0.01f);
+  // The display mode names, one per resolution.
+  const struct {
+    std::uint32_t word;
+    const char* name;
+  } modes[] = {{0x548588, "1280X1024"}, {0x54858C, "1024X768"}, {0x548590, "800X600"},
+               {0x548594, "640X480"},   {0x548598, "512X384"},  {0x54859C, "320X240"}};
+  for (const auto& mode : modes) image.text_word(mode.word, mode.name);
 }
 
 // Retail float constants of the drawing and the options screen. No
@@ -152,7 +185,9 @@ void screen_files(GuestImage& image) {
   image.text(0x535C74, "OPTC");
   image.text_word(0x52EB20, "PARK");      // the custom park's default name (a format without fields)
   image.text_word(0x52EB14, "GOODBYE");   // the closing message
-  image.text(0x5252F0, "");               // the button prompts' caption
+  image.text(0x5252F0, "GO");             // the button prompts' caption (an empty one is refused)
+  image.text(0x535D58, "OPTIONS.PRE");    // the options screen's archive
+  image.text(0x525A0C, "CRETEX.TXT");     // the custom skaters' texture-set list
   // Button prompts by key name: the main menu's three, the options screen's four.
   image.text(0x534568, "CROSS");
   image.text(0x52B714, "TRIANGLE");
@@ -347,6 +382,7 @@ std::vector<ImageBlock> synthetic_image_blocks() {
   initializer_table(image);
   startup_words(image);
   float_constants(image);
+  settings_texts(image);
   characters(image);
   movies(image);
   screen_files(image);
