@@ -162,11 +162,11 @@ TEST(SyntheticBoot, TheMainMenuDrawsIntoTheVideoLibrarysWindow) {
   ASSERT_EQ(furthest_step(all, kBootSteps), kBootSteps.back().name) << "the boot stops after that step:\n" << tail(all);
   ASSERT_EQ(r.exit_code, 0) << tail(all);
   EXPECT_TRUE(contains(r.out, "video: SDL GL (recorded), frames to " + frames.string())) << tail(all);
-  // The main menu's frames draw: the wheel, its top and the three prompts.
+  // The main menu's frames draw: the title picture, the wheel, its top and the three prompts.
   const std::size_t line = r.out.find("video: frame 250 draws ");
   ASSERT_NE(line, std::string::npos) << tail(all);
   const int draws = std::atoi(r.out.c_str() + line + std::string("video: frame 250 draws ").size());
-  EXPECT_GE(draws, 5) << r.out.substr(line, 200);
+  EXPECT_GE(draws, 6) << r.out.substr(line, 200);
   const std::string picture = read_file(frames / "frame_00250.pntx");
   ASSERT_EQ(picture.size(), 48u + 640u * 480u * 4u);
   EXPECT_GT(distinct_colours(picture), 2u) << "the dumped frame is nearly one flat colour";

@@ -84,6 +84,9 @@ void startup_words(GuestImage& image) {
   for (std::uint32_t i = 0; i < 3; ++i) image.text_word(0x524ED8 + 4 * i, std::string(3, static_cast<char>('A' + i)));
   image.u32(0x524ED8 + 12, 0);
   image.text(0x536C4C, "TRICKS.BIN");
+  // One player: the ordering table holds 4096 entries a player, and the
+  // full-screen pictures are linked at its last one.
+  image.u32(0x533F3C, 1);
 }
 
 // The settings file's sections, keys and value texts of the start-up and
