@@ -36,7 +36,8 @@ void vtable(GuestImage& image, std::uint32_t address, const std::vector<std::uin
 // The 69 initializer slots: the 27 transcribed slots hold their retail
 // initializers; the constructor stubs and the two video-menu start-up
 // initializers fill free slots in address order (which slot holds which of
-// them is no document's: any order runs them all before the main program).
+// them is this fixture's choice: any order runs them all before the main
+// program).
 void initializer_table(GuestImage& image) {
   const std::array<std::pair<std::uint32_t, std::uint32_t>, 27> transcribed = {{
       {0x524004, 0x406010}, {0x524008, 0x406040}, {0x524054, 0x40B470}, {0x524068, 0x41C000}, {0x52406C, 0x41C040},
@@ -76,7 +77,7 @@ void startup_words(GuestImage& image) {
   // The file layer's path template: every resource is "DATA\<name>".
   image.text_word(0x52B9E8, std::string(kSyntheticDataFolder) + "\\?");
   // The timer's tick factors: a tick of R milliseconds is R / 1000 seconds
-  // of 60 frames each (no document gives them; these keep the frame-tick
+  // of 60 frames each (the fixture's choice; it keeps the frame-tick
   // word counting frames of 1/60 second).
   image.f64(0x519980, 0.001);
   image.f64(0x519978, 60.0);
@@ -122,8 +123,8 @@ void settings_texts(GuestImage& image) {
   for (const auto& mode : modes) image.text_word(mode.word, mode.name);
 }
 
-// Retail float constants of the drawing and the options screen. No
-// document gives their values; these are the ones that leave colours and
+// Retail float constants of the drawing and the options screen, the
+// fixture's choice of values that leave colours and
 // sizes as they are: a unit scale (texture coordinates, the fog range's end,
 // the brightest level) of 1, a gamma ramp that maps channel i to i (base and
 // options gamma 1, input scale 1/255, output scale 255, offset 0), a gamma
@@ -311,7 +312,8 @@ void main_menu_entries(GuestImage& image) {
 // Retail virtual tables, slot by slot. Slots of a screen element: 0 delete,
 // 1 update, 2 draw, 3 width, 4 load, 5 snap x, 6 snap y, 7 mouse hook. A
 // window has no width of its own: its slot 3 answers 0, so the mouse hook
-// finds nothing in its own rectangle (no document gives these two slots).
+// finds nothing in its own rectangle (these two slots are the fixture's
+// choice).
 void vtables(GuestImage& image) {
   using namespace natives;
   vtable(image, 0x519828, {0x4BB770});                  // trick manager: deleting destructor

@@ -1,11 +1,11 @@
 #pragma once
-// A made-up installation of the game, built from the documented formats and
-// retail data words alone: the static image (the runner's "PNSD" form) with
-// the initializer table and every data word the road from the boot to the
-// main menu and the options screen reads, and the package with the files
-// that road loads (fonts, pictures, the trick file), all of them invented
-// (outline glyphs, flat colour bands). Where no document gives a word's
-// value, the value chosen is one every routine reading it accepts; each such
+// A made-up installation of the game, built from the file formats and the
+// retail data words the natives read: the static image (the runner's "PNSD"
+// form) with the initializer table and every data word the road from the
+// boot to the main menu and the options screen reads, and the package with
+// the files that road loads (fonts, pictures, the trick file), all of them
+// invented (numbered glyphs, flat colour bands). Where a word's value is the
+// fixture's own choice, it is one every routine reading it accepts, and the
 // choice is said where it is made.
 
 #include <filesystem>
