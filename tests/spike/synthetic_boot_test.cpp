@@ -124,6 +124,8 @@ const char* const kOptionsAndQuit =
 TEST(SyntheticBoot, AScriptedRunOpensTheOptionsBacksOutAndQuits) {
   SyntheticRun spike;
   spike.env["PN_SPIKE_FRAMES"] = "3000";
+  // After the boot, the wheel entry the main menu kept when it was left.
+  spike.env["PN_SPIKE_CALL"] = "boot,peek:533e98";
   const ProgramResult r = spike.boot(kOptionsAndQuit);
   const std::string all = r.out + r.err;
   ASSERT_EQ(furthest_step(all, kBootSteps), kBootSteps.back().name) << "the boot stops after that step:\n" << tail(all);
@@ -133,6 +135,10 @@ TEST(SyntheticBoot, AScriptedRunOpensTheOptionsBacksOutAndQuits) {
   EXPECT_TRUE(contains(r.out, "boot: main returned 00000000\n")) << "the closing message and shut-down ran\n"
                                                                   << tail(all);
   EXPECT_EQ(r.exit_code, 0) << tail(all);
+  // The entry chosen was the options entry (6, whose answer opens the options screen).
+  const std::size_t peek = r.out.find("peek 00533e98 = ");
+  ASSERT_NE(peek, std::string::npos) << tail(all);
+  EXPECT_EQ(r.out.substr(peek + 16 + 6, 2), "06") << r.out.substr(peek, 40);
   expect_no_failure_lines(all);
 }
 
