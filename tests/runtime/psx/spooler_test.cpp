@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/runtime/psx/psx_arena.h"
+#include "tests/support/fault_text.h"
 
 namespace plankrun::testing {
 namespace {
@@ -97,6 +98,19 @@ TEST_F(Spooler, AThirdEnvironmentRecyclesTheSlotToReplaceNext) {
   EXPECT_EQ(u32(runtime::psx::kEnvironmentList), region_word(0, rf::kItems));
   EXPECT_EQ(u32(runtime::psx::kEnvironmentTrailing), call(0x4B20F0, region_word(0, rf::kFileBase)));
   EXPECT_FALSE(args_of("file_continue").empty());
+}
+
+// The file layer counts failed read steps; a file that cannot be read
+// keeps the spooler reading, and the drain gives up with the file layer's
+// fault at the limit.
+TEST_F(Spooler, ADrainOfAFileThatCannotBeReadStopsAtTheFailedReadLimit) {
+  files["level.psx"] = environment_file();
+  queue("level", 0);
+  step();  // started
+  a.put_text(0x561564, "level.psx");  // the last resource opened
+  put_u32(kReading, 4);               // its read never ends
+  put_u32(0x5615EC, 600);             // consecutive failed read steps
+  EXPECT_EQ(fault_text<std::runtime_error>([&] { kits->psx_spool.drain_spooler(); }), "level.psx: the file cannot be read (600 failed reads)");
 }
 
 TEST_F(Spooler, FixedFieldsKeepTheirSize) {
