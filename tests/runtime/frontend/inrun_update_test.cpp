@@ -241,7 +241,9 @@ TEST_F(InRunUpdate, ThePauseMenusChoices) {
     EXPECT_EQ(u32(kEndCode), c.end_code);
     EXPECT_EQ(sound_ids().back(), c.sound);
     // A retry sets the competition up again on its object.
-    if (c.end_code == 7) EXPECT_EQ(args_of(engine_call(0x4195E0)), (WordLists{{0x55FE28}}));
+    if (c.end_code == 7) {
+      EXPECT_EQ(args_of(engine_call(0x4195E0)), (WordLists{{0x55FE28}}));
+    }
   }
   // The leave entry asks with the declining answer preselected.
   EXPECT_EQ(u8(0x660000 + 6), 1u);
