@@ -187,6 +187,21 @@ void no_word_to_the_method() {
   check_call(runtime::AuditedCall{"engine_0043f8e0", nullptr, 0, false, false});
 }
 
+// A game process has no test listener: in the failing mode its reporter stops
+// the process through the fatal path, with the line.
+TEST(CallAuditFailingMode, AMismatchStopsAProcessWithoutAListenerWith229) {
+  if (!call_audit_fails()) GTEST_SKIP() << "PN_CALL_AUDIT is not \"fail\" in this run";
+  EXPECT_EXIT(
+      {
+        set_call_audit_reporter(nullptr);
+        runtime::install_call_checker(&check_call);
+        two_words_to_the_square_root();
+      },
+      ::testing::ExitedWithCode(229),
+      "kits: FATAL in native \\(no native running\\): call audit: \\(no native running\\) calls 0x004f53b0 "
+      "Math_SqrtTruncated with 2 words");
+}
+
 TEST(ExpectCallAuditMismatchScope, TakesTheMismatchItExpectsAndRequiresOne) {
   {
     testing::ExpectCallAuditMismatch expected("0x004f53b0");
