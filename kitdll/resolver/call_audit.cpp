@@ -40,6 +40,7 @@ struct AuditState {
   std::FILE* pairs = nullptr;
   std::set<std::string> pairs_seen;
   std::set<std::string> lines_seen;
+  std::set<std::string> notes_seen;  // the calls of addresses that nothing answers yet
 };
 
 AuditState& state() {
@@ -179,6 +180,77 @@ bool drops_surplus_words(std::uint32_t address) {
          std::end(kDropsSurplusWords);
 }
 
+// Word lists that a routine's caller gives only under scripted replay, where
+// no service host runs the call: the caller's own replay form (what the log
+// holds and the script answers), never a live call. Each is accepted only in
+// replay, from that caller, with exactly those words; its live form is
+// checked like any other call.
+struct ReplayOnlyForm {
+  std::uint32_t callee;
+  std::size_t words;
+  const char* caller;  // the running native, or "(no native running)"
+};
+
+constexpr ReplayOnlyForm kReplayOnlyForms[] = {
+    {0x420420, 1, "CreateEditor_SetupScene"},      // MySkater__FindBoardChecksum: [skater]
+    {0x425CA0, 1, "CardWindow_Draw"},              // Text_Layout ("textbox_set_text"): [box]
+    {0x425CA0, 1, "CardWindow_Update"},            // likewise
+    {0x44A4D0, 0, "Text_Layout"},                  // Font_TextWidth ("text_width"): no word, the text alone
+    {0x45B080, 1, "LevelSelect_Update"},           // ModeMenu_Result: [menu]
+    {0x4674D0, 1, "CommonFe_LoadFaceBitmap"},      // Skater_LoadBitmap: [face bitmap]
+    {0x48AAD0, 1, "Create_RememberPalette"},       // Pal_CopyToMemory ("palette_read"): [handle]
+    {0x48AB00, 1, "Palette_ShiftHsv"},             // Pal_StoreFromMemory ("palette_store"): [handle]
+    {0x48AD50, 0, "Front_LoadGame"},               // Panel_LoadRuntimeSprites: no argument word
+    {0x48FD60, 3, "MySkater__ApplyBodyScale"},     // Skater_Fatten: the three words without the object
+    {0x4B0B50, 0, "ShellUtils_Tail"},              // RecordBank_Construct: no argument word
+    {0x4B18D0, 1, "Skater_LoadPlayerResources"},   // SkaterManager_SelectCharacterChecked: [m]
+    {0x4B18D0, 1, "Skater_SetupAppearance"},       // likewise
+    {0x4B4AD0, 2, "CommonFe_BusiestMaterial"},     // PSX_CollectModelMaterials: [record, model]
+    {0x4DD520, 0, "CMenu__Update"},                // MenuRows_PickByMouse: no argument word
+    {0x4B47A0, 1, "(no native running)"},          // PlayerSpool_LoadPartManifest: [name]
+};
+
+bool replay_only_form(std::uint32_t callee, std::size_t words, const std::string& caller) {
+  return std::any_of(std::begin(kReplayOnlyForms), std::end(kReplayOnlyForms), [&](const ReplayOnlyForm& form) {
+    return form.callee == callee && form.words == words && caller == form.caller;
+  });
+}
+
+// Retail addresses that callers reach but that nothing answers yet: no
+// natives row, no seam, no alias. Their callers leave the call (the host
+// refuses it, the caller goes on, see `engine_or_leave`), so the audit notes
+// each once on standard error instead of reporting a mismatch.
+struct AddressWithoutRoutine {
+  std::uint32_t address;
+  const char* what;
+};
+
+constexpr AddressWithoutRoutine kAddressesWithoutRoutine[] = {
+    {0x465F60, "the view transform of a direction, in place"},  // M3D_RenderStage, Tag_DrawPointers,
+                                                                 // Tag_PointerToSkater
+    {0x4B93A0, "a tape's default model"},                       // Tape_Construct
+};
+
+const AddressWithoutRoutine* address_without_routine(std::uint32_t address) {
+  const auto found = std::find_if(std::begin(kAddressesWithoutRoutine), std::end(kAddressesWithoutRoutine),
+                                  [&](const AddressWithoutRoutine& known) { return known.address == address; });
+  return found != std::end(kAddressesWithoutRoutine) ? found : nullptr;
+}
+
+void note_without_routine(const std::string& line) {
+  AuditState& audit = state();
+  {
+    std::lock_guard<std::mutex> guard(audit.lock);
+    if (audit.pairs != nullptr) {
+      std::fprintf(audit.pairs, "unanswered\t%s\n", line.c_str());
+      std::fflush(audit.pairs);
+    }
+    if (!audit.notes_seen.insert(line).second) return;
+  }
+  std::fprintf(stderr, "%s\n", line.c_str());
+  std::fflush(stderr);
+}
+
 // Follows the retail jump thunks to the address that answers.
 std::uint32_t through_jump_thunks(std::uint32_t address) {
   for (int step = 0; step < 4; ++step) {
@@ -225,6 +297,11 @@ void check_call(const AuditedCall& call) {
     // A vtable that holds no retail routine is a test's own; a retail one
     // holds only routines with natives rows or seams.
     if (seam_implemented(resolved->address) || resolved->virtual_call) return;
+    if (const AddressWithoutRoutine* known = address_without_routine(resolved->address)) {
+      note_without_routine("call audit: " + caller + " calls " + callee_text(*resolved, nullptr) + " (" + known->what +
+                           "), which has no routine yet: the call is left");
+      return;
+    }
     report("call audit: " + caller + " calls " + callee_text(*resolved, nullptr) + " with " +
            passed_text(*resolved) + "; the address has neither a natives row nor a seam");
     return;
@@ -232,6 +309,7 @@ void check_call(const AuditedCall& call) {
   const CalleeShape shape{row->convention, row->stack_words, resolved->variadic,
                           native_is_no_op(row->address) || drops_surplus_words(row->address)};
   if (words_fit(shape, resolved->count, resolved->virtual_call)) return;
+  if (call.replay && replay_only_form(row->address, resolved->count, caller)) return;
   report("call audit: " + caller + " calls " + callee_text(*resolved, row->name) + " with " + passed_text(*resolved) +
          "; its natives row takes " + shape_text(shape));
 }

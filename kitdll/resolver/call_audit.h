@@ -5,7 +5,11 @@
 // (convention, stack words, a method's object word), through the service
 // tables for a named service. A call whose words do not fit, or whose address
 // has neither a natives row nor a seam, is reported with the running native
-// (the caller), the callee and both shapes.
+// (the caller), the callee and both shapes. Two tables in call_audit.cpp
+// keep what is not a mismatch: the replay-only word lists particular callers
+// give in replay (accepted there alone, from those callers), and the retail
+// addresses that nothing answers yet (their calls noted once on standard
+// error, not reported).
 //
 // PN_CALL_AUDIT=fail makes a report a failure (a test program fails the test
 // that made the call; the game process stops through the fatal path); any

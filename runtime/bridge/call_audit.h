@@ -19,6 +19,7 @@ struct AuditedCall {
   const std::uint32_t* words;   // the caller's words (object first for a method or a virtual call)
   std::size_t count;
   bool virtual_call;            // a call through the object's virtual table (its first word is the object)
+  bool replay;                  // logged and answered by script: no service host runs it
 };
 
 using CallChecker = void (*)(const AuditedCall& call);
@@ -36,13 +37,15 @@ void install_call_checker(CallChecker checker);
 // on the thread as virtual. (A host sees such a call as "vcall_".)
 inline void mark_virtual_call() { detail::t_virtual_mark = true; }
 
-// The audit of one call: nothing when no checker is installed. A "vcall_"
+// The audit of one call (`replay`: no host runs it, replay logs it): nothing
+// when no checker is installed. A "vcall_"
 // name, or the mark above, makes it a virtual call.
-[[gnu::always_inline]] inline void audit_call(std::string_view name, const std::uint32_t* words, std::size_t count) {
+[[gnu::always_inline]] inline void audit_call(std::string_view name, const std::uint32_t* words, std::size_t count,
+                                              bool replay) {
   if (detail::g_call_checker != nullptr) [[unlikely]] {
     const bool marked = detail::t_virtual_mark;
     detail::t_virtual_mark = false;
-    detail::g_call_checker(AuditedCall{name, words, count, marked || name.starts_with("vcall_")});
+    detail::g_call_checker(AuditedCall{name, words, count, marked || name.starts_with("vcall_"), replay});
   }
 }
 

@@ -25,7 +25,7 @@ bool audit_enabled() {
 }  // namespace
 
 void RetailServices::note(std::string name, std::vector<std::uint32_t> args, std::string text) {
-  audit_call(name, args.data(), args.size());
+  audit_call(name, args.data(), args.size(), host == nullptr);
   if (host == nullptr) {
     calls.push_back(Call{std::move(name), std::move(args), std::move(text)});
     return;

@@ -1,15 +1,18 @@
 // The call audit: which word counts fit a natives row, what a report names,
 // and that a call answered by script is audited all the same.
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kitdll/natives/thread_state.h"
 #include "kitdll/resolver/call_audit.h"
 #include "runtime/bridge/call_audit.h"
 #include "runtime/bridge/retail_services.h"
+#include "tests/support/expect_call_audit_mismatch.h"
 
 namespace plankrun::kitdll {
 namespace {
@@ -63,8 +66,8 @@ class CallAuditTest : public ::testing::Test {
   }
   static void collect(const std::string& line) { lines().push_back(line); }
 
-  void check(const char* name, std::vector<std::uint32_t> words, bool virtual_call = false) {
-    check_call(runtime::AuditedCall{name, words.data(), words.size(), virtual_call});
+  void check(const char* name, std::vector<std::uint32_t> words, bool virtual_call = false, bool replay = false) {
+    check_call(runtime::AuditedCall{name, words.data(), words.size(), virtual_call, replay});
   }
 
  private:
@@ -114,6 +117,54 @@ TEST_F(CallAuditTest, ANamedServiceIsCheckedAgainstTheRowOfTheAddressItStandsFor
       << lines()[0];
 }
 
+TEST_F(CallAuditTest, AReplayOnlyFormIsAcceptedFromItsCallerInReplayAlone) {
+  struct Case {
+    const char* caller;
+    const char* name;
+    std::vector<std::uint32_t> words;
+    bool replay;
+    bool reported;
+  };
+  const Case cases[] = {
+      {"CMenu__Update", "engine_004dd520", {}, true, false},           // MenuRows_PickByMouse's replay form
+      {"CMenu__Update", "engine_004dd520", {}, false, true},           // the same words live: the object is missing
+      {"CMenu__Update", "engine_004dd520", {0x1000}, false, false},    // the live form
+      {"Other_Native", "engine_004dd520", {}, true, true},             // the form is its caller's alone
+      {"CMenu__Update", "engine_004dd520", {1, 2}, true, true},        // and exactly its words
+      {"CMenu__Update", "engine_004f53b0", {}, true, true},            // an unlisted replay shortfall
+      {"Palette_ShiftHsv", "palette_store", {7}, true, false},         // a named service's replay form
+      {"Palette_ShiftHsv", "palette_store", {7}, false, true},
+      {"(no native running)", "engine_004b47a0", {0x2000}, true, false},  // a kit's own replay form, no native
+  };
+  for (const Case& c : cases) {
+    lines().clear();
+    running_native() = std::string_view(c.caller) == "(no native running)" ? nullptr : c.caller;
+    check(c.name, c.words, false, c.replay);
+    EXPECT_EQ(!lines().empty(), c.reported)
+        << c.caller << " " << c.name << " with " << c.words.size() << " words" << (c.replay ? " in replay" : " live");
+  }
+}
+
+TEST_F(CallAuditTest, AnAddressKnownToHaveNoRoutineIsNotedOnceNotReported) {
+  ::testing::internal::CaptureStderr();
+  running_native() = "Tag_DrawPointers";
+  check("engine_00465f60", {0x1000});
+  check("engine_00465f60", {0x1000});
+  running_native() = "Tape_Construct";
+  check("engine_004b93a0", {0x2000});
+  const std::string noted = ::testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(lines().empty()) << lines().front();
+  const std::string pointer = "call audit: Tag_DrawPointers calls 0x00465f60 (the view transform of a direction, in "
+                              "place), which has no routine yet: the call is left\n";
+  ASSERT_NE(noted.find(pointer), std::string::npos) << noted;
+  EXPECT_EQ(noted.find(pointer, noted.find(pointer) + 1), std::string::npos) << noted;  // once
+  EXPECT_NE(noted.find("call audit: Tape_Construct calls 0x004b93a0 (a tape's default model)"), std::string::npos)
+      << noted;
+  // An address next to a known one is not known.
+  check("engine_00465f64", {0x1000});
+  EXPECT_EQ(lines().size(), 1u);
+}
+
 TEST_F(CallAuditTest, ACallAnsweredByScriptIsAuditedAsItIsIssued) {
   runtime::RetailServices services;  // replay: no host
   services.scripted["engine_004f53b0"] = {7};
@@ -125,6 +176,47 @@ TEST_F(CallAuditTest, ACallAnsweredByScriptIsAuditedAsItIsIssued) {
   runtime::mark_virtual_call();
   services.note("engine_0043f8e0", {0x1000}, {});
   EXPECT_EQ(lines().size(), 1u);
+}
+
+// The calls a scope expects: each by Math_SqrtTruncated, which takes one word.
+void two_words_to_the_square_root() {
+  static constexpr std::uint32_t kWords[] = {16, 1};
+  check_call(runtime::AuditedCall{"engine_004f53b0", kWords, 2, false, false});
+}
+void no_word_to_the_method() {
+  check_call(runtime::AuditedCall{"engine_0043f8e0", nullptr, 0, false, false});
+}
+
+// A game process has no test listener: in the failing mode its reporter stops
+// the process through the fatal path, with the line.
+TEST(CallAuditFailingMode, AMismatchStopsAProcessWithoutAListenerWith229) {
+  if (!call_audit_fails()) GTEST_SKIP() << "PN_CALL_AUDIT is not \"fail\" in this run";
+  EXPECT_EXIT(
+      {
+        set_call_audit_reporter(nullptr);
+        runtime::install_call_checker(&check_call);
+        two_words_to_the_square_root();
+      },
+      ::testing::ExitedWithCode(229),
+      "kits: FATAL in native \\(no native running\\): call audit: \\(no native running\\) calls 0x004f53b0 "
+      "Math_SqrtTruncated with 2 words");
+}
+
+TEST(ExpectCallAuditMismatchScope, TakesTheMismatchItExpectsAndRequiresOne) {
+  {
+    testing::ExpectCallAuditMismatch expected("0x004f53b0");
+    two_words_to_the_square_root();
+    EXPECT_EQ(testing::ExpectCallAuditMismatch::reports().size(), 1u);
+  }
+  EXPECT_NONFATAL_FAILURE({ testing::ExpectCallAuditMismatch expected("0x004f53b0"); },
+                          "expected a call audit mismatch naming '0x004f53b0'");
+  EXPECT_NONFATAL_FAILURE(
+      {
+        testing::ExpectCallAuditMismatch expected("0x004f53b0");
+        two_words_to_the_square_root();
+        no_word_to_the_method();
+      },
+      "unexpected call audit mismatch: call audit: (no native running) calls 0x0043f8e0");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/runtime/competition/competition_arena.h"
+#include "tests/support/expect_call_audit_mismatch.h"
 
 namespace plankrun::testing {
 namespace {
@@ -49,7 +50,12 @@ TEST_F(EngineNamed, AGivenAddressIsPassedUnwrittenAndScriptedCallsKeepTheirWords
   EXPECT_EQ(a.host.seen.back().text, std::string(127, 'n'));
 
   replay();
-  goal_kit().engine_named(kSelectRegion, {0x1000}, "skmedals", 0);
+  {
+    // Replay logs the name as the call's text, without its word: a form no
+    // native gives this routine in replay, so the audit reports it.
+    ExpectCallAuditMismatch replay_form("0x0047fe30");
+    goal_kit().engine_named(kSelectRegion, {0x1000}, "skmedals", 0);
+  }
   ASSERT_EQ(a.services.calls.size(), 1u);
   EXPECT_EQ(a.services.calls[0].args, (Words{0x1000}));
   EXPECT_EQ(a.services.calls[0].text, "skmedals");

@@ -112,18 +112,18 @@ TEST_F(ObjectServicesTest, KitServicesCallTheirNamedServices) {
   auto& kit = kits->create_obj_kit;
   a.host.answers["operator_new"] = 0x700000;
   a.host.answers["alloc"] = 0x710000;
-  a.host.answers["engine_00401234"] = 77;
+  a.host.answers["engine_00420420"] = 77;
   EXPECT_EQ(kit.operator_new(40), 0x700000u);
   EXPECT_EQ(kit.alloc(80, 0), 0x710000u);
   kit.delete_block(0x710000);
-  EXPECT_EQ(kit.method(0x401234, kObject, {1, 2}), 77u);
+  EXPECT_EQ(kit.method(0x420420, kObject, {1, 2}), 77u);  // MySkater__FindBoardChecksum: two words
   a.put_text(kText, "source.cpp");
   kit.copy_string(kText + 64, kText);
   EXPECT_EQ(a.memory.cstring(kText + 64, 16), "source.cpp");
   EXPECT_EQ(a.host.seen, (std::vector<SeenCall>{{"operator_new", {40}, ""},
                                                 {"alloc", {80, 0, 1, 0}, ""},
                                                 {"mem_delete", {0x710000}, ""},
-                                                {"engine_00401234", {kObject, 1, 2}, ""}}));
+                                                {"engine_00420420", {kObject, 1, 2}, ""}}));
 }
 
 }  // namespace

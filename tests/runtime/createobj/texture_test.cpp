@@ -118,6 +118,8 @@ class ApplyTest : public TextureTest {
     const std::uint32_t second = material(0x5C);
     lay_parts({{"skin", {Face{second}}}});
     for (std::uint32_t i = 0; i < 9; ++i) put_text(k + skater::kTextureNames + 16 * i, "dflt");
+    // The part stitcher's virtual table: a restitch deletes its stitcher through it.
+    put_u32(0x518778, 0x424A60);
   }
   void apply(const std::string& name, std::uint32_t variant, std::uint32_t slot) {
     method(kApplyTexture, k, 0xE1u, build.text(name), variant, slot, 4u, 1u);

@@ -36,21 +36,21 @@ class ScreenGate : public ::testing::Test {
 
 TEST_F(ScreenGate, WrappersNoteTheirServicesWithTheirWords) {
   EXPECT_EQ(engine_name(0x4B47A0), "engine_004b47a0");
-  a.host.answers = {{"operator_new", 0x1000}, {"crt_new", 0x2000}, {"engine_004f5ff0", 9}};
+  a.host.answers = {{"operator_new", 0x1000}, {"crt_new", 0x2000}, {"engine_004d8df0", 9}};
   EXPECT_EQ(screen.operator_new(24), 0x1000u);
   EXPECT_EQ(screen.crt_new(28), 0x2000u);
   screen.operator_delete(0x1000);
   screen.font_construct(0x3000);
   screen.font_destroy(0x3000);
   screen.sfx(180);
-  EXPECT_EQ(screen.engine_value(0x4F5FF0, {1, 2}, "t"), 9u);
+  EXPECT_EQ(screen.engine_value(0x4D8DF0, {1, 2}, "t"), 9u);  // D3DTex_OpenImage: two words
   EXPECT_EQ(seen(), (std::vector<SeenCall>{{"operator_new", {24}, ""},
                                             {"crt_new", {28}, ""},
                                             {"operator_delete", {0x1000}, ""},
                                             {"font_construct", {0x3000}, ""},
                                             {"font_destroy", {0x3000}, ""},
                                             {"sfx", {180, 0x2000, 0}, ""},
-                                            {"engine_004f5ff0", {1, 2}, "t"}}));
+                                            {"engine_004d8df0", {1, 2}, "t"}}));
 }
 
 TEST_F(ScreenGate, FindFontSendsTheNameAsTextAndFaultsOnANameWithoutEnd) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/runtime/frontend/shell_arena.h"
+#include "tests/support/expect_call_audit_mismatch.h"
 #include "tests/support/native_rows.h"
 
 namespace plankrun::testing {
@@ -172,7 +173,10 @@ TEST_F(ShellUtilities, TextWidthsAndTheElementWalkCallByAddress) {
   EXPECT_EQ(args_of("engine_0044aaa0"), (std::vector<Words>{{0x600000, 'a'}, {0x600000, 'b'}, {0x600000, 0xFF}}));
 
   forget_calls();
-  call(0x454CB0, 0x600000, 16, 3, 0x4C0000);
+  {
+    ExpectCallAuditMismatch test_callback("0x004c0000");  // the walk's callback is the test's own address
+    call(0x454CB0, 0x600000, 16, 3, 0x4C0000);
+  }
   EXPECT_EQ(args_of("engine_004c0000"), (std::vector<Words>{{0x600000}, {0x600010}, {0x600020}}));
   call(0x454CB0, 0x600000, 16, 0xFFFFFFFF, 0x4C0000);
   EXPECT_EQ(args_of("engine_004c0000").size(), 3u) << "a negative count walks nothing";

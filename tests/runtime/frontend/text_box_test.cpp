@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/runtime/frontend/create_pages_arena.h"
+#include "tests/support/expect_call_audit_mismatch.h"
 #include "tests/support/native_rows.h"
 
 namespace plankrun::testing {
@@ -206,7 +207,13 @@ TEST_F(TextBoxes, TheDialogDispatcherRunsTheBoxSlotsAndNamesEveryOtherCall) {
   create.dialog_call(kBox, 1, {});
   EXPECT_EQ(drawn().size(), 1u) << "slot 1 draws the text box";
   forget();
-  create.dialog_call(kBox, 2, {});
+  {
+    // A text box's table has two slots: its third is the confirmation box's
+    // scalar delete, which no caller asks a text box for; the test does, to
+    // see the call named.
+    ExpectCallAuditMismatch no_such_slot("service 'element_draw' 0x004261f0");
+    create.dialog_call(kBox, 2, {});
+  }
   EXPECT_EQ(args_of("element_draw"), (std::vector<Words>{{kBox}}));
   create.dialog_call(0x20110000, 1, {7});
   EXPECT_EQ(args_of("element_update"), (std::vector<Words>{{0x20110000, 7}}));

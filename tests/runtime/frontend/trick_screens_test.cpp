@@ -170,9 +170,10 @@ TEST_F(TrickScreensTest, CategoryMasksAndGlyphs) {
 TEST_F(TrickScreensTest, AColumnOfAnItemThatIsNoRowIsSetThroughItsOwnVtable) {
   const std::uint32_t item = 0x20620000, table = 0x20621000;
   put_u32(item, table);
-  put_u32(table + 4 * 9, 0x4E1230);
+  const std::uint32_t target = 0x20622000;  // the item's own routine, not a retail one
+  put_u32(table + 4 * 9, target);
   kit().set_column(item, "kick", 1, 152, 0x777);
-  ASSERT_EQ(args_of(vcall(0x4E1230)), (std::vector<Words>{{item, 1, 152, 0x777}}));
+  ASSERT_EQ(args_of(vcall(target)), (std::vector<Words>{{item, 1, 152, 0x777}}));
   EXPECT_EQ(a.host.seen.back().text, "kick");
   EXPECT_TRUE(args_of(engine(0x4AD020)).empty());
 }

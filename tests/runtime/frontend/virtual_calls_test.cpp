@@ -35,16 +35,16 @@ class VirtualCalls : public KitsArena {
 
 TEST_F(VirtualCalls, ALiveCallGoesToTheSlotsTargetAndItsResultIsTakenUnderTheLabel) {
   object_of(kTable);
-  put_u32(kTable + 4 * 3, 0x4ACBD0);
-  a.host.answers["vcall_004acbd0"] = 77;
+  put_u32(kTable + 4 * 3, 0x6C0010);  // the table's own target, not a retail routine
+  a.host.answers["vcall_006c0010"] = 77;
   windows().virtual_call("element_width", 3, kObject, {5, 6}, "txt");
-  EXPECT_EQ(a.host.seen, (std::vector<SeenCall>{{"vcall_004acbd0", {kObject, 5, 6}, "txt"}}));
+  EXPECT_EQ(a.host.seen, (std::vector<SeenCall>{{"vcall_006c0010", {kObject, 5, 6}, "txt"}}));
   EXPECT_EQ(a.services.value("element_width", 0), 77u);
   EXPECT_THROW(a.services.value("element_width", 0), runtime::ServiceFault);  // taken once
 
   menus().vcall("list_v4", 3, kObject, {1});
-  EXPECT_EQ(fault_text<runtime::ServiceFault>([&] { a.services.value("vcall_004acbd0", 0); }),
-            "live service value 'vcall_004acbd0' has no call before it (a replay-only scripted value)");
+  EXPECT_EQ(fault_text<runtime::ServiceFault>([&] { a.services.value("vcall_006c0010", 0); }),
+            "live service value 'vcall_006c0010' has no call before it (a replay-only scripted value)");
 }
 
 TEST_F(VirtualCalls, InReplayTheLabelIsNotedAndNoGuestMemoryIsRead) {

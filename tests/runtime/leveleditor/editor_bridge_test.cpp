@@ -14,6 +14,11 @@
 namespace plankrun::testing {
 namespace {
 
+// Retail routines whose rows fit the calls the tests make: an empty hook
+// that takes whatever words it is given, and a method of one word.
+constexpr std::uint32_t kAnyWords = 0x401240;  // Object_EmptyHook_00401240
+constexpr std::uint32_t kMethod = 0x47FE30;    // Object_SelectNamedPsxRegion
+
 class EditorBridge : public EditorArena {};
 
 TEST_F(EditorBridge, TheFormatterKnowsOnlyStringsAndDecimalWords) {
@@ -49,14 +54,14 @@ TEST_F(EditorBridge, TooFewWordsWriteNothing) {
 
 TEST_F(EditorBridge, ScriptedFillsTakeOneValueForEachFourBytes) {
   replay();
-  a.services.scripted["engine_00401000"] = {0x44332211, 0x66557788, 0x7A};
+  a.services.scripted["engine_00401240"] = {0x44332211, 0x66557788, 0x7A};
   const std::uint32_t out = block(16, 0xEE);
-  EXPECT_EQ(editor().engine_fill_value(0x401000, {9}, "t", out, 6), 0x7Au);
+  EXPECT_EQ(editor().engine_fill_value(kAnyWords, {9}, "t", out, 6), 0x7Au);
   EXPECT_EQ(hex(out, 8), "112233448877eeee");
   // No bytes asked: no value taken.
-  a.services.scripted["engine_00401000"] = {5};
-  editor().engine_fill(0x401000, {}, {}, out, 0);
-  EXPECT_EQ(a.services.scripted["engine_00401000"].size(), 1u);
+  a.services.scripted["engine_00401240"] = {5};
+  editor().engine_fill(kAnyWords, {}, {}, out, 0);
+  EXPECT_EQ(a.services.scripted["engine_00401240"].size(), 1u);
   // The resource reader fills the buffer from its load's values.
   a.services.scripted["engine_00449230"] = {0x04030201};
   editor().load_resource(out, 3);
@@ -66,44 +71,44 @@ TEST_F(EditorBridge, ScriptedFillsTakeOneValueForEachFourBytes) {
 }
 
 TEST_F(EditorBridge, LiveFillsWriteNothingAndTakeTheLiveResult) {
-  a.host.answers["engine_00401000"] = 17;
+  a.host.answers["engine_00401240"] = 17;
   const std::uint32_t out = block(8, 0xEE);
-  EXPECT_EQ(editor().engine_fill_value(0x401000, {1, 2}, {}, out, 8), 17u);
+  EXPECT_EQ(editor().engine_fill_value(kAnyWords, {1, 2}, {}, out, 8), 17u);
   EXPECT_EQ(hex(out, 8), "eeeeeeeeeeeeeeee");
-  EXPECT_EQ(editor().engine_out(0x401000, {}, out, true), 17u);
+  EXPECT_EQ(editor().engine_out(kAnyWords, {}, out, true), 17u);
   EXPECT_EQ(u32(out), 0xEEEEEEEEu);
 }
 
 TEST_F(EditorBridge, AScriptedOutWordTakesTheFirstValueAndTheResultTheSecond) {
   replay();
   const std::uint32_t out = block(4);
-  a.services.scripted["engine_00401000"] = {11, 22, 33};
-  EXPECT_EQ(editor().engine_out(0x401000, {}, out, true), 22u);
+  a.services.scripted["engine_00401240"] = {11, 22, 33};
+  EXPECT_EQ(editor().engine_out(kAnyWords, {}, out, true), 22u);
   EXPECT_EQ(u32(out), 11u);
-  EXPECT_EQ(editor().engine_out(0x401000, {}, 0, false), 0u);
-  EXPECT_EQ(a.services.scripted["engine_00401000"].size(), 1u);
+  EXPECT_EQ(editor().engine_out(kAnyWords, {}, 0, false), 0u);
+  EXPECT_EQ(a.services.scripted["engine_00401240"].size(), 1u);
 }
 
 TEST_F(EditorBridge, AVirtualCallGoesOutUnderTheRoutinesOwnName) {
   const std::uint32_t table = block(16), object = block(8);
   put_u32(object, table);
-  put_u32(table + 12, 0x4ABCD0);
-  a.host.answers["engine_004abcd0"] = 9;
+  put_u32(table + 12, kMethod);
+  a.host.answers["engine_0047fe30"] = 9;
   EXPECT_EQ(editor().virtual_call(object, 3, {7}), 9u);
-  EXPECT_EQ(args_of("engine_004abcd0"), (std::vector<std::vector<std::uint32_t>>{{object, 7}}));
-  EXPECT_TRUE(args_of("vcall_004abcd0").empty());
+  EXPECT_EQ(args_of("engine_0047fe30"), (std::vector<std::vector<std::uint32_t>>{{object, 7}}));
+  EXPECT_TRUE(args_of("vcall_0047fe30").empty());
 }
 
 TEST_F(EditorBridge, AHookTakesTheCallsByAddressButNotTheNamedServices) {
   hook_calls();
-  hook_answers[0x401000] = {42};
+  hook_answers[kAnyWords] = {42};
   const std::uint32_t out = block(8, 0xEE);
-  EXPECT_EQ(editor().engine_fill_value(0x401000, {1}, "x", out, 8), 42u);
-  EXPECT_EQ(editor().engine_out(0x401000, {2}, out, false), 42u);
+  EXPECT_EQ(editor().engine_fill_value(kAnyWords, {1}, "x", out, 8), 42u);
+  EXPECT_EQ(editor().engine_out(kAnyWords, {2}, out, false), 42u);
   EXPECT_EQ(hex(out, 8), "eeeeeeeeeeeeeeee");
   EXPECT_NE(editor().alloc(32, 1, 1, 0), 0u);
   editor().log(0x52A530);
-  EXPECT_EQ(hooked, (std::vector<HookCall>{{0x401000, {1}}, {0x401000, {2}}}));
+  EXPECT_EQ(hooked, (std::vector<HookCall>{{kAnyWords, {1}}, {kAnyWords, {2}}}));
   EXPECT_EQ(call_names(), (std::vector<std::string>{"alloc", "printf_log"}));
 }
 

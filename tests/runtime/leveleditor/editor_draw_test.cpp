@@ -11,6 +11,7 @@
 
 #include "runtime/leveleditor/editor_layout.h"
 #include "tests/runtime/leveleditor/editor_arena.h"
+#include "tests/support/expect_call_audit_mismatch.h"
 
 namespace plankrun::testing {
 namespace {
@@ -232,7 +233,11 @@ TEST_F(EditorDraw, TheFontCallsCarryTheDrawnStrings) {
   put_text(0x52A56C, "%s %d");
   put_u32(0x5286BC, 50);
   set(L::kMenuState, 15);
-  call(kDraw, editor);
+  {
+    // The editor's font is the fixture's own, its draw slot a made-up address.
+    ExpectCallAuditMismatch made_up_font("0x004f5004");
+    call(kDraw, editor);
+  }
   std::vector<std::string> texts;
   for (const SeenCall& c : a.host.seen) {
     if (c.name == "engine_004f5004") texts.push_back(c.text);

@@ -17,10 +17,12 @@ class CardScreen : public CardFixture {
   static constexpr std::uint32_t kScreen = 0x680000;
   static constexpr std::uint32_t kTable = 0x6A0000;
   static constexpr std::uint32_t kReceive = 0x690000;
+  static constexpr std::uint32_t kTargets = 0x6B0000;
 
   CardScreen() {
     put_u32(kScreen, kTable);
-    for (std::uint32_t slot = 0; slot < 3; ++slot) put_u32(kTable + 4 * slot, 0x401000 + 0x10 * slot);
+    // The screen's own virtual table, of targets no retail routine holds.
+    for (std::uint32_t slot = 0; slot < 3; ++slot) put_u32(kTable + 4 * slot, kTargets + 0x10 * slot);
     put_u32(0x56AD00, kScreen);
     put_u32(0x535100, 5);   // cancel state
     put_u32(0x535104, 14);  // completion state
@@ -45,7 +47,7 @@ TEST_F(CardScreen, EndingACareerLoadCopiesTheImageAndAppliesItWhenAsked) {
     a.put<std::uint8_t>(0x5350FC, apply);
     a.put<std::uint8_t>(0x56ACFA, 1);
     EXPECT_EQ(call(0x47AE10, 1), 14u);
-    EXPECT_EQ(folder.calls("vcall_00401000").at(0).args, (Words{kScreen, 1}));
+    EXPECT_EQ(folder.calls("vcall_006b0000").at(0).args, (Words{kScreen, 1}));
     EXPECT_EQ(folder.calls("mem_copy").at(0).args, (Words{0x568A68, kReceive, 7620}));
     EXPECT_EQ(folder.calls("engine_004165d0").size(), apply);
     EXPECT_EQ(folder.calls("mem_delete").at(0).args, (Words{kReceive}));
@@ -129,9 +131,9 @@ TEST_F(CardScreen, UpdateReportsTheResultFromBeforeTheFrame) {
   put_u32(kScreen + 3492, 2);
   put_u32(kScreen + 3524, 1);
   EXPECT_EQ(call(0x47AC60), 1u);
-  EXPECT_EQ(folder.calls("vcall_00401010").at(0).args, (Words{kScreen}));
+  EXPECT_EQ(folder.calls("vcall_006b0010").at(0).args, (Words{kScreen}));
   call(0x47ACE0);
-  EXPECT_EQ(folder.calls("vcall_00401020").size(), 1u);
+  EXPECT_EQ(folder.calls("vcall_006b0020").size(), 1u);
 
   // A back press outside the busy states gives up, with its sound.
   put_u32(kScreen + 3492, 0);

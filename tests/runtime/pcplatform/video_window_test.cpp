@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tests/runtime/pcplatform/system_fixture.h"
+#include "tests/support/expect_call_audit_mismatch.h"
 
 namespace plankrun::testing {
 namespace {
@@ -192,7 +193,10 @@ TEST_F(VideoWindow, DrawingRunsTheMenuListThenTheWindowAndItsBackground) {
   put_word(0x560FD4, 0x5E0000);
   put_word(0x5E0000 + 0x88, 0x5E1234);
   a.host.answers["engine_0046f550"] = 0x30;
-  sys.video_draw(kWindow);
+  {
+    ExpectCallAuditMismatch made_up_slot("0x004c1050");  // the menu list's slot 5 is the fixture's own address
+    sys.video_draw(kWindow);
+  }
   EXPECT_EQ(a.host.seen, (std::vector<SeenCall>{{"vcall_004c1030", {kMenuList}, ""},
                                                 {"engine_0046f550", {0, 0, 6}, ""},
                                                 {"engine_004c1050", {kMenuList, 0x30}, ""},

@@ -15,10 +15,10 @@ class WorldServices : public WorldArena {};
 
 TEST_F(WorldServices, MethodCallsPutTheObjectWordFirst) {
   world().thiscall(0x404840, 0x300000);
-  a.host.answers[engine_call(0x404590)] = 0x1234;
-  EXPECT_EQ(world().thiscall_value(0x404590, 0x300000, {7, 8}), 0x1234u);
+  a.host.answers[engine_call(0x420420)] = 0x1234;
+  EXPECT_EQ(world().thiscall_value(0x420420, 0x300000, {7, 8}), 0x1234u);  // MySkater__FindBoardChecksum
   const std::vector<SeenCall> expected = {{engine_call(0x404840), {0x300000}, ""},
-                                          {engine_call(0x404590), {0x300000, 7, 8}, ""}};
+                                          {engine_call(0x420420), {0x300000, 7, 8}, ""}};
   EXPECT_EQ(a.host.seen, expected);
 }
 
