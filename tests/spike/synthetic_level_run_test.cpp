@@ -1,10 +1,10 @@
 // The real game process and game library on the synthetic installation,
 // from the boot through the quick start into the synthetic level: the main
 // menu, the quick start's launch, the level's loading screen, its files and
-// skater, the objects of play and frames of play under the virtual clock.
-// Each step's mark in the output names where the road stops; the case
-// asserts the furthest step the road reaches today and the stop after it,
-// so a road that gets further (or falls back) shows here.
+// skater, the skater object of play and 1200 frames under the virtual clock
+// with the level loop running to the frame limit. Each step's mark in the
+// output names where the road stops; the case asserts the furthest step
+// exactly, so a road that falls back shows here.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +17,10 @@
 namespace plankrun::testing {
 namespace {
 
+// Guest words the run watches (PN_WATCH_WORDS logs each change at the poll
+// it is seen): the first player's skater object and the level's exit word.
+constexpr const char* kWatches = "56a858,56a8d0";
+
 // The steps after the boot's, in order.
 const std::vector<Step> kLevelSteps = [] {
   std::vector<Step> steps = kBootSteps;
@@ -25,28 +29,31 @@ const std::vector<Step> kLevelSteps = [] {
   steps.push_back({"the level's loading screen", "game: load: free skate\n"});
   steps.push_back({"the level load's start", "game: level: load\n"});
   steps.push_back({"the skater's model and animations", "game: level: skater loaded\n"});
-  steps.push_back({"the environment, the trigger file, the HUD and the skater objects: the level loop starts",
-                   "kit: kits: FATAL in native Ob_AI: "});
-  steps.push_back({"frames of play", "frame limit: 1200 frames of Game_FrameTick"});
+  steps.push_back({"the environment, the trigger file, the HUD and the skater object of play",
+                   ": 0056a858 00000000 -> "});
+  steps.push_back({"the level loop's frames up to the frame limit", "frame limit: 1200 frames of Game_FrameTick"});
   return steps;
 }();
 
-// Where the road stops today: the level loop's first object pass calls a
-// class slot the installation's data leaves empty.
-constexpr const char* kFurthestStep =
-    "the environment, the trigger file, the HUD and the skater objects: the level loop starts";
-constexpr const char* kStop =
-    "kit: kits: FATAL in native Ob_AI: service 'vcall_00000000': 0x00000000 is neither a native nor a seam";
-
-TEST(SyntheticLevelRun, TheQuickStartLoadsTheLevelAndReachesTheLevelLoop) {
+TEST(SyntheticLevelRun, TheQuickStartLoadsTheLevelAndItsLoopRunsToTheFrameLimit) {
   SyntheticRun spike;
   spike.env["PN_SPIKE_FRAMES"] = "1200";
   spike.env["PN_QUICK_START"] = std::to_string(kSyntheticLevelIndex) + ",0";
+  spike.env["PN_WATCH_WORDS"] = kWatches;
   const ProgramResult r = spike.boot();
   const std::string all = r.out + r.err;
-  ASSERT_EQ(furthest_step(all, kLevelSteps), kFurthestStep) << "the road stops after that step:\n" << tail(all);
-  EXPECT_TRUE(contains(all, kStop)) << tail(all);
-  for (const char* bad : {"CRASH", "unresolved"}) EXPECT_FALSE(contains(all, bad)) << bad << "\n" << tail(all);
+  ASSERT_EQ(furthest_step(all, kLevelSteps), kLevelSteps.back().name) << "the road stops after that step:\n"
+                                                                       << tail(all);
+  EXPECT_EQ(r.exit_code, 0) << tail(all);
+  // The front end ran its main menu and the quick start's two screens, and
+  // was not entered again: the frames after the load are the level's.
+  EXPECT_EQ(count(all, "game: front end: next screen\n"), 3u) << tail(all);
+  // The level's exit word, raised by the front end's launch, is cleared by
+  // the level and stays so: the level loop never left.
+  const std::size_t last_exit = all.rfind(": 0056a8d0 ");
+  ASSERT_NE(last_exit, std::string::npos) << tail(all);
+  EXPECT_EQ(all.substr(last_exit, 32), ": 0056a8d0 00000007 -> 00000000\n") << tail(all);
+  for (const char* bad : {"FATAL", "CRASH", "unresolved"}) EXPECT_FALSE(contains(all, bad)) << bad << "\n" << tail(all);
 }
 
 }  // namespace

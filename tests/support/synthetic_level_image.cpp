@@ -67,6 +67,14 @@ void level_vtables(GuestImage& image) {
   // The skater class: delete, the update as its AI, no update hook (a
   // routine that does nothing; the fixture's choice), the shade lighting.
   image.words(0x518DD8, {0x46CBE0, 0, 0, 0x46DD60, 0x473220, 0x46D160});
+  // The skater camera's class: delete, the update as its AI, no update hook.
+  image.words(0x5184B8, {0x40BBE0, 0, 0, 0x40F850, 0x473220});
+  // The HUD's text effects (delete, bind, unbind, init, update, position,
+  // colour, finished, glyph): the base, the falling text and the zoom text.
+  constexpr std::uint32_t kUnbind = 0x4B95A0, kPosition = 0x4B9610, kColour = 0x4B9690;
+  image.words(0x5197B8, {0x4B94C0, 0x4B94F0, kUnbind, 0, 0, kPosition, kColour, 0, 0});
+  image.words(0x5197DC, {0x4B9750, 0x4B9D60, kUnbind, 0x4B9790, 0x4B9820, 0x4B9B30, 0x4B9C80, 0x4B9DE0, 0x4B9860});
+  image.words(0x519800, {0x4BA040, 0x4BA070, kUnbind, 0x4BA430, 0x4BA450, kPosition, 0x4BA480, 0x4BA760, 0});
 }
 
 }  // namespace
