@@ -86,7 +86,7 @@ inline constexpr std::uint32_t kSkaterParts = 3;
 // poses. No document lists the ids the skater code asks for; every id below
 // 256 has an animation, so any request of the skater step finds one.
 inline constexpr std::uint32_t kSkaterAnimations = 256;
-inline constexpr std::uint32_t kSkaterFrames = 2;
+inline constexpr std::uint32_t kSkaterFrames = 20;
 inline constexpr std::uint32_t kPoseBytes = 24;  // one bone transform
 inline constexpr std::uint32_t kAnimationChunk = 42;  // plain poses
 inline constexpr std::uint32_t kHierarchyChunk = 0x52454948;  // "HIER": one u16 parent per part

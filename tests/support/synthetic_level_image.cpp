@@ -61,6 +61,11 @@ void hud_fonts(GuestImage& image) {
   image.text(0x5287A4, "SMALL.FNT");
 }
 
+// The pad types (port 1's in the low byte): a plain digital pad on port 1
+// (0x41, the fixture's choice; any type but 0 is a pad present), none on
+// port 2. With no pad the level opens its "pad missing" pause at once.
+void pads(GuestImage& image) { image.u32(0x54ACE4, 0x41); }
+
 // Vtables the launch and the level use (natives' retail addresses).
 void level_vtables(GuestImage& image) {
   image.u32(0x518768, 0x41DBC0);  // texture-set manager: TextureSetManager_ScalarDelete
@@ -86,6 +91,7 @@ void synthetic_level_words(GuestImage& image) {
   skater_models(image);
   loading_screen(image);
   hud_fonts(image);
+  pads(image);
   level_vtables(image);
 }
 
