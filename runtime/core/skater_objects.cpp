@@ -148,6 +148,9 @@ Manifest load_manifest(CoreKit& core, std::uint32_t name, std::uint32_t table, s
 // packet, and the shared and the character's part manifests give the model.
 void build_from_manifests(CoreKit& core, std::uint32_t player, std::uint32_t skater, std::uint32_t model_name) {
   const bool replay = core.bridge.services.host == nullptr;
+  // Without a model name (reported by the caller) there is no text to copy
+  // and no manifest to load: reading it would read guest address 0.
+  if (model_name == 0) throw RetailFailure("Skater_SetupAppearance: the skater has no model name");
   std::string name = core.string_at(model_name);
   if (name.size() >= kNameRoom) {
     throw RetailFailure("Skater_SetupAppearance: the model name at 0x" + guest::hex(model_name) + " is longer than " +

@@ -238,7 +238,7 @@ void GoalScreens::goals_run() {
       const std::uint32_t prompt = global_word(memory, slot);
       if (prompt == 0) continue;
       screen.menus->vcall_item("element_update", prompt, 1);
-      screen.menus->vcall_item("element_draw", prompt, 2, {0});
+      screen.menus->vcall_item("element_draw", prompt, 2, {0, 0});  // the draw takes (x, y)
     }
     screen.draw_background(global_word(memory, kBackground));
     screen.engine(kDrawSync, {0});

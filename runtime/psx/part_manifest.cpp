@@ -62,7 +62,9 @@ std::uint32_t PsxSpool::parse_parts_manifest(std::uint32_t buffer, std::uint32_t
   auto& m = bridge.memory;
   std::string key = m.cstring(name, kNameLimit) + "part_";
   std::transform(key.begin(), key.end(), key.begin(), lower);
-  const std::uint32_t size = bridge.engine_value(kMemGetBlockSize, {buffer});
+  // A manifest that could not be loaded (no buffer) has no entries: there is
+  // no block to measure (its size word would be read at guest 0xFFFFFFFC).
+  const std::uint32_t size = buffer == 0 ? 0 : bridge.engine_value(kMemGetBlockSize, {buffer});
 
   std::uint32_t g = 0;
   if (size != 0) {

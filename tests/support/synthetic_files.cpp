@@ -11,6 +11,7 @@
 #include "tests/support/pre_builder.h"
 #include "tests/support/psx_file_builder.h"
 #include "tests/support/synthetic_install.h"
+#include "tests/support/synthetic_level.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/texture_set_list_builder.h"
 #include "tests/support/tricks_bin_builder.h"
@@ -62,6 +63,7 @@ std::vector<Pkr2File> synthetic_game_files() {
       pkr2_raw("TITLE.BMP", banded_picture(64, 32, {30, 120, 30}, {200, 200, 40})),
       pkr2_raw("WHEEL.BMP", wheel_picture()),
       pkr2_raw("WHEELTOP.BMP", banded_picture(32, 16, white, black)),
+      pkr2_raw("LOADING.BMP", banded_picture(64, 32, {40, 160, 160}, {160, 40, 160})),
       pkr2_raw("OPTIONS.BMP", banded_picture(64, 32, {90, 20, 120}, {20, 90, 120})),
   };
   for (const char* name : {"BUTX.BMP", "BUTT.BMP", "BUTS.BMP"}) {
@@ -83,9 +85,17 @@ std::vector<Pkr2File> synthetic_game_files() {
   // The custom skaters' texture-set list: six empty sections.
   files.push_back(pkr2_raw("CRETEX.TXT", to_string(build_texture_set_list({}))));
   // The options screen's models: files without items or models.
-  for (const char* name : {"OPTA.PSX", "OPTB.PSX", "OPTC.PSX"}) {
+  // The level load's shared objects files, empty too.
+  for (const char* name : {"OPTA.PSX", "OPTB.PSX", "OPTC.PSX", "SYNOBJ.PSX", "SYNOB2.PSX"}) {
     files.push_back(pkr2_raw(name, to_string(build_psx_file({}))));
   }
+  // The skater's part manifests (the shared one, named as the animation
+  // file, and the model's own), one part each.
+  for (const char* name : {kSyntheticAnimationName, kSyntheticSkaterName}) {
+    files.push_back(pkr2_raw(std::string(name) + ".psh", build_part_manifest(name, {{"body", "0"}}) + "\n"));
+  }
+  // The level the quick start loads (its trick file replaces the one above).
+  add_synthetic_level(files);
   return files;
 }
 

@@ -11,6 +11,7 @@
 
 #include "tests/support/guest_image.h"
 #include "tests/support/synthetic_install.h"
+#include "tests/support/synthetic_level_image.h"
 
 namespace plankrun::testing {
 
@@ -394,6 +395,7 @@ std::vector<ImageBlock> synthetic_image_blocks() {
   prompt_keys(image);
   key_tables(image);
   main_menu_entries(image);
+  synthetic_level_words(image);
   vtables(image);
   texts_table(image);
   return image.blocks();

@@ -227,6 +227,31 @@ PsxFileSpec synthetic_environment_spec() {
 
 std::vector<std::uint8_t> synthetic_environment() { return build_psx_file(synthetic_environment_spec()); }
 
+namespace {
+
+// A command stream's inline text: its bytes, the NUL and, when the NUL falls
+// on an even offset, one pad byte, as 16-bit words (the interpreter goes on
+// at the next even offset after the NUL).
+std::vector<std::uint16_t> stream_text(const std::string& text) {
+  std::string bytes = text + '\0';
+  if (text.size() % 2 == 0) bytes += '\0';
+  std::vector<std::uint16_t> words;
+  for (std::size_t i = 0; i < bytes.size(); i += 2) {
+    words.push_back(static_cast<std::uint16_t>(static_cast<std::uint8_t>(bytes[i]) |
+                                               static_cast<std::uint8_t>(bytes[i + 1]) << 8));
+  }
+  return words;
+}
+
+}  // namespace
+
+std::vector<std::uint16_t> synthetic_autoexec_stream() {
+  std::vector<std::uint16_t> stream = {kLoadEnvironmentCommand};
+  const std::vector<std::uint16_t> name = stream_text(kSyntheticLevelName);
+  stream.insert(stream.end(), name.begin(), name.end());
+  return stream;
+}
+
 std::vector<TrgNode> synthetic_trigger_nodes() {
   using G = SyntheticGeometry;
   const auto rail_node = [](int x, int link) {
@@ -240,7 +265,7 @@ std::vector<TrgNode> synthetic_trigger_nodes() {
       trg_checksum_node(6, kSyntheticChecksums[kSynGate], {}, std::vector<std::uint16_t>{}),
       rail_node(-G::kRailHalfLength, kSynRailB),
       rail_node(G::kRailHalfLength, kSynRailA),
-      trg_stream_node(4, {}),
+      trg_stream_node(4, synthetic_autoexec_stream()),
       trg_end(),
   };
 }
@@ -331,7 +356,9 @@ std::vector<std::uint8_t> synthetic_tricks_bin() {
     const std::uint16_t script = builder.add_trick(trick.buttons, trick.name, trick.cost);
     stream.push_back({trick.buttons, script, 0});
   }
-  builder.add_character(stream);  // one character, who knows every trick
+  // Every character of the roster knows every trick (the career's reset
+  // walks each character's key stream).
+  for (std::uint32_t c = 0; c < kSyntheticCharacters; ++c) builder.add_character(stream);
   return builder.build();
 }
 

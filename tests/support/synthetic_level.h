@@ -72,6 +72,10 @@ enum SyntheticNode : int { kSynRestart = 0, kSynCommand = 1, kSynRailA = 2, kSyn
                            kSynEnd = 5 };
 inline constexpr std::array<int, 3> kSyntheticStart = {0, 0, -32};
 inline constexpr const char* kSyntheticRestartName = "Start";
+// The autoexec's command stream: the environment's load (the command that
+// queues a file as an environment and, in the autoexec, drains the spooler).
+inline constexpr std::uint16_t kLoadEnvironmentCommand = 128;
+std::vector<std::uint16_t> synthetic_autoexec_stream();
 std::vector<TrgNode> synthetic_trigger_nodes();
 TrgFile synthetic_triggers();
 
@@ -82,7 +86,7 @@ inline constexpr std::uint32_t kSkaterParts = 3;
 // poses. No document lists the ids the skater code asks for; every id below
 // 256 has an animation, so any request of the skater step finds one.
 inline constexpr std::uint32_t kSkaterAnimations = 256;
-inline constexpr std::uint32_t kSkaterFrames = 2;
+inline constexpr std::uint32_t kSkaterFrames = 20;
 inline constexpr std::uint32_t kPoseBytes = 24;  // one bone transform
 inline constexpr std::uint32_t kAnimationChunk = 42;  // plain poses
 inline constexpr std::uint32_t kHierarchyChunk = 0x52454948;  // "HIER": one u16 parent per part
@@ -104,6 +108,8 @@ struct SyntheticTrick {
   std::uint8_t slot;
 };
 const std::vector<SyntheticTrick>& synthetic_tricks();
+// The roster's characters, each with a key stream of every trick.
+inline constexpr std::uint32_t kSyntheticCharacters = 20;
 std::vector<std::uint8_t> synthetic_tricks_bin();
 // The character's 53-byte binding block: each trick (by its record index,
 // the order above) on its slot, every other slot and the five special

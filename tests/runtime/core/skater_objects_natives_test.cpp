@@ -23,6 +23,7 @@ constexpr std::uint32_t kSkaterA = 0x40000000, kCameraA = 0x40010000, kSkaterB =
 constexpr std::uint32_t kModelName = 0x41000000, kMaterial = 0x41001000, kMaterialFlags = 0x41002000;
 constexpr std::uint32_t kEntry = 0x41003000, kBitmap = 0x41100000;
 constexpr std::uint32_t kScratch = 0x7FF00DC0, kNameBuffer = 0x7FF00D20;
+constexpr std::uint32_t kNoModelNameText = 0x5269A0;  // the assertion of a skater without a model name
 
 class SkaterObjects : public KitsArena {
  protected:
@@ -253,6 +254,15 @@ TEST_F(SkaterObjects, AModelNameTooLongForTheNameBufferIsRefusedBeforeAnyWrite) 
   a.memory.write(kModelName + 95, "", 1);  // 95 bytes fit
   kits->core_kit.setup_appearance(0, kSkaterA, kModelName);
   EXPECT_EQ(call_texts("engine_0046d940"), (std::vector<std::string>{"0" + std::string(94, 'm')}));
+}
+
+TEST_F(SkaterObjects, NoModelNameIsReportedAndStopsBeforeReadingAddressZero) {
+  a.memory.write(0, "ghost", 6);  // what a read of the name would take
+  EXPECT_EQ(fault_text<runtime::RetailFailure>([&] { kits->core_kit.setup_appearance(0, kSkaterA, 0); }),
+            "Skater_SetupAppearance: the skater has no model name");
+  EXPECT_EQ(assertions(), (Words{kNoModelNameText}));
+  EXPECT_TRUE(call_texts("engine_0046d940").empty());  // no hook packet bound to a name
+  EXPECT_TRUE(call_texts("engine_004b47a0").empty());  // nor a manifest loaded
 }
 
 }  // namespace

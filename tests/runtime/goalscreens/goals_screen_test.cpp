@@ -119,7 +119,9 @@ TEST_F(GoalsScreen, EachFrameDrawsThePromptsAndThePicture) {
   run(2);
   // Update then draw, back prompt first, in each of the two frames.
   EXPECT_EQ(args_of(vcall(1)), (WordLists{{kBackPrompt}, {kConfirmPrompt}, {kBackPrompt}, {kConfirmPrompt}}));
-  EXPECT_EQ(args_of(vcall(2)), (WordLists{{kBackPrompt, 0}, {kConfirmPrompt, 0}, {kBackPrompt, 0}, {kConfirmPrompt, 0}}));
+  // Each draw with its two offsets (x, y), as a window child is drawn.
+  EXPECT_EQ(args_of(vcall(2)),
+            (WordLists{{kBackPrompt, 0, 0}, {kConfirmPrompt, 0, 0}, {kBackPrompt, 0, 0}, {kConfirmPrompt, 0, 0}}));
   EXPECT_EQ(count_of(engine(0x4D7990)), 2);  // the background
   EXPECT_EQ(count_of(engine(0x4305B0)), 2);  // Db_Flip
   EXPECT_EQ(count_of(engine(0x4E8750)), 2);  // the bar copied each frame

@@ -187,5 +187,14 @@ TEST_F(PartManifest, ALoadReadsTheNamedFileAndParsesIt) {
   EXPECT_EQ(args_of("parts_manifest"), (std::vector<std::vector<std::uint32_t>>{{buffer, kName, kValues, 0, kCount, 4}}));
 }
 
+TEST_F(PartManifest, AManifestFileThatIsAbsentHasNoEntriesAndNoBlockIsMeasured) {
+  a.put_text(kName, "nobody");
+  put_u32(kCount, 0xEEEE);
+  EXPECT_EQ(call(0x4B47A0, kName, kValues, 0, kCount, 4), 0u);
+  EXPECT_EQ(u32(kCount), 0u);
+  EXPECT_EQ(assertions(), (std::vector<std::uint32_t>{0x5382D4}));  // no entries
+  EXPECT_TRUE(args_of(engine_name(runtime::psx::kMemGetBlockSize)).empty()) << "the size of no block was asked for";
+}
+
 }  // namespace
 }  // namespace plankrun::testing

@@ -1,0 +1,135 @@
+// The real game process and game library on the synthetic installation,
+// from the boot through the quick start into the synthetic level: the main
+// menu, the quick start's launch, the level's loading screen, its files and
+// skater, the skater object of play and 1200 frames under the virtual clock
+// with the level loop running to the frame limit; and a scripted push that
+// changes the skater's path (its position words, watched poll by poll). Each step's mark in the
+// output names where the road stops; the case asserts the furthest step
+// exactly, so a road that falls back shows here.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/spike/synthetic_road.h"
+#include "tests/support/synthetic_level_image.h"
+
+namespace plankrun::testing {
+namespace {
+
+// Guest words the run watches (PN_WATCH_WORDS logs each change at the poll
+// it is seen): the first player's skater object and the level's exit word.
+constexpr const char* kWatches = "56a858,56a8d0";
+
+// The steps after the boot's, in order.
+const std::vector<Step> kLevelSteps = [] {
+  std::vector<Step> steps = kBootSteps;
+  steps.push_back({"the quick start's launch of the synthetic level",
+                   "options: quick start: free skate, level 0, skater 0, look -1\n"});
+  steps.push_back({"the level's loading screen", "game: load: free skate\n"});
+  steps.push_back({"the level load's start", "game: level: load\n"});
+  steps.push_back({"the skater's model and animations", "game: level: skater loaded\n"});
+  steps.push_back({"the environment, the trigger file, the HUD and the skater object of play",
+                   ": 0056a858 00000000 -> "});
+  steps.push_back({"the level loop's frames up to the frame limit", "frame limit: 1200 frames of Game_FrameTick"});
+  return steps;
+}();
+
+TEST(SyntheticLevelRun, TheQuickStartLoadsTheLevelAndItsLoopRunsToTheFrameLimit) {
+  SyntheticRun spike;
+  spike.env["PN_SPIKE_FRAMES"] = "1200";
+  spike.env["PN_QUICK_START"] = std::to_string(kSyntheticLevelIndex) + ",0";
+  spike.env["PN_WATCH_WORDS"] = kWatches;
+  const ProgramResult r = spike.boot();
+  const std::string all = r.out + r.err;
+  ASSERT_EQ(furthest_step(all, kLevelSteps), kLevelSteps.back().name) << "the road stops after that step:\n"
+                                                                       << tail(all);
+  EXPECT_EQ(r.exit_code, 0) << tail(all);
+  // The front end ran its main menu and the quick start's two screens, and
+  // was not entered again: the frames after the load are the level's.
+  EXPECT_EQ(count(all, "game: front end: next screen\n"), 3u) << tail(all);
+  // The level's exit word, raised by the front end's launch, is cleared by
+  // the level and stays so: the level loop never left.
+  const std::size_t last_exit = all.rfind(": 0056a8d0 ");
+  ASSERT_NE(last_exit, std::string::npos) << tail(all);
+  EXPECT_EQ(all.substr(last_exit, 32), ": 0056a8d0 00000007 -> 00000000\n") << tail(all);
+  for (const char* bad : {"FATAL", "CRASH", "unresolved"}) EXPECT_FALSE(contains(all, bad)) << bad << "\n" << tail(all);
+}
+
+// The quick start's level run with the watched words and the input script
+// (none when empty).
+ProgramResult level_run(const std::string& watches, const std::string& input_log = "") {
+  SyntheticRun spike;
+  spike.env["PN_SPIKE_FRAMES"] = "1200";
+  spike.env["PN_QUICK_START"] = std::to_string(kSyntheticLevelIndex) + ",0";
+  spike.env["PN_WATCH_WORDS"] = watches;
+  return spike.boot(input_log);
+}
+
+// The watched word's values by poll ("watch poll N: <address> <old> -> <new>").
+std::map<std::uint32_t, std::uint32_t> watched(const std::string& output, std::uint32_t address) {
+  std::map<std::uint32_t, std::uint32_t> values;
+  std::istringstream lines(output);
+  for (std::string line; std::getline(lines, line);) {
+    unsigned poll = 0, at = 0, old_value = 0, new_value = 0;
+    if (std::sscanf(line.c_str(), "watch poll %u: %x %x -> %x", &poll, &at, &old_value, &new_value) == 4 &&
+        at == address) {
+      values[poll] = new_value;
+    }
+  }
+  return values;
+}
+
+// The value the word held at `poll` (its last change at or before it).
+std::uint32_t value_at(const std::map<std::uint32_t, std::uint32_t>& values, std::uint32_t poll) {
+  auto it = values.upper_bound(poll);
+  return it == values.begin() ? 0 : std::prev(it)->second;
+}
+
+// The pushes: the Up key (the play set's forward) held from poll 100 to 700.
+constexpr std::uint32_t kPushFrom = 100;
+const char* const kPush = "100 key down c8\n700 key up c8\n";
+
+TEST(SyntheticLevelRun, AScriptedPushChangesTheSkatersPath) {
+  // The first player's skater object (the run is the same up to the first
+  // input, so the object lies at the same address in every run).
+  const ProgramResult first = level_run("56a858");
+  const std::map<std::uint32_t, std::uint32_t> skaters = watched(first.out + first.err, 0x56A858);
+  ASSERT_FALSE(skaters.empty()) << tail(first.out + first.err);
+  const std::uint32_t skater = skaters.rbegin()->second;
+  ASSERT_NE(skater, 0u);
+  char words[32];
+  std::snprintf(words, sizeof words, "%x,%x", skater + 8, skater + 16);  // the position's x and z
+
+  const ProgramResult still = level_run(words);
+  const ProgramResult pushed = level_run(words, kPush);
+  ASSERT_EQ(still.exit_code, 0) << tail(still.out + still.err);
+  ASSERT_EQ(pushed.exit_code, 0) << tail(pushed.out + pushed.err);
+  for (const std::uint32_t axis : {skater + 8, skater + 16}) {
+    const auto a = watched(still.out + still.err, axis), b = watched(pushed.out + pushed.err, axis);
+    // The skater moves in both runs (the level's start sets it rolling).
+    EXPECT_GT(a.size(), 100u) << std::hex << axis;
+    EXPECT_GT(b.size(), 100u) << std::hex << axis;
+    // Word for word the same path up to the first push, then another one.
+    for (std::uint32_t poll = 0; poll <= kPushFrom; ++poll) {
+      EXPECT_EQ(value_at(a, poll), value_at(b, poll)) << std::hex << axis << std::dec << " at poll " << poll;
+    }
+  }
+  const auto z_still = watched(still.out + still.err, skater + 16), z_pushed = watched(pushed.out + pushed.err, skater + 16);
+  EXPECT_NE(value_at(z_still, kPushFrom + 1), value_at(z_pushed, kPushFrom + 1)) << "the push changed the path at once";
+  ASSERT_FALSE(z_still.empty());
+  ASSERT_FALSE(z_pushed.empty());
+  EXPECT_NE(z_still.rbegin()->second, z_pushed.rbegin()->second) << "the runs end apart";
+  for (const ProgramResult* r : {&still, &pushed}) {
+    for (const char* bad : {"FATAL", "CRASH", "unresolved"}) EXPECT_FALSE(contains(r->out + r->err, bad)) << bad;
+  }
+}
+
+}  // namespace
+}  // namespace plankrun::testing
