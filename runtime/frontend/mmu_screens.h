@@ -8,11 +8,14 @@
 #include <vector>
 
 #include "runtime/create/create_spool.h"
-#include "runtime/frontend/create_screens.h"
 #include "runtime/frontend/screen_kit.h"
 #include "runtime/skater/skater_manager.h"
 
 namespace plankrun::runtime::frontend {
+
+// The create-a-skater screens, held for the screens aggregate and not
+// called from here.
+class CreateScreens;
 
 class MmuScreens {
  public:
