@@ -12,7 +12,7 @@
 
 #include "runtime/bridge/retail_memory.h"
 #include "runtime/bridge/retail_services.h"
-#include "runtime/frontend/font_tools.h"
+#include "runtime/frontend/text/font_tools.h"
 
 namespace {
 

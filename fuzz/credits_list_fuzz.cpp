@@ -13,8 +13,8 @@
 #include "fuzz/resource_host.h"
 #include "runtime/bridge/faults.h"
 #include "runtime/frontend/credits.h"
-#include "runtime/frontend/font_tools.h"
 #include "runtime/frontend/menu_toolkit.h"
+#include "runtime/frontend/text/font_tools.h"
 #include "runtime/frontend/window_base.h"
 
 namespace {

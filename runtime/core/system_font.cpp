@@ -1,7 +1,7 @@
 // The message font filled from a loaded font record.
 
 #include "runtime/core/core_kit.h"
-#include "runtime/frontend/font_tools.h"
+#include "runtime/frontend/text/font_tools.h"
 
 namespace plankrun::runtime::core {
 

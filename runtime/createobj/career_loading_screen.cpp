@@ -8,8 +8,8 @@
 
 #include "runtime/bridge/scalar_views.h"
 #include "runtime/createobj/create_obj_kit.h"
-#include "runtime/frontend/font_tools.h"
 #include "runtime/frontend/loading_state.h"
+#include "runtime/frontend/text/font_tools.h"
 
 namespace plankrun::runtime::createobj {
 

@@ -13,7 +13,7 @@
 #include "runtime/competition/competition.h"
 #include "runtime/frontend/competition_screens.h"
 #include "runtime/frontend/goal_screens.h"
-#include "runtime/frontend/retail_format.h"
+#include "runtime/frontend/text/retail_format.h"
 
 namespace plankrun::runtime::frontend {
 

@@ -14,8 +14,8 @@
 #include "runtime/frontend/create_screens.h"
 #include "runtime/frontend/create_select_layout.h"
 #include "runtime/frontend/create_select_rules.h"
-#include "runtime/frontend/format_text.h"
 #include "runtime/frontend/select_screen.h"
+#include "runtime/frontend/text/format_text.h"
 
 namespace plankrun::runtime::frontend {
 

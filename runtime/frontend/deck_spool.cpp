@@ -8,7 +8,7 @@
 #include "runtime/bridge/scalar_views.h"
 #include "runtime/frontend/deck_shop_layout.h"
 #include "runtime/frontend/equip_select.h"
-#include "runtime/frontend/retail_format.h"
+#include "runtime/frontend/text/retail_format.h"
 
 namespace plankrun::runtime::frontend {
 

@@ -10,7 +10,7 @@
 #include "runtime/career/career.h"
 #include "runtime/frontend/goal_screens.h"
 #include "runtime/frontend/loading_state.h"
-#include "runtime/frontend/retail_format.h"
+#include "runtime/frontend/text/retail_format.h"
 #include "runtime/options/host_options.h"
 
 namespace plankrun::runtime::frontend {

@@ -8,11 +8,11 @@
 #include "runtime/bridge/retail_checks.h"
 #include "runtime/bridge/scalar_views.h"
 #include "runtime/bridge/wrapping_arithmetic.h"
-#include "runtime/frontend/font_style.h"
 #include "runtime/frontend/handicap_screen.h"
-#include "runtime/frontend/retail_format.h"
 #include "runtime/frontend/retail_image.h"
 #include "runtime/frontend/screen_element.h"
+#include "runtime/frontend/text/font_style.h"
+#include "runtime/frontend/text/retail_format.h"
 
 namespace plankrun::runtime::frontend {
 

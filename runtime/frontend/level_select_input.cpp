@@ -11,8 +11,8 @@
 #include "runtime/bridge/wrapping_arithmetic.h"
 #include "runtime/frontend/level_select.h"
 #include "runtime/frontend/level_select_layout.h"
-#include "runtime/frontend/retail_format.h"
 #include "runtime/frontend/screen_element.h"
+#include "runtime/frontend/text/retail_format.h"
 
 namespace plankrun::runtime::frontend {
 

@@ -9,7 +9,7 @@
 #include "runtime/bridge/retail_checks.h"
 #include "runtime/bridge/scalar_views.h"
 #include "runtime/frontend/screen_entry.h"
-#include "runtime/frontend/font_style.h"
+#include "runtime/frontend/text/font_style.h"
 #include "runtime/frontend/front_frame_steps.h"
 #include "runtime/frontend/gate_services.h"
 #include "runtime/frontend/level_select.h"

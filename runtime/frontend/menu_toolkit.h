@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "runtime/frontend/font_tools.h"
+#include "runtime/frontend/text/font_tools.h"
 #include "runtime/frontend/window_base.h"
 #include "runtime/pcplatform/pc_kit.h"
 

@@ -8,7 +8,7 @@
 #include "runtime/bridge/scalar_views.h"
 #include "runtime/frontend/mmu_screen_words.h"
 #include "runtime/frontend/mmu_screens.h"
-#include "runtime/frontend/retail_format.h"
+#include "runtime/frontend/text/retail_format.h"
 #include "runtime/guest/mmu_screen_view.h"
 
 namespace plankrun::runtime::frontend {

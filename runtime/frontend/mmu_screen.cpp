@@ -8,8 +8,8 @@
 #include "runtime/bridge/scalar_views.h"
 #include "runtime/frontend/menu_item.h"
 #include "runtime/frontend/mmu_screens.h"
-#include "runtime/frontend/retail_format.h"
 #include "runtime/frontend/select_screen.h"
+#include "runtime/frontend/text/retail_format.h"
 #include "runtime/guest/mmu_screen_view.h"
 
 namespace plankrun::runtime::frontend {

@@ -11,11 +11,11 @@
 
 #include "runtime/bridge/scalar_views.h"
 #include "runtime/bridge/wrapping_arithmetic.h"
-#include "runtime/frontend/font_tools.h"
 #include "runtime/frontend/gate_services.h"
 #include "runtime/frontend/menu_item.h"
 #include "runtime/frontend/menu_toolkit.h"
 #include "runtime/frontend/shell_words.h"
+#include "runtime/frontend/text/font_tools.h"
 
 namespace plankrun::runtime::frontend {
 

@@ -11,8 +11,8 @@
 #include "runtime/frontend/menu_item.h"
 #include "runtime/frontend/net_lobby_layout.h"
 #include "runtime/frontend/net_menu.h"
-#include "runtime/frontend/retail_format.h"
 #include "runtime/frontend/screen_element.h"
+#include "runtime/frontend/text/retail_format.h"
 
 namespace plankrun::runtime::frontend {
 

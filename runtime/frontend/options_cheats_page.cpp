@@ -12,7 +12,7 @@
 #include "runtime/frontend/menu_item.h"
 #include "runtime/frontend/options_menu_layout.h"
 #include "runtime/frontend/options_screen.h"
-#include "runtime/frontend/retail_format.h"
+#include "runtime/frontend/text/retail_format.h"
 
 namespace plankrun::runtime::frontend {
 

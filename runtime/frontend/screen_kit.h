@@ -13,8 +13,8 @@
 
 #include "runtime/bridge/retail_memory.h"
 #include "runtime/bridge/retail_services.h"
-#include "runtime/frontend/font_tools.h"
 #include "runtime/frontend/menu_toolkit.h"
+#include "runtime/frontend/text/font_tools.h"
 #include "runtime/frontend/window_base.h"
 #include "runtime/pcplatform/pc_kit.h"
 

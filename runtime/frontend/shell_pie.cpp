@@ -10,8 +10,8 @@
 #include <string>
 
 #include "runtime/core/guest_words.h"
-#include "runtime/frontend/retail_format.h"
 #include "runtime/frontend/shell_helpers.h"
+#include "runtime/frontend/text/retail_format.h"
 #include "runtime/renderkit/display_buffer_record.h"
 
 namespace plankrun::runtime::frontend {

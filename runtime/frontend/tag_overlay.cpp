@@ -6,7 +6,7 @@
 #include "runtime/bridge/guest_scalar.h"
 #include "runtime/frontend/goal_screens.h"
 #include "runtime/frontend/mess_calls.h"
-#include "runtime/frontend/retail_format.h"
+#include "runtime/frontend/text/retail_format.h"
 #include "runtime/pcplatform/lenient_call.h"
 
 namespace plankrun::runtime::frontend {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "runtime/bridge/scalar_views.h"
-#include "runtime/frontend/format_text.h"
+#include "runtime/frontend/text/format_text.h"
 #include "runtime/frontend/trick_screen_layout.h"
 #include "runtime/frontend/trick_screens.h"
 

@@ -3,7 +3,7 @@
 
 #include "runtime/bridge/scalar_views.h"
 #include "runtime/bridge/wrapping_arithmetic.h"
-#include "runtime/frontend/font_tools.h"
+#include "runtime/frontend/text/font_tools.h"
 #include "runtime/hud/hud_words.h"
 #include "runtime/hud/panel.h"
 #include "runtime/hud/panel_record.h"

@@ -2,7 +2,7 @@
 // player index and the reset of the trick display.
 
 #include "runtime/bridge/scalar_views.h"
-#include "runtime/frontend/font_tools.h"
+#include "runtime/frontend/text/font_tools.h"
 #include "runtime/hud/panel.h"
 #include "runtime/hud/panel_record.h"
 

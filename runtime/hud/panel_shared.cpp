@@ -5,7 +5,7 @@
 
 #include "runtime/bridge/retail_checks.h"
 #include "runtime/bridge/scalar_views.h"
-#include "runtime/frontend/font_tools.h"
+#include "runtime/frontend/text/font_tools.h"
 #include "runtime/hud/panel.h"
 #include "runtime/hud/panel_record.h"
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "runtime/bridge/scalar_views.h"
-#include "runtime/frontend/font_tools.h"
+#include "runtime/frontend/text/font_tools.h"
 #include "runtime/leveleditor/editor_layout.h"
 #include "runtime/leveleditor/editor_routines.h"
 #include "runtime/leveleditor/level_editor.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "runtime/bridge/faults.h"
-#include "runtime/frontend/format_text.h"
+#include "runtime/frontend/text/format_text.h"
 #include "runtime/guest/create_select_view.h"
 #include "tests/runtime/frontend/create_select_arena.h"
 #include "tests/support/fault_text.h"

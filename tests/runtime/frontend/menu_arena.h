@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "tests/runtime/frontend/font_arena.h"
+#include "tests/runtime/frontend/text/font_arena.h"
 
 namespace plankrun::testing {
 

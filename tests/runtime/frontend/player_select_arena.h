@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/runtime/frontend/font_arena.h"
+#include "tests/runtime/frontend/text/font_arena.h"
 
 namespace plankrun::testing {
 

@@ -9,7 +9,7 @@
 
 #include "runtime/frontend/screen_kit.h"
 #include "runtime/pcplatform/pc_kit.h"
-#include "tests/runtime/frontend/font_arena.h"
+#include "tests/runtime/frontend/text/font_arena.h"
 
 namespace plankrun::testing {
 

@@ -14,7 +14,7 @@
 
 #include "runtime/bridge/faults.h"
 #include "runtime/bridge/retail_checks.h"
-#include "runtime/frontend/format_text.h"
+#include "runtime/frontend/text/format_text.h"
 #include "runtime/frontend/trick_screens.h"
 #include "tests/runtime/frontend/trick_arena.h"
 

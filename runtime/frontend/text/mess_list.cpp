@@ -5,7 +5,7 @@
 #include <string>
 
 #include "runtime/bridge/scalar_views.h"
-#include "runtime/frontend/mess.h"
+#include "runtime/frontend/text/mess.h"
 
 namespace plankrun::runtime::frontend {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "runtime/bridge/scalar_views.h"
-#include "runtime/frontend/text_effects.h"
+#include "runtime/frontend/text/text_effects.h"
 
 namespace plankrun::runtime::frontend {
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "runtime/frontend/font_tools.h"
+#include "runtime/frontend/text/font_tools.h"
 #include "runtime/options/host_options.h"
 #include "runtime/pcplatform/pc_kit.h"
 

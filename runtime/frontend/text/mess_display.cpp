@@ -5,7 +5,7 @@
 #include "runtime/bridge/faults.h"
 #include "runtime/bridge/scalar_views.h"
 #include "runtime/bridge/wrapping_arithmetic.h"
-#include "runtime/frontend/mess.h"
+#include "runtime/frontend/text/mess.h"
 
 namespace plankrun::runtime::frontend {
 

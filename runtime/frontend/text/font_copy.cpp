@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "runtime/frontend/font_tools.h"
+#include "runtime/frontend/text/font_tools.h"
 
 namespace plankrun::runtime::frontend::font {
 

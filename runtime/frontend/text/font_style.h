@@ -9,7 +9,7 @@
 
 #include "runtime/bridge/retail_memory.h"
 #include "runtime/bridge/scalar_views.h"
-#include "runtime/frontend/font_tools.h"
+#include "runtime/frontend/text/font_tools.h"
 
 namespace plankrun::runtime::frontend {
 

@@ -1,4 +1,4 @@
-#include "runtime/frontend/retail_format.h"
+#include "runtime/frontend/text/retail_format.h"
 
 #include <cstddef>
 

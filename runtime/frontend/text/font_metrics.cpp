@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "runtime/bridge/scalar_views.h"
-#include "runtime/frontend/font_tools.h"
+#include "runtime/frontend/text/font_tools.h"
 
 namespace plankrun::runtime::frontend {
 

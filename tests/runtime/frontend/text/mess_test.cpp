@@ -11,7 +11,7 @@
 
 #include "runtime/bridge/faults.h"
 #include "runtime/options/host_options.h"
-#include "tests/runtime/frontend/font_arena.h"
+#include "tests/runtime/frontend/text/font_arena.h"
 #include "tests/support/fault_text.h"
 #include "tests/support/native_rows.h"
 

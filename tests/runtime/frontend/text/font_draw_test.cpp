@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "runtime/bridge/faults.h"
-#include "tests/runtime/frontend/font_arena.h"
+#include "tests/runtime/frontend/text/font_arena.h"
 #include "tests/support/fault_text.h"
 
 namespace plankrun::testing {

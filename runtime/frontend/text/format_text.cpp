@@ -1,4 +1,4 @@
-#include "runtime/frontend/format_text.h"
+#include "runtime/frontend/text/format_text.h"
 
 #include <cstddef>
 

@@ -4,7 +4,7 @@
 
 #include "runtime/bridge/scalar_views.h"
 #include "runtime/bridge/wrapping_arithmetic.h"
-#include "runtime/frontend/text_effects.h"
+#include "runtime/frontend/text/text_effects.h"
 
 namespace plankrun::runtime::frontend {
 

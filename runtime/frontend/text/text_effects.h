@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "runtime/frontend/font_tools.h"
+#include "runtime/frontend/text/font_tools.h"
 #include "runtime/pcplatform/pc_kit.h"
 
 namespace plankrun::runtime::frontend {

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "kitdll/kits/kits_instance.h"
-#include "tests/runtime/frontend/font_arena.h"
+#include "tests/runtime/frontend/text/font_arena.h"
 
 namespace plankrun::testing {
 namespace {

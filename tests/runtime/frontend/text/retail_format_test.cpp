@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/frontend/retail_format.h"
+#include "runtime/frontend/text/retail_format.h"
 
 namespace plankrun::testing {
 namespace {
