@@ -13,9 +13,9 @@
 #include "fuzz/resource_host.h"
 #include "runtime/bridge/faults.h"
 #include "runtime/frontend/credits.h"
+#include "runtime/frontend/elements/window_base.h"
 #include "runtime/frontend/menu_toolkit.h"
 #include "runtime/frontend/text/font_tools.h"
-#include "runtime/frontend/window_base.h"
 
 namespace {
 

@@ -30,7 +30,7 @@
 #include "runtime/frontend/text/font_tools.h"
 #include "runtime/frontend/text/mess.h"
 #include "runtime/frontend/text/text_effects.h"
-#include "runtime/frontend/window_base.h"
+#include "runtime/frontend/elements/window_base.h"
 #include "runtime/genobjs/gen_objs.h"
 #include "runtime/heap/heap_kit.h"
 #include "runtime/hud/panel.h"

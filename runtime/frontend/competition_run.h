@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "runtime/bridge/guest_scalar.h"
-#include "runtime/frontend/shell_words.h"
+#include "runtime/frontend/elements/shell_words.h"
 
 namespace plankrun::runtime::frontend {
 

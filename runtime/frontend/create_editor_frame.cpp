@@ -10,8 +10,8 @@
 #include "runtime/frontend/create_editor_layout.h"
 #include "runtime/frontend/create_page_layout.h"
 #include "runtime/frontend/create_screens.h"
+#include "runtime/frontend/elements/window_base.h"
 #include "runtime/frontend/preview_scene_words.h"
-#include "runtime/frontend/window_base.h"
 
 namespace plankrun::runtime::frontend {
 

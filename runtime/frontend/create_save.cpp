@@ -9,8 +9,8 @@
 #include "runtime/frontend/create_page_parts.h"
 #include "runtime/frontend/create_screens.h"
 #include "runtime/frontend/create_select_layout.h"
+#include "runtime/frontend/elements/screen_element.h"
 #include "runtime/frontend/menu_item.h"
-#include "runtime/frontend/screen_element.h"
 #include "runtime/frontend/select_screen.h"
 
 namespace plankrun::runtime::frontend {

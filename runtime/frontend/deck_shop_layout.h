@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "runtime/frontend/screen_element.h"
+#include "runtime/frontend/elements/screen_element.h"
 
 namespace plankrun::runtime::frontend::deckshop {
 

@@ -8,9 +8,9 @@
 #include <utility>
 
 #include "runtime/bridge/scalar_views.h"
+#include "runtime/frontend/elements/shell_words.h"
 #include "runtime/frontend/front_screens.h"
 #include "runtime/frontend/inrun_words.h"
-#include "runtime/frontend/shell_words.h"
 #include "runtime/frontend/text/retail_format.h"
 #include "runtime/options/host_options.h"
 #include "runtime/options/score_hooks.h"

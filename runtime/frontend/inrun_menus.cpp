@@ -5,10 +5,10 @@
 #include <utility>
 
 #include "runtime/bridge/scalar_views.h"
+#include "runtime/frontend/elements/shell_words.h"
 #include "runtime/frontend/front_screens.h"
 #include "runtime/frontend/inrun_words.h"
 #include "runtime/frontend/shell_menu_layout.h"
-#include "runtime/frontend/shell_words.h"
 
 namespace plankrun::runtime::frontend {
 

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "runtime/bridge/scalar_views.h"
+#include "runtime/frontend/elements/shell_words.h"
 #include "runtime/frontend/front_loop_words.h"
 #include "runtime/frontend/front_screens.h"
-#include "runtime/frontend/shell_words.h"
 
 namespace plankrun::runtime::frontend {
 

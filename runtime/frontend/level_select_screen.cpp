@@ -11,10 +11,10 @@
 #include "runtime/frontend/screen_entry.h"
 #include "runtime/frontend/text/font_style.h"
 #include "runtime/frontend/front_frame_steps.h"
-#include "runtime/frontend/gate_services.h"
+#include "runtime/frontend/elements/gate_services.h"
 #include "runtime/frontend/level_select.h"
 #include "runtime/frontend/level_select_layout.h"
-#include "runtime/frontend/screen_element.h"
+#include "runtime/frontend/elements/screen_element.h"
 
 namespace plankrun::runtime::frontend {
 

@@ -7,7 +7,7 @@
 
 #include "runtime/bridge/scalar_views.h"
 #include "runtime/bridge/wrapping_arithmetic.h"
-#include "runtime/frontend/gate_services.h"
+#include "runtime/frontend/elements/gate_services.h"
 #include "runtime/frontend/menu_item.h"
 #include "runtime/frontend/text/font_tools.h"
 #include "runtime/frontend/menu_toolkit.h"

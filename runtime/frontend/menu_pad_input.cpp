@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "runtime/bridge/scalar_views.h"
+#include "runtime/frontend/elements/shell_words.h"
 #include "runtime/frontend/shell_helpers.h"
-#include "runtime/frontend/shell_words.h"
 #include "runtime/options/frame_pacing.h"
 
 namespace plankrun::runtime::frontend {

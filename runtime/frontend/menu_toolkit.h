@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/frontend/elements/window_base.h"
 #include "runtime/frontend/text/font_tools.h"
-#include "runtime/frontend/window_base.h"
 #include "runtime/pcplatform/pc_kit.h"
 
 namespace plankrun::runtime::frontend {

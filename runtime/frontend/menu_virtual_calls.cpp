@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "runtime/bridge/scalar_views.h"
-#include "runtime/frontend/guest_virtual_call.h"
+#include "runtime/frontend/elements/guest_virtual_call.h"
 #include "runtime/frontend/menu_toolkit.h"
 
 namespace plankrun::runtime::frontend {

@@ -5,10 +5,10 @@
 #include <cstdint>
 
 #include "runtime/bridge/scalar_views.h"
+#include "runtime/frontend/elements/screen_element.h"
 #include "runtime/frontend/level_select.h"
 #include "runtime/frontend/level_select_layout.h"
 #include "runtime/frontend/menu_item.h"
-#include "runtime/frontend/screen_element.h"
 
 namespace plankrun::runtime::frontend {
 

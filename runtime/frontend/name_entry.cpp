@@ -11,10 +11,10 @@
 
 #include "runtime/bridge/scalar_views.h"
 #include "runtime/bridge/wrapping_arithmetic.h"
-#include "runtime/frontend/gate_services.h"
+#include "runtime/frontend/elements/gate_services.h"
+#include "runtime/frontend/elements/shell_words.h"
 #include "runtime/frontend/menu_item.h"
 #include "runtime/frontend/menu_toolkit.h"
-#include "runtime/frontend/shell_words.h"
 #include "runtime/frontend/text/font_tools.h"
 
 namespace plankrun::runtime::frontend {

@@ -7,11 +7,11 @@
 #include <cstdint>
 
 #include "runtime/bridge/scalar_views.h"
+#include "runtime/frontend/elements/screen_element.h"
 #include "runtime/frontend/menu_item.h"
 #include "runtime/frontend/net_lobby_layout.h"
 #include "runtime/frontend/net_menu.h"
 #include "runtime/frontend/retail_image.h"
-#include "runtime/frontend/screen_element.h"
 
 namespace plankrun::runtime::frontend {
 

@@ -8,10 +8,10 @@
 #include <string>
 
 #include "runtime/bridge/scalar_views.h"
+#include "runtime/frontend/elements/screen_element.h"
 #include "runtime/frontend/menu_item.h"
 #include "runtime/frontend/net_lobby_layout.h"
 #include "runtime/frontend/net_menu.h"
-#include "runtime/frontend/screen_element.h"
 #include "runtime/frontend/text/retail_format.h"
 
 namespace plankrun::runtime::frontend {

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "runtime/bridge/scalar_views.h"
-#include "runtime/frontend/gate_services.h"
+#include "runtime/frontend/elements/gate_services.h"
 
 namespace plankrun::runtime::frontend {
 

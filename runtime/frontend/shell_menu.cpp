@@ -6,9 +6,9 @@
 #include <cstdint>
 
 #include "runtime/bridge/scalar_views.h"
+#include "runtime/frontend/elements/shell_words.h"
 #include "runtime/frontend/front_screens.h"
 #include "runtime/frontend/shell_menu_layout.h"
-#include "runtime/frontend/shell_words.h"
 #include "runtime/options/frame_pacing.h"
 
 namespace plankrun::runtime::frontend {

@@ -7,9 +7,9 @@
 
 #include "runtime/bridge/retail_checks.h"
 #include "runtime/bridge/scalar_views.h"
+#include "runtime/frontend/elements/shell_words.h"
 #include "runtime/frontend/front_screens.h"
 #include "runtime/frontend/shell_menu_layout.h"
-#include "runtime/frontend/shell_words.h"
 #include "runtime/options/host_options.h"
 
 namespace plankrun::runtime::frontend {

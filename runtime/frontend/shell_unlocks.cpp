@@ -4,8 +4,8 @@
 #include <string>
 
 #include "runtime/bridge/scalar_views.h"
+#include "runtime/frontend/elements/shell_words.h"
 #include "runtime/frontend/front_screens.h"
-#include "runtime/frontend/shell_words.h"
 
 namespace plankrun::runtime::frontend {
 

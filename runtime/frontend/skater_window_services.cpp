@@ -10,7 +10,7 @@
 #include "runtime/bridge/scalar_views.h"
 #include "runtime/frontend/create_page_layout.h"
 #include "runtime/frontend/create_page_parts.h"
-#include "runtime/frontend/gate_services.h"
+#include "runtime/frontend/elements/gate_services.h"
 #include "runtime/frontend/menu_toolkit.h"
 #include "runtime/frontend/skater_window_helpers.h"
 #include "runtime/frontend/skater_windows.h"

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "runtime/core/guest_words.h"
+#include "runtime/frontend/elements/window_base.h"
 #include "runtime/frontend/shell_helpers.h"
-#include "runtime/frontend/window_base.h"
 #include "runtime/renderkit/display_buffer_record.h"
 
 namespace plankrun::runtime::frontend {

@@ -24,6 +24,7 @@
 #include "runtime/frontend/career_select.h"
 #include "runtime/frontend/create_screens.h"
 #include "runtime/frontend/credits.h"
+#include "runtime/frontend/elements/window_base.h"
 #include "runtime/frontend/equip_select.h"
 #include "runtime/frontend/front_screens.h"
 #include "runtime/frontend/goal_screens.h"
@@ -41,7 +42,6 @@
 #include "runtime/frontend/skater_windows.h"
 #include "runtime/frontend/text/font_tools.h"
 #include "runtime/frontend/trick_screens.h"
-#include "runtime/frontend/window_base.h"
 #include "runtime/skater/skater_manager.h"
 
 namespace plankrun::runtime::screenskit {

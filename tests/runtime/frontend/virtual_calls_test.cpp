@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "runtime/bridge/faults.h"
+#include "runtime/frontend/elements/window_base.h"
 #include "runtime/frontend/menu_toolkit.h"
-#include "runtime/frontend/window_base.h"
 #include "tests/support/fault_text.h"
 #include "tests/support/kits_arena.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "runtime/bridge/scalar_views.h"
-#include "runtime/frontend/screen_element.h"
-#include "runtime/frontend/window_base.h"
+#include "runtime/frontend/elements/screen_element.h"
+#include "runtime/frontend/elements/window_base.h"
 
 namespace plankrun::runtime::frontend {
 

@@ -1,4 +1,4 @@
-#include "runtime/frontend/guest_virtual_call.h"
+#include "runtime/frontend/elements/guest_virtual_call.h"
 
 #include <utility>
 

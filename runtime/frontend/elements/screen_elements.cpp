@@ -5,9 +5,9 @@
 
 #include "runtime/bridge/retail_checks.h"
 #include "runtime/bridge/scalar_views.h"
-#include "runtime/frontend/guest_virtual_call.h"
-#include "runtime/frontend/screen_element.h"
-#include "runtime/frontend/window_base.h"
+#include "runtime/frontend/elements/guest_virtual_call.h"
+#include "runtime/frontend/elements/screen_element.h"
+#include "runtime/frontend/elements/window_base.h"
 
 namespace plankrun::runtime::frontend {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/frontend/screen_element.h"
+#include "runtime/frontend/elements/screen_element.h"
 #include "tests/support/kits_arena.h"
 #include "tests/support/native_rows.h"
 
