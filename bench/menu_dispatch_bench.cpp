@@ -10,7 +10,7 @@
 
 #include "runtime/bridge/retail_memory.h"
 #include "runtime/bridge/retail_services.h"
-#include "runtime/frontend/menu_toolkit.h"
+#include "runtime/frontend/widgets/menu_toolkit.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The menu style blocks the custom skater select and save screens build.
 #include "runtime/bridge/scalar_views.h"
 #include "runtime/frontend/create_page_parts.h"
-#include "runtime/frontend/menu_item.h"
 #include "runtime/frontend/select_screen.h"
+#include "runtime/frontend/widgets/menu_item.h"
 
 namespace plankrun::runtime::frontend {
 

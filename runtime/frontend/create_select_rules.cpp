@@ -5,8 +5,8 @@
 #include "runtime/bridge/scalar_views.h"
 #include "runtime/create/custom_record_check.h"
 #include "runtime/create/custom_record_layout.h"
-#include "runtime/frontend/menu_item.h"
 #include "runtime/frontend/text/format_text.h"
+#include "runtime/frontend/widgets/menu_item.h"
 
 namespace plankrun::runtime::frontend::create_select {
 

@@ -8,7 +8,7 @@
 
 #include "runtime/bridge/scalar_views.h"
 #include "runtime/frontend/credits.h"
-#include "runtime/frontend/menu_item.h"
+#include "runtime/frontend/widgets/menu_item.h"
 
 namespace plankrun::runtime::frontend {
 

@@ -8,7 +8,7 @@
 #include "runtime/frontend/elements/screen_element.h"
 #include "runtime/frontend/level_select.h"
 #include "runtime/frontend/level_select_layout.h"
-#include "runtime/frontend/menu_item.h"
+#include "runtime/frontend/widgets/menu_item.h"
 
 namespace plankrun::runtime::frontend {
 

@@ -6,9 +6,9 @@
 #include <cstdint>
 
 #include "runtime/bridge/scalar_views.h"
-#include "runtime/frontend/menu_item.h"
 #include "runtime/frontend/multi_select.h"
 #include "runtime/frontend/select_screen.h"
+#include "runtime/frontend/widgets/menu_item.h"
 
 namespace plankrun::runtime::frontend {
 

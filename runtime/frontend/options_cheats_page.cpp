@@ -9,10 +9,10 @@
 
 #include "runtime/bridge/scalar_views.h"
 #include "runtime/bridge/wrapping_arithmetic.h"
-#include "runtime/frontend/menu_item.h"
 #include "runtime/frontend/options_menu_layout.h"
 #include "runtime/frontend/options_screen.h"
 #include "runtime/frontend/text/retail_format.h"
+#include "runtime/frontend/widgets/menu_item.h"
 
 namespace plankrun::runtime::frontend {
 

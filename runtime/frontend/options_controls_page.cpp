@@ -7,11 +7,11 @@
 #include <string>
 
 #include "runtime/bridge/scalar_views.h"
-#include "runtime/frontend/menu_item.h"
-#include "runtime/frontend/menu_list_fields.h"
 #include "runtime/frontend/options_menu_layout.h"
 #include "runtime/frontend/options_screen.h"
 #include "runtime/frontend/text/retail_format.h"
+#include "runtime/frontend/widgets/menu_item.h"
+#include "runtime/frontend/widgets/menu_list_fields.h"
 
 namespace plankrun::runtime::frontend {
 

@@ -7,9 +7,9 @@
 #include <cstdint>
 
 #include "runtime/bridge/scalar_views.h"
-#include "runtime/frontend/menu_item.h"
 #include "runtime/frontend/options_menu_layout.h"
 #include "runtime/frontend/options_screen.h"
+#include "runtime/frontend/widgets/menu_item.h"
 #include "runtime/options/host_options.h"
 
 namespace plankrun::runtime::frontend {

@@ -8,7 +8,7 @@
 #include "runtime/bridge/scalar_views.h"
 #include "runtime/frontend/options_screen.h"
 #include "runtime/frontend/text/retail_format.h"
-#include "runtime/frontend/video_window_layout.h"
+#include "runtime/frontend/widgets/video_window_layout.h"
 
 namespace plankrun::runtime::frontend {
 

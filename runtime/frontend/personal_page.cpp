@@ -10,9 +10,9 @@
 #include "runtime/frontend/create_page_layout.h"
 #include "runtime/frontend/create_page_parts.h"
 #include "runtime/frontend/create_screens.h"
-#include "runtime/frontend/menu_item.h"
 #include "runtime/frontend/select_screen.h"
 #include "runtime/frontend/skater_windows.h"
+#include "runtime/frontend/widgets/menu_item.h"
 
 namespace plankrun::runtime::frontend {
 

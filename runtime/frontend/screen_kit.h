@@ -14,8 +14,8 @@
 #include "runtime/bridge/retail_memory.h"
 #include "runtime/bridge/retail_services.h"
 #include "runtime/frontend/elements/window_base.h"
-#include "runtime/frontend/menu_toolkit.h"
 #include "runtime/frontend/text/font_tools.h"
+#include "runtime/frontend/widgets/menu_toolkit.h"
 #include "runtime/pcplatform/pc_kit.h"
 
 namespace plankrun::runtime::frontend {

@@ -7,9 +7,9 @@
 
 #include "runtime/bridge/retail_checks.h"
 #include "runtime/bridge/scalar_views.h"
-#include "runtime/frontend/menu_item.h"
-#include "runtime/frontend/menu_list_fields.h"
 #include "runtime/frontend/text/font_tools.h"
+#include "runtime/frontend/widgets/menu_item.h"
+#include "runtime/frontend/widgets/menu_list_fields.h"
 
 namespace plankrun::runtime::frontend {
 

@@ -8,7 +8,7 @@
 #include "runtime/career/career.h"
 #include "runtime/frontend/goal_screens.h"
 #include "runtime/frontend/loading_state.h"
-#include "runtime/frontend/video_window_layout.h"
+#include "runtime/frontend/widgets/video_window_layout.h"
 
 namespace plankrun::runtime::frontend {
 

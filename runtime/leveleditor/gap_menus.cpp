@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "runtime/bridge/scalar_views.h"
-#include "runtime/frontend/menu_item.h"
+#include "runtime/frontend/widgets/menu_item.h"
 #include "runtime/leveleditor/cursor_layout.h"
 #include "runtime/leveleditor/editor_layout.h"
 #include "runtime/leveleditor/editor_routines.h"

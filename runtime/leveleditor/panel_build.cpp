@@ -6,7 +6,7 @@
 
 #include "runtime/bridge/retail_checks.h"
 #include "runtime/bridge/scalar_views.h"
-#include "runtime/frontend/menu_item.h"
+#include "runtime/frontend/widgets/menu_item.h"
 #include "runtime/leveleditor/editor_layout.h"
 #include "runtime/leveleditor/editor_routines.h"
 #include "runtime/leveleditor/level_editor.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/frontend/menu_item.h"
+#include "runtime/frontend/widgets/menu_item.h"
 #include "runtime/leveleditor/editor_routines.h"
 #include "runtime/leveleditor/panel_layout.h"
 

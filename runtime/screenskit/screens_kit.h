@@ -31,7 +31,6 @@
 #include "runtime/frontend/handicap_screen.h"
 #include "runtime/frontend/level_select.h"
 #include "runtime/frontend/main_menu.h"
-#include "runtime/frontend/menu_toolkit.h"
 #include "runtime/frontend/mmu_screens.h"
 #include "runtime/frontend/multi_select.h"
 #include "runtime/frontend/net_menu.h"
@@ -42,6 +41,7 @@
 #include "runtime/frontend/skater_windows.h"
 #include "runtime/frontend/text/font_tools.h"
 #include "runtime/frontend/trick_screens.h"
+#include "runtime/frontend/widgets/menu_toolkit.h"
 #include "runtime/skater/skater_manager.h"
 
 namespace plankrun::runtime::screenskit {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/runtime/frontend/menu_arena.h"
+#include "tests/runtime/frontend/widgets/menu_arena.h"
 #include "tests/support/credits_text_builder.h"
 #include "tests/support/native_rows.h"
 

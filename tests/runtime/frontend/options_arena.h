@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "runtime/options/host_options.h"
-#include "tests/runtime/frontend/menu_arena.h"
+#include "tests/runtime/frontend/widgets/menu_arena.h"
 
 namespace plankrun::testing::options_fixture {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "runtime/frontend/skater_window_helpers.h"
-#include "tests/runtime/frontend/menu_arena.h"
+#include "tests/runtime/frontend/widgets/menu_arena.h"
 #include "tests/support/native_rows.h"
 
 namespace plankrun::testing {

@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "runtime/bridge/scalar_views.h"
-#include "runtime/frontend/menu_item.h"
-#include "runtime/frontend/menu_toolkit.h"
+#include "runtime/frontend/widgets/menu_item.h"
+#include "runtime/frontend/widgets/menu_toolkit.h"
 
 namespace plankrun::runtime::frontend {
 

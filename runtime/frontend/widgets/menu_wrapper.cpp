@@ -12,10 +12,10 @@
 #include "runtime/bridge/scalar_views.h"
 #include "runtime/frontend/elements/gate_services.h"
 #include "runtime/frontend/elements/shell_words.h"
-#include "runtime/frontend/menu_item.h"
-#include "runtime/frontend/menu_list_fields.h"
-#include "runtime/frontend/menu_toolkit.h"
 #include "runtime/frontend/text/font_tools.h"
+#include "runtime/frontend/widgets/menu_item.h"
+#include "runtime/frontend/widgets/menu_list_fields.h"
+#include "runtime/frontend/widgets/menu_toolkit.h"
 
 namespace plankrun::runtime::frontend {
 

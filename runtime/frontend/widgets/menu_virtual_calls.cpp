@@ -7,7 +7,7 @@
 
 #include "runtime/bridge/scalar_views.h"
 #include "runtime/frontend/elements/guest_virtual_call.h"
-#include "runtime/frontend/menu_toolkit.h"
+#include "runtime/frontend/widgets/menu_toolkit.h"
 
 namespace plankrun::runtime::frontend {
 

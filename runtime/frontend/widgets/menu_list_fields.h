@@ -7,7 +7,7 @@
 
 #include "runtime/bridge/retail_memory.h"
 #include "runtime/bridge/scalar_views.h"
-#include "runtime/frontend/menu_item.h"
+#include "runtime/frontend/widgets/menu_item.h"
 
 namespace plankrun::runtime::frontend::menu_list {
 

@@ -7,9 +7,9 @@
 
 #include "runtime/bridge/scalar_views.h"
 #include "runtime/bridge/wrapping_arithmetic.h"
-#include "runtime/frontend/menu_item.h"
-#include "runtime/frontend/menu_list_fields.h"
-#include "runtime/frontend/menu_toolkit.h"
+#include "runtime/frontend/widgets/menu_item.h"
+#include "runtime/frontend/widgets/menu_list_fields.h"
+#include "runtime/frontend/widgets/menu_toolkit.h"
 
 namespace plankrun::runtime::frontend {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "kitdll/kits/kits_instance.h"
-#include "tests/runtime/frontend/menu_arena.h"
+#include "tests/runtime/frontend/widgets/menu_arena.h"
 #include "tests/support/native_rows.h"
 
 namespace plankrun::testing {

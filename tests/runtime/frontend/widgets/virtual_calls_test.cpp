@@ -11,7 +11,7 @@
 
 #include "runtime/bridge/faults.h"
 #include "runtime/frontend/elements/window_base.h"
-#include "runtime/frontend/menu_toolkit.h"
+#include "runtime/frontend/widgets/menu_toolkit.h"
 #include "tests/support/fault_text.h"
 #include "tests/support/kits_arena.h"
 
