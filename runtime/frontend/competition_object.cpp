@@ -9,7 +9,7 @@
 #include "runtime/bridge/retail_checks.h"
 #include "runtime/competition/competition.h"
 #include "runtime/competition/competition_layout.h"
-#include "runtime/frontend/competition_run.h"
+#include "runtime/frontend/framework/competition_run.h"
 #include "runtime/frontend/goal_screens.h"
 
 namespace plankrun::runtime::frontend {

@@ -12,8 +12,8 @@
 #include "runtime/frontend/create_editor_layout.h"
 #include "runtime/frontend/create_page_layout.h"
 #include "runtime/frontend/create_screens.h"
+#include "runtime/frontend/framework/select_screen.h"
 #include "runtime/frontend/preview_scene_words.h"
-#include "runtime/frontend/select_screen.h"
 #include "runtime/frontend/skater_screen_run.h"
 
 namespace plankrun::runtime::frontend {

@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <optional>
 
-#include "runtime/frontend/screen_kit.h"
+#include "runtime/frontend/framework/screen_kit.h"
 
 namespace plankrun::runtime::frontend::createpage {
 

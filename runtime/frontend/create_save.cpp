@@ -10,7 +10,7 @@
 #include "runtime/frontend/create_screens.h"
 #include "runtime/frontend/create_select_layout.h"
 #include "runtime/frontend/elements/screen_element.h"
-#include "runtime/frontend/select_screen.h"
+#include "runtime/frontend/framework/select_screen.h"
 #include "runtime/frontend/widgets/menu_item.h"
 
 namespace plankrun::runtime::frontend {

@@ -1,7 +1,7 @@
 // The menu style blocks the custom skater select and save screens build.
 #include "runtime/bridge/scalar_views.h"
 #include "runtime/frontend/create_page_parts.h"
-#include "runtime/frontend/select_screen.h"
+#include "runtime/frontend/framework/select_screen.h"
 #include "runtime/frontend/widgets/menu_item.h"
 
 namespace plankrun::runtime::frontend {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "runtime/create/create_spool.h"
-#include "runtime/frontend/screen_kit.h"
+#include "runtime/frontend/framework/screen_kit.h"
 #include "runtime/frontend/skater_window_helpers.h"
 #include "runtime/skater/skater_manager.h"
 

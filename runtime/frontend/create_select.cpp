@@ -14,7 +14,7 @@
 #include "runtime/frontend/create_select_layout.h"
 #include "runtime/frontend/create_select_rules.h"
 #include "runtime/frontend/elements/screen_element.h"
-#include "runtime/frontend/select_screen.h"
+#include "runtime/frontend/framework/select_screen.h"
 #include "runtime/frontend/text/format_text.h"
 #include "runtime/frontend/widgets/menu_item.h"
 #include "runtime/frontend/widgets/menu_list_fields.h"

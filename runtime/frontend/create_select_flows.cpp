@@ -14,7 +14,7 @@
 #include "runtime/frontend/create_screens.h"
 #include "runtime/frontend/create_select_layout.h"
 #include "runtime/frontend/create_select_rules.h"
-#include "runtime/frontend/select_screen.h"
+#include "runtime/frontend/framework/select_screen.h"
 #include "runtime/frontend/text/format_text.h"
 
 namespace plankrun::runtime::frontend {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "runtime/frontend/screen_kit.h"
+#include "runtime/frontend/framework/screen_kit.h"
 #include "runtime/skater/skater_manager.h"
 
 namespace plankrun::runtime::frontend {

@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "runtime/bridge/scalar_views.h"
-#include "runtime/frontend/competition_run.h"
 #include "runtime/frontend/elements/shell_words.h"
+#include "runtime/frontend/framework/competition_run.h"
 #include "runtime/frontend/front_screens.h"
 
 namespace plankrun::runtime::frontend {

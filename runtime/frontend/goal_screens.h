@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "runtime/frontend/screen_kit.h"
+#include "runtime/frontend/framework/screen_kit.h"
 #include "runtime/skater/skater_manager.h"
 
 namespace plankrun::runtime::career {

@@ -4,8 +4,8 @@
 
 #include "runtime/bridge/retail_checks.h"
 #include "runtime/bridge/scalar_views.h"
-#include "runtime/frontend/screen_entry.h"
-#include "runtime/frontend/front_frame_steps.h"
+#include "runtime/frontend/framework/screen_entry.h"
+#include "runtime/frontend/framework/front_frame_steps.h"
 #include "runtime/frontend/handicap_screen.h"
 
 namespace plankrun::runtime::frontend {

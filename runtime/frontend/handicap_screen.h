@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "runtime/frontend/screen_kit.h"
+#include "runtime/frontend/framework/screen_kit.h"
 #include "runtime/skater/skater_manager.h"
 
 namespace plankrun::runtime::frontend {

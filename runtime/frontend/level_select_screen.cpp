@@ -8,9 +8,9 @@
 
 #include "runtime/bridge/retail_checks.h"
 #include "runtime/bridge/scalar_views.h"
-#include "runtime/frontend/screen_entry.h"
+#include "runtime/frontend/framework/screen_entry.h"
 #include "runtime/frontend/text/font_style.h"
-#include "runtime/frontend/front_frame_steps.h"
+#include "runtime/frontend/framework/front_frame_steps.h"
 #include "runtime/frontend/elements/gate_services.h"
 #include "runtime/frontend/level_select.h"
 #include "runtime/frontend/level_select_layout.h"

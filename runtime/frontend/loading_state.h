@@ -8,7 +8,7 @@
 
 #include "runtime/bridge/retail_memory.h"
 #include "runtime/bridge/scalar_views.h"
-#include "runtime/frontend/screen_kit.h"
+#include "runtime/frontend/framework/screen_kit.h"
 
 namespace plankrun::runtime::frontend::loading {
 

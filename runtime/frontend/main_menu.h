@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/frontend/screen_kit.h"
+#include "runtime/frontend/framework/screen_kit.h"
 
 namespace plankrun::runtime::frontend {
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "runtime/bridge/scalar_views.h"
+#include "runtime/frontend/framework/select_screen.h"
 #include "runtime/frontend/mmu_screens.h"
-#include "runtime/frontend/select_screen.h"
 
 namespace plankrun::runtime::frontend {
 

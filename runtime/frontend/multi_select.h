@@ -3,7 +3,7 @@
 // retail routine, reach guest memory, retail routines and the shared widgets
 // through the screen part.
 
-#include "runtime/frontend/screen_kit.h"
+#include "runtime/frontend/framework/screen_kit.h"
 #include "runtime/skater/skater_manager.h"
 
 namespace plankrun::runtime::frontend {

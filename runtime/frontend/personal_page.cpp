@@ -10,7 +10,7 @@
 #include "runtime/frontend/create_page_layout.h"
 #include "runtime/frontend/create_page_parts.h"
 #include "runtime/frontend/create_screens.h"
-#include "runtime/frontend/select_screen.h"
+#include "runtime/frontend/framework/select_screen.h"
 #include "runtime/frontend/skater_windows.h"
 #include "runtime/frontend/widgets/menu_item.h"
 

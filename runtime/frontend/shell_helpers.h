@@ -9,7 +9,7 @@
 #include <string>
 
 #include "runtime/frontend/bmp8_palette.h"
-#include "runtime/frontend/screen_kit.h"
+#include "runtime/frontend/framework/screen_kit.h"
 #include "runtime/skater/skater_manager.h"
 
 namespace plankrun::runtime::frontend {

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "runtime/bridge/scalar_views.h"
+#include "runtime/frontend/framework/mess_calls.h"
 #include "runtime/frontend/front_screens.h"
-#include "runtime/frontend/mess_calls.h"
 
 namespace plankrun::runtime::frontend {
 

@@ -1,6 +1,6 @@
 #include "runtime/frontend/skater_screen_run.h"
 
-#include "runtime/frontend/select_screen.h"
+#include "runtime/frontend/framework/select_screen.h"
 
 namespace plankrun::runtime::frontend::skaterrun {
 

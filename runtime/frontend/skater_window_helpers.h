@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "runtime/create/create_color.h"
-#include "runtime/frontend/screen_kit.h"
+#include "runtime/frontend/framework/screen_kit.h"
 
 namespace plankrun::runtime::frontend {
 

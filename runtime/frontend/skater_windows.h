@@ -12,7 +12,7 @@
 #include "runtime/career/career.h"
 #include "runtime/create/create_palette.h"
 #include "runtime/create/texture_sets.h"
-#include "runtime/frontend/screen_kit.h"
+#include "runtime/frontend/framework/screen_kit.h"
 #include "runtime/frontend/skater_window_helpers.h"
 #include "runtime/skater/skater_manager.h"
 

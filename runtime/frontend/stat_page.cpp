@@ -12,7 +12,7 @@
 #include "runtime/frontend/create_page_layout.h"
 #include "runtime/frontend/create_page_parts.h"
 #include "runtime/frontend/create_screens.h"
-#include "runtime/frontend/select_screen.h"
+#include "runtime/frontend/framework/select_screen.h"
 #include "runtime/frontend/skater_windows.h"
 
 namespace plankrun::runtime::frontend {

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "runtime/bridge/guest_scalar.h"
+#include "runtime/frontend/framework/mess_calls.h"
 #include "runtime/frontend/goal_screens.h"
-#include "runtime/frontend/mess_calls.h"
 #include "runtime/frontend/text/retail_format.h"
 #include "runtime/pcplatform/lenient_call.h"
 

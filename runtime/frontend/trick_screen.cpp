@@ -6,7 +6,7 @@
 
 #include "runtime/bridge/retail_checks.h"
 #include "runtime/bridge/scalar_views.h"
-#include "runtime/frontend/select_screen.h"
+#include "runtime/frontend/framework/select_screen.h"
 #include "runtime/frontend/skater_screen_run.h"
 #include "runtime/frontend/trick_screen_layout.h"
 #include "runtime/frontend/trick_screens.h"

@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "runtime/bridge/scalar_views.h"
-#include "runtime/frontend/front_frame_steps.h"
+#include "runtime/frontend/framework/front_frame_steps.h"
 #include "runtime/frontend/options_screen.h"
 
 namespace plankrun::runtime::frontend {

@@ -8,7 +8,7 @@
 #include <deque>
 #include <vector>
 
-#include "tests/runtime/frontend/screen_text_arena.h"
+#include "tests/runtime/frontend/framework/screen_text_arena.h"
 
 namespace plankrun::testing {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/runtime/frontend/screen_visit_arena.h"
+#include "tests/runtime/frontend/framework/screen_visit_arena.h"
 
 namespace plankrun::testing {
 

@@ -17,7 +17,7 @@
 
 #include "kitdll/natives/native_tables.h"
 #include "runtime/frontend/deck_shop_layout.h"
-#include "tests/runtime/frontend/screen_text_arena.h"
+#include "tests/runtime/frontend/framework/screen_text_arena.h"
 
 namespace plankrun::testing {
 

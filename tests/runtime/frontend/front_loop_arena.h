@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/frontend/screen_kit.h"
+#include "runtime/frontend/framework/screen_kit.h"
 #include "tests/runtime/frontend/shell_arena.h"
 
 namespace plankrun::testing {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "runtime/bridge/retail_checks.h"
-#include "tests/runtime/frontend/screen_visit_arena.h"
+#include "tests/runtime/frontend/framework/screen_visit_arena.h"
 #include "tests/support/fault_text.h"
 #include "tests/support/native_rows.h"
 

@@ -15,7 +15,7 @@
 
 #include "runtime/bridge/faults.h"
 #include "runtime/bridge/retail_checks.h"
-#include "tests/runtime/frontend/screen_visit_arena.h"
+#include "tests/runtime/frontend/framework/screen_visit_arena.h"
 #include "tests/support/fault_text.h"
 
 namespace plankrun::testing {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "runtime/bridge/faults.h"
-#include "runtime/frontend/screen_kit.h"
+#include "runtime/frontend/framework/screen_kit.h"
 #include "tests/runtime/frontend/text/font_arena.h"
 #include "tests/support/fault_text.h"
 #include "tests/support/native_rows.h"

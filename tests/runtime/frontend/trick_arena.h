@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "kitdll/natives/native_tables.h"
-#include "runtime/frontend/screen_kit.h"
+#include "runtime/frontend/framework/screen_kit.h"
 #include "runtime/frontend/trick_screen_layout.h"
-#include "tests/runtime/frontend/screen_text_arena.h"
+#include "tests/runtime/frontend/framework/screen_text_arena.h"
 
 namespace plankrun::testing {
 

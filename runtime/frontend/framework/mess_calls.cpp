@@ -1,6 +1,6 @@
 // The message routines by retail address.
 
-#include "runtime/frontend/mess_calls.h"
+#include "runtime/frontend/framework/mess_calls.h"
 
 namespace plankrun::runtime::frontend::mess_calls {
 

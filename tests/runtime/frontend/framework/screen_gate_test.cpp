@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "runtime/bridge/faults.h"
-#include "runtime/frontend/screen_kit.h"
+#include "runtime/frontend/framework/screen_kit.h"
 #include "tests/support/fault_text.h"
 #include "tests/support/math_arena.h"
 

@@ -3,7 +3,7 @@
 // cut there.
 #include <cstdint>
 
-#include "runtime/frontend/screen_kit.h"
+#include "runtime/frontend/framework/screen_kit.h"
 #include "runtime/pcplatform/menu_mouse_globals.h"
 
 namespace plankrun::runtime::frontend {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "runtime/frontend/screen_kit.h"
+#include "runtime/frontend/framework/screen_kit.h"
 
 namespace plankrun::runtime::frontend::mess_calls {
 

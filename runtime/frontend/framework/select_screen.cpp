@@ -1,6 +1,6 @@
 // The select screens' shared lifecycle: callback record, screen call, run
 // sequence, object building blocks and the common update, draw and destroy.
-#include "runtime/frontend/select_screen.h"
+#include "runtime/frontend/framework/select_screen.h"
 
 #include <cstdio>
 #include <string>

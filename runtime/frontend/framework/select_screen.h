@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "runtime/bridge/scalar_views.h"
-#include "runtime/frontend/screen_kit.h"
+#include "runtime/frontend/framework/screen_kit.h"
 
 namespace plankrun::runtime::frontend {
 

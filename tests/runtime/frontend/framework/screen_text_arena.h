@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "runtime/frontend/screen_kit.h"
+#include "runtime/frontend/framework/screen_kit.h"
 #include "runtime/pcplatform/pc_kit.h"
 #include "tests/runtime/frontend/text/font_arena.h"
 

@@ -1,6 +1,6 @@
 // The screen service gate: the front end's calls by retail address, its named
 // services and the host text it lays into guest memory.
-#include "runtime/frontend/screen_kit.h"
+#include "runtime/frontend/framework/screen_kit.h"
 
 #include <cstdio>
 #include <stdexcept>
