@@ -10,7 +10,7 @@
 #include "fuzz/guest_window.h"
 #include "runtime/bridge/faults.h"
 #include "runtime/bridge/retail_services.h"
-#include "runtime/frontend/skater_window_helpers.h"
+#include "runtime/frontend/skater_widgets/skater_window_helpers.h"
 
 namespace {
 

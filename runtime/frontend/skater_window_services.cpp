@@ -11,7 +11,7 @@
 #include "runtime/frontend/create_page_layout.h"
 #include "runtime/frontend/create_page_parts.h"
 #include "runtime/frontend/elements/gate_services.h"
-#include "runtime/frontend/skater_window_helpers.h"
+#include "runtime/frontend/skater_widgets/skater_window_helpers.h"
 #include "runtime/frontend/skater_windows.h"
 #include "runtime/frontend/text/format_text.h"
 #include "runtime/frontend/widgets/menu_toolkit.h"

@@ -13,7 +13,7 @@
 #include "runtime/create/create_palette.h"
 #include "runtime/create/texture_sets.h"
 #include "runtime/frontend/framework/screen_kit.h"
-#include "runtime/frontend/skater_window_helpers.h"
+#include "runtime/frontend/skater_widgets/skater_window_helpers.h"
 #include "runtime/skater/skater_manager.h"
 
 namespace plankrun::runtime::frontend {

@@ -12,7 +12,7 @@
 
 #include "runtime/frontend/create_screens.h"
 #include "runtime/frontend/framework/screen_kit.h"
-#include "runtime/frontend/skater_window_helpers.h"
+#include "runtime/frontend/skater_widgets/skater_window_helpers.h"
 #include "runtime/skater/skater_manager.h"
 #include "shared/tricks/trick_database.h"
 

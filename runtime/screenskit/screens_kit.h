@@ -37,7 +37,7 @@
 #include "runtime/frontend/options_screen.h"
 #include "runtime/frontend/player_select.h"
 #include "runtime/frontend/shell_helpers.h"
-#include "runtime/frontend/skater_window_helpers.h"
+#include "runtime/frontend/skater_widgets/skater_window_helpers.h"
 #include "runtime/frontend/skater_windows.h"
 #include "runtime/frontend/text/font_tools.h"
 #include "runtime/frontend/trick_screens.h"

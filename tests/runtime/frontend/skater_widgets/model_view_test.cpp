@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/frontend/skater_window_helpers.h"
+#include "runtime/frontend/skater_widgets/skater_window_helpers.h"
 #include "tests/runtime/frontend/widgets/menu_arena.h"
 
 namespace plankrun::testing {

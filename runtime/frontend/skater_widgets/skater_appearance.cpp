@@ -11,7 +11,7 @@
 #include "runtime/bridge/faults.h"
 #include "runtime/bridge/scalar_views.h"
 #include "runtime/bridge/wrapping_arithmetic.h"
-#include "runtime/frontend/skater_window_helpers.h"
+#include "runtime/frontend/skater_widgets/skater_window_helpers.h"
 
 namespace plankrun::runtime::frontend {
 
