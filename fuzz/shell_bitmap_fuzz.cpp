@@ -12,7 +12,7 @@
 #include "fuzz/guest_window.h"
 #include "fuzz/resource_host.h"
 #include "runtime/bridge/faults.h"
-#include "runtime/frontend/shell_helpers.h"
+#include "runtime/frontend/shell/shell_helpers.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "runtime/frontend/framework/screen_kit.h"
-#include "tests/runtime/frontend/shell_arena.h"
+#include "tests/runtime/frontend/shell/shell_arena.h"
 
 namespace plankrun::testing {
 namespace {

@@ -12,7 +12,7 @@
 #include "runtime/frontend/goal_screens.h"
 #include "runtime/frontend/loading_state.h"
 #include "runtime/options/host_options.h"
-#include "tests/runtime/frontend/shell_arena.h"
+#include "tests/runtime/frontend/shell/shell_arena.h"
 
 namespace plankrun::testing {
 

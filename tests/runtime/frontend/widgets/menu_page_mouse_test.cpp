@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "tests/runtime/frontend/shell_arena.h"
+#include "tests/runtime/frontend/shell/shell_arena.h"
 #include "tests/support/native_rows.h"
 
 namespace plankrun::testing {
