@@ -5,7 +5,7 @@
 
 #include "runtime/bridge/scalar_views.h"
 #include "runtime/bridge/wrapping_arithmetic.h"
-#include "runtime/frontend/career_select.h"
+#include "runtime/frontend/select/career_select.h"
 
 namespace plankrun::runtime::frontend {
 

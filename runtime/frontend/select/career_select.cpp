@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "runtime/bridge/scalar_views.h"
-#include "runtime/frontend/career_select.h"
 #include "runtime/frontend/framework/select_screen.h"
+#include "runtime/frontend/select/career_select.h"
 #include "runtime/frontend/widgets/menu_item.h"
 
 namespace plankrun::runtime::frontend {

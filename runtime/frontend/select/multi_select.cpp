@@ -7,7 +7,7 @@
 
 #include "runtime/bridge/scalar_views.h"
 #include "runtime/frontend/framework/select_screen.h"
-#include "runtime/frontend/multi_select.h"
+#include "runtime/frontend/select/multi_select.h"
 #include "runtime/frontend/widgets/menu_item.h"
 
 namespace plankrun::runtime::frontend {
