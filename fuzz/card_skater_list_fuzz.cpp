@@ -14,7 +14,7 @@
 #include "runtime/bridge/faults.h"
 #include "runtime/create/custom_record_check.h"
 #include "runtime/create/texture_set_layout.h"
-#include "runtime/frontend/create_select_rules.h"
+#include "runtime/frontend/create_skater/create_select_rules.h"
 
 namespace {
 
