@@ -6,8 +6,8 @@
 #include <string>
 
 #include "runtime/bridge/scalar_views.h"
-#include "runtime/frontend/mmu_screen_words.h"
-#include "runtime/frontend/mmu_screens.h"
+#include "runtime/frontend/memory_card/mmu_screen_words.h"
+#include "runtime/frontend/memory_card/mmu_screens.h"
 #include "runtime/frontend/text/retail_format.h"
 #include "runtime/guest/mmu_screen_view.h"
 

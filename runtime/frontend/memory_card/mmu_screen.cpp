@@ -7,7 +7,7 @@
 
 #include "runtime/bridge/scalar_views.h"
 #include "runtime/frontend/framework/select_screen.h"
-#include "runtime/frontend/mmu_screens.h"
+#include "runtime/frontend/memory_card/mmu_screens.h"
 #include "runtime/frontend/text/retail_format.h"
 #include "runtime/frontend/widgets/menu_item.h"
 #include "runtime/guest/mmu_screen_view.h"

@@ -5,7 +5,7 @@
 
 #include "runtime/bridge/scalar_views.h"
 #include "runtime/frontend/framework/select_screen.h"
-#include "runtime/frontend/mmu_screens.h"
+#include "runtime/frontend/memory_card/mmu_screens.h"
 
 namespace plankrun::runtime::frontend {
 
