@@ -30,7 +30,7 @@
 #include "runtime/frontend/goal_screens.h"
 #include "runtime/frontend/handicap_screen.h"
 #include "runtime/frontend/level_select.h"
-#include "runtime/frontend/main_menu.h"
+#include "runtime/frontend/main_menu/main_menu.h"
 #include "runtime/frontend/memory_card/mmu_screens.h"
 #include "runtime/frontend/net_menu.h"
 #include "runtime/frontend/options_screen.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "runtime/bridge/retail_checks.h"
-#include "tests/runtime/frontend/main_menu_arena.h"
+#include "tests/runtime/frontend/main_menu/main_menu_arena.h"
 #include "tests/support/fault_text.h"
 
 namespace plankrun::testing {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/runtime/frontend/main_menu_arena.h"
+#include "tests/runtime/frontend/main_menu/main_menu_arena.h"
 
 namespace plankrun::testing {
 namespace {

@@ -8,8 +8,8 @@
 #include "runtime/bridge/retail_checks.h"
 #include "runtime/bridge/scalar_views.h"
 #include "runtime/guest/card_object_view.h"
-#include "runtime/frontend/main_menu.h"
-#include "runtime/frontend/main_menu_layout.h"
+#include "runtime/frontend/main_menu/main_menu.h"
+#include "runtime/frontend/main_menu/main_menu_layout.h"
 #include "runtime/pcplatform/pc_kit.h"
 #include "runtime/pcplatform/menu_mouse_globals.h"
 

@@ -9,8 +9,8 @@
 #include "runtime/bridge/scalar_views.h"
 #include "runtime/bridge/wrapping_arithmetic.h"
 #include "runtime/frontend/elements/screen_element.h"
-#include "runtime/frontend/main_menu.h"
-#include "runtime/frontend/main_menu_layout.h"
+#include "runtime/frontend/main_menu/main_menu.h"
+#include "runtime/frontend/main_menu/main_menu_layout.h"
 #include "runtime/pcplatform/menu_mouse_globals.h"
 
 namespace plankrun::runtime::frontend {

@@ -7,8 +7,8 @@
 #include "runtime/bridge/retail_checks.h"
 #include "runtime/bridge/scalar_views.h"
 #include "runtime/frontend/elements/screen_element.h"
-#include "runtime/frontend/main_menu.h"
-#include "runtime/frontend/main_menu_layout.h"
+#include "runtime/frontend/main_menu/main_menu.h"
+#include "runtime/frontend/main_menu/main_menu_layout.h"
 
 namespace plankrun::runtime::frontend {
 
