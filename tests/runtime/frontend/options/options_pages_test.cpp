@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "runtime/options/host_options.h"
-#include "tests/runtime/frontend/options_arena.h"
+#include "tests/runtime/frontend/options/options_arena.h"
 #include "tests/support/native_rows.h"
 
 namespace plankrun::testing {

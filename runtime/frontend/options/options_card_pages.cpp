@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "runtime/bridge/scalar_views.h"
-#include "runtime/frontend/options_screen.h"
+#include "runtime/frontend/options/options_screen.h"
 
 namespace plankrun::runtime::frontend {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/runtime/frontend/options_arena.h"
+#include "tests/runtime/frontend/options/options_arena.h"
 #include "tests/support/native_rows.h"
 
 namespace plankrun::testing {

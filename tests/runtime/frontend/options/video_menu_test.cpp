@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "runtime/pcplatform/pc_kit.h"
-#include "tests/runtime/frontend/options_arena.h"
+#include "tests/runtime/frontend/options/options_arena.h"
 #include "tests/support/native_rows.h"
 
 namespace plankrun::testing {

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "runtime/bridge/scalar_views.h"
-#include "runtime/frontend/options_menu_layout.h"
-#include "runtime/frontend/options_screen.h"
+#include "runtime/frontend/options/options_menu_layout.h"
+#include "runtime/frontend/options/options_screen.h"
 #include "runtime/frontend/text/retail_format.h"
 #include "runtime/frontend/widgets/menu_item.h"
 #include "runtime/frontend/widgets/menu_list_fields.h"

@@ -18,7 +18,7 @@
 #include "kitdll/kits/kits_instance.h"
 #include "runtime/bridge/retail_checks.h"
 #include "runtime/options/host_options.h"
-#include "tests/runtime/frontend/options_arena.h"
+#include "tests/runtime/frontend/options/options_arena.h"
 #include "tests/support/fault_text.h"
 #include "tests/support/native_rows.h"
 

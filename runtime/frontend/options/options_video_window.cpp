@@ -6,7 +6,7 @@
 #include <string>
 
 #include "runtime/bridge/scalar_views.h"
-#include "runtime/frontend/options_screen.h"
+#include "runtime/frontend/options/options_screen.h"
 #include "runtime/frontend/text/retail_format.h"
 #include "runtime/frontend/widgets/video_window_layout.h"
 

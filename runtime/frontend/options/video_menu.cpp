@@ -11,7 +11,7 @@
 
 #include "runtime/bridge/scalar_views.h"
 #include "runtime/frontend/framework/front_frame_steps.h"
-#include "runtime/frontend/options_screen.h"
+#include "runtime/frontend/options/options_screen.h"
 
 namespace plankrun::runtime::frontend {
 
