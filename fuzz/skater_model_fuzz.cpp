@@ -14,7 +14,7 @@
 #include "fuzz/fuzz_check.h"
 #include "fuzz/guest_window.h"
 #include "runtime/bridge/faults.h"
-#include "runtime/frontend/packet_tables.h"
+#include "runtime/frontend/player_select/packet_tables.h"
 
 namespace {
 

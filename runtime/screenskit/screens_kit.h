@@ -34,7 +34,7 @@
 #include "runtime/frontend/memory_card/mmu_screens.h"
 #include "runtime/frontend/net_menu.h"
 #include "runtime/frontend/options/options_screen.h"
-#include "runtime/frontend/player_select.h"
+#include "runtime/frontend/player_select/player_select.h"
 #include "runtime/frontend/select/career_select.h"
 #include "runtime/frontend/select/multi_select.h"
 #include "runtime/frontend/shell/front_screens.h"

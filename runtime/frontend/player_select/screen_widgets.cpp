@@ -9,7 +9,7 @@
 #include "runtime/bridge/scalar_views.h"
 #include "runtime/bridge/wrapping_arithmetic.h"
 #include "runtime/frontend/elements/screen_element.h"
-#include "runtime/frontend/player_select.h"
+#include "runtime/frontend/player_select/player_select.h"
 #include "runtime/frontend/text/retail_format.h"
 
 namespace plankrun::runtime::frontend {

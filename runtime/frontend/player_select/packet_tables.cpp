@@ -1,6 +1,6 @@
 // The skater model file's compaction, planned from the unchanged file and
 // then carried out as forward copies inside the one buffer.
-#include "runtime/frontend/packet_tables.h"
+#include "runtime/frontend/player_select/packet_tables.h"
 
 #include <cstdint>
 #include <string>

@@ -6,9 +6,9 @@
 #include <cstdio>
 
 #include "runtime/bridge/scalar_views.h"
-#include "runtime/frontend/packet_tables.h"
-#include "runtime/frontend/player_select.h"
-#include "runtime/frontend/player_select_layout.h"
+#include "runtime/frontend/player_select/packet_tables.h"
+#include "runtime/frontend/player_select/player_select.h"
+#include "runtime/frontend/player_select/player_select_layout.h"
 
 namespace plankrun::runtime::frontend {
 

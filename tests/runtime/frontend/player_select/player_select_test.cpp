@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "kitdll/kits/kits_instance.h"
-#include "tests/runtime/frontend/player_select_arena.h"
+#include "tests/runtime/frontend/player_select/player_select_arena.h"
 #include "tests/support/fault_text.h"
 #include "tests/support/native_rows.h"
 #include "runtime/bridge/retail_checks.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/runtime/frontend/player_select_arena.h"
+#include "tests/runtime/frontend/player_select/player_select_arena.h"
 #include "tests/support/skater_model_builder.h"
 
 namespace plankrun::testing {

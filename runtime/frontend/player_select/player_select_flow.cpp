@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "runtime/bridge/scalar_views.h"
-#include "runtime/frontend/player_select.h"
-#include "runtime/frontend/player_select_layout.h"
+#include "runtime/frontend/player_select/player_select.h"
+#include "runtime/frontend/player_select/player_select_layout.h"
 
 namespace plankrun::runtime::frontend {
 
