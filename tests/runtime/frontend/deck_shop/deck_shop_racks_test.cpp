@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/runtime/frontend/deck_shop_arena.h"
+#include "tests/runtime/frontend/deck_shop/deck_shop_arena.h"
 
 namespace plankrun::testing {
 namespace {

@@ -15,7 +15,7 @@
 
 #include "runtime/bridge/faults.h"
 #include "runtime/bridge/retail_checks.h"
-#include "tests/runtime/frontend/deck_shop_arena.h"
+#include "tests/runtime/frontend/deck_shop/deck_shop_arena.h"
 #include "tests/support/fault_text.h"
 
 namespace plankrun::testing {

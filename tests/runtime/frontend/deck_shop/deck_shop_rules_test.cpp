@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "tests/runtime/frontend/deck_shop_arena.h"
+#include "tests/runtime/frontend/deck_shop/deck_shop_arena.h"
 #include "tests/support/native_rows.h"
 
 namespace plankrun::testing {

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "kitdll/natives/native_tables.h"
-#include "runtime/frontend/deck_shop_layout.h"
+#include "runtime/frontend/deck_shop/deck_shop_layout.h"
 #include "tests/runtime/frontend/framework/screen_text_arena.h"
 
 namespace plankrun::testing {

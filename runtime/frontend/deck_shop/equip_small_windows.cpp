@@ -7,8 +7,8 @@
 #include <string>
 
 #include "runtime/bridge/scalar_views.h"
-#include "runtime/frontend/deck_shop_layout.h"
-#include "runtime/frontend/equip_select.h"
+#include "runtime/frontend/deck_shop/deck_shop_layout.h"
+#include "runtime/frontend/deck_shop/equip_select.h"
 #include "runtime/frontend/text/retail_format.h"
 
 namespace plankrun::runtime::frontend {
