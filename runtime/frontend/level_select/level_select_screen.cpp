@@ -12,8 +12,8 @@
 #include "runtime/frontend/text/font_style.h"
 #include "runtime/frontend/framework/front_frame_steps.h"
 #include "runtime/frontend/elements/gate_services.h"
-#include "runtime/frontend/level_select.h"
-#include "runtime/frontend/level_select_layout.h"
+#include "runtime/frontend/level_select/level_select.h"
+#include "runtime/frontend/level_select/level_select_layout.h"
 #include "runtime/frontend/elements/screen_element.h"
 
 namespace plankrun::runtime::frontend {

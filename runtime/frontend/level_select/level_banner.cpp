@@ -11,8 +11,8 @@
 #include "runtime/bridge/scalar_views.h"
 #include "runtime/bridge/wrapping_arithmetic.h"
 #include "runtime/frontend/elements/screen_element.h"
-#include "runtime/frontend/level_select.h"
-#include "runtime/frontend/level_select_layout.h"
+#include "runtime/frontend/level_select/level_select.h"
+#include "runtime/frontend/level_select/level_select_layout.h"
 #include "runtime/frontend/text/font_style.h"
 
 namespace plankrun::runtime::frontend {

@@ -9,9 +9,9 @@
 #include "runtime/bridge/wrapping_arithmetic.h"
 #include "runtime/frontend/elements/screen_element.h"
 #include "runtime/frontend/framework/retail_image.h"
-#include "runtime/frontend/level_select.h"
-#include "runtime/frontend/level_select_layout.h"
-#include "runtime/frontend/preview_camera.h"
+#include "runtime/frontend/level_select/level_select.h"
+#include "runtime/frontend/level_select/level_select_layout.h"
+#include "runtime/frontend/level_select/preview_camera.h"
 
 namespace plankrun::runtime::frontend {
 

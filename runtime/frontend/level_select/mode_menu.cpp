@@ -6,8 +6,8 @@
 
 #include "runtime/bridge/scalar_views.h"
 #include "runtime/frontend/elements/screen_element.h"
-#include "runtime/frontend/level_select.h"
-#include "runtime/frontend/level_select_layout.h"
+#include "runtime/frontend/level_select/level_select.h"
+#include "runtime/frontend/level_select/level_select_layout.h"
 #include "runtime/frontend/widgets/menu_item.h"
 
 namespace plankrun::runtime::frontend {
