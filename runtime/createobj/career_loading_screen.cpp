@@ -8,7 +8,7 @@
 
 #include "runtime/bridge/scalar_views.h"
 #include "runtime/createobj/create_obj_kit.h"
-#include "runtime/frontend/loading_state.h"
+#include "runtime/frontend/goal_screens/loading_state.h"
 #include "runtime/frontend/text/font_tools.h"
 
 namespace plankrun::runtime::createobj {

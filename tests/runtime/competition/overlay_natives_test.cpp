@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "runtime/bridge/faults.h"
-#include "runtime/frontend/goal_screens.h"
+#include "runtime/frontend/goal_screens/goal_screens.h"
 #include "tests/runtime/competition/competition_arena.h"
 
 namespace plankrun::testing {

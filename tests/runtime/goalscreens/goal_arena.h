@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/frontend/goal_screens.h"
-#include "runtime/frontend/loading_state.h"
+#include "runtime/frontend/goal_screens/goal_screens.h"
+#include "runtime/frontend/goal_screens/loading_state.h"
 #include "runtime/options/host_options.h"
 #include "tests/runtime/frontend/shell/shell_arena.h"
 

@@ -8,8 +8,8 @@
 
 #include "runtime/bridge/scalar_views.h"
 #include "runtime/career/career.h"
-#include "runtime/frontend/goal_screens.h"
-#include "runtime/frontend/loading_state.h"
+#include "runtime/frontend/goal_screens/goal_screens.h"
+#include "runtime/frontend/goal_screens/loading_state.h"
 #include "runtime/frontend/text/retail_format.h"
 #include "runtime/options/host_options.h"
 

@@ -5,7 +5,7 @@
 
 #include "runtime/bridge/guest_scalar.h"
 #include "runtime/frontend/framework/mess_calls.h"
-#include "runtime/frontend/goal_screens.h"
+#include "runtime/frontend/goal_screens/goal_screens.h"
 #include "runtime/frontend/text/retail_format.h"
 #include "runtime/pcplatform/lenient_call.h"
 

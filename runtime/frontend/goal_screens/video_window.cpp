@@ -6,8 +6,8 @@
 
 #include "runtime/bridge/scalar_views.h"
 #include "runtime/career/career.h"
-#include "runtime/frontend/goal_screens.h"
-#include "runtime/frontend/loading_state.h"
+#include "runtime/frontend/goal_screens/goal_screens.h"
+#include "runtime/frontend/goal_screens/loading_state.h"
 #include "runtime/frontend/widgets/video_window_layout.h"
 
 namespace plankrun::runtime::frontend {

@@ -9,8 +9,8 @@
 
 #include "runtime/bridge/guest_scalar.h"
 #include "runtime/competition/competition.h"
-#include "runtime/frontend/competition_screens.h"
-#include "runtime/frontend/goal_screens.h"
+#include "runtime/frontend/goal_screens/competition_screens.h"
+#include "runtime/frontend/goal_screens/goal_screens.h"
 #include "runtime/frontend/text/retail_format.h"
 
 namespace plankrun::runtime::frontend {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "runtime/bridge/guest_scalar.h"
-#include "runtime/frontend/goal_screens.h"
+#include "runtime/frontend/goal_screens/goal_screens.h"
 
 namespace plankrun::runtime::frontend {
 

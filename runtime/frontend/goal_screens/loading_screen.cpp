@@ -5,8 +5,8 @@
 #include <string>
 
 #include "runtime/bridge/scalar_views.h"
-#include "runtime/frontend/goal_screens.h"
-#include "runtime/frontend/loading_state.h"
+#include "runtime/frontend/goal_screens/goal_screens.h"
+#include "runtime/frontend/goal_screens/loading_state.h"
 #include "runtime/options/host_options.h"
 
 namespace plankrun::runtime::frontend {

@@ -9,7 +9,7 @@
 
 #include "runtime/bridge/scalar_views.h"
 #include "runtime/career/career.h"
-#include "runtime/frontend/goal_screens.h"
+#include "runtime/frontend/goal_screens/goal_screens.h"
 #include "runtime/frontend/text/retail_format.h"
 
 namespace plankrun::runtime::frontend {

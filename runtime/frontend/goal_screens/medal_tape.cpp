@@ -6,7 +6,7 @@
 
 #include "runtime/bridge/guest_scalar.h"
 #include "runtime/career/career.h"
-#include "runtime/frontend/goal_screens.h"
+#include "runtime/frontend/goal_screens/goal_screens.h"
 #include "runtime/mathkit/gte_register_file_view.h"
 #include "runtime/pcplatform/lenient_call.h"
 

@@ -10,7 +10,7 @@
 #include "runtime/competition/competition.h"
 #include "runtime/competition/competition_layout.h"
 #include "runtime/frontend/framework/competition_run.h"
-#include "runtime/frontend/goal_screens.h"
+#include "runtime/frontend/goal_screens/goal_screens.h"
 
 namespace plankrun::runtime::frontend {
 
