@@ -28,7 +28,7 @@
 #include "runtime/frontend/deck_shop/equip_select.h"
 #include "runtime/frontend/elements/window_base.h"
 #include "runtime/frontend/goal_screens/goal_screens.h"
-#include "runtime/frontend/handicap_screen.h"
+#include "runtime/frontend/handicap/handicap_screen.h"
 #include "runtime/frontend/level_select/level_select.h"
 #include "runtime/frontend/main_menu/main_menu.h"
 #include "runtime/frontend/memory_card/mmu_screens.h"

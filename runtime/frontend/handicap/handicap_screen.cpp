@@ -6,7 +6,7 @@
 #include "runtime/bridge/scalar_views.h"
 #include "runtime/frontend/framework/screen_entry.h"
 #include "runtime/frontend/framework/front_frame_steps.h"
-#include "runtime/frontend/handicap_screen.h"
+#include "runtime/frontend/handicap/handicap_screen.h"
 
 namespace plankrun::runtime::frontend {
 

@@ -10,7 +10,7 @@
 #include "runtime/bridge/wrapping_arithmetic.h"
 #include "runtime/frontend/elements/screen_element.h"
 #include "runtime/frontend/framework/retail_image.h"
-#include "runtime/frontend/handicap_screen.h"
+#include "runtime/frontend/handicap/handicap_screen.h"
 #include "runtime/frontend/text/font_style.h"
 #include "runtime/frontend/text/retail_format.h"
 
