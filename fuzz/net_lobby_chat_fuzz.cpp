@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "fuzz/fuzz_check.h"
-#include "runtime/frontend/net_lobby_layout.h"
-#include "runtime/frontend/net_menu.h"
+#include "runtime/frontend/net_lobby/net_lobby_layout.h"
+#include "runtime/frontend/net_lobby/net_menu.h"
 #include "tests/support/math_arena.h"
 
 namespace lobby = plankrun::runtime::frontend::netlobby;

@@ -32,7 +32,7 @@
 #include "runtime/frontend/level_select/level_select.h"
 #include "runtime/frontend/main_menu/main_menu.h"
 #include "runtime/frontend/memory_card/mmu_screens.h"
-#include "runtime/frontend/net_menu.h"
+#include "runtime/frontend/net_lobby/net_menu.h"
 #include "runtime/frontend/options/options_screen.h"
 #include "runtime/frontend/player_select/player_select.h"
 #include "runtime/frontend/select/career_select.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/runtime/frontend/net_lobby_arena.h"
+#include "tests/runtime/frontend/net_lobby/net_lobby_arena.h"
 #include "tests/support/native_rows.h"
 
 namespace plankrun::testing {

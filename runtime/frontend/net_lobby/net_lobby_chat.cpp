@@ -8,8 +8,8 @@
 #include <string>
 
 #include "runtime/bridge/scalar_views.h"
-#include "runtime/frontend/net_lobby_layout.h"
-#include "runtime/frontend/net_menu.h"
+#include "runtime/frontend/net_lobby/net_lobby_layout.h"
+#include "runtime/frontend/net_lobby/net_menu.h"
 #include "runtime/frontend/text/retail_format.h"
 
 namespace plankrun::runtime::frontend {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/runtime/frontend/net_lobby_arena.h"
+#include "tests/runtime/frontend/net_lobby/net_lobby_arena.h"
 
 namespace plankrun::testing {
 namespace {

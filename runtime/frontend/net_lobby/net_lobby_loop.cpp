@@ -9,8 +9,8 @@
 
 #include "runtime/bridge/scalar_views.h"
 #include "runtime/frontend/elements/screen_element.h"
-#include "runtime/frontend/net_lobby_layout.h"
-#include "runtime/frontend/net_menu.h"
+#include "runtime/frontend/net_lobby/net_lobby_layout.h"
+#include "runtime/frontend/net_lobby/net_menu.h"
 #include "runtime/frontend/text/retail_format.h"
 #include "runtime/frontend/widgets/menu_item.h"
 
