@@ -12,7 +12,7 @@
 #include "fuzz/guest_window.h"
 #include "fuzz/resource_host.h"
 #include "runtime/bridge/faults.h"
-#include "runtime/frontend/credits.h"
+#include "runtime/frontend/credits/credits.h"
 #include "runtime/frontend/elements/window_base.h"
 #include "runtime/frontend/text/font_tools.h"
 #include "runtime/frontend/widgets/menu_toolkit.h"

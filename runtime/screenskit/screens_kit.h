@@ -24,7 +24,7 @@
 #include "runtime/frontend/create_skater/create_screens.h"
 #include "runtime/frontend/create_skater/skater_windows.h"
 #include "runtime/frontend/create_skater/trick_screens.h"
-#include "runtime/frontend/credits.h"
+#include "runtime/frontend/credits/credits.h"
 #include "runtime/frontend/deck_shop/equip_select.h"
 #include "runtime/frontend/elements/window_base.h"
 #include "runtime/frontend/goal_screens/goal_screens.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "runtime/bridge/scalar_views.h"
-#include "runtime/frontend/credits.h"
+#include "runtime/frontend/credits/credits.h"
 #include "runtime/frontend/widgets/menu_item.h"
 
 namespace plankrun::runtime::frontend {
