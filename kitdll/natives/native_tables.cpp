@@ -10,8 +10,11 @@
 #include <cstddef>
 #include <iterator>
 #include <string_view>
+#include <type_traits>
 
+#include "kitdll/natives/builtin_behaviours.h"
 #include "kitdll/natives/list_macros.h"
+#include "kitdll/natives/no_op_natives.h"
 
 // The lists' own headers, at file scope.
 #define PN_LIST_MODE pn_skip
@@ -172,6 +175,20 @@ static_assert(name_only_rows_apart(),
               "a native reached by name only is declared twice, or also has a row in the natives table "
               "(once its address is known, its row leaves name_only_natives.inc)");
 
+// The addresses of the built-in no-operations, in list order.
+#define PN_NATIVE_pn_no_op_address(address, Name, convention, stack_words, object, method)
+#define PN_STATIC_NATIVE_pn_no_op_address(address, Name, convention, stack_words, function)
+#define PN_BUILTIN_pn_no_op_address(address, Name, convention, stack_words, behaviour)                 \
+  (::std::is_same_v<::plankrun::kitdll::builtin::behaviour, ::plankrun::kitdll::builtin::Nothing> ? (address) \
+                                                                                                   : 0u),
+#define PN_BUILTIN_BY_NAME_pn_no_op_address(Name, convention, stack_words, behaviour)
+#define PN_NATIVE_BY_NAME_pn_no_op_address(Name, convention, stack_words, object, method)
+constexpr std::uint32_t kNoOpAddresses[] = {
+#define PN_LIST_MODE pn_no_op_address
+#include "native_lists.inc"
+#undef PN_LIST_MODE
+    0u};
+
 // The Kit hook names, in the published order.
 constexpr auto kHookNames = std::to_array<std::string_view>({
 #define PN_KIT_HOOK(Name) #Name,
@@ -250,6 +267,11 @@ const Native* find_native(std::uint32_t address) {
     if (row == kNoRow) return nullptr;
     if (kByAddress[row].address == address) return &kByAddress[row];
   }
+}
+
+bool native_is_no_op(std::uint32_t address) {
+  if (address == 0) return false;
+  return std::find(std::begin(kNoOpAddresses), std::end(kNoOpAddresses), address) != std::end(kNoOpAddresses);
 }
 
 }  // namespace plankrun::kitdll

@@ -5,6 +5,7 @@
 
 #include "kitdll/natives/native_tables.h"
 #include "kitdll/options/option_call_hooks.h"
+#include "kitdll/resolver/call_audit.h"
 #include "kitdll/resolver/call_watchers.h"
 #include "kitdll/resolver/caller_control_word.h"
 #include "kitdll/resolver/fitting_calls.h"
@@ -96,6 +97,7 @@ bool watched_call(std::uint32_t address) {
 FittingCalls g_fitting_calls;
 const bool g_fitting_calls_built = [] {
   g_fitting_calls.build(kNatives, kNativeCount, &hooked_address, call_mapped<&scenario_live_address>);
+  start_call_audit();
   return true;
 }();
 

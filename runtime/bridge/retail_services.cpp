@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/environment.h"
+#include "runtime/bridge/call_audit.h"
 #include "runtime/bridge/faults.h"
 
 namespace plankrun::runtime {
@@ -24,6 +25,7 @@ bool audit_enabled() {
 }  // namespace
 
 void RetailServices::note(std::string name, std::vector<std::uint32_t> args, std::string text) {
+  audit_call(name, args.data(), args.size());
   if (host == nullptr) {
     calls.push_back(Call{std::move(name), std::move(args), std::move(text)});
     return;

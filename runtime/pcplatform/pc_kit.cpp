@@ -3,6 +3,7 @@
 #include <string_view>
 #include <utility>
 
+#include "runtime/bridge/call_audit.h"
 #include "runtime/bridge/faults.h"
 #include "runtime/bridge/guest_scalar.h"
 
@@ -66,7 +67,9 @@ std::uint32_t PcKit::virtual_call(std::uint32_t object, std::uint32_t slot, std:
   words.insert(words.begin(), object);
   // Replay logs the call by its target's address; a live host runs it as a
   // virtual call.
-  const std::string name = services.host == nullptr ? engine_service_name(target) : vcall_service_name(target);
+  const bool replay = services.host == nullptr;
+  if (replay) runtime::mark_virtual_call();
+  const std::string name = replay ? engine_service_name(target) : vcall_service_name(target);
   services.note(name, std::move(words), std::move(text));
   return services.value(name, 0);
 }

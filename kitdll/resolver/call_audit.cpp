@@ -1,0 +1,237 @@
+#include "kitdll/resolver/call_audit.h"
+
+#include <cstdio>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string_view>
+#include <utility>
+
+#include "kitdll/fatal/fatal.h"
+#include "kitdll/host/service_names.h"
+#include "kitdll/host/service_tables.h"
+#include "kitdll/kits/kits.h"
+#include "kitdll/kits/kits_instance.h"
+#include "kitdll/natives/native_tables.h"
+#include "kitdll/natives/no_op_natives.h"
+#include "kitdll/natives/thread_state.h"
+#include "kitdll/resolver/native_lookup.h"
+#include "kitdll/seams/seam_dispatch.h"
+#include "platform/environment.h"
+#include "runtime/bridge/faults.h"
+#include "runtime/bridge/guest_scalar.h"
+#include "runtime/guest/hex_text.h"
+
+namespace plankrun::kitdll {
+
+namespace {
+
+using runtime::AuditedCall;
+using runtime::guest::hex;
+
+// The audit's settings and what it has seen, behind one lock: calls come from
+// the game thread, but the music thread reaches the host layer too.
+struct AuditState {
+  std::mutex lock;
+  bool fails = false;
+  AuditReporter reporter = nullptr;
+  std::FILE* pairs = nullptr;
+  std::set<std::string> pairs_seen;
+  std::set<std::string> lines_seen;
+};
+
+AuditState& state() {
+  static AuditState* audit = new AuditState;  // lives to the end: threads may call while the process exits
+  return *audit;
+}
+
+// A call as the host will make it: the address it reaches, the words it
+// passes and how; or nothing for a service that is not a call by address.
+struct ResolvedCall {
+  std::uint32_t address = 0;
+  std::size_t count = 0;
+  bool virtual_call = false;
+  std::string via;  // the service's name when a named service stands for the address
+  bool variadic = false;
+};
+
+// The text services add the text's address (and for "font_draw" a 0) to the
+// caller's words, as the standalone host does.
+std::size_t words_after_text(std::string_view name, std::size_t count) {
+  if ((name == "font_text_extent" || name == "font_text_width") && count == 1) return 2;
+  if (name == "font_draw" && count == 3) return 5;
+  return count;
+}
+
+// The target in the virtual table of the object in the first word, when the
+// kits' memory can tell it.
+std::optional<std::uint32_t> virtual_target(const AuditedCall& call, std::uint32_t slot) {
+  if (g_kits == nullptr || call.count == 0) return std::nullopt;
+  try {
+    const auto& memory = memory_of(*g_kits);
+    const auto table = runtime::guest::read_scalar<std::uint32_t>(memory, call.words[0]);
+    return runtime::guest::read_scalar<std::uint32_t>(memory, table + 4 * slot);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+std::optional<ResolvedCall> resolve(const AuditedCall& call) {
+  const std::string_view name = call.name;
+  if (const auto address = address_after(name, kEnginePrefix)) {
+    return ResolvedCall{*address, call.count, call.virtual_call, {}, false};
+  }
+  if (const auto address = address_after(name, kVcallPrefix)) {
+    return ResolvedCall{*address, call.count, true, {}, false};
+  }
+  const std::size_t count = words_after_text(name, call.count);
+  if (const VirtualService* service = find_virtual_service(name); service != nullptr && call.count != 0) {
+    const auto target = virtual_target(call, service->slot);
+    if (!target) return std::nullopt;
+    return ResolvedCall{*target, count, true, std::string(name), false};
+  }
+  if (const LiveCall* live = find_live_call(name)) {
+    return ResolvedCall{live->address, count + live->prepend_count, false, std::string(name), live->variadic};
+  }
+  if (const ServiceAddress* service = find_service(name)) {
+    return ResolvedCall{service->address, count, false, std::string(name), false};
+  }
+  return std::nullopt;
+}
+
+std::string caller_name() {
+  const char* native = running_native();
+  return native != nullptr ? std::string(native) : std::string("(no native running)");
+}
+
+std::string callee_text(const ResolvedCall& call, const char* name) {
+  std::string text = call.via.empty() ? std::string() : "service '" + call.via + "' ";
+  text += "0x" + hex(call.address);
+  if (name != nullptr) text += std::string(" ") + name;
+  return text;
+}
+
+std::string passed_text(const ResolvedCall& call) {
+  return std::to_string(call.count) + (call.count == 1 ? " word" : " words") +
+         (call.virtual_call ? " through the virtual table" : "");
+}
+
+void default_report(const std::string& line) {
+  AuditState& audit = state();
+  {
+    std::lock_guard<std::mutex> guard(audit.lock);
+    if (!audit.lines_seen.insert(line).second && !audit.fails) return;
+  }
+  std::fprintf(stderr, "%s\n", line.c_str());
+  std::fflush(stderr);
+  if (audit.fails) fatal(caller_name(), line);
+}
+
+void report(const std::string& line) {
+  AuditReporter reporter = nullptr;
+  {
+    AuditState& audit = state();
+    std::lock_guard<std::mutex> guard(audit.lock);
+    if (audit.pairs != nullptr) {
+      std::fprintf(audit.pairs, "mismatch\t%s\n", line.c_str());
+      std::fflush(audit.pairs);
+    }
+    reporter = audit.reporter;
+  }
+  (reporter != nullptr ? reporter : &default_report)(line);
+}
+
+void record_pair(const std::string& caller, const ResolvedCall& call, const char* callee) {
+  AuditState& audit = state();
+  std::lock_guard<std::mutex> guard(audit.lock);
+  if (audit.pairs == nullptr) return;
+  std::string line = caller + "\t" + hex(call.address) + "\t" + (callee != nullptr ? callee : "-");
+  if (audit.pairs_seen.insert(line).second) {
+    std::fprintf(audit.pairs, "pair\t%s\n", line.c_str());
+    std::fflush(audit.pairs);
+  }
+}
+
+// Follows the retail jump thunks to the address that answers.
+std::uint32_t through_jump_thunks(std::uint32_t address) {
+  for (int step = 0; step < 4; ++step) {
+    const std::optional<std::uint32_t> target = jump_thunk_target(address);
+    if (!target) break;
+    address = *target;
+  }
+  return address;
+}
+
+}  // namespace
+
+bool words_fit(const CalleeShape& shape, std::size_t count, bool virtual_call) {
+  const std::size_t stack = shape.stack_words;
+  switch (shape.convention) {
+    case 0:
+      if (virtual_call) return stack == 0 && (count == 1 || (shape.ignores_words && count >= 1));
+      return shape.variadic || shape.ignores_words ? count >= stack : count == stack;
+    case 1:
+      return count == stack + 1 || (!virtual_call && count == stack);
+    case 2:
+      return count == stack + 1;
+    default:
+      return false;
+  }
+}
+
+std::string shape_text(const CalleeShape& shape) {
+  std::string text = "convention " + std::to_string(shape.convention) + " with ";
+  if (shape.convention == 2) text += "the object word and ";
+  text += std::to_string(shape.stack_words) + (shape.stack_words == 1 ? " stack word" : " stack words");
+  if (shape.variadic) text += ", variadic";
+  return text;
+}
+
+void check_call(const AuditedCall& call) {
+  std::optional<ResolvedCall> resolved = resolve(call);
+  if (!resolved) return;
+  resolved->address = through_jump_thunks(resolved->address);
+  const std::string caller = caller_name();
+  const Native* row = find_native(resolved->address);
+  record_pair(caller, *resolved, row != nullptr ? row->name : nullptr);
+  if (row == nullptr) {
+    // A vtable that holds no retail routine is a test's own; a retail one
+    // holds only routines with natives rows or seams.
+    if (seam_implemented(resolved->address) || resolved->virtual_call) return;
+    report("call audit: " + caller + " calls " + callee_text(*resolved, nullptr) + " with " +
+           passed_text(*resolved) + "; the address has neither a natives row nor a seam");
+    return;
+  }
+  const CalleeShape shape{row->convention, row->stack_words, resolved->variadic, native_is_no_op(row->address)};
+  if (words_fit(shape, resolved->count, resolved->virtual_call)) return;
+  report("call audit: " + caller + " calls " + callee_text(*resolved, row->name) + " with " + passed_text(*resolved) +
+         "; its natives row takes " + shape_text(shape));
+}
+
+void start_call_audit() {
+  static const bool started = [] {
+    const std::optional<std::string> mode = platform::get_env("PN_CALL_AUDIT");
+    if (!mode || mode->empty()) return false;
+    AuditState& audit = state();
+    audit.fails = *mode == "fail";
+    if (const std::optional<std::string> pairs = platform::get_env("PN_CALL_AUDIT_PAIRS"); pairs && !pairs->empty()) {
+      audit.pairs = std::fopen(pairs->c_str(), "a");
+    }
+    runtime::install_call_checker(&check_call);
+    return true;
+  }();
+  (void)started;
+}
+
+bool call_audit_fails() {
+  start_call_audit();
+  return state().fails;
+}
+
+AuditReporter set_call_audit_reporter(AuditReporter reporter) {
+  AuditState& audit = state();
+  std::lock_guard<std::mutex> guard(audit.lock);
+  return std::exchange(audit.reporter, reporter);
+}
+
+}  // namespace plankrun::kitdll
