@@ -22,6 +22,7 @@
 #include "tests/support/card_save_builder.h"
 #include "tests/support/chunk_run_builder.h"
 #include "tests/support/credits_text_builder.h"
+#include "tests/support/elf_builder.h"
 #include "tests/support/byte_fields.h"
 #include "tests/support/iso_builder.h"
 #include "tests/support/key_tables_builder.h"
@@ -830,6 +831,23 @@ void add_texture_packs(Seeds& seeds) {
       "\x03\x01\xf0\xff\x0f\x00"s};
 }
 
+// Module files: a shared library of functions of each kind, its stripped
+// copy, a program and a library without symbols.
+void add_module_files(Seeds& seeds) {
+  ElfModule library;
+  library.symbols = {{"_ZN8plankrun7runtime7mathkit7MathKit9normalizeEjj", 0x1000, 0x40},
+                     {"pn_standalone_call", 0x1040, 0x10, kElfFunction, kElfGlobal},
+                     {"a_table", 0x2000, 0x100, kElfObject},
+                     {"imported", 0, 0, kElfFunction, kElfGlobal, kElfUndefined},
+                     {"an_alias", 0x1000, 0x8}};
+  ElfModule stripped = library;
+  stripped.stripped = true;
+  ElfModule program = library;
+  program.type = 2;
+  seeds["symbol_file"] = {build_elf(library).bytes, build_elf(stripped).bytes, build_elf(program).bytes,
+                          build_elf(ElfModule{}).bytes};
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: make_fuzz_seeds OUT\n");
@@ -875,6 +893,7 @@ int main(int argc, char** argv) {
   add_rgbs_chunks(seeds);
   add_texture_packs(seeds);
   add_card_skater_lists(seeds);
+  add_module_files(seeds);
   for (const auto& [target, inputs] : seeds) {
     const fs::path folder = fs::path(argv[1]) / target;
     fs::remove_all(folder);

@@ -3,13 +3,15 @@
 // guest memory ends, run through a few frames of each one's update with
 // their class slots, the script routines, the platform's physics and bounce
 // steps and the die operation routed to the kit. Every frame ends
-// with a result, a RetailFailure that says why (an endless run, a block
-// never closed, too many operand words, variables nested too deep, a sound
-// interval of 0) or a MemoryFault at a guest address outside memory; a host
-// crash, a hang or a nesting count left raised is a finding.
+// with a result, a RetailFailure that says why (an endless run, a run that
+// takes too many steps, a block never closed, too many operand words,
+// variables nested too deep, a sound interval of 0) or a MemoryFault at a
+// guest address outside memory; a host crash, a hang or a nesting count left
+// raised is a finding.
 
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "fuzz/fuzz_check.h"
@@ -30,6 +32,31 @@ constexpr std::uint32_t kScratch = 0x7FF00000, kScratchSize = 0x10000;
 constexpr std::uint32_t kObject = 0x800000, kClass = 0x810000, kSkater = 0x820000;
 constexpr std::uint32_t kPlatform = 0x830000, kPlatformClass = 0x840000;
 constexpr int kFrames = 4;
+
+// The routines the kit answers, by their service names (made once: a script
+// may make a million calls in a run).
+enum class Route {
+  kRunStream, kSkipBlock, kBaseCommand, kObjectCommand, kFieldWordThunk, kBaseField, kBaseVariable,
+  kPlatformCommand, kPlatformField, kPlatformVariable, kPlatformPhysics, kBouncyAi, kDie,
+};
+const std::unordered_map<std::string, Route>& routes() {
+  static const std::unordered_map<std::string, Route> by_name = {
+      {engine_service_name(0x401520), Route::kRunStream},
+      {engine_service_name(0x4014A0), Route::kSkipBlock},
+      {engine_service_name(0x4015E0), Route::kBaseCommand},
+      {engine_service_name(0x403410), Route::kObjectCommand},
+      {engine_service_name(0x403400), Route::kFieldWordThunk},
+      {engine_service_name(0x4027F0), Route::kBaseField},
+      {engine_service_name(0x402BB0), Route::kBaseVariable},
+      {engine_service_name(0x4A07E0), Route::kPlatformCommand},
+      {engine_service_name(0x4A1060), Route::kPlatformField},
+      {engine_service_name(0x4A1270), Route::kPlatformVariable},
+      {engine_service_name(0x4A03E0), Route::kPlatformPhysics},
+      {engine_service_name(0x49F780), Route::kBouncyAi},
+      {vcall_service_name(0x4013B0), Route::kDie},
+  };
+  return by_name;
+}
 
 class ScriptArena final : public plankrun::runtime::ServiceHost {
  public:
@@ -71,21 +98,25 @@ class ScriptArena final : public plankrun::runtime::ServiceHost {
   }
 
   std::uint32_t call(const std::string& name, const std::vector<std::uint32_t>& args, const std::string&) override {
-    const auto routed = [&](std::uint32_t address) { return name == engine_service_name(address); };
     if (name == "rnd") return args.at(0) / 2;
-    if (routed(0x401520)) kit.trg_run_script_stream(args.at(0), args.at(1));
-    if (routed(0x4014A0)) kit.skip_conditional_block(args.at(0));
-    if (routed(0x4015E0)) return kit.base_script_command(args.at(0), args.at(1));
-    if (routed(0x403410)) return kit.script_object_command(args.at(0), args.at(1));
-    if (routed(0x403400)) return kit.apply_script_field_word_thunk(args.at(0), args.at(1));
-    if (routed(0x4027F0)) kit.base_script_field(args.at(0), args.at(1));
-    if (routed(0x402BB0)) return kit.base_script_variable(args.at(0), args.at(1));
-    if (routed(0x4A07E0)) return kit.platform_script_command(args.at(0), args.at(1));
-    if (routed(0x4A1060)) kit.platform_script_field(args.at(0), args.at(1));
-    if (routed(0x4A1270)) return kit.platform_script_variable(args.at(0), args.at(1));
-    if (routed(0x4A03E0)) kit.platform_do_physics(args.at(0));
-    if (routed(0x49F780)) kit.platform_bouncy_ai(args.at(0));
-    if (name == vcall_service_name(0x4013B0)) kit.baddy_die(args.at(0));
+    const auto route = routes().find(name);
+    if (route == routes().end()) return 0;
+    auto& k = kit;
+    switch (route->second) {
+      case Route::kRunStream: k.trg_run_script_stream(args.at(0), args.at(1)); return 0;
+      case Route::kSkipBlock: k.skip_conditional_block(args.at(0)); return 0;
+      case Route::kBaseCommand: return k.base_script_command(args.at(0), args.at(1));
+      case Route::kObjectCommand: return k.script_object_command(args.at(0), args.at(1));
+      case Route::kFieldWordThunk: return k.apply_script_field_word_thunk(args.at(0), args.at(1));
+      case Route::kBaseField: k.base_script_field(args.at(0), args.at(1)); return 0;
+      case Route::kBaseVariable: return k.base_script_variable(args.at(0), args.at(1));
+      case Route::kPlatformCommand: return k.platform_script_command(args.at(0), args.at(1));
+      case Route::kPlatformField: k.platform_script_field(args.at(0), args.at(1)); return 0;
+      case Route::kPlatformVariable: return k.platform_script_variable(args.at(0), args.at(1));
+      case Route::kPlatformPhysics: k.platform_do_physics(args.at(0)); return 0;
+      case Route::kBouncyAi: k.platform_bouncy_ai(args.at(0)); return 0;
+      case Route::kDie: k.baddy_die(args.at(0)); return 0;
+    }
     return 0;
   }
 
@@ -123,6 +154,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       FUZZ_REQUIRE(arena.kit.script_variable_depth == 0);
     }
     FUZZ_REQUIRE(arena.kit.script_variable_depth == 0);
+    FUZZ_REQUIRE(arena.kit.script_run_depth == 0);
     // The platform's steps leave the core maths as they found them.
     FUZZ_REQUIRE(!arena.kit.core.computes_in_place);
   }

@@ -25,6 +25,14 @@ struct LoadedModule {
   ModuleSegment segments[kMaxSegments];
   std::size_t segment_count = 0;
   char path[kMaxPath] = {};  // the file name as loaded; the program's own absolute path
+
+  // The module's dynamic symbol table as loaded, read in place (no count when
+  // it has none): what names the addresses of its exported functions.
+  std::uintptr_t load_bias = 0;    // added to a symbol's value
+  std::uintptr_t symbols = 0;      // address of the first symbol entry
+  std::size_t symbol_count = 0;
+  std::uintptr_t names = 0;        // address of the symbols' string table
+  std::size_t names_size = 0;
 };
 
 struct ModuleSnapshot {
@@ -42,6 +50,13 @@ const LoadedModule* module_containing(const ModuleSnapshot& snapshot, std::uintp
 
 // The module whose file name (the last path component) is `file_name`, or null.
 const LoadedModule* module_named(const ModuleSnapshot& snapshot, const char* file_name);
+
+// The name of the function in `module`'s dynamic symbol table whose bytes
+// hold `address`, with the address's distance from the function's start in
+// `offset`; null when no exported function holds it. Reads only the module's
+// loaded tables, without the heap or the loader's lock: fit for a signal
+// handler.
+const char* module_symbol(const LoadedModule& module, std::uintptr_t address, std::uintptr_t& offset);
 
 // The lowest address of the running program's own image.
 std::uintptr_t own_image_base();

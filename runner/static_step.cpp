@@ -1,25 +1,26 @@
 #include "runner/static_step.h"
 
 #include <cstdint>
-#include <fstream>
-#include <iterator>
+#include <utility>
 #include <vector>
 
 #include "runner/build_recognition.h"
 #include "runner/runner_failure.h"
 #include "runner/write_all.h"
+#include "shared/whole_file/whole_file.h"
 
 namespace plankrun::runner {
 
 namespace {
 
+// Any failed step of the read (a read error too, which a stream's buffer
+// throws rather than reports) is "cannot read".
 std::vector<std::uint8_t> read_executable(const std::filesystem::path& executable) {
-  const RunnerFailure cannot_read("cannot read " + executable.string(), kExitInputOutput);
-  std::ifstream in(executable, std::ios::binary);
-  if (!in) throw cannot_read;
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw cannot_read;
-  return bytes;
+  files::WholeRead read = files::read_whole_file(executable);
+  if (read.fault != files::ReadFault::kNone) {
+    throw RunnerFailure("cannot read " + executable.string(), kExitInputOutput);
+  }
+  return std::move(read.bytes);
 }
 
 }  // namespace

@@ -6,12 +6,15 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <string>
 
 #include "platform/checked_copy.h"
 #include "platform/clock.h"
 #include "platform/crash_dump.h"
 #include "platform/environment.h"
 #include "platform/modules.h"
+#include "platform/symbol_file.h"
 #include "platform/thread_context.h"
 #include "platform/threads.h"
 #include "spike/process_arena.h"
@@ -38,6 +41,13 @@ char g_dump_path[4096];
 // Set when the hang watchdog took the module list before stopping the main
 // thread, which may hold the loader's lock.
 std::atomic<bool> g_modules_taken{false};
+// The game library's running-native words: the faulting thread's through the
+// export, the main thread's taken while it was bound.
+std::atomic<PnRunningNativeFn> g_running_native{nullptr};
+std::atomic<const char* const*> g_main_native{nullptr};
+// The game library's full symbol table, read from its file once it is loaded
+// and never freed: it names the callers the dynamic table does not hold.
+std::atomic<const platform::SymbolTable*> g_library_symbols{nullptr};
 
 void print(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
 void print(const char* pattern, ...) {
@@ -61,6 +71,33 @@ std::size_t read_stack(std::uint64_t sp) {
   return bytes / sizeof(std::uint64_t);
 }
 
+// The native running where the report stops: on the faulting thread, or on
+// the main thread for a hang (the report then runs on the watchdog's).
+const char* running_native(const platform::CrashEvent& event) {
+  const char* const* word = g_main_native.load();
+  if (event.code != kHangCode) {
+    const PnRunningNativeFn current = g_running_native.load();
+    word = current != nullptr ? current() : nullptr;
+  }
+  return word != nullptr ? *word : nullptr;
+}
+
+// The function of the game library that holds `word`, with the distance from
+// its start in `into`: by the library's full symbol table where it has one
+// that holds it, else by its dynamic table (its exports); null when neither does.
+const char* library_function(const platform::LoadedModule& library, std::uintptr_t word, std::uintptr_t& into) {
+  if (const platform::SymbolTable* symbols = g_library_symbols.load()) {
+    std::uint64_t offset = 0;
+    if (const char* name = symbols->find(word - library.load_bias, offset)) {
+      into = static_cast<std::uintptr_t>(offset);
+      return name;
+    }
+  }
+  return platform::module_symbol(library, word, into);
+}
+
+// Each caller's offset in the game library, and the function that holds it
+// where the library's symbol tables have one.
 void print_callers(const platform::CrashEvent& event) {
   const platform::LoadedModule* library = platform::module_named(g_modules, kGameLibraryFile);
   if (library == nullptr || event.context == nullptr) return;
@@ -69,7 +106,13 @@ void print_callers(const platform::CrashEvent& event) {
   for (std::size_t i = 0; i < words && lines < kMaxCallerLines; ++i) {
     const std::uintptr_t word = g_stack_words[i];
     if (word > library->base + kCallerLow && word < library->base + kCallerHigh) {
-      print("  caller 0x%08lx\n", static_cast<unsigned long>(static_cast<std::uint32_t>(word - library->base)));
+      const auto offset = static_cast<unsigned long>(static_cast<std::uint32_t>(word - library->base));
+      std::uintptr_t into = 0;
+      if (const char* symbol = library_function(*library, word, into)) {
+        print("  caller 0x%08lx (%s +%lx)\n", offset, symbol, static_cast<unsigned long>(into));
+      } else {
+        print("  caller 0x%08lx\n", offset);
+      }
       ++lines;
     }
   }
@@ -95,6 +138,7 @@ void crash_filter(const platform::CrashEvent& event) {
     print("  guest address %08x (arena at %p)\n", static_cast<unsigned>(accessed - arena),
           reinterpret_cast<void*>(arena));
   }
+  if (const char* native = running_native(event)) print("  in native %s\n", native);
   print_callers(event);
   if (g_dump_path[0] != '\0') {
     platform::write_crash_dump(g_dump_path, event, g_modules, arena);
@@ -137,6 +181,21 @@ std::optional<unsigned long> hang_seconds(std::string_view value) {
   const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), seconds);
   if (error != std::errc() || end != value.data() + value.size() || seconds > kMaxHangSeconds) return std::nullopt;
   return static_cast<unsigned long>(seconds);
+}
+
+void set_running_native(PnRunningNativeFn current) {
+  g_main_native.store(current != nullptr ? current() : nullptr);
+  g_running_native.store(current);
+}
+
+void read_library_symbols(const std::string& path) {
+  std::string error;
+  std::unique_ptr<const platform::SymbolTable> table = platform::load_function_symbols(path, error);
+  if (table == nullptr) {
+    std::fprintf(stderr, "symbols: %s: %s; the callers are named by its exports only\n", path.c_str(), error.c_str());
+    return;
+  }
+  g_library_symbols.store(table.release());
 }
 
 void install_crash_reports() {

@@ -53,6 +53,8 @@ int run_game_process(int argc, char** argv) {
   // so it is not unloaded under its own exit-time destructors.
   static GameLibrary& library = *new GameLibrary;
   if (const int code = library.load_and_attach(argv[2], arena); code != 0) return code;
+  read_library_symbols(library.path());
+  set_running_native(library.optional_export<PnRunningNativeFn>(kit_abi::kRunningNative));
   return run_modes({session_image, argv[4]}, library, arena);
 }
 

@@ -6,7 +6,10 @@ std::atomic<std::byte*> g_arena_base{nullptr};
 std::atomic<platform::ThreadRef> g_main_thread{0};
 
 GuestArena& process_arena() {
-  static GuestArena arena;
+  // Never destroyed, so never unmapped: the arena lives until the process
+  // ends, and threads that outlive main (the music thread polling its stop
+  // flag) still read guest memory while the exit-time destructors run.
+  static GuestArena& arena = *new GuestArena;
   return arena;
 }
 

@@ -19,6 +19,11 @@ constexpr std::size_t kSurfaceBuffer = 1u << 20;
 
 FrameDump g_dump;
 std::uint32_t g_walk[7] = {};
+// The walk counters the frame line shows, by their place in the draw kit's
+// counter block (draws, unsupported, frames, packets, missing texture,
+// oversized, faded).
+constexpr std::size_t kWalkUnsupported = 1, kWalkPackets = 3, kWalkMissingTexture = 4, kWalkOversized = 5,
+                      kWalkFaded = 6;
 std::uint32_t g_mip_chains = 0, g_cutout_chains = 0;
 bool g_surface_tried = false;
 
@@ -114,12 +119,13 @@ void on_present(std::uint32_t frame, void*) {
   }
   std::uint32_t walk[7] = {};
   if (g_dump.draw_counters != nullptr) g_dump.draw_counters(walk);
+  const auto grown = [&walk](std::size_t counter) { return walk[counter] - g_walk[counter]; };
   const FrameCounters& c = recording_frame_counters();
   std::printf("video: frame %u draws %u (%u textured, %u vertices) clears %u viewports %u textures +%u ~%u | walk: "
               "packets %u, no texture %u, oversized %u, faded %u, unsupported %u%s\n",
               frame, c.draws, c.textured_draws, c.vertices, c.clears, c.viewports, c.textures_created,
-              c.texture_updates, walk[0] - g_walk[0], walk[1] - g_walk[1], walk[2] - g_walk[2], walk[3] - g_walk[3],
-              walk[4] - g_walk[4], saved);
+              c.texture_updates, grown(kWalkPackets), grown(kWalkMissingTexture), grown(kWalkOversized),
+              grown(kWalkFaded), grown(kWalkUnsupported), saved);
   std::memcpy(g_walk, walk, sizeof walk);
   if (recording_settings().inner != nullptr) {
     const PnHalVideoStats& s = *pn_hal_sdl_video_stats();

@@ -141,7 +141,8 @@ bool start(void* game) {
   } else {
     const char* missing = nullptr;
     if (pn_sdl_load(sdl_folder->c_str(), &missing) == 0) {
-      std::fprintf(stderr, "video: SDL3.dll from %s: %s\n", sdl_folder->c_str(), missing != nullptr ? missing : "?");
+      std::fprintf(stderr, "video: %s from %s: %s\n", kSdlLibraryName, sdl_folder->c_str(),
+                   missing != nullptr ? missing : "?");
       return false;
     }
     if (!pn_sdl_api.SDL_Init(pn_hal_sdl_window_subsystems() | pn_hal_sdl_input_subsystems())) {

@@ -23,8 +23,12 @@ using runtime::guest::GuestHeap;
 constexpr std::uint64_t kTextLimit = 0x10000;  // the longest text readable_text scans
 
 std::byte* g_base = nullptr;
-// Guest ranges known to be committed read-write, as guest offsets.
-platform::CommittedRanges g_committed;
+// Guest ranges known to be committed read-write, as guest offsets. Never
+// destroyed: the music thread reads guest bytes while the process exits.
+platform::CommittedRanges& committed_record() {
+  static platform::CommittedRanges& record = *new platform::CommittedRanges;
+  return record;
+}
 std::unique_ptr<GuestHeap> g_heap;
 
 std::string hex_pointer(std::uintptr_t value) {
@@ -41,7 +45,7 @@ bool committed_by_system(std::uint64_t address, std::uint64_t end, bool write) {
     if (!region || !region->readable || (write && !region->writable)) return false;
     const std::uint64_t region_end = region->end - host_base;
     const std::uint64_t stop = region_end < end ? region_end : end;
-    if (region->writable) g_committed.add(address, stop);
+    if (region->writable) committed_record().add(address, stop);
     address = stop;
   }
   return true;
@@ -53,7 +57,7 @@ bool committed_by_system(std::uint64_t address, std::uint64_t end, bool write) {
 bool committed_offsets(std::uint64_t begin, std::uint64_t end, bool write) {
   if (begin >= end) return true;
   if (g_base == nullptr || end > kArenaSize) return false;
-  if (g_committed.contains(begin, end)) return true;
+  if (committed_record().contains(begin, end)) return true;
   return committed_by_system(begin, end, write);
 }
 
@@ -75,7 +79,7 @@ void attach(std::uint64_t host_base) {
     throw MemoryFault("guest arena: the 64-bit program passed no arena (PnKitHost::arena_base)");
   }
   auto* next = reinterpret_cast<std::byte*>(static_cast<std::uintptr_t>(host_base));
-  if (next != g_base) g_committed.clear();
+  if (next != g_base) committed_record().clear();
   g_base = next;
 }
 
@@ -124,7 +128,7 @@ bool commit(std::uint32_t address, std::uint32_t size) {
   const std::uint64_t end = (std::uint64_t{address} + size + page - 1) / page * page;
   if (end > kArenaSize) return false;
   if (!platform::commit(g_base + first, end - first)) return false;
-  g_committed.add(first, end);
+  committed_record().add(first, end);
   return true;
 }
 

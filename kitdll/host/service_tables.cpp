@@ -62,7 +62,7 @@ const std::array<LiveCall, kLiveCallCount> kLiveCalls{{
     {"sfx", 0x4AD620, 0, 3, 0, 0, false},
     {"sprite_construct_named", 0x457870, 2, 4, 0, 0, false},
     {"sprite_height", 0x457830, 2, 0, 0, 0, false},
-    {"sprite_init", 0x457120, 2, 0, 0, 0, false},
+    {"sprite_init", 0x457120, 0, 1, 0, 0, false},
     {"sprite_width", 0x457820, 2, 0, 0, 0, false},
     {"string_find_nocase", 0x4B82B0, 0, 2, 0, 0, false},
     {"trick_history_reset", 0x46CE60, 2, 0, 0, 0, false},
@@ -335,7 +335,7 @@ const std::array<LiveCall, kLiveCallCount> kLiveCalls{{
     {"engine_004734f0", 0x4734F0, 0, 1, 0, 0, false},
     {"engine_00473580", 0x473580, 0, 4, 0, 0, false},
     {"engine_004dc0c0", 0x4DC0C0, 0, 0, 0, 0, false},
-    {"engine_004e2ef0", 0x4E2EF0, 0, 5, 0, 0, false},
+    {"engine_004e2ef0", 0x4E2EF0, 0, 3, 0, 0, false},
     {"engine_004a7c50", 0x4A7C50, 2, 6, 0, 0, false},
     // The grind start and the rail step, and what they call by address.
     {"engine_00494210", 0x494210, 2, 0, 0, 0, false},

@@ -109,6 +109,12 @@ void FfmpegSource::read_info(bool want_video) {
                                  stream->time_base.num /
                                  (static_cast<long double>(stream->time_base.den) * info_.rate_denominator);
       info_.frame_count = to_i32(std::floor(frames + 0.5L));
+    } else if (format_->duration > 0 && info_.rate_numerator > 0) {
+      // A container that gives its streams neither (Matroska) still records
+      // its own length, in microseconds.
+      const long double frames = static_cast<long double>(info_.rate_numerator) * format_->duration /
+                                 (static_cast<long double>(AV_TIME_BASE) * info_.rate_denominator);
+      info_.frame_count = to_i32(std::floor(frames + 0.5L));
     }
   }
   if (audio_stream_ >= 0) {

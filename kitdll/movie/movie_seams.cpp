@@ -52,15 +52,18 @@ void present_locked() {
   table->present(p.windowed ? &picture : nullptr);
 }
 
-// Shows the next picture and steps the frame number; false at the end.
+// Shows the next picture and steps the frame number; false at the end (after
+// the last picture of a movie of unknown length).
 bool next_frame() {
   std::lock_guard guard(lock());
   Player& p = player();
   if (p.source == nullptr) return false;
   const PnHalMovie* table = hal().movie;
+  bool decoded = false;
   if (!p.music && p.info.has_video) {
     hal::VideoFrame picture;
-    if (p.source->next_video(picture) && table != nullptr && p.video_open && table->lock_frame != nullptr) {
+    decoded = p.source->next_video(picture);
+    if (decoded && table != nullptr && p.video_open && table->lock_frame != nullptr) {
       PnHalMovieFrame frame{};
       if (table->lock_frame(&frame) != 0) {
         hal::convert_to_pixels(picture, frame.format, frame.pixels, static_cast<int>(frame.pitch),
@@ -70,7 +73,8 @@ bool next_frame() {
     }
     if (p.windowed && control_mode_set()) present_locked();
   }
-  if (p.next_frame < p.frame_count) {
+  // A movie whose length is not known plays until its decoder runs out.
+  if (p.next_frame < p.frame_count || (p.frame_count == 0 && decoded)) {
     ++p.next_frame;
     return true;
   }

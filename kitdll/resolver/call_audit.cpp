@@ -1,6 +1,8 @@
 #include "kitdll/resolver/call_audit.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -152,6 +154,31 @@ void record_pair(const std::string& caller, const ResolvedCall& call, const char
   }
 }
 
+// Routines whose retail callers push further words than the routine takes,
+// which it does not read (the resolver drops them from the end).
+constexpr std::uint32_t kDropsSurplusWords[] = {
+    0x454E50,  // GameFmv_Start: the level preview passes 1
+    0x454E70,  // GameFmv_Update: the level preview passes 1
+    0x4586F0,  // Init_Restart: the main loop passes (0, 16)
+    0x466A00,  // ReplayLoadingBanner ("panel_prepare"): the panel passes its object
+    0x473A00,  // Mess_LoadFont ("mess_load_font"): the panel passes (name, 2, 2, -1)
+    0x473BE0,  // Mess_SetCurrentFont ("mess_set_current_font"): the panel passes its font word
+    0x490730,  // Skater_OuterFloorRecoveryCheck: (skater, x, y, z, text); it reads the first four
+    0x4B1980,  // Skater_MapEnabledIndex: the appearance set-up passes the player twice
+    0x4B8560,  // Tag_CheckCaught: the physics frame passes the skater
+    0x4B9AC0,  // FallingTextEffect_ClearClip ("falling_clear_clip"): the panel passes a word
+    0x4C4BD0,  // Trig_TriggerCommandPoint: both face tests pass (command point, 1)
+    0x4CB430,  // Replay_RecordSplat: the blood splat passes the count after (skater, kind)
+    0x4E7090,  // PCMovie_PlayGameFMV: the game movie's caller passes one word
+    0x4E8710,  // PsxStub_ReturnArg_004e8710: the display set-up passes five words; it answers the first
+    0x4E8720,  // PsxStub_ReturnArg_004e8720: likewise
+};
+
+bool drops_surplus_words(std::uint32_t address) {
+  return std::find(std::begin(kDropsSurplusWords), std::end(kDropsSurplusWords), address) !=
+         std::end(kDropsSurplusWords);
+}
+
 // Follows the retail jump thunks to the address that answers.
 std::uint32_t through_jump_thunks(std::uint32_t address) {
   for (int step = 0; step < 4; ++step) {
@@ -202,7 +229,8 @@ void check_call(const AuditedCall& call) {
            passed_text(*resolved) + "; the address has neither a natives row nor a seam");
     return;
   }
-  const CalleeShape shape{row->convention, row->stack_words, resolved->variadic, native_is_no_op(row->address)};
+  const CalleeShape shape{row->convention, row->stack_words, resolved->variadic,
+                          native_is_no_op(row->address) || drops_surplus_words(row->address)};
   if (words_fit(shape, resolved->count, resolved->virtual_call)) return;
   report("call audit: " + caller + " calls " + callee_text(*resolved, row->name) + " with " + passed_text(*resolved) +
          "; its natives row takes " + shape_text(shape));

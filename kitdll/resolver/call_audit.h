@@ -26,7 +26,7 @@ struct CalleeShape {
   std::uint8_t convention = 0;
   std::uint8_t stack_words = 0;
   bool variadic = false;      // the first stack word is a format: more words may follow
-  bool ignores_words = false; // a no-operation, which does nothing whatever its words
+  bool ignores_words = false; // a no-operation, or a routine whose callers push words it does not read
 };
 
 // Whether `count` words fit the shape: convention 0 takes exactly its stack

@@ -229,7 +229,9 @@ void Career::reset_save_image(const ResetSource& source) {
       const std::uint32_t entry = kHighScores + 8 * (kScoreEntries * t + j);
       const std::uint32_t r = rnd(initials);
       check(r < initials, kInitialsRange);
-      bridge.memory.copy(entry, get<std::uint32_t>(kDefaultInitials + 4 * r), 3);
+      // A draw past the initials list (an empty list) has no text to copy:
+      // the entry keeps the zero initials of the fresh image.
+      if (r < initials) bridge.memory.copy(entry, get<std::uint32_t>(kDefaultInitials + 4 * r), 3);
       put<std::uint32_t>(entry + 4, (8 + 4 * t - j) * 5000);
       BoundedLoop draws("Career_ResetSaveImage", "the draw of a high-score character", kCharacterDraws);
       std::uint32_t c;

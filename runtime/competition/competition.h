@@ -37,7 +37,8 @@ class Competition {
   bool medal_display_done();
   // 0x419FB0 Competition_NextHuman: on to the next human competitor; false
   // when none is left (the current competitor goes back to 0).
-  bool next_human();
+  // Callers pass the competition object, the one retail competition, which is not read.
+  bool next_human(std::uint32_t competition = 0);
   // 0x41AEE0 Competition_SortRanking: the ranking best-first by total, one
   // swap per unordered pair.
   void sort_ranking();

@@ -72,7 +72,7 @@ bool Competition::medal_display_done() {
   return medal == 0 || read_scalar<std::uint32_t>(bridge.memory, medal + kMedalAge) >= kMedalShownFrames;
 }
 
-bool Competition::next_human() {
+bool Competition::next_human(std::uint32_t /*competition*/) {
   auto& memory = bridge.memory;
   const std::uint8_t previous = read_scalar<std::uint8_t>(memory, kCurrent);
   write_scalar<std::uint8_t>(memory, kPrevious, previous);

@@ -111,7 +111,7 @@ Hsv CreatePalette::average(std::uint32_t skater, std::uint32_t slot, std::uint32
   const std::uint32_t set = texture_sets->find_by_id(manager, id);
   if (set == 0) return out;  // no such set: the average hue stays
   const std::uint32_t entry = views::word_at(memory, set + texture_set::kTextures + 4 * texture);
-  if (entry == 0) {
+  if (entry == 0 || entry == texture_set::kBadEntry) {
     bridge.services.assert_failed(kCheckFailed);
     return out;
   }

@@ -44,6 +44,9 @@ inline constexpr std::uint32_t kEntryName = 8;        // lower case, NUL-termina
 inline constexpr std::uint32_t kEntryNameBytes = 20;  // a name may run on to +27
 inline constexpr std::uint32_t kSharedFlag = 24;      // byte; also ends a name at 16 characters
 inline constexpr std::uint32_t kEntrySize = 28;
+// The entry address a record holds for a texture the database did not have:
+// no entry, like 0.
+inline constexpr std::uint32_t kBadEntry = 0xFFFFFFF8;
 
 // The retail global that holds the texture-set manager in use.
 inline constexpr std::uint32_t kCurrentManager = 0x561CB4;

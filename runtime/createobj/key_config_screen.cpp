@@ -155,7 +155,7 @@ std::uint32_t CreateObjKit::keyconfig_construct(std::uint32_t k) {
   arrow(kSecondArrow, kSecondArrowName, 0);
 
   const std::uint32_t row_font = bridge.engine_value(kFontLoad, {kRowFontName}, text(kRowFontName));
-  if (row_font != 0) copy_font_fields(k + kRowFont, row_font);
+  copy_font_fields(k + kRowFont, row_font);
   set_word_at(memory, k + kRowFont + 4, 1);
   set_word_at(memory, k + kRowFont + 8, 1);
   set_word_at(memory, k + kRowFont + 48, 2048);
@@ -165,7 +165,7 @@ std::uint32_t CreateObjKit::keyconfig_construct(std::uint32_t k) {
   set_byte_at(memory, k + kDone, 0);
 
   const std::uint32_t prompt_font = bridge.engine_value(kFontLoad, {kPromptFontName}, text(kPromptFontName));
-  if (prompt_font != 0) copy_font_fields(k + kPromptFont, prompt_font);
+  copy_font_fields(k + kPromptFont, prompt_font);
   set_word_at(memory, k + kPromptFont + 4, 0);
   set_word_at(memory, k + kPromptFont + 8, 3);
   bridge.engine(kFontSetRgb, {k + kPromptFont, 128, 128, 128});

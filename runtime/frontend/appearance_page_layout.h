@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "runtime/create/texture_set_layout.h"
+
 namespace plankrun::runtime::frontend::appearance {
 
 // ---- The page object.
@@ -32,7 +34,7 @@ inline constexpr std::uint32_t kSkaterWord12 = 12;
 // ---- Texture-set records (68 bytes) and texture entries.
 inline constexpr std::uint32_t kSetShortName = 8, kSetFirstEntry = 48, kSetSecondEntry = 52, kSetPartFlag = 65;
 inline constexpr std::uint32_t kEntryVariant = 15, kEntryFrame = 24;
-inline constexpr std::uint32_t kBadEntry = 0xFFFFFFF8;
+inline constexpr std::uint32_t kBadEntry = create::texture_set::kBadEntry;
 inline constexpr std::int32_t kVariants = 3;
 
 // ---- Retail routines.

@@ -46,12 +46,10 @@ inline constexpr std::uint32_t kTableNames = 0x56163C;
 inline constexpr std::uint32_t kTableSize = 8;
 
 // Copies one font object's fields onto another: everything but the class
-// word (+0) and the two bytes at +0x22.
-inline void copy_fields(flat_memory::RetailMemory& memory, std::uint32_t destination, std::uint32_t source) {
-  constexpr std::uint32_t kHeadFirst = 4, kHeadEnd = 34, kTailFirst = 36, kTailEnd = 331;
-  memory.copy(destination + kHeadFirst, source + kHeadFirst, kHeadEnd - kHeadFirst);
-  memory.copy(destination + kTailFirst, source + kTailFirst, kTailEnd - kTailFirst);
-}
+// word (+0) and the two bytes at +0x22. A source of 0 (the lookup of a font
+// that is not loaded) is reported on standard error and copies nothing: the
+// destination keeps its own fields.
+void copy_fields(flat_memory::RetailMemory& memory, std::uint32_t destination, std::uint32_t source);
 }  // namespace font
 
 class FontTools {

@@ -153,7 +153,7 @@ void FrontScreens::set_screen(std::uint32_t value) { set_global_word(screen.memo
 
 bool FrontScreens::network_mode() {
   if (global_byte(screen.memory, kNetworkByte) == 0) return false;
-  return screen.engine_value(kModeUsesNet, {global_word(screen.memory, kShellMode)}) != 0;
+  return screen.engine_value(kModeUsesNet) != 0;
 }
 
 void FrontScreens::frontend_main() {
@@ -484,7 +484,7 @@ void FrontScreens::credits_step() {
   delete_database();  // the loop sound's target is cleared with it
   screen.engine(kDbReset);
   screen.engine(kClearOTag, {60000, 1, 1, 1});
-  screen.engine(calls::kCreditsRun, {local_argument(argument), 0});
+  screen.engine(calls::kCreditsRun, {local_argument(argument)});
   screen.engine(kClearOTag, {kFrontOrderingSize, 1, 0, 0});
   new_database();
   restart_shell_sound();

@@ -375,7 +375,7 @@ void EndRunSteps::end_run_menu() {
   } else if (chosen(retry_text())) {
     resume = true;
     put(kEndCode, kEndRetry);
-    shell.screen.engine(inrun::calls::kCompetitionInit);
+    shell.screen.engine(inrun::calls::kCompetitionInit, {inrun::calls::kCompetitionObject});
     shell.restart_comp_frig();
   } else if (chosen(text::kReplay)) {
     shell.select_play_replay();

@@ -115,7 +115,7 @@ class PauseSteps {
     shell.restart_comp_frig();
     resume = true;
     put(kEndCode, kEndRetry);
-    shell.screen.engine(inrun::calls::kCompetitionInit);
+    shell.screen.engine(inrun::calls::kCompetitionInit, {inrun::calls::kCompetitionObject});
   }
   void hold_inputs(bool both_words);
   void open_pause();

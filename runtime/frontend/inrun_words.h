@@ -65,6 +65,7 @@ inline constexpr std::uint32_t kFadeUpdate = 0x4498F0;      // Fade_Update
 inline constexpr std::uint32_t kFadeIsIdle = 0x449800;      // Fade_IsIdle
 inline constexpr std::uint32_t kFadeStartFlash = 0x4498A0;  // Fade_StartFlash
 inline constexpr std::uint32_t kCompetitionInit = 0x4195E0;  // Competition_InitIfActive
+inline constexpr std::uint32_t kCompetitionObject = 0x55FE28;  // its object, the one retail competition
 inline constexpr std::uint32_t kModeUsesNet = 0x4DE150;     // NetGame_ModeUsesNet
 inline constexpr std::uint32_t kCareerSaveBuffer = 0x47A0B0;  // Mmu_SetupCareerSaveBuffer
 inline constexpr std::uint32_t kSwitchOnEndLevel = 0x44E0F0;  // Front_SwitchOnEndLevel

@@ -292,7 +292,7 @@ void FrontScreens::skater_load_player_resources(std::uint32_t player) {
     if (definition != 0) screen.menus->vcall_item("virtual_delete", definition, 0, {1});
   };
   const auto create = [&](std::uint32_t first, std::uint32_t model) {
-    const std::uint32_t skater = screen.engine_value(calls::kCustomCreate, {first, model, 0, 0, 0, 0});
+    const std::uint32_t skater = screen.engine_value(calls::kCustomCreate, {first, model, 0, 0, 0});
     set_global_word(memory, custom_word, skater);
     set_global_word(memory, region_word, screen.engine_value(calls::kCheckedRegion, {skater}));
   };

@@ -83,7 +83,7 @@ std::uint32_t GoalScreens::medal_create(std::int32_t kind, std::int32_t x, std::
   const std::int32_t offset[3] = {x, y, z};
   for (std::uint32_t i = 0; i < 3; ++i) gte.set16(Gte::kVec0 + 2 * i, static_cast<std::int16_t>(offset[i]));
   // The offset turned into world axes, without translation or shift.
-  screen.engine(calls::kMvmva, {0, 0, 0, 3, 0});
+  screen.engine(calls::kMvmva, {0, 0, 0});
   if (screen.services.host == nullptr) {
     for (std::uint32_t i = 0; i < 3; ++i) {
       gte.set32(Gte::kMac + 4 * i, static_cast<std::int32_t>(screen.services.value(engine_name(calls::kMvmva), 0)));

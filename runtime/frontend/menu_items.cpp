@@ -166,7 +166,9 @@ std::uint32_t MenuToolkit::text_construct_from(std::uint32_t object, std::uint32
   set_word_at(memory, object + kProperties, properties);
   set_byte_at(memory, object + kEnabled, 1);
   set_byte_at(memory, object + kConstructed, 1);
-  set_word_at(memory, properties + props::kFont + font::kScale, word_at(memory, properties + props::kLargeScale));
+  if (properties != 0) {
+    set_word_at(memory, properties + props::kFont + font::kScale, word_at(memory, properties + props::kLargeScale));
+  }
   text_set_text_from(object, text);
   return object;
 }
@@ -200,6 +202,12 @@ void MenuToolkit::text_set_text_from(std::uint32_t object, const std::string& te
   }
   write_string(object + kText, kept);
   const std::uint32_t properties = word_at(memory, object + kProperties);
+  // An item whose style block could not be had has no font to size it with.
+  if (properties == 0) {
+    set_word_at(memory, object + kWidth, 0);
+    set_word_at(memory, object + kHeight, 0);
+    return;
+  }
   const std::uint32_t font_record = properties + props::kFont;
   set_word_at(memory, font_record + font::kScale, word_at(memory, properties + props::kLargeScale));
   set_word_at(memory, object + kWidth, word(fonts->text_width(font_record, object + kText)));
@@ -247,6 +255,11 @@ void MenuToolkit::text_draw(std::uint32_t object) {
   auto& memory = bridge.memory;
   if (word_at(memory, object + kAlign) >= 2) bridge.services.assert_failed(kAssertAlign);
   const std::uint32_t properties = word_at(memory, object + kProperties);
+  // Without its style block the item has no font to draw with.
+  if (properties == 0) {
+    run_down_pulse(memory, object);
+    return;
+  }
   prepare_item_font(object, properties, true);
   const std::uint32_t font_record = properties + props::kFont;
   std::int32_t x = int_at(memory, object + kX);
@@ -279,6 +292,7 @@ void MenuToolkit::text_scaled_draw(std::uint32_t object) {
   const std::uint32_t align = word_at(memory, object + kAlign);
   if (align >= 2) bridge.services.assert_failed(kAssertAlign);
   const std::uint32_t properties = word_at(memory, object + kProperties);
+  if (properties == 0) return;  // no font to draw with
   const std::uint32_t font_record = properties + props::kFont;
   set_word_at(memory, font_record + font::kHAlign, align);
   set_word_at(memory, font_record + font::kVAlign, 1);

@@ -106,7 +106,7 @@ std::uint32_t MenuToolkit::wrapper_construct(std::uint32_t wrapper, std::uint32_
   services.note("font_find", {font_name}, name);
   const std::uint32_t found = services.value("font_find", 0);
   const std::uint32_t font_record = properties + props::kFont;
-  if (found != 0) copy_font_fields(font_record, found);  // no font of that name: the block's own stays
+  copy_font_fields(font_record, found);  // no font of that name: the block's own stays
   const bool small = name == memory.cstring(kSmallFontName, kNameLimit);
   set_word_at(memory, properties + props::kLargeScale, static_cast<std::uint32_t>((small ? kSmallScales : kScales)[0]));
   set_word_at(memory, properties + props::kNormalScale, static_cast<std::uint32_t>((small ? kSmallScales : kScales)[1]));

@@ -49,10 +49,12 @@ class Mess {
   void set_scale(std::int32_t size);
   std::int32_t get_scale();
   // 0x473580 Mess_SetRGB: the colour's low bytes.
-  void set_rgb(std::uint32_t red, std::uint32_t green, std::uint32_t blue);
+  // Callers pass a fourth word, which is not read.
+  void set_rgb(std::uint32_t red, std::uint32_t green, std::uint32_t blue, std::uint32_t unread = 0);
   // 0x4739E0 Mess_DrawText and 0x4735B0 Mess_DrawPanelText: the text drawn
   // in the message font.
-  void draw_text(std::int32_t x, std::int32_t y, std::uint32_t text);
+  // Callers pass a fourth word (0), which is not read.
+  void draw_text(std::int32_t x, std::int32_t y, std::uint32_t text, std::uint32_t unread = 0);
   // 0x4739D0 Mess_TextWidth: the text's width in the message font.
   std::int32_t text_width(std::uint32_t text);
 

@@ -53,11 +53,11 @@ void Mess::set_scale(std::int32_t size) {
 
 std::int32_t Mess::get_scale() { return int_at(bridge.memory, mess::kFont + font::kScale) / 16; }
 
-void Mess::set_rgb(std::uint32_t red, std::uint32_t green, std::uint32_t blue) {
+void Mess::set_rgb(std::uint32_t red, std::uint32_t green, std::uint32_t blue, std::uint32_t /*unread*/) {
   fonts->set_rgb(mess::kFont, red & 0xFF, green & 0xFF, blue & 0xFF);
 }
 
-void Mess::draw_text(std::int32_t x, std::int32_t y, std::uint32_t text) { fonts->draw(mess::kFont, x, y, text, 0); }
+void Mess::draw_text(std::int32_t x, std::int32_t y, std::uint32_t text, std::uint32_t /*unread*/) { fonts->draw(mess::kFont, x, y, text, 0); }
 
 std::int32_t Mess::text_width(std::uint32_t text) { return fonts->text_width(mess::kFont, text); }
 

@@ -133,7 +133,7 @@ void SkaterWindowHelpers::model_view_update(std::uint32_t object) {
   }
 }
 
-void SkaterWindowHelpers::model_view_draw(std::uint32_t object) {
+void SkaterWindowHelpers::model_view_draw(std::uint32_t object, std::int32_t /*x*/, std::int32_t /*y*/) {
   auto& memory = screen.memory;
   if (int_at(memory, object + kDelay) > 0 || word_at(memory, object + kHidden) != 0) return;
   const std::uint32_t animated = word_at(memory, object + kAnimatedObject);
@@ -197,7 +197,7 @@ bool SkaterWindowHelpers::dispatch_model_view(std::uint32_t object, std::uint32_
   switch (slot) {
     case 0: model_view_delete(object, a); return true;
     case 1: model_view_update(object); return true;
-    case 2: model_view_draw(object); return true;
+    case 2: model_view_draw(object, 0, 0); return true;
     case 5: screen.windows->element_snap_x(object); return true;
     case 6: screen.windows->element_snap_y(object); return true;
     default: return false;

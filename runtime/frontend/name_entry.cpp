@@ -193,7 +193,7 @@ std::uint32_t MenuToolkit::name_entry_construct(std::uint32_t entry, std::uint32
     services.note("font_find", {kPromptFontName}, item::text_upto(memory, kPromptFontName, kNameLimit));
     const std::uint32_t found = services.value("font_find", 0);
     const std::uint32_t prompt_font = entry + kPromptFont;
-    if (found != 0) copy_font_fields(prompt_font, found);
+    copy_font_fields(prompt_font, found);
     set_word_at(memory, prompt_font + font::kHAlign, 0);
     set_word_at(memory, prompt_font + font::kVAlign, 3);  // the baseline
     fonts->set_rgb(prompt_font, 128, 128, 128);

@@ -90,15 +90,9 @@ void set_colour(flat_memory::RetailMemory& memory, std::uint32_t font, std::uint
 
 void NetMenu::new_font(std::uint32_t addr) { screen.font_construct(addr); }
 
-void NetMenu::font_from_load(std::uint32_t font) {
-  const std::uint32_t loaded = screen.font_load(kFontFile);
-  if (loaded != 0) screen.menus->copy_font_fields(font, loaded);
-}
+void NetMenu::font_from_load(std::uint32_t font) { screen.menus->copy_font_fields(font, screen.font_load(kFontFile)); }
 
-void NetMenu::font_from_find(std::uint32_t font) {
-  const std::uint32_t found = screen.find_font(kFontFile);
-  if (found != 0) screen.menus->copy_font_fields(font, found);
-}
+void NetMenu::font_from_find(std::uint32_t font) { screen.menus->copy_font_fields(font, screen.find_font(kFontFile)); }
 
 std::uint32_t NetMenu::make_style(std::uint32_t font) {
   const std::uint32_t block = screen.operator_new(menu_properties::kSize);

@@ -188,8 +188,7 @@ std::uint32_t OptionsScreen::menu_construct(std::uint32_t menu) {
 
   for (std::size_t i = 0; i < 2; ++i) {
     const std::uint32_t font_record = menu + (i == 0 ? kFont1 : kFont2);
-    const std::uint32_t found = screen.find_font(kFontNames[i]);
-    if (found != 0) menus.copy_font_fields(font_record, found);
+    menus.copy_font_fields(font_record, screen.find_font(kFontNames[i]));
     style_font(memory, font_record, i == 0);
   }
 

@@ -92,7 +92,9 @@ class SkaterWindowHelpers {
   std::uint32_t model_view_delete(std::uint32_t object, std::uint32_t flags);  // 0x419140
   void model_view_destroy(std::uint32_t object);                               // 0x419160
   void model_view_update(std::uint32_t object);                                // 0x4191F0
-  void model_view_draw(std::uint32_t object);                                  // 0x419220
+  // The draw of the element slot, with the window's x and y offsets: the view
+  // draws through its own camera and view record, so they move nothing.
+  void model_view_draw(std::uint32_t object, std::int32_t x, std::int32_t y);  // 0x419220
   std::uint32_t initials_construct(std::uint32_t object, std::uint32_t font, std::int32_t x, std::int32_t y,
                                    std::int32_t start_x, std::int32_t start_y);  // 0x419290
   std::uint32_t initials_delete(std::uint32_t object, std::uint32_t flags);      // 0x419390

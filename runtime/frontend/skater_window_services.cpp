@@ -146,7 +146,7 @@ void SkaterWindows::fill_properties(std::uint32_t block, std::uint32_t font, std
   auto& memory = screen.memory;
   if (block == 0) return;
   const std::uint32_t copy = block + kPropertiesFont;
-  if (font != 0) screen.menus->copy_font_fields(copy, font);  // a font that is not loaded is not read
+  screen.menus->copy_font_fields(copy, font);  // a font that is not loaded is not read
   set_word_at(memory, copy + font::kHAlign, word8);
   set_word_at(memory, copy + font::kVAlign, word12);
   screen.fonts->set_rgb(copy, 255, 96, 32);

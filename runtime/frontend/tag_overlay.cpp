@@ -20,7 +20,7 @@ using guest::write_scalar;
 constexpr std::uint32_t kNextPrimitive = 0x560FD0;
 constexpr std::uint32_t kPrimitiveEnd = 0x568628;
 constexpr std::uint32_t kDisplayBuffer = 0x560FD4;
-constexpr std::uint32_t kScreenSlot = 132;  // the ordering-table slot word of screen primitives
+constexpr std::uint32_t kScreenSlot = 132;  // the address of the ordering-table entry of screen primitives
 constexpr std::uint32_t kHostWidth = 0x29DA394, kHostHeight = 0x29DA398;
 
 // The flat-triangle primitive.
@@ -100,7 +100,10 @@ void GoalScreens::tag_push_triangle(std::int32_t x0, std::int32_t y0, std::int32
   }
   write_scalar(memory, p + 20, kTriangleDepth);
 
-  const std::uint32_t slot = read_scalar<std::uint32_t>(memory, kDisplayBuffer) + kScreenSlot;
+  // The field holds the entry's address: the primitive goes at the head of
+  // that entry's list, and the field itself stays as it is.
+  const std::uint32_t buffer = read_scalar<std::uint32_t>(memory, kDisplayBuffer);
+  const std::uint32_t slot = read_scalar<std::uint32_t>(memory, buffer + kScreenSlot);
   write_scalar(memory, p, read_scalar<std::uint32_t>(memory, slot));
   write_scalar(memory, slot, p);
 }

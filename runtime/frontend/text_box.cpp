@@ -114,7 +114,7 @@ std::uint32_t CreateScreens::confirm_construct(std::uint32_t box, std::uint32_t 
   if (properties != 0) properties = menus.properties_construct(properties);
   set_word_at(memory, box + box::kProperties, properties);
   if (properties != 0) {
-    if (font != 0) menus.copy_font_fields(properties + 4, font);
+    menus.copy_font_fields(properties + 4, font);
     set_word_at(memory, properties + kPropertiesScale, kScaleOne);
     set_word_at(memory, properties + kPropertiesWord336, kLargeScale);
     set_word_at(memory, properties + kPropertiesWord340, kScaleOne);

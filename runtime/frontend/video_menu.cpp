@@ -155,9 +155,7 @@ std::uint32_t OptionsScreen::video_menu_construct(std::uint32_t menu) {
     set_byte_at(memory, picture + kImageShown, 1);
   }
 
-  const auto load_font = [&](std::uint32_t font, std::uint32_t name) {
-    if (const std::uint32_t loaded = screen.font_load(name); loaded != 0) menus.copy_font_fields(font, loaded);
-  };
+  const auto load_font = [&](std::uint32_t font, std::uint32_t name) { menus.copy_font_fields(font, screen.font_load(name)); };
   const std::uint32_t font_a = menu + kFontA, font_b = menu + kFontB;
   load_font(font_a, kFontAName);
   set_word_at(memory, font_a + kFontWord4, 1);

@@ -111,7 +111,9 @@ class MathKit {
   // The two retail entries of `psx_load_clut`, each with its entry count.
   std::uint32_t psx_load_clut256(std::uint32_t table, std::uint32_t x, std::uint32_t y);
   std::uint32_t psx_load_clut16(std::uint32_t table, std::uint32_t x, std::uint32_t y);
-  void psx_init_terminator(std::uint32_t packet);
+  // Callers pass four further words, which are not read.
+  void psx_init_terminator(std::uint32_t packet, std::uint32_t unread1 = 0, std::uint32_t unread2 = 0,
+                           std::uint32_t unread3 = 0, std::uint32_t unread4 = 0);
   std::uint32_t card_set_busy();
   std::uint32_t card_set_done();
   std::uint32_t card_get_state(std::uint32_t ignored, std::uint32_t state_out, std::uint32_t busy_out);

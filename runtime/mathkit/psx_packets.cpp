@@ -58,7 +58,8 @@ std::uint32_t MathKit::psx_load_clut16(std::uint32_t table, std::uint32_t x, std
 }
 
 // 0x4E8940 PsxLib_InitTerminator
-void MathKit::psx_init_terminator(std::uint32_t packet) {
+void MathKit::psx_init_terminator(std::uint32_t packet, std::uint32_t /*unread1*/, std::uint32_t /*unread2*/,
+                                  std::uint32_t /*unread3*/, std::uint32_t /*unread4*/) {
   auto& memory = bridge.memory;
   core::views::set_word_at(memory, packet, 0);
   core::views::set_word_at(memory, packet + kPacketCommand, kTerminatorCommand);

@@ -186,6 +186,8 @@ bool PadInput::load_joypad() {
 void PadInput::load_keyboard() {
   auto& memory = bridge.memory;
   const std::vector<KeyboardRecord> records = keyboard_records(memory, "PCInput_LoadBindings");
+  // An empty table ends the load before any key name is read.
+  if (records.empty()) return;
   const std::string empty_name = key_name_text(0);
   for (std::size_t index = 0; index < records.size(); ++index) {
     const KeyboardRecord& record = records[index];

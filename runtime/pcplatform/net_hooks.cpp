@@ -106,7 +106,7 @@ std::uint32_t NetGame::status_text_draw() {
   bridge.engine(kSetScale, {kStatusScale});
   if (link_lost) {
     copy_text_cut(memory, kStatusText, kStatusField, word(memory, kLinkLostText));
-    bridge.engine(kSetRgb, {255, 55, 55});
+    bridge.engine(kSetRgb, {255, 55, 55, 0});
   }
   bridge.engine(kDrawText, {256, 206, kStatusText, 0});
   bridge.engine(kSetScale, {scale});

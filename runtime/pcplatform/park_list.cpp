@@ -38,7 +38,7 @@ constexpr std::int32_t kNoParkId = 1000;
 std::uint32_t NetGame::banner_style() {
   bridge.engine(kSetTextJustify, {0});
   bridge.engine(kSetScale, {192});
-  bridge.engine(kSetRgb, {150, 100, 25});
+  bridge.engine(kSetRgb, {150, 100, 25, 0});
   bridge.engine(kDrawText, {256, 222, word(bridge.memory, kBannerText), 0});
   return 0;
 }

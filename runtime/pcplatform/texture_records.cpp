@@ -178,7 +178,7 @@ std::uint32_t PcSystem::prepare_texture(std::uint32_t image, std::uint32_t fallb
   or_flags(memory, record, kPreparedFlags | (flag != 0 ? kAskedFlag : 0));
 
   std::uint32_t source = fallback;
-  const std::uint32_t handle = bridge.engine_value(kOpenImage, {file_name});
+  const std::uint32_t handle = bridge.engine_value(kOpenImage, {0, file_name});  // (image number 0, the name)
   if (handle != 0xFFFFFFFF) {
     read_image_bytes(handle, kFileHeader, kFileHeaderBytes);
     read_image_bytes(handle, kInfoHeader, kInfoHeaderBytes);

@@ -112,6 +112,19 @@ void PsxSpool::free_unused_materials() {
   }
 }
 
+std::unordered_set<std::uint32_t> PsxSpool::scene_materials(std::string_view routine) {
+  std::unordered_set<std::uint32_t> materials;
+  BoundedLoop loop(routine, "the material table", kChainLimit);
+  for (std::uint32_t bucket = 0; bucket < kMaterialBucketCount; ++bucket) {
+    for (std::uint32_t at = views::word_at(bridge.memory, kMaterialBuckets + 4 * bucket); at != 0;
+         at = views::word_at(bridge.memory, at + mf::kNext)) {
+      loop.step();
+      materials.insert(at);
+    }
+  }
+  return materials;
+}
+
 void PsxSpool::decrement_material_usage(std::int32_t region) {
   auto& m = bridge.memory;
   if (static_cast<std::uint32_t>(region) >= kRegionCount) {

@@ -5,7 +5,9 @@
 // A tag: u32 group count n, then n groups of {8-byte NUL-padded name, u32
 // item count k, k items of {u32, u32 texture index}}.
 
+#include <cstdio>
 #include <string>
+#include <unordered_set>
 
 #include "runtime/bridge/retail_checks.h"
 #include "runtime/bridge/scalar_views.h"
@@ -56,6 +58,7 @@ void PsxSpool::register_named_resource_tag(const PsxFile& file, std::uint32_t ta
     views::set_global_word(m, kNamedResources, node);
   }
 
+  std::unordered_set<std::uint32_t> materials;  // read at the first item
   std::uint64_t at = file.offset_of(tag, 4, "the named resource tag");
   const std::uint32_t groups = file.word(at, "the tag's group count");
   if (groups >= 200) assert_failed(kManyGroups);
@@ -72,6 +75,16 @@ void PsxSpool::register_named_resource_tag(const PsxFile& file, std::uint32_t ta
                   std::to_string(texture_count));
       }
       const std::uint32_t material = file.word(textures + 4 + 4 * std::uint64_t{texture}, "the texture table");
+      // The parse made each word of the table a scene material; a table it
+      // did not parse (a malformed chunk list that moved the tables, or a
+      // file never parsed) holds other words, which are not followed.
+      if (materials.empty()) materials = scene_materials("BITS_ParseNamedResourceTag");
+      if (!materials.contains(material)) {
+        char text[160];
+        std::snprintf(text, sizeof text, "tag item %u names texture %u, whose table word 0x%08x is not a scene material",
+                      i, texture, material);
+        file.fail(text);
+      }
       file.set_word(item + 4, material, "a tag item");
       views::set_byte_at(m, material + 6, views::byte_at(m, material + 6) | 0x20);
       for (std::uint32_t b : {4u, 9u, 10u, 11u}) views::set_byte_at(m, material + b, views::byte_at(m, material + b) + 1);

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "runtime/pcplatform/pc_kit.h"
@@ -67,6 +69,9 @@ class PsxSpool {
   void material_iter_begin();
   std::uint32_t material_iter_next();
   void free_unused_materials();
+  // The guest address of every scene material, from the bucket chains
+  // (`routine` names the caller in a chain that loops).
+  std::unordered_set<std::uint32_t> scene_materials(std::string_view routine);
   void decrement_material_usage(std::int32_t region);
   void load_texture_references(std::int32_t region, std::uint32_t flags);
   void clear_texture_references(std::int32_t region);

@@ -5,6 +5,7 @@
 
 #include "runtime/bridge/retail_checks.h"
 #include "runtime/bridge/scalar_views.h"
+#include "runtime/fileio/file_layer.h"
 #include "runtime/psx/psx_layout.h"
 #include "runtime/psx/psx_spool.h"
 
@@ -176,12 +177,16 @@ std::uint32_t PsxSpool::busy() {
   return views::byte_at(m, queue_entry(ring_index(m, kQueueRead, "PSX_SpoolBusy")) + qf::kValid) != 0 ? 1 : 0;
 }
 
+// A file whose reads keep failing (one that could not be opened) stops the
+// drain with the file layer's fault, as a synchronous load does, instead of
+// stepping the spooler until the loop's bound.
 void PsxSpool::drain_spooler() {
   BoundedLoop loop("PSX_DrainSpooler", "the spooler", kDrainLimit);
   while (busy() != 0) {
     loop.step();
     spooler();
     bridge.services.note("file_continue", {}, {});
+    fileio::stop_when_read_stuck(bridge.memory);
   }
 }
 

@@ -81,6 +81,7 @@ constexpr std::uint32_t kWord46 = 0x2C10;
 constexpr std::uint32_t kSlotValues = 0x2C94;       // three i32
 constexpr std::uint32_t kSlotTimers = 0x2CA0;       // three i32
 constexpr std::uint32_t kSlotExtras = 0x2CAC;       // three i32
+constexpr std::int32_t kSlots = 3;
 constexpr std::uint32_t kAnimationSetChoice = 0x2DD8;
 constexpr std::uint32_t kGroundTrickPoints = 0x2F00;
 constexpr std::uint32_t kWord49 = 0x2F2C;
@@ -169,6 +170,12 @@ class ScriptRun {
   std::int32_t state() const { return f_.i32(rec::kPhysicsState); }
 
   Flow command(std::uint32_t opcode);
+  Flow end_script() const {
+    f_.set32(rec::kScriptActive, 0u);
+    f_.set32(rec::kScriptRunning, 0u);
+    f_.set32(rec::kScriptLanded, 1u);
+    return Flow::end;
+  }
   Flow unknown() const {
     kit_.bridge.log_line(kUnknownOpcodeLog);
     check(1331, false, kUnknownOpcodeText);
@@ -200,10 +207,7 @@ Flow ScriptRun::command(std::uint32_t opcode) {
       return Flow::next;
     }
     case 7:  // end of script
-      f_.set32(rec::kScriptActive, 0u);
-      f_.set32(rec::kScriptRunning, 0u);
-      f_.set32(rec::kScriptLanded, 1u);
-      return Flow::end;
+      return end_script();
     case 9: {  // step frame, clamped between the start and end frames
       const std::int32_t step = f_.i8(rec::kAnimationStep);
       const std::int32_t w = read_word();
@@ -346,6 +350,10 @@ Flow ScriptRun::command(std::uint32_t opcode) {
       return Flow::next;
     case 43: {  // set slot i
       const std::int32_t i = read_word(), v = read_word(), c = read_word();
+      // A slot outside the three stops the script before anything is written.
+      if (i < 0 || i >= kSlots) {
+        throw RetailFailure("TrickScript_Execute: set slot " + std::to_string(i) + " is outside the three slots");
+      }
       const std::uint32_t slot = 4 * static_cast<std::uint32_t>(i);
       f_.set32(kSlotTimers + slot, v);
       f_.set32(kSlotValues + slot, c);
@@ -447,6 +455,8 @@ Flow ScriptRun::command(std::uint32_t opcode) {
     }
     case 62:  // return
       check(1104, f_.u32(rec::kScriptReturn) != 0, kReturnWithoutCallText);
+      // Without a call to return to, the script ends as at its end.
+      if (f_.u32(rec::kScriptReturn) == 0) return end_script();
       set_pc(f_.u32(rec::kScriptReturn));
       f_.set32(rec::kScriptReturn, 0u);
       return Flow::next;

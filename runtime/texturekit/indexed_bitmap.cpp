@@ -59,8 +59,10 @@ std::uint32_t TextureKit::load_indexed_bitmap(std::uint32_t bitmap, std::uint32_
   }
   const std::uint32_t palette = call(kAllocPalette);
 
-  // The bitmap's own end bounds every row read from it.
-  std::uint64_t bitmap_end = std::uint64_t{bitmap} + word(bitmap + kBmpFileSize);
+  // The bitmap's own end bounds every row read from it. No bitmap (a picture
+  // file that could not be loaded) is an empty one: only a replacement file
+  // can give it texels.
+  std::uint64_t bitmap_end = bitmap == 0 ? 0 : std::uint64_t{bitmap} + word(bitmap + kBmpFileSize);
   // A header field of the bitmap; 0 when the bitmap ends before it.
   const auto field = [&](std::uint32_t offset, std::uint32_t bytes) -> std::uint32_t {
     if (std::uint64_t{bitmap} + offset + bytes > bitmap_end) return 0;

@@ -86,7 +86,7 @@ void VideoKit::record_sound_stop(std::uint32_t voice) {
   if (first_recording(bridge.memory) && word_at(bridge.memory, kGamePaused) == 0) push_sound(kKindStop, voice);
 }
 
-void VideoKit::record_sound_start(std::uint32_t sound) {
+void VideoKit::record_sound_start(std::uint32_t sound, std::uint32_t /*volume*/, std::uint32_t /*extra*/) {
   if (first_recording(bridge.memory) && word_at(bridge.memory, kGamePaused) == 0) push_sound(kKindStart, sound);
 }
 

@@ -36,7 +36,8 @@ class VideoKit {
   std::uint32_t sound_pending();                                                        // 0x4CB360
   void pop_sound(std::uint32_t kind_out, std::uint32_t number_out);                     // 0x4CB380
   void record_sound_stop(std::uint32_t voice);                                          // 0x4CB3C0
-  void record_sound_start(std::uint32_t sound);                                         // 0x4CB3F0
+  // Callers pass the volume and a third word too; only the sound is kept.
+  void record_sound_start(std::uint32_t sound, std::uint32_t volume = 0, std::uint32_t extra = 0);                                         // 0x4CB3F0
   void reset_splats();                                                                  // 0x4CB420
   void record_splat(std::uint32_t skater, std::int32_t splat);                          // 0x4CB430
   void reset_trick_objects();                                                           // 0x4CB4B0

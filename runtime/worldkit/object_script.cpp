@@ -36,6 +36,10 @@ constexpr std::uint32_t kEndInBlock = 0x5241E0;
 // is never closed) reaches it.
 constexpr std::uint64_t kRunLimit = std::uint64_t{1} << 16;
 constexpr std::uint64_t kSkipLimit = std::uint64_t{1} << 20;
+// The most steps one run takes in all (words read, string bytes, rounds of
+// its commands' loops such as a spark burst's): far more than a level's
+// script takes in a frame, few enough that the frame still ends soon.
+constexpr std::uint64_t kRunSteps = std::uint64_t{1} << 18;
 // The deepest variables go inside one another's operands: far deeper than
 // any script writes, shallow enough for the host's stack.
 constexpr std::uint32_t kVariableDepthLimit = 64;
@@ -61,8 +65,17 @@ std::string guest_bytes(const flat_memory::RetailMemory& memory, std::uint32_t f
   return text;
 }
 
+void WorldKit::script_step() {
+  if (script_run_depth == 0) return;
+  if (++script_run_steps > kRunSteps) [[unlikely]] {
+    throw RetailFailure("TRG_RunScriptStream: the object script took more than " + std::to_string(kRunSteps) +
+                        " steps in one run");
+  }
+}
+
 std::uint32_t WorldKit::script_raw(std::uint32_t object) {
   auto& memory = bridge.memory;
+  script_step();
   const std::uint32_t cursor = word_at(memory, object + kCursor);
   const std::uint32_t word = half_at(memory, cursor);
   set_word_at(memory, object + kCursor, cursor + 2);
@@ -84,7 +97,10 @@ std::uint32_t WorldKit::script_string(std::uint32_t object) {
   const std::uint32_t text = word_at(memory, object + kCursor);
   BoundedLoop loop("TRG_ExecuteBaddyScriptOpcode", "the script string", kStringLimit);
   std::uint32_t nul = text;
-  for (; byte_at(memory, nul) != 0; ++nul) loop.step();
+  for (; byte_at(memory, nul) != 0; ++nul) {
+    loop.step();
+    script_step();
+  }
   set_word_at(memory, object + kCursor, (nul & ~1u) + 2);
   return text;
 }
@@ -123,6 +139,12 @@ void WorldKit::trg_run_script_stream(std::uint32_t object, std::uint32_t stream)
   auto& memory = bridge.memory;
   set_word_at(memory, object + kCursor, stream);
   BoundedLoop loop("TRG_RunScriptStream", "the object script", kRunLimit);
+  if (script_run_depth == 0) script_run_steps = 0;
+  ++script_run_depth;
+  struct Leave {
+    std::uint32_t& depth;
+    ~Leave() { --depth; }
+  } leave{script_run_depth};
   for (;;) {
     loop.step();
     if (half_at(memory, word_at(memory, object + kCursor)) == kEndOfScript) {

@@ -290,6 +290,7 @@ class ScriptCommands {
     bridge.engine(kSparkFadeRgb, {4, 4, 4});
     set_global_word(memory, kEffectsWord, 0);
     for (std::uint32_t i = 0; i < n; ++i) {
+      kit.script_step();
       if (bridge.engine_value(kMemGetFree, {1}) < 10001) continue;
       const std::uint32_t bit = bridge.engine_value(kBitNew, {0x50});
       if (bit != 0) kit.thiscall(kSparkConstruct, bit, {position(), 32, 0x2000, 32});

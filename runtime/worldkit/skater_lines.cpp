@@ -109,7 +109,7 @@ std::uint32_t WorldKit::flip_to_velocity(std::uint32_t skater) {
 }
 
 // 0x46E1D0 SFX_Grunt
-void WorldKit::skater_grunt() {
+void WorldKit::skater_grunt(std::uint32_t /*unread*/) {
   const std::uint32_t sound = terrain_sound(SkaterFields(bridge.memory, 0).u32(kTerrainWord));
   if (sound != 0) bridge.engine(kPlaySound, {sound, kSoundVolume, 0});
   bridge.engine(kPlaySound, {kFirstGrunt + rnd(3), kSoundVolume, 0});

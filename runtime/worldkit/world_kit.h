@@ -217,7 +217,8 @@ class WorldKit {
                          std::int32_t q1z, std::int32_t q2x, std::int32_t q2z, std::uint32_t out_x,
                          std::uint32_t out_z, std::uint32_t out_num, std::uint32_t out_den);
   std::uint32_t flip_to_velocity(std::uint32_t skater);
-  void skater_grunt();
+  // Callers pass the skater, which is not read.
+  void skater_grunt(std::uint32_t unread = 0);
   void input_profile_prep(std::uint32_t skater);
   void mark_dying_and_visible(std::uint32_t object);
   void player_bind_hook_packet(std::uint32_t player, std::uint32_t region);
@@ -330,6 +331,15 @@ class WorldKit {
   void script_object_update(std::uint32_t object);
   // Variables being read inside one another (a variable's operand may name another).
   std::uint32_t script_variable_depth = 0;
+  // One step of the script run under way: a word read, a byte of a string
+  // operand, a round of a command's own loop. A run takes a bounded number
+  // in all, so that a script looping through costly commands still ends its
+  // frame: past it, RetailFailure. Outside a run, nothing is counted.
+  void script_step();
+  // The runs under way (a command may start another) and the steps of the
+  // outermost one.
+  std::uint32_t script_run_depth = 0;
+  std::uint64_t script_run_steps = 0;
 
   // --- Traffic cars (world_traffic.cpp, traffic_contact.cpp) ---
   std::uint32_t traffic_scalar_delete(std::uint32_t car, std::uint32_t flags);

@@ -191,3 +191,16 @@ using PnSetMovieHalFn = void (*)(const PnHalMovie* movie, const PnHalAudio* audi
 namespace plankrun::kit_abi {
 inline constexpr char kSetMovieHal[] = "pn_standalone_set_movie_hal";
 }  // namespace plankrun::kit_abi
+
+// The running native. pn_standalone_running_native: the address of the
+// calling thread's word that holds the retail name of the native running on
+// it (null while none runs); the word stays at that address for the thread's
+// life, and reading it takes no lock, so the game process's crash report
+// reads it from a signal handler (optional).
+extern "C" {
+using PnRunningNativeFn = const char* const* (*)();
+}
+
+namespace plankrun::kit_abi {
+inline constexpr char kRunningNative[] = "pn_standalone_running_native";
+}  // namespace plankrun::kit_abi

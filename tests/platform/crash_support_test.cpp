@@ -5,8 +5,10 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "platform/checked_copy.h"
+#include "platform/library.h"
 #include "platform/memory.h"
 #include "platform/memory_query.h"
 #include "platform/modules.h"
@@ -52,6 +54,34 @@ TEST(Modules, TheProgramComesFirstAndAddressesFindTheirModule) {
   EXPECT_EQ(module_containing(*snapshot, libc->end - 1), libc);
   EXPECT_EQ(module_named(*snapshot, "no-such-module.so"), nullptr);
   EXPECT_EQ(module_containing(*snapshot, 0x10), nullptr);
+}
+
+// An address inside an exported function is named by the dynamic symbol
+// table; one inside no exported function (the module's own header) is not.
+TEST(Modules, AddressesInsideExportedFunctionsAreNamedBySymbol) {
+  auto snapshot = std::make_unique<ModuleSnapshot>();
+  snapshot_modules(*snapshot);
+  const LoadedModule* libc = module_named(*snapshot, "libc.so.6");
+  ASSERT_NE(libc, nullptr);
+  EXPECT_GT(libc->symbol_count, 100u);
+  const Library own_libc = Library::open("libc.so.6");
+  ASSERT_TRUE(own_libc.loaded());
+  for (const char* function : {"qsort", "getenv", "fputs"}) {
+    SCOPED_TRACE(function);
+    const auto start = reinterpret_cast<std::uintptr_t>(own_libc.symbol(function));
+    ASSERT_NE(start, 0u);
+    std::uintptr_t offset = 99;
+    const char* name = module_symbol(*libc, start + 5, offset);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(offset, 5u);
+    // An alias of the same function may come first; it names the same address.
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(own_libc.symbol(name)), start) << name;
+  }
+  std::uintptr_t offset = 99;
+  EXPECT_EQ(module_symbol(*libc, libc->base + 0x10, offset), nullptr);
+  EXPECT_EQ(offset, 99u);
+  const LoadedModule none;
+  EXPECT_EQ(module_symbol(none, libc->base + 0x10, offset), nullptr) << "a module without a table names nothing";
 }
 
 TEST(MemoryQuery, TellsReservedCommittedAndImageRegions) {

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -306,33 +307,86 @@ TEST_F(Program, PlayingNeedsTheGameProcessBesideTheRunner) {
 }
 
 TEST_F(Program, AnUnreadableExecutableFailsWithExitCode1) {
-  if (permissions_are_ignored(dir / "probe")) GTEST_SKIP() << "file permissions do not apply to this user";
+  // A read that fails, whoever runs it: the runner's own memory, which has
+  // no size and whose first page no process can read. An open that fails: a
+  // file without permissions, where permissions apply to this user.
   const fs::path exe = game() / "Zalbo2.exe";
-  write_file(exe, "MZ");
-  write_file(pkr(), build_pkr2({}));
-  fs::permissions(exe, fs::perms::none);
-  const ProgramResult result = prepare();
-  EXPECT_EQ(result.exit_code, 1);
-  EXPECT_EQ(result.err, "plankrun: cannot read " + exe.string() + "\n");
+  struct Case {
+    const char* what;
+    bool applies;
+    std::function<void()> make;
+  };
+  const std::vector<Case> cases = {
+      {"a read that fails", true, [&] { fs::create_symlink("/proc/self/mem", exe); }},
+      {"an open that is refused", !permissions_are_ignored(dir / "probe"),
+       [&] {
+         write_file(exe, "MZ");
+         fs::permissions(exe, fs::perms::none);
+       }},
+  };
+  for (const Case& c : cases) {
+    if (!c.applies) continue;
+    fs::remove(exe);
+    fs::create_directories(game());
+    c.make();
+    write_file(pkr(), build_pkr2({}));
+    const ProgramResult result = prepare();
+    EXPECT_EQ(result.exit_code, 1) << c.what;
+    EXPECT_EQ(result.out, "plankrun: reading the static data of " + exe.string() + " ...\n") << c.what;
+    EXPECT_EQ(result.err, "plankrun: cannot read " + exe.string() + "\n") << c.what;
+    EXPECT_FALSE(fs::exists(unpacked() / "zalbo2_static.img")) << c.what;
+  }
 }
 
 TEST_F(Program, AFolderThatCannotBeReplacedFailsAfterForty) {
-  if (permissions_are_ignored(dir / "probe")) GTEST_SKIP() << "file permissions do not apply to this user";
-  install(build_pkr2({{"d", {testing::pkr2_raw("f.bin", "x")}}}));
-  // The old data folder holds a file that cannot be removed.
-  write_file(data() / "locked" / "kept.bin", "kept");
-  fs::permissions(data() / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+  // The old data folder cannot be removed, so the new one cannot take its
+  // name: it is deeper than the runner's limit of open files lets it walk
+  // (whoever runs it), or, where permissions apply to this user, it holds a
+  // folder whose file cannot be removed.
+  const fs::path locked = data() / "locked";
+  struct Case {
+    const char* what;
+    bool applies;
+    std::function<void()> make;
+    std::function<void()> undo;
+    std::string limit;  // of open files, for the runner (empty: this process's)
+  };
+  const std::vector<Case> cases = {
+      {"too deep to walk", true,
+       [&] {
+         fs::path deep = data();
+         for (int level = 0; level < 200; ++level) deep /= "d";
+         fs::create_directories(deep);
+       },
+       [] {}, "64"},
+      {"a file that cannot be removed", !permissions_are_ignored(dir / "probe"),
+       [&] {
+         write_file(locked / "kept.bin", "kept");
+         fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+       },
+       [&] { fs::permissions(locked, fs::perms::owner_all); }, ""},
+  };
+  for (const Case& c : cases) {
+    if (!c.applies) continue;
+    fs::remove_all(unpacked());
+    install(build_pkr2({{"d", {testing::pkr2_raw("f.bin", "x")}}}));
+    c.make();
 
-  const auto start = std::chrono::steady_clock::now();
-  const ProgramResult result = prepare();
-  const auto elapsed = std::chrono::steady_clock::now() - start;
-  fs::permissions(data() / "locked", fs::perms::owner_all);
+    const auto start = std::chrono::steady_clock::now();
+    const ProgramResult result = testing::run_program(
+        "/bin/sh", {"-c", (c.limit.empty() ? "" : "ulimit -n " + c.limit + " && ") + "exec \"$0\" \"$@\"",
+                    std::string(PLANKRUN_STAGE_BUILD_DIR) + "/plankrun", "--root", root().string(), "--prepare"});
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    c.undo();
 
-  EXPECT_EQ(result.exit_code, 1);
-  const std::string prefix = "plankrun: cannot move " + unpacked().string() + "/data.part to " + data().string() + ": ";
-  EXPECT_EQ(result.err.substr(0, prefix.size()), prefix);
-  EXPECT_GE(elapsed, std::chrono::milliseconds(39 * 500));
-  EXPECT_FALSE(fs::exists(unpacked() / "data.stamp"));
+    EXPECT_EQ(result.exit_code, 1) << c.what;
+    const std::string prefix =
+        "plankrun: cannot move " + unpacked().string() + "/data.part to " + data().string() + ": ";
+    EXPECT_EQ(result.err.substr(0, prefix.size()), prefix) << c.what;
+    EXPECT_GE(elapsed, std::chrono::milliseconds(39 * 500)) << c.what;
+    EXPECT_FALSE(fs::exists(unpacked() / "data.stamp")) << c.what;
+    EXPECT_TRUE(fs::is_directory(data())) << c.what;
+  }
 }
 
 }  // namespace

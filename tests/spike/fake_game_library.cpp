@@ -95,12 +95,24 @@ __attribute__((noinline)) std::uint32_t divide_by(std::uint32_t divisor) {
   return 100 / d;
 }
 
+// A hidden function of its own, so that the hang report's callers show one.
+__attribute__((noinline)) std::uint32_t wait_past_the_watchdog() {
+  sleep(60);
+  return 0;
+}
+
 std::uint32_t zlib_call(bool pack, const std::uint32_t* w) {
   uLongf length = word(w[1]);
   const int result = pack ? compress(guest(w[0]), &length, guest(w[2]), w[3])
                           : uncompress(guest(w[0]), &length, guest(w[2]), w[3]);
   set_word(w[1], static_cast<std::uint32_t>(length));
   return static_cast<std::uint32_t>(result);
+}
+
+// The calling thread's running-native word, as the game library keeps it.
+const char*& running_native_word() {
+  thread_local const char* native = nullptr;
+  return native;
 }
 
 std::uint32_t answer(std::uint32_t address, const std::uint32_t* w, std::uint32_t count) {
@@ -116,7 +128,9 @@ std::uint32_t answer(std::uint32_t address, const std::uint32_t* w, std::uint32_
       log("kits: FATAL in native 0x0dead229: a fake failure; stopping (a native that has started cannot hand over "
           "to retail)");
       std::_Exit(229);
-    case 0x051EE900: sleep(60); return 0;
+    case 0x051EE900:  // a native that does not return in time
+      running_native_word() = "Fake_Wait";
+      return wait_past_the_watchdog();
     case 0xF0000001: return static_cast<std::uint32_t>(g_live_blocks.size());
     case 0x5002FE: {  // operator new
       const std::uint32_t block = g_next_block;
@@ -197,6 +211,8 @@ PN_EXPORT void pn_standalone_guest_free(std::uint32_t address) {
 #endif
 
 #if FAKE_EXPORTS >= 3
+PN_EXPORT const char* const* pn_standalone_running_native() { return &running_native_word(); }
+
 PN_EXPORT void pn_standalone_set_dump(const char* path, std::uint32_t ticks, std::uint32_t address,
                                       std::uint32_t bytes) {
   char line[512];

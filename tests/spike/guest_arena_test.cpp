@@ -3,12 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
 #include "platform/memory.h"
 #include "spike/crash_report.h"
 #include "spike/expected_results.h"
 #include "spike/guest_arena.h"
 #include "spike/guest_layout.h"
 #include "spike/guest_setup.h"
+#include "spike/process_arena.h"
+#include "tests/support/temp_dir.h"
 
 namespace plankrun::spike {
 namespace {
@@ -79,6 +87,44 @@ TEST(GameProcessValues, ExpectedValuesAndHangSeconds) {
                               "7s", " 7", "abc", ""}) {
     EXPECT_EQ(hang_seconds(refused), std::nullopt) << refused;
   }
+}
+
+// A game library file whose tables cannot be read is said in one line, and
+// the report goes on naming callers by the library's exports.
+TEST(GameProcessValues, AGameLibraryFileThatCannotBeReadIsSaid) {
+  const testing::TempDir dir;
+  const std::string path = (dir / "plankrun_standalone.so").string();
+  testing::write_file(path, std::string("\x7f" "ELF\x02\x01\x01", 7) + std::string(30, '\0'));
+  ::testing::internal::CaptureStderr();
+  read_library_symbols(path);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "symbols: " + path + ": cut short in its header (37 bytes); the callers are named by its exports only\n");
+}
+
+// The game process's arena outlives main: a thread that still reads guest
+// memory while the process exits (as the music thread polls its stop flag)
+// never finds it unmapped.
+TEST(GuestArenaDeathTest, TheProcessArenaStaysMappedWhileTheProcessExits) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        // Registered before the arena exists, so it runs after anything the
+        // arena leaves for exit: the reader then has its time to run.
+        std::atexit([] { std::this_thread::sleep_for(std::chrono::milliseconds(200)); });
+        GuestArena& arena = process_arena();
+        if (!arena.reserve(nullptr) || !arena.commit(0x54B000, 0x1000)) std::_Exit(3);
+        static std::atomic<bool> reading{false};
+        const volatile std::byte* flag = arena.host(0x54B0A8);
+        std::thread([flag] {
+          for (;;) {
+            static_cast<void>(*flag);
+            reading.store(true);
+          }
+        }).detach();
+        while (!reading.load()) std::this_thread::yield();
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

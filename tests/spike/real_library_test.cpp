@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 
 #include "tests/spike/spike_process.h"
@@ -14,6 +15,12 @@ namespace plankrun::testing {
 namespace {
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// `text` as a regular expression that matches it alone.
+std::string escaped(const std::string& text) {
+  static const std::regex special(R"([.^$|()\[\]{}*+?\\])");
+  return std::regex_replace(text, special, R"(\$&)");
+}
 
 
 // Runs the test script with the real library; what it wrote ("val" lines).
@@ -274,6 +281,31 @@ TEST(RealGameLibrary, AnUnansweredAddressEndsThroughTheFatalPath) {
                        "native nor a seam with an implementation; stopping (a native that has started cannot "
                        "hand over to retail)\n"))
       << r.out;
+}
+
+// A native that faults on a stray guest pointer: the crash report names the
+// native beside the guest address, and callers by the library's full symbol
+// table: the kit method and the native's thunk are hidden functions, which
+// the dynamic table does not hold.
+TEST(RealGameLibrary, ACrashInANativeNamesTheNative) {
+  SpikeRun spike;
+  spike.library = built_game_library();
+  spike.env["PN_SPIKE_CALL"] = "4e8480(0x10,0x20)";  // Vector_NormalizeQ12 of the vector at guest 0x10
+  const ProgramResult r = spike.run();
+  EXPECT_EQ(r.exit_code, 192);
+  EXPECT_TRUE(std::regex_search(
+      r.out, std::regex("calling 004e8480 through the resolver\n"
+                        "CRASH c0000005 at 0x[0-9a-f]+ \\(" + spike.library + " \\+[0-9a-f]+\\), access of 0x[0-9a-f]+\n"
+                        "  guest address 00000010 \\(arena at 0x[0-9a-f]+\\)\n"
+                        "  in native Vector_NormalizeQ12\n"
+                        "(  caller 0x[0-9a-f]{8}( \\([^\n]+ \\+[0-9a-f]+\\))?\n)+$")))
+      << r.out;
+  for (const std::string caller : {"plankrun::runtime::mathkit::MathKit::normalize(unsigned int, unsigned int)",
+                                   "plankrun::kitdll::thunks::pn_kit_Vector_NormalizeQ12(unsigned int, unsigned int)"}) {
+    EXPECT_TRUE(std::regex_search(r.out, std::regex("\n  caller 0x[0-9a-f]{8} \\(" + escaped(caller) + " \\+[0-9a-f]+\\)\n")))
+        << caller << "\n" << r.out;
+  }
+  EXPECT_FALSE(contains(r.err, "symbols: ")) << r.err;
 }
 
 TEST(RealGameLibrary, TheResourceFileLayerBuildsPathsAndSearchesWithoutCase) {

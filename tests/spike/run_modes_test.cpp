@@ -300,7 +300,7 @@ TEST(GameProcessModes, AccessViolationIsReportedWithGuestAddressCallersAndDump) 
                  "kit: fake: call 0badc0de \\(0 words\\)\n"
                  "CRASH c0000005 at (0x[0-9a-f]+) \\(" + spike.library + " \\+[0-9a-f]+\\), write to (0x[0-9a-f]+)\n"
                  "  guest address 00000010 \\(arena at (0x[0-9a-f]+)\\)\n"
-                 "(  caller 0x[0-9a-f]{8}\n)+$")))
+                 "(  caller 0x[0-9a-f]{8}( \\([^\n]+ \\+[0-9a-f]+\\))?\n)+$")))
       << r.out;
   const std::uint64_t at = std::stoull(m[1].str(), nullptr, 16);
   const std::uint64_t written = std::stoull(m[2].str(), nullptr, 16);
@@ -331,7 +331,7 @@ TEST(GameProcessModes, AStackOverflowOnAnotherThreadIsReported) {
   EXPECT_TRUE(std::regex_search(
       r.out, std::regex("kit: fake: call 0bad57ac \\(0 words\\)\n"
                         "CRASH c0000005 at 0x[0-9a-f]+ \\(" + spike.library + " \\+[0-9a-f]+\\), write to 0x[0-9a-f]+\n"
-                        "(  caller 0x[0-9a-f]{8}\n){0,40}$")))
+                        "(  caller 0x[0-9a-f]{8}( \\([^\n]+ \\+[0-9a-f]+\\))?\n){0,40}$")))
       << r.out;
 }
 
@@ -368,9 +368,13 @@ TEST(GameProcessModes, HangWatchdogReportsTheMainThreadsFrames) {
                         "(  frame [^\n]+ \\+[0-9a-f]+\n){1,30}"
                         "HANG: the main thread did not finish in 1 s\n"
                         "CRASH 00004854 at 0x[0-9a-f]+ \\([^\n]+\\), access of \\(nil\\)\n"
-                        "(  caller 0x[0-9a-f]{8}\n)+$")))
+                        "  in native Fake_Wait\n"
+                        "(  caller 0x[0-9a-f]{8}( \\([^\n]+ \\+[0-9a-f]+\\))?\n)+$")))
       << r.out;
   EXPECT_TRUE(contains(r.out, "  frame " + spike.library + " +")) << r.out;
+  EXPECT_TRUE(contains(r.out, " (pn_standalone_call +")) << "the export the main thread waits in\n" << r.out;
+  EXPECT_TRUE(contains(r.out, " ((anonymous namespace)::wait_past_the_watchdog() +"))
+      << "the hidden function it waits in, by the library's full symbol table\n" << r.out;
 
   spike.env["PN_HANG_DUMP"] = "0";  // fires at once
   const ProgramResult at_once = spike.run();

@@ -46,12 +46,15 @@ TEST(VideoStart, WithoutSdlTheTablesAreRecordingOnlyAndFramesAreDumped) {
   EXPECT_TRUE(contains(r.out, "video: recorded only (no renderer), frames to " + frames +
                                   "; window none, input scripted only, audio none, clock lockstep\n"))
       << r.out;
-  // Counters of the frame, and the walk counters' growth since the last present.
+  // Counters of the frame, and the walk counters' growth since the last
+  // present: the stand-in's counter k grows by k + 1 a frame, so each label
+  // shows which place of the draw kit's block it reads (packets 4th, missing
+  // texture 5th, oversized 6th, faded 7th, unsupported 2nd).
   EXPECT_TRUE(contains(r.out, "video: frame 0 draws 1 (1 textured, 3 vertices) clears 1 viewports 0 textures +1 ~0 | "
-                              "walk: packets 1, no texture 2, oversized 3, faded 4, unsupported 5\n"))
+                              "walk: packets 4, no texture 5, oversized 6, faded 7, unsupported 2\n"))
       << r.out;
   EXPECT_TRUE(contains(r.out, "video: frame 1 draws 1 (1 textured, 3 vertices) clears 1 viewports 0 textures +1 ~0 | "
-                              "walk: packets 1, no texture 2, oversized 3, faded 4, unsupported 5\n"));
+                              "walk: packets 4, no texture 5, oversized 6, faded 7, unsupported 2\n"));
   // The draw stream is written even when it is empty; no picture without a renderer.
   EXPECT_TRUE(std::filesystem::exists(frames + "/frame_00000.pnvh"));
   EXPECT_EQ(std::filesystem::file_size(frames + "/frame_00001.pnvh"), 0u);
@@ -90,6 +93,17 @@ TEST(VideoStart, MissingExportsEndTheStartWithItsMessage) {
   EXPECT_EQ(r.exit_code, 8);
   EXPECT_TRUE(contains(r.err, "video: the standalone DLL has no pn_standalone_set_platform / set_audio_hal\n"))
       << r.err;
+}
+
+// An SDL library in the given folder that lacks a function: the start ends
+// with the name of the library it loads and the first function missing.
+TEST(VideoStart, AnSdlLibraryThatCannotBeUsedIsNamedWithWhatItLacks) {
+  VideoRun run(true);
+  const std::string folder = std::string(SPIKE_SDL_STAND_IN_DIR) + "/";
+  run.env["PN_VIDEO_SDL"] = folder;
+  const ProgramResult r = run.run();
+  EXPECT_EQ(r.exit_code, 8);
+  EXPECT_TRUE(contains(r.err, "video: libSDL2-2.0.so.0 from " + folder + ": SDL_InitSubSystem\n")) << r.err;
 }
 
 TEST(VideoStart, WithSdlTheWindowRendererInputAudioAndMovieTablesAreInstalled) {
@@ -201,7 +215,7 @@ TEST(VideoStart, PicturesAreDumpedOnlyForTheListedFrames) {
   const std::string picture = read_file(frames + "/frame_00001.pntx");
   ASSERT_EQ(picture.size(), 48u + 640u * 480u * 4u);
   EXPECT_EQ(picture.substr(0, 4), "PNTX");
-  EXPECT_TRUE(contains(r.out, "unsupported 5 (picture saved)\n")) << r.out;
+  EXPECT_TRUE(contains(r.out, "unsupported 2 (picture saved)\n")) << r.out;
   // The clear colour fills the corner away from the triangle.
   EXPECT_EQ(picture.substr(48 + (640 * 479 + 639) * 4, 4), std::string("\x30\x20\x10\xff", 4));
 }

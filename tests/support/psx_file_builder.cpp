@@ -52,7 +52,9 @@ std::vector<std::uint8_t> build_psx_file(const PsxFileSpec& spec, PsxFileLayout*
     b.u16(item.flags);
     b.u16(0);
     b.u32(item.word4);
-    for (int i = 0; i < 14; ++i) b.u8(0);  // +8..+21
+    b.u32(item.word8);
+    b.u32(item.word12);
+    for (int i = 0; i < 6; ++i) b.u8(0);   // +16..+21
     b.u16(item.model);                     // +22
     for (int i = 0; i < 8; ++i) b.u8(0);   // +24..+31
     b.u32(item.word32);                    // +32
@@ -69,7 +71,8 @@ std::vector<std::uint8_t> build_psx_file(const PsxFileSpec& spec, PsxFileLayout*
     b.u16(static_cast<std::uint16_t>(m.vertices.size()));
     b.u16(static_cast<std::uint16_t>(m.normals.size()));
     b.u16(static_cast<std::uint16_t>(m.faces.size()));
-    for (int k = 0; k < 16; ++k) b.u8(0);  // +8..+23
+    b.u32(static_cast<std::uint32_t>(m.radius));
+    for (std::int16_t bound : m.bounds) b.u16(static_cast<std::uint16_t>(bound));
     b.u16(m.half24);
     b.u16(m.half26);
     put_points(b, m.vertices);
@@ -79,10 +82,10 @@ std::vector<std::uint8_t> build_psx_file(const PsxFileSpec& spec, PsxFileLayout*
       const std::uint32_t start = b.size();
       b.u16(f.flags);
       b.u16(f.size);
-      b.u8(0);
-      b.u8(0);
-      b.u8(f.byte6);
-      b.u8(0);
+      b.u8(f.corners[0]);
+      b.u8(f.corners[1]);
+      b.u8(f.byte6 != 0 ? f.byte6 : f.corners[2]);
+      b.u8(f.corners[3]);
       b.u32(f.word8);
       b.u16(static_cast<std::uint16_t>(f.half12));
       b.u16(static_cast<std::uint16_t>(f.half14));

@@ -29,7 +29,8 @@ struct PsxFaceSpec {
   std::uint32_t word8 = 0;         // +8
   std::int16_t half12 = 0;         // +12
   std::int16_t half14 = 1;         // +14
-  std::uint8_t byte6 = 0;          // +6
+  std::uint8_t byte6 = 0;          // +6 (the third corner); when 0, corners[2]
+  std::array<std::uint8_t, 4> corners{};  // +4..+7: the vertex indices
 };
 
 struct PsxModelSpec2 {
@@ -39,6 +40,8 @@ struct PsxModelSpec2 {
   std::vector<PsxVertexSpec> vertices{};
   std::vector<PsxVertexSpec> normals{};
   std::vector<PsxFaceSpec> faces{};
+  std::int32_t radius = 0;                 // +8 (20.12)
+  std::array<std::int16_t, 6> bounds{};    // +12: x high, x low, y high, y low, z high, z low (units)
 };
 
 struct PsxItemSpec {
@@ -46,6 +49,7 @@ struct PsxItemSpec {
   std::uint16_t model = 0;
   std::uint32_t word4 = 0;
   std::uint32_t word32 = 0;
+  std::uint32_t word8 = 0, word12 = 0;     // +8, +12 (with +4: the placed position)
 };
 
 struct PsxChunkSpec {

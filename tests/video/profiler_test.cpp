@@ -5,10 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <future>
 #include <regex>
 #include <string>
 #include <thread>
@@ -91,6 +100,25 @@ void busy(int ms) {
   while (std::chrono::steady_clock::now() < until) spin = spin + 1;
 }
 
+// Whether a thread of this process other than the calling one is inside an
+// open of a file (the kernel's record of the call it waits in).
+bool another_thread_is_opening() {
+  const std::string self = std::to_string(::syscall(SYS_gettid));
+  std::vector<std::string> opens = {std::to_string(SYS_openat)};
+#ifdef SYS_open
+  opens.push_back(std::to_string(SYS_open));
+#endif
+  std::error_code error;
+  for (const fs::directory_entry& task : fs::directory_iterator("/proc/self/task", error)) {
+    if (task.path().filename() == self) continue;
+    std::ifstream in(task.path() / "syscall");
+    std::string number;
+    in >> number;
+    if (std::find(opens.begin(), opens.end(), number) != opens.end()) return true;
+  }
+  return false;
+}
+
 class Profiler : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -146,6 +174,52 @@ TEST_F(Profiler, EachSceneWithSamplesIsOneBlockUnderOneHeader) {
                                                 R"(profile.txt; the leaf by module: [^ ]+ [0-9]+%)")))
       << out;
   EXPECT_NE(out.find("profile: 2 level 3 career | "), std::string::npos);
+}
+
+// profile.txt is a pipe that nobody reads yet: the sampler thread's write of
+// the first scene waits in its open, holding the profile's lock. The exit's
+// write of the scene in progress must neither wait for it nor write beside it.
+TEST_F(Profiler, TheExitWriteGivesWayToASamplerThreadStillWritingTheProfile) {
+  using namespace std::chrono_literals;
+  const fs::path fifo = dir / "profile.txt";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  setenv("PN_DIAG_PROFILE", "1", 1);
+  ::testing::internal::CaptureStdout();
+  ASSERT_TRUE(sampler_start(true));
+  busy(120);
+  sampler_scene_end("1 menu", 2, false, 0.12);
+  const auto until = std::chrono::steady_clock::now() + 10s;
+  while (!another_thread_is_opening() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(1ms);
+  const bool sampler_waits = another_thread_is_opening();
+
+  std::future<void> exit_write = std::async(std::launch::async, [] { sampler_scene_end("2 level", 3, true, 0.1); });
+  const bool prompt = exit_write.wait_for(2s) == std::future_status::ready;
+
+  // Let the waiting writes through: read the pipe until its writers are done.
+  const auto old_pipe_action = std::signal(SIGPIPE, SIG_IGN);
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  std::string got;
+  for (const auto end = std::chrono::steady_clock::now() + 10s; reader >= 0 && std::chrono::steady_clock::now() < end;) {
+    char buffer[4096];
+    const ssize_t n = ::read(reader, buffer, sizeof buffer);
+    if (n > 0) {
+      got.append(buffer, static_cast<std::size_t>(n));
+      continue;
+    }
+    const bool done = exit_write.wait_for(0s) == std::future_status::ready;
+    if (n == 0 && done && got.find("# scene 1 menu | ") != std::string::npos) break;
+    std::this_thread::sleep_for(1ms);
+  }
+  exit_write.wait();
+  if (reader >= 0) ::close(reader);
+  sampler_stop(1000);
+  std::signal(SIGPIPE, old_pipe_action);
+  ::testing::internal::GetCapturedStdout();
+
+  ASSERT_TRUE(sampler_waits) << "the sampler thread never came to open profile.txt";
+  EXPECT_TRUE(prompt) << "the exit's write waited for the sampler thread's";
+  EXPECT_NE(got.find("# scene 1 menu | "), std::string::npos) << got;
+  EXPECT_EQ(got.find("# scene 2 level"), std::string::npos) << got;
 }
 
 TEST_F(Profiler, ASceneWithoutSamplesWritesNothing) {

@@ -168,6 +168,26 @@ TEST_F(TextureDump, AnEarlierIndexIsReadBackAndItsKeysAreNotWrittenAgain) {
   EXPECT_EQ(file("seen.tsv"), "run\t" + known + "\tdraw\n");
 }
 
+TEST_F(TextureDump, AFailedIndexWriteKeepsTheOldIndexAndIsTriedAgainAtTheNextFlush) {
+  const std::string old_index = std::string(kIndexHeader) + "00000000000000aa\t8\t4\tpaletted\tcutout\t2d\tclamp\tno\t1\told\n";
+  write_file(dir / "index.tsv", old_index);
+  start_dump();
+  const std::uint32_t pixel = 0xFF405060;
+  const PnHalTextureDesc desc{1, 1, PN_TEXTURE_BGRA8888, 0};
+  on_texture_create(3, &desc);
+  upload(3, 1, 1, &pixel, 4);
+  // The temporary leads to a device that takes no byte: its write fails on closing.
+  const fs::path temporary = dir / "index.tsv.tmp";
+  fs::create_symlink("/dev/full", temporary);
+  flush();
+  EXPECT_EQ(file("index.tsv"), old_index);
+  EXPECT_FALSE(fs::exists(fs::symlink_status(temporary))) << "the failed temporary is removed";
+  flush();  // still to be written
+  EXPECT_NE(file("index.tsv").find(key_of(1, 1, 1, &pixel, 4)), std::string::npos);
+  EXPECT_NE(file("index.tsv").find("\n00000000000000aa\t8\t4\t"), std::string::npos);
+  EXPECT_FALSE(fs::exists(fs::symlink_status(temporary)));
+}
+
 TEST_F(TextureDump, AFolderThatCannotBeUsedLeavesTheDumpOff) {
   write_file(dir / "plain", "x");
   for (const std::string& folder : {dir.path().string() + "/plain", dir.path().string() + "/plain//"}) {

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "kitdll/arena/guest_access.h"
 #include "kitdll/arena/guest_arena.h"
@@ -18,6 +22,16 @@ using runtime::MemoryFault;
 using testing::commit_guest;
 using testing::test_arena;
 
+// Set by a test whose process must stay a while after everything exit
+// destroys: the wait is registered before any static object of the program
+// is made, so it runs after every one of them is destroyed.
+std::atomic<bool> g_wait_at_exit{false};
+[[gnu::constructor(101)]] void register_exit_wait() {
+  std::atexit([] {
+    if (g_wait_at_exit.load()) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  });
+}
+
 std::string fault_text(auto&& call) {
   try {
     call();
@@ -25,6 +39,35 @@ std::string fault_text(auto&& call) {
     return fault.what();
   }
   return "no fault";
+}
+
+// The commit record outlives the process's exit-time destructors: a thread
+// that asks it while the process ends (the music thread reading its guest
+// bytes) never reads a record already freed. Freed memory is filled with a
+// pattern here (the allocator's perturbation, without its per-thread cache),
+// so a freed record would send the lookup to a wild address.
+TEST(GuestArenaDeathTest, TheCommitRecordStaysWhileTheProcessExits) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  ::setenv("GLIBC_TUNABLES", "glibc.malloc.tcache_count=0", 1);
+  ::setenv("MALLOC_PERTURB_", "165", 1);
+  EXPECT_EXIT(
+      {
+        g_wait_at_exit.store(true);
+        commit_guest(0x5000000, 0x3000);
+        commit_guest(0x5010000, 0x1000);
+        static std::atomic<bool> asked{false};
+        std::thread([] {
+          for (;;) {
+            if (!committed(0x5001000, 4, false)) std::_Exit(3);
+            asked.store(true);
+          }
+        }).detach();
+        while (!asked.load()) std::this_thread::yield();
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  ::unsetenv("GLIBC_TUNABLES");
+  ::unsetenv("MALLOC_PERTURB_");
 }
 
 TEST(GuestArena, AttachOfZeroIsRefusedAndKeepsTheBase) {

@@ -150,6 +150,28 @@ TEST_F(MoviePlayer, ShortMoviesRepeatWhileTheControlModeIsSet) {
   }
 }
 
+// A Matroska movie plays all its pictures: counted by the container's
+// length, the last one answers "no more frames"; of unknown length, the
+// movie plays until its decoder runs out.
+TEST_F(MoviePlayer, AMatroskaMoviePlaysEveryPictureWithOrWithoutAKnownLength) {
+  for (const bool streamed : {false, true}) {
+    SCOPED_TRACE(streamed ? "streamed" : "seekable");
+    MovieSpec spec = pictures(32, 16, 60);
+    spec.container = "matroska";
+    spec.encoder = "libx264";
+    spec.streamed = streamed;
+    make(movie_folder(), "clip.mkv", spec);
+    ASSERT_EQ(start("CLIP.MKV"), 1u);
+    ASSERT_EQ(seam(kitdll::kCreateMovieSurface), 1u);
+    MovieTables::reset();
+    int frames_left = 0;
+    while (seam(kitdll::kNextMovieFrame) == 1 && frames_left < 100) ++frames_left;
+    EXPECT_EQ(frames_left, streamed ? 60 : 59);
+    EXPECT_EQ(MovieTables::count("lock"), 60) << "every picture shown";
+    seam(kitdll::kCloseMovie);
+  }
+}
+
 TEST_F(MoviePlayer, AWindowedMovieIsPresentedIntoThePictureWhileTheControlModeIsSet) {
   make(movie_folder(), "window.bik", pictures(4, 240, 3));
   poke_word(kitdll::kControlMode, 1);

@@ -169,6 +169,37 @@ TEST(FfmpegSource, AMovieSoundEndsAtThePicturesLength) {
   EXPECT_FALSE(music->next_video(frame));
 }
 
+// An H.264 movie of two seconds at 30 frames a second in Matroska, whose
+// streams carry neither a frame count nor a length: the count comes from the
+// container's length; written as to a pipe the container has none either, and
+// the count stays unknown (0). Either way every picture decodes.
+TEST(FfmpegSource, AMatroskaMovieCountsItsFramesByTheContainersLength) {
+  testing::TempDir dir;
+  for (const bool streamed : {false, true}) {
+    SCOPED_TRACE(streamed ? "streamed" : "seekable");
+    MovieSpec spec;
+    spec.width = 32;
+    spec.height = 16;
+    spec.frames = 60;
+    spec.container = "matroska";
+    spec.encoder = "libx264";
+    spec.streamed = streamed;
+    write_movie(dir / "clip.mkv", spec);
+    auto source = open_ok(dir / "clip.mkv");
+    ASSERT_NE(source, nullptr);
+    const SourceInfo info = source->info();
+    EXPECT_EQ(info.has_video, 1);
+    EXPECT_EQ(info.width, 32);
+    EXPECT_EQ(info.rate_numerator, 30);
+    EXPECT_EQ(info.rate_denominator, 1);
+    EXPECT_EQ(info.frame_count, streamed ? 0 : 60);
+    int pictures = 0;
+    VideoFrame frame;
+    while (source->next_video(frame)) ++pictures;
+    EXPECT_EQ(pictures, 60);
+  }
+}
+
 TEST(FfmpegSource, RefusesFilesItCannotUseWithAText) {
   testing::TempDir dir;
   MovieSpec rgb;

@@ -38,7 +38,7 @@ TEST_F(BuiltinNatives, RowsCarryTheirRetailShape) {
       {0x4F53B0, "Math_SqrtTruncated", 0, 1},   {0x4F3980, "Math_CosQ12", 0, 1},
       {0x4F39B0, "Math_SinQ12", 0, 1},          {0x43F8E0, "EditorInModel_Construct", 2, 0},
       {0x4E8A30, "PsxStub_ReturnSecondArg_004e8a30", 0, 2}, {0x40BE60, "Camera_ShakeHook", 2, 1},
-      {0x46D790, "Skater_EmptyHook1", 1, 1},    {0x4C9300, "Pause", 0, 0},
+      {0x46D790, "Skater_EmptyHook1", 1, 1},    {0x4C9300, "Pause", 0, 1},
       {0x4F7D80, "WINMAIN_Nothing", 0, 0},      {0x4F39E0, "Utils_Nothing_004f39e0", 0, 0},
   };
   for (const Case& c : cases) {

@@ -94,6 +94,7 @@ TEST_F(CallAuditTest, CallsThatFitTheirRowsAreNotReported) {
   check("assert", {0x5000});                 // the service puts a 0 before the text address
   check("crt_rename", {1, 2, 3});            // a host service, not a call by address
   check("engine_004c9300", {1, 2});          // Pause: a no-operation, whatever its words
+  check("engine_004586f0", {0, 16});         // Init_Restart: its callers push words it does not read
   EXPECT_TRUE(lines().empty()) << lines().front();
 }
 

@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "kitdll/attach/library_state.h"
+#include "kitdll/fatal/fatal.h"
 #include "kitdll/music/music_level.h"
 #include "kitdll/natives/native_tables.h"
 #include "kitdll/natives/thread_state.h"
@@ -18,6 +20,7 @@
 #include "kitdll/seams/seam_callback.h"
 #include "kitdll/seams/seam_dispatch.h"
 #include "runtime/bridge/faults.h"
+#include "runtime/core/game_globals.h"
 #include "tests/kitdll/attached_library.h"
 #include "tests/kitdll/seam_fixture.h"
 
@@ -261,11 +264,26 @@ TEST(MusicLevelScope, MarksTheLevelLoopRunningUntilItEnds) {
   }
 }
 
-TEST_F(Resolver, ALevelLoopThatFailsEndsTheMusicScope) {
-  if (lookup_native(kGameLevelLoop) || seam_implemented(kGameLevelLoop)) GTEST_SKIP() << "the level loop runs now";
-  EXPECT_EQ(fault(kGameLevelLoop, {}),
-            "call from the program: 0x0046a3a0 is neither a native nor a seam with an implementation");
-  EXPECT_FALSE(music_level_is_running());
+// The fatal report with whether the music scope was held when it was made.
+void print_fatal_in_scope(const char* line) {
+  std::fprintf(stderr, "music level running: %d; %s\n", music_level_is_running() ? 1 : 0, line);
+}
+
+TEST_F(Resolver, ALevelLoopThatFailsStopsTheProcessInsideTheMusicScope) {
+  // A failure cannot hand the level loop back to its caller: the process
+  // ends through the fatal path, and the music thread saw a level playing
+  // until then (a scope that ends when the call ends, however it ends).
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        testing::commit_guest(runtime::core::globals::kFirstPlayer & ~0xFFFu, 0x1000);
+        testing::poke_word(runtime::core::globals::kFirstPlayer, 0);  // a level without its first player's skater
+        set_fatal_log(&print_fatal_in_scope);
+        call(kGameLevelLoop, {});
+      },
+      ::testing::ExitedWithCode(kFatalExitCode),
+      "^music level running: 1; kits: FATAL in native Game_LevelLoop: Game_LevelLoop: the level has no first "
+      "player's skater object; stopping");
 }
 
 }  // namespace

@@ -82,11 +82,15 @@ TEST(AtmosphereOptionString, RefusedStringsLeaveTheStateAlone) {
 }
 
 TEST(AtmosphereOptionString, NumbersAreReadInTheCLocaleWhateverTheProcessLocale) {
+  // Under a locale whose decimal mark is a comma (scripts/setup.sh generates it).
   const std::string before = std::setlocale(LC_NUMERIC, nullptr);
-  if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "no comma-decimal locale here";
+  const bool comma_locale = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+  const std::string mark = std::localeconv()->decimal_point;
   State s;
   const bool ok = parse("hour=19.75", s);
   std::setlocale(LC_NUMERIC, before.c_str());
+  ASSERT_TRUE(comma_locale) << "the locale de_DE.UTF-8 is missing: run scripts/setup.sh";
+  ASSERT_EQ(mark, ",");
   ASSERT_TRUE(ok);
   EXPECT_EQ(s.hour, 19.75F);
 }

@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "runtime/bridge/retail_checks.h"
 #include "runtime/pcplatform/pc_kit.h"
 #include "tests/runtime/bitkit/bit_arena.h"
+#include "tests/support/fault_text.h"
 
 namespace plankrun::testing {
 namespace {
@@ -97,6 +99,20 @@ TEST_F(DynamicLogos, TheSearchTestsItsMatchBeforeItStopsAtItsStart) {
   EXPECT_TRUE(assertions().empty());
   EXPECT_EQ(call(kNext, list, list, 4), 0u);
   EXPECT_EQ(assertions(), std::vector<std::uint32_t>{0x52830C});
+}
+
+TEST_F(DynamicLogos, ANameWithoutAnEndOrASearchThatNeverComesBackStopsWithAClearLine) {
+  auto& kit = kits->bit_kit;
+  // A name of 2^20 + 16 letters, no dot and no terminating 0 within the limit.
+  const std::uint32_t endless = 0x1000000;
+  text(endless, std::string((std::size_t{1} << 20) + 16, 'a'));
+  EXPECT_EQ(fault_text<runtime::RetailFailure>([&] { kit.logo_name_matches(endless, 0); }),
+            "endless loop in DynamicLogo_NameMatches: the logo name did not end within 1048576 steps");
+  // Starting at the list's terminator, with no name of the slot, the walk
+  // wraps round the list without ever meeting its start again.
+  const std::uint32_t list = names(kLists, {"a2.bmp", "b3.bmp"});
+  EXPECT_EQ(fault_text<runtime::RetailFailure>([&] { kit.logo_next(list + 8, list, 0); }),
+            "endless loop in DynamicLogo_FindNext: the logo list did not end within 1048576 steps");
 }
 
 TEST_F(DynamicLogos, EveryFirstSlotMaterialOfOnePlayerGetsTheSecondName) {

@@ -102,6 +102,17 @@ TEST_F(SaveImage, AFreshImageKeepsTheCustomSkatersAndFillsTheScoreTables) {
   EXPECT_EQ(assertions(), Words{});
 }
 
+TEST_F(SaveImage, AnEmptyInitialsListLeavesTheScoreEntriesWithoutInitials) {
+  put_u32(kInitials, 0);
+  // What lies at guest 0 must not become anybody's initials.
+  put_u32(0, 0x00515151);
+  call(kReset);
+  EXPECT_EQ(assertions(), Words(112, 0x525030));
+  for (std::uint32_t j = 0; j < 8; ++j) EXPECT_EQ(score(0, j), 40000 - 5000 * j);
+  EXPECT_EQ(a.bytes(0x569EBC, 3), std::string(3, '\0'));
+  EXPECT_EQ(a.bytes(0x569EBC + 8 * 111, 3), std::string(3, '\0'));
+}
+
 TEST_F(SaveImage, ABlockTheHeapCouldNotGiveIsNotFreed) {
   for (std::uint32_t i = 0; i < 512; ++i) put_u8(kCustom + i, static_cast<std::uint8_t>(i));
   put_u8(kCustom + 38, 0);

@@ -70,7 +70,7 @@ TEST_F(MedalTape, AMedalStandsAtTheCameraPlusItsOffsetTurnedIntoTheWorld) {
   run_multiply();
   put_u8(kStorage + 5, 0x41);
   EXPECT_EQ(call(kMedalCreate, 10, 0, -5, 140, 2048, 10), kStorage);
-  EXPECT_EQ(args_of(engine(0x4E2EF0)), (std::vector<Words>{{0, 0, 0, 3, 0}}));
+  EXPECT_EQ(args_of(engine(0x4E2EF0)), (std::vector<Words>{{0, 0, 0}}));
   const auto construct = args_of(engine(0x4A7C50));
   ASSERT_EQ(construct.size(), 1u);
   EXPECT_EQ(construct[0], (Words{kStorage, 1636, 0x7FF00400, 0x56AF28, 0, 0xFFFF, 0xFFFFFFFF}));

@@ -20,7 +20,7 @@ using Strings = std::vector<std::string>;
 
 constexpr std::uint32_t kPush = 0x4B8610, kRotatedLine = 0x4B8720, kArrow = 0x4B8930, kBox = 0x4B8CA0,
                         kBoxes = 0x4B8EF0;
-constexpr std::uint32_t kPrimitives = 0x62000000, kDisplayBuffer = 0x62100000;
+constexpr std::uint32_t kPrimitives = 0x62000000, kDisplayBuffer = 0x62100000, kTable = 0x62200000;
 constexpr std::uint32_t kWinner = 0x61000000, kOther = 0x61000100, kHeading = 0x61000200;
 
 class Overlay : public CompetitionArena {
@@ -29,7 +29,8 @@ class Overlay : public CompetitionArena {
     put_u32(0x560FD0, kPrimitives);
     put_u32(0x568628, kPrimitives + 0x1000);
     put_u32(0x560FD4, kDisplayBuffer);
-    put_u32(kDisplayBuffer + 132, 0x1234);
+    put_u32(kDisplayBuffer + 132, kTable);  // the address of the table's entry 0
+    put_u32(kTable, 0x1234);
     screen(512, 240);
     a.put_text(kWinner, "WINNER");
     a.put_text(kOther, "LOSER");
@@ -70,15 +71,25 @@ TEST_F(Overlay, ATriangleScalesToTheHostScreenAndNeedsAllOfItsTwentyFourBytes) {
   // y divides as unsigned by 240; x is cut to 16 bits first.
   EXPECT_EQ(corners(kPrimitives), (std::vector<int>{200, 240, -14, 4349, 10, 0}));
   EXPECT_EQ(u32(kPrimitives + 20), 0xBF800000u);
+  // Linked at the head of the entry the display buffer points at; the
+  // buffer's pointer stays.
   EXPECT_EQ(u32(kPrimitives), 0x1234u);
-  EXPECT_EQ(u32(kDisplayBuffer + 132), kPrimitives);
+  EXPECT_EQ(u32(kTable), kPrimitives);
+  EXPECT_EQ(u32(kDisplayBuffer + 132), kTable);
 
   put_u32(0x568628, kPrimitives + 24 + 23);
   put_u32(kPrimitives + 24 + 4, 0xAAAA);
   call(kPush, 1, 2, 3, 4, 5, 6, 7);
   EXPECT_EQ(u32(0x560FD0), kPrimitives + 24);
   EXPECT_EQ(u32(kPrimitives + 24 + 4), 0xAAAAu);
-  EXPECT_EQ(u32(kDisplayBuffer + 132), kPrimitives);
+  EXPECT_EQ(u32(kTable), kPrimitives);
+
+  // The next triangle goes ahead of the first in the same entry.
+  put_u32(0x568628, kPrimitives + 48);
+  call(kPush, 1, 2, 3, 4, 5, 6, 7);
+  EXPECT_EQ(u32(kPrimitives + 24), kPrimitives);
+  EXPECT_EQ(u32(kTable), kPrimitives + 24);
+  EXPECT_EQ(u32(kDisplayBuffer + 132), kTable);
 }
 
 TEST_F(Overlay, TheArrowPointsUpAtAngleZeroAndTurnsWithAStretchedHorizontal) {

@@ -236,7 +236,7 @@ TEST_F(Rules, TheNextHumanClearsTheRunsCountersAndWrapsPastTheLast) {
     put_u8(0x560081, 0);
     for (std::uint32_t at : {168u, 172u, 176u}) put_u32(kObject + at, 9);
     for (std::uint32_t at : {180u, 182u, 183u}) put_u8(kObject + at, 1);
-    EXPECT_EQ(call(kNextHuman) & 0xFF, c.found ? 1u : 0u) << int(c.current);
+    EXPECT_EQ(call(kNextHuman, 0x55FE28u) & 0xFF, c.found ? 1u : 0u) << int(c.current);
     EXPECT_EQ(u8(kObject + 245), c.next);
     EXPECT_EQ(u8(kObject + 246), c.current);
     EXPECT_EQ(u8(0x560081), c.changed);

@@ -102,6 +102,25 @@ TEST_F(CreatePaletteTest, ASetsTextureMayDeclareTheHue) {
   EXPECT_EQ(assertions(), (std::vector<std::uint32_t>{0x55FE10}));
 }
 
+TEST_F(CreatePaletteTest, ASetWithoutItsEntryKeepsTheAverageAndReadsNoName) {
+  hues(6, 0, 256, 50);
+  put_u32(kSkater + 644, 1);
+  put_u32(0x56A488 + 128 + 100 + 16, 0);
+  runtime::create::TextureSets::Record r;
+  r.put8(64, 1);
+  kits->texture_sets.commit_record(kManager, r);
+  put_u32(0x56A87C, kManager);
+  // A name read through entry 0 or 0xFFFFFFF8 would lie in the refused first page.
+  a.refuse(0, 0x1000);
+  const std::uint32_t first_entry = kManager + 4 + 48;
+  for (const std::uint32_t entry : {0u, 0xFFFFFFF8u}) {
+    forget_calls();
+    put_u32(first_entry, entry);
+    EXPECT_EQ(kits->create_palette.average(kSkater, 6, 0).hue, 50) << std::hex << entry;
+    EXPECT_EQ(assertions(), (std::vector<std::uint32_t>{0x55FE10})) << std::hex << entry;
+  }
+}
+
 TEST_F(CreatePaletteTest, ShiftsAndPresets) {
   hues(1, 0, 256, 30);
   hues(2, 0, 256, 30);

@@ -19,7 +19,7 @@ using Words = std::vector<std::uint32_t>;
 
 constexpr std::uint32_t kConstruct = 0x429E00, kDelete = 0x42A0F0, kPoll = 0x42A9B0, kUpdate = 0x42AAB0,
                         kCamera = 0x42AE30, kDraw = 0x42B070, kRefresh = 0x42B4D0, kReadColours = 0x42B880,
-                        kLoadPreset = 0x42BA00, kDump = 0x42BCF0;
+                        kLoadPreset = 0x42BA00, kDump = 0x42BCF0, kPartVisible = 0x42B910, kTextureFlag = 0x42B960;
 constexpr std::uint32_t kPage = 0x20100000, kSkater = 0x20108000;
 constexpr std::uint32_t kTable = 0x20400000, kEntries = 0x20480000;
 constexpr std::uint32_t kCameraRecord = 0x20109000, kView = 0x20109100;
@@ -310,6 +310,77 @@ TEST_F(AppearancePage, TheDumpLogsItsLinesAndSkipsUnknownBytes) {
   a.put<std::uint8_t>(kCustomRecord + 37, 2);
   method(kDump, kPage, kCustomRecord);
   EXPECT_EQ(args_of("printf_log").size(), 6u);
+
+  // Without a record: reported, and only the fixed lines (guest 0's bytes,
+  // 0 and 0, would have told a stat set and a switch).
+  forget();
+  method(kDump, kPage, 0);
+  lines.clear();
+  for (const auto& args : args_of("printf_log")) lines.push_back(args.at(0));
+  EXPECT_EQ(lines, (Words{0x527C04, 0x527BF4, 0x527BE8, 0x527BDC, 0x527B4C, 0x527B2C}));
+  EXPECT_EQ(assertions(), Words{0x55FE10});
+}
+
+TEST_F(AppearancePage, AMissingTextureSetOrEntryIsReportedAndNeverRead) {
+  struct Case {
+    const char* what;
+    std::vector<int> textures;  // the record's seven texture words
+    std::uint32_t entry;        // the first and second entry of body 1 and the shirt
+    Words reported;             // by the construction
+    int body_visible;
+  };
+  const Case cases[] = {
+      {"no set of the number", {99, 3, 99, 0, 6, 7, 8}, kEntries, {0x526638}, 0},
+      {"a set without its entry", {0, 3, 3, 0, 6, 7, 8}, 0, {0x526624}, 1},
+      {"a set with the bad entry", {0, 3, 3, 0, 6, 7, 8}, 0xFFFFFFF8, {0x526610}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    lay_table();
+    if (c.entry != kEntries) {
+      for (const std::uint32_t set : {0u, 3u}) {
+        put_u32(kTable + 4 + 68 * set + 48, c.entry);
+        put_u32(kTable + 4 + 68 * set + 52, c.entry);
+      }
+    }
+    for (std::uint32_t k = 0; k < c.textures.size(); ++k) a.put<std::int32_t>(kCustomRecord + 100 + 4 * k, c.textures[k]);
+    for (std::uint32_t part = 0; part < 9; ++part) put_u32(kSkater + 140 + 4 * part, 0x20500000);
+    // A read through a missing record (0) or entry (0, or 0xFFFFFFF8 and an
+    // offset) lands in the guest's first page, which is refused.
+    a.refuse(0, 0x1000);
+    forget();
+    method(kConstruct, kPage, kSkater, 0, 0);
+    EXPECT_EQ(assertions(), c.reported);
+    EXPECT_EQ(word(176), 0) << "the variant counts as the first";
+    EXPECT_EQ(method(kTextureFlag, kPage, 2), 0u);
+    EXPECT_EQ(method(kTextureFlag, kPage, 3), 0u);
+    EXPECT_EQ(method(kPartVisible, kPage, 1), static_cast<std::uint32_t>(c.body_visible));
+    EXPECT_EQ(method(kPartVisible, kPage, 4), 0u);
+    method(kRefresh, kPage);
+    method(kDraw, kPage, 0, 0);
+    if (c.textures[2] == 99) {
+      EXPECT_EQ(column(slot(4), 1), "") << "no set, no name";
+    }
+    method(kDelete, kPage, 0);
+  }
+}
+
+TEST_F(AppearancePage, AFontThatIsNotFoundIsNotCopiedIntoTheStyleBlocks) {
+  on_call = [this](const SeenCall& call, int) {
+    if (call.name == "font_find") a.host.answers[call.name] = 0;
+  };
+  guard_low();
+  build();
+  for (const std::uint32_t offset : {596u, 600u}) {
+    const std::uint32_t block = u32(kPage + offset);
+    ASSERT_NE(block, 0u) << offset;
+    // The font record's copied fields, +4..+34 and +36..+331 of the block's
+    // font at +4, would hold guest 0's pattern.
+    int pattern = 0;
+    for (std::uint32_t at = block + 8; at < block + 4 + 331; ++at) pattern += byte(at) == 0xA5 ? 1 : 0;
+    EXPECT_EQ(pattern, 0) << offset;
+  }
+  EXPECT_TRUE(low_untouched());
 }
 
 TEST_F(AppearancePage, APageWithoutItsBlocksOrSkaterWritesNothingNearZero) {

@@ -467,6 +467,86 @@ TEST_F(CreateSelect, EachStateDrawsItsOwnPartsOverTheBackground) {
   EXPECT_EQ(assertions(), (Words{0x527C8C, 0x527C8C, 0x527C8C}));
 }
 
+TEST_F(CreateSelect, AnIdOutsideTheThreeSlotsReadsNoRecordBesideThem) {
+  // Skaters laid where slots -1 and -3 would lie, so that an id outside
+  // 0..2 taken as a slot would find one.
+  skater(0xFFFFFFFFu, "GHOST");
+  skater(0xFFFFFFFDu, "GHOST");
+  build();
+  for (const bool reset : {true, false}) {
+    SCOPED_TRACE(reset ? "reset" : "load");
+    highlight(kSlotList, -3);
+    forget();
+    reset ? press_reset() : press_load();
+    frame();
+    ASSERT_FALSE(sounds().empty());
+    EXPECT_EQ(sounds().back(), 146u) << "refused";
+    EXPECT_EQ(next(), 0u);
+    EXPECT_EQ(word(kBox), 0u);
+    EXPECT_TRUE(args_of(kSetupLoad).empty());
+  }
+  enter(1);
+  method(kDraw, kObject, 0, 0);
+  EXPECT_EQ(text_at(u32(word(kLines + 12) + 40)), "REPLACE ") << "the load-over line names no slot";
+
+  // A card slot merged while the slot list has the back item (-3) is saved
+  // under no name.
+  enter(3);
+  load_card_image();
+  highlight(kCardList, 1);
+  forget();
+  press_confirm();
+  frame();
+  EXPECT_EQ(args_of(kCopySlot), (std::vector<Words>{{kObject, 1, 0xFFFFFFFDu}}));
+  EXPECT_EQ(question(), "SAVE  NOW?");
+  method(kDelete, kObject, 0);
+
+  // In the card list the title's id (-1, also the answer when nothing is
+  // highlighted) is no slot.
+  build();
+  enter(3);
+  highlight(kCardList, -1);
+  forget();
+  press_confirm();
+  ::testing::internal::CaptureStderr();
+  frame();
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  ASSERT_FALSE(sounds().empty());
+  EXPECT_EQ(sounds().back(), 146u);
+  EXPECT_TRUE(args_of(kCopySlot).empty());
+  EXPECT_EQ(word(kBox), 0u);
+  method(kDelete, kObject, 0);
+}
+
+TEST_F(CreateSelect, PartsThatCannotBeHadAreNeverWrittenThrough) {
+  struct Case {
+    const char* what;
+    std::uint32_t refused;  // the size of the blocks refused, 0 for the prompts
+  };
+  for (const Case& c : {Case{"the message lines", 48}, Case{"the item styles", 380}, Case{"the titles", 88},
+                        Case{"the prompts", 0}, Case{"the career copy", 7620}}) {
+    SCOPED_TRACE(c.what);
+    refused_ = {c.refused};
+    on_call = [this, no_prompts = c.refused == 0](const SeenCall& call, int) {
+      if (call.name == "mem_copy") a.memory.copy(call.args.at(0), call.args.at(1), call.args.at(2));
+      if (no_prompts && call.name == "prompt_window_construct") a.host.answers[call.name] = 0;
+    };
+    guard_low();
+    build();
+    highlight(kSlotList, 0);
+    for (std::uint32_t s = 0; s <= 6; ++s) {
+      enter(s);
+      method(kDraw, kObject, 0, 0);
+      method(kUpdateFrame, kObject);
+    }
+    enter(0);
+    press_reset();
+    frame();
+    method(kDelete, kObject, 0);
+    EXPECT_TRUE(low_untouched());
+  }
+}
+
 TEST_F(CreateSelect, AQuestionThatCannotBeHadCountsAsNo) {
   build();
   highlight(kSlotList, 0);

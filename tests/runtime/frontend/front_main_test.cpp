@@ -152,7 +152,7 @@ TEST_F(FrontMain, TheOptionsExitRequestsAndTheCredits) {
   // The credits after the game's end lead to the main menu, else to the options.
   EXPECT_EQ(pass(18, 0, [this] { put_u32(kGameEndCredits, 1); }), 0u);
   EXPECT_EQ(u32(kGameEndCredits), 0u);
-  EXPECT_EQ(args_of(engine(kCreditsRun)).back(), (std::vector<std::uint32_t>{kArgument, 0}));
+  EXPECT_EQ(args_of(engine(kCreditsRun)).back(), (std::vector<std::uint32_t>{kArgument}));
   EXPECT_EQ(u32(kArgument), 2u);
   put_u8(kQuitRequest, 0);
   EXPECT_EQ(pass(18, 0), 17u);
@@ -185,7 +185,7 @@ TEST_F(FrontMain, TheOptionsExitRequestsAndTheCredits) {
     EXPECT_EQ(calls_among({kMainMenu, kOptions, kKeys, kDisplay, kCreditsRun}), expected);
     // Scripted, the credits take their argument itself.
     if (c.then == std::vector<std::uint32_t>{kCreditsRun}) {
-      EXPECT_EQ(args_of(engine(kCreditsRun)), (WordLists{{4, 0}}));
+      EXPECT_EQ(args_of(engine(kCreditsRun)), (WordLists{{4}}));
     }
   }
 }

@@ -314,6 +314,7 @@ TEST_F(InRunStatuses, TheEndRunMenusEntries) {
                         Case{0x52E54C, 5, 0, 0}, Case{0x52E5E0, 5, 0, 0}, Case{0x52E558, 8, 0, 1},
                         Case{0x52E560, 8, 0, 2}, Case{0x52E510, 8, 0, 6}}) {
     SCOPED_TRACE(c.entry);
+    forget_calls();
     put_u32(kEndCode, 0);
     put_u32(0x561B9C, 0);
     menu_of(0x561C20, 0x640000, {0x52E970, 0x52E550, 0x52E564, 0x52E54C, 0x52E5E0, 0x52E558, 0x52E560, 0x52E510});
@@ -325,6 +326,10 @@ TEST_F(InRunStatuses, TheEndRunMenusEntries) {
     EXPECT_EQ(u32(kStatus), c.status);
     EXPECT_EQ(u32(kEndCode), c.end_code);
     EXPECT_EQ(u32(0x561B9C), c.after_run_screen);
+    // A retry sets the competition up again on its object.
+    if (c.end_code == 7) {
+      EXPECT_EQ(args_of(engine_call(0x4195E0)), (WordLists{{0x55FE28}}));
+    }
   }
   // With the save declined the leave entry asks to quit, the declining answer first.
   yes_no(true);
@@ -477,6 +482,49 @@ TEST_F(InRunStatuses, TheHorseNameEntryIsSteeredByTheRepeatedDirectionOrThePadPo
   press(kPad1, kCross);
   frame();
   EXPECT_EQ(u8(kPad1 + 16 * kCross + 1), 1u);
+}
+
+TEST_F(InRunStatuses, AnAcceptedHorseNameBecomesTheWordAndItsSavedCopy) {
+  constexpr std::uint32_t kHorseEntry = 0x561BF8, kEntry = 0x6D0000, kGrid = 0x6D1000, kCells = 0x6D1100,
+                          kEndKey = 0x6D1200, kPadPoll = 0x46F650, kEnableCursors = 0x4DC020;
+  constexpr std::uint32_t kWord = 0x56A478, kSavedWord = 0x55FCCC, kLength = 0x55FCC8, kSavedLength = 0x56A474,
+                          kNamed = 0x56A8C0, kCleared = 0x568630;
+  // A grid of one key, the end key (id -1), highlighted; the entry holds "PIG".
+  put_u32(kGrid + 4, 1);
+  put_u32(kGrid + 8, 1);
+  put_u32(kGrid + 12, kCells);
+  put_u32(kCells, kEndKey);
+  put_u32(kEndKey, 0x518E54);  // a text item
+  put_u32(kEndKey + 8, 0xFFFFFFFF);
+  put_u8(kEndKey + 14, 1);
+  put_u32(kEntry + 224, kGrid);
+  put_text(kEntry + 176, "PIG");
+  put_u32(kEntry + 208, 3);
+  put_u32(kEntry + 220, 16);
+  put_u32(kHorseEntry, kEntry);
+  for (const std::uint32_t word : {kWord, kSavedWord}) put_text(word, "HORSE");
+  put_u32(kLength, 5);
+  put_u32(kSavedLength, 5);
+  put_u32(kCleared, 1);
+  put_u32(kStatus, 43);
+  a.host.answers[engine_call(kRepeat)] = 0;
+  a.host.answers[engine_call(kPadPoll)] = 9;
+
+  frame();  // no confirm: the entry answers 0 and nothing is copied
+  EXPECT_EQ(a.memory.cstring(kWord, 64), "HORSE");
+  EXPECT_EQ(u32(kNamed), 0u);
+  EXPECT_TRUE(args_of(engine_call(kEnableCursors)).empty());
+
+  press(kPad1, kCross);
+  frame();
+  EXPECT_EQ(a.memory.cstring(kWord, 64), "PIG");
+  EXPECT_EQ(a.memory.cstring(kSavedWord, 64), "PIG");
+  EXPECT_EQ(u32(kLength), 3u);
+  EXPECT_EQ(u32(kSavedLength), 3u);
+  EXPECT_EQ(u32(kNamed), 1u);
+  EXPECT_EQ(u32(kCleared), 0u);
+  EXPECT_EQ(args_of(engine_call(kEnableCursors)), (WordLists{{0}}));
+  EXPECT_EQ(u32(kStatus), 43u) << "the status is left as it is";
 }
 
 }  // namespace

@@ -157,7 +157,7 @@ TEST_F(InRunUpdate, TheRetryRequestBecomesTheMarkerAndRestartsOnTheNextPausedFra
   EXPECT_EQ(u32(kStatus), 0u);  // the pause was left
   EXPECT_EQ(u32(kGamePaused), 0u);
   EXPECT_EQ(u32(kPauseMenu), 0u);
-  EXPECT_EQ(args_of(engine_call(0x4195E0)).size(), 1u);
+  EXPECT_EQ(args_of(engine_call(0x4195E0)), (WordLists{{0x55FE28}}));  // the competition object
   EXPECT_EQ(args_of(engine_call(kSfxResume)).size(), 1u);
 }
 
@@ -240,6 +240,8 @@ TEST_F(InRunUpdate, ThePauseMenusChoices) {
     EXPECT_EQ(u32(kStatus), c.status);
     EXPECT_EQ(u32(kEndCode), c.end_code);
     EXPECT_EQ(sound_ids().back(), c.sound);
+    // A retry sets the competition up again on its object.
+    if (c.end_code == 7) EXPECT_EQ(args_of(engine_call(0x4195E0)), (WordLists{{0x55FE28}}));
   }
   // The leave entry asks with the declining answer preselected.
   EXPECT_EQ(u8(0x660000 + 6), 1u);

@@ -121,6 +121,9 @@ TEST_F(LevelLaunch, NetworkLaunchesEndInTheLobbyAndAParkTestPlayRunsAsModeEight)
     call(kFrontEndMain);
     EXPECT_EQ(u32(kScreen), 22u) << exit;
   }
+  // The network-mode query takes no words: the routine reads the shell mode itself.
+  for (const auto& words : args_of(engine(kModeUsesNet))) EXPECT_TRUE(words.empty());
+  EXPECT_FALSE(args_of(engine(kModeUsesNet)).empty());
 
   // The park editor's test play with the network byte: level 13 in mode 8,
   // then the lobby, not the editor.

@@ -140,7 +140,7 @@ TEST_F(LevelLoading, OnePlayersSkaterOfEachKind) {
   EXPECT_EQ(args_of(engine(0x4B50A0)), (WordLists{{1, 8}}));
   EXPECT_EQ(args_of(engine(kLoadDefinition)), (WordLists{{0x631000, 1, 0, 9}}));
   EXPECT_EQ(args_of("virtual_delete").size(), 1u);
-  EXPECT_EQ(args_of(engine(kCustomCreate)), (WordLists{{1, 9, 0, 0, 0, 0}}));
+  EXPECT_EQ(args_of(engine(kCustomCreate)), (WordLists{{1, 9, 0, 0, 0}}));
   EXPECT_EQ(u32(kCustomSkaters + 4), 0x632000u);
   EXPECT_EQ(u32(kRegions + 4), 11u);
 
@@ -153,7 +153,7 @@ TEST_F(LevelLoading, OnePlayersSkaterOfEachKind) {
   call(kLoadPlayer, 0);
   EXPECT_EQ(args_of(engine(kLoadDefinition)), (WordLists{{0, 2, 0, 5}}));
   EXPECT_TRUE(args_of("virtual_delete").empty());
-  EXPECT_EQ(args_of(engine(kCustomCreate)), (WordLists{{3, 5, 0, 0, 0, 0}}));
+  EXPECT_EQ(args_of(engine(kCustomCreate)), (WordLists{{3, 5, 0, 0, 0}}));
   EXPECT_EQ(u32(kCustomSkaters), 0x633000u);
 
   // A built-in character: its model file.

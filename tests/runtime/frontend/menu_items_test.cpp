@@ -158,6 +158,33 @@ TEST_F(MenuItems, ATextLongerThanItsSlotIsCutTo31CharactersAfterTheAssertion) {
   EXPECT_EQ(a.i32(kItem + 20), width);
 }
 
+TEST_F(MenuItems, ALineWithoutItsStyleBlockUsesNoFontAndDrawsNothing) {
+  // The guest's first page is refused: the font of a block at 0 lies there.
+  a.refuse(0, 0x1000);
+  for (const bool heading : {false, true}) {
+    SCOPED_TRACE(heading ? "heading" : "text line");
+    forget_calls();
+    a.put<std::int32_t>(kItem + 20, 99);
+    a.put<std::int32_t>(kItem + 24, 99);
+    if (heading) {
+      menus().text_scaled_construct(kItem, 7, guest_text("AB"), 0, 1);
+    } else {
+      menus().text_construct(kItem, 7, guest_text("AB"), 0);
+    }
+    EXPECT_EQ(item_text(kItem), "AB");
+    EXPECT_EQ(a.i32(kItem + 20), 0) << "no font to measure with";
+    EXPECT_EQ(a.i32(kItem + 24), 0);
+    menus().text_set_text(kItem, guest_text("CD"));
+    EXPECT_EQ(item_text(kItem), "CD");
+    a.put<std::int32_t>(kItem + 36, 3);  // a pulse
+    heading ? menus().text_scaled_draw(kItem) : menus().text_draw(kItem);
+    EXPECT_TRUE(args_of("font_draw").empty());
+    if (!heading) {
+      EXPECT_EQ(a.i32(kItem + 36), 2) << "the pulse runs down as after a draw";
+    }
+  }
+}
+
 TEST_F(MenuItems, AHeadingIsNeverSelectableAndDrawsInTheHighlightColour) {
   struct Case {
     std::uint32_t tall;

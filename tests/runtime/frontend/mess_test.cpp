@@ -38,12 +38,12 @@ TEST(MessRows, EveryRoutineHasItsRowAtItsRetailAddress) {
       {0x473490, "Mess_FontAtexit", 0, 0},     {0x4734A0, "Mess_FontDestroy", 0, 0},
       {0x4734B0, "Mess_SetTextJustify", 0, 1}, {0x4734F0, "Mess_SetScale", 0, 1},
       {0x473500, "Mess_GetScale", 0, 0},       {0x473510, "Mess_SetSortMode", 0, 1},
-      {0x473580, "Mess_SetRGB", 0, 3},         {0x4735B0, "Mess_DrawPanelText", 0, 3},
+      {0x473580, "Mess_SetRGB", 0, 4},         {0x4735B0, "Mess_DrawPanelText", 0, 4},
       {0x4735D0, "Mess_DeleteMessage", 0, 1},  {0x473650, "Mess_DeleteAll", 0, 0},
       {0x473690, "Mess_Exists", 0, 1},         {0x4736C0, "Mess_DeleteByText", 0, 1},
       {0x4736F0, "Mess_AddMessage", 0, 5},     {0x473730, "Mess_AllocNode", 0, 0},
       {0x473760, "Mess_Update", 0, 0},         {0x4737C0, "Mess_Display", 0, 0},
-      {0x4739D0, "Mess_TextWidth", 0, 1},      {0x4739E0, "Mess_DrawText", 0, 3},
+      {0x4739D0, "Mess_TextWidth", 0, 1},      {0x4739E0, "Mess_DrawText", 0, 4},
       {0x473A00, "Mess_LoadFont", 0, 3},       {0x473B80, "Mess_UnloadFont", 0, 0},
       {0x473BE0, "Mess_SetCurrentFont", 0, 0}, {0x473BF0, "Mess_RetiredNotice", 0, 0},
   });
@@ -121,7 +121,7 @@ TEST_F(MessList, TheFontSettingsFollowTheirCodes) {
   call(kSetScale, w(-1));
   EXPECT_EQ(a.i32(kMessFont + 0x30), -16);
   EXPECT_EQ(call(kGetScale), w(-1));
-  call(kSetRgb, 0x1FF, 0x210, 0x333);
+  call(kSetRgb, 0x1FF, 0x210, 0x333, 0);
   EXPECT_EQ(colour(kMessFont), (std::vector<int>{0xFF, 0x10, 0x33}));
   call(kSortMode, 1);
   EXPECT_TRUE(assertions().empty());
@@ -374,7 +374,7 @@ TEST_F(MessList, HudMessagesBecomeHudGroupsOnlyWhilePlacementIsActive) {
 TEST_F(MessList, PanelTextDrawsInTheMessageFont) {
   load_font();
   a.put_text(kTexts, "A");
-  call(kDrawPanelText, 50, 60, kTexts);
+  call(kDrawPanelText, 50, 60, kTexts, 0);
   EXPECT_EQ(args_of("font_sprite_draw"), (std::vector<Words>{{image_of(0), 50, 54, 0}}));
 }
 

@@ -96,7 +96,7 @@ TEST_F(ModelViews, ADrawIsSkippedWhileDelayedOrHidden) {
     a.put<std::int32_t>(kView + 24, c.delay);
     put_u32(kView + 20, c.hidden);
     forget_calls();
-    method(kDraw, kView);
+    method(kDraw, kView, 0, 0);
     if (!c.drawn) {
       EXPECT_EQ(engine_calls(), std::vector<std::string>{}) << c.delay << " " << c.hidden;
       continue;
@@ -105,6 +105,18 @@ TEST_F(ModelViews, ADrawIsSkippedWhileDelayedOrHidden) {
               (std::vector<std::string>{"engine_0045e8e0", "engine_00461bf0", "engine_0045f530", "engine_0045f3f0"}));
     EXPECT_EQ(args_of("engine_0045e8e0").at(0), (Words{kCamera, kViewRecord, 0x20053800}));
   }
+}
+
+// A view is a window's child: the window's draw reaches it through the
+// element draw slot with its x and y offsets, which leave the view's own
+// camera and view record as they are.
+TEST_F(ModelViews, TheDrawTakesTheWindowsOffsetsAndIsNotMovedByThem) {
+  make_view(false);
+  forget_calls();
+  method(kDraw, kView, 24, -16);
+  EXPECT_EQ(engine_calls(), (std::vector<std::string>{"engine_0045e8e0", "engine_0045f530", "engine_0045f3f0"}));
+  EXPECT_EQ(args_of("engine_0045e8e0").at(0), (Words{kCamera, kViewRecord, 0x20053800}));
+  EXPECT_EQ(args_of("engine_0045f530").at(0), Words{kObject});
 }
 
 TEST_F(ModelViews, DestroyUnloadsTheRegionBeforeDeletingTheObject) {
@@ -127,7 +139,7 @@ TEST_F(ModelViews, AViewWithoutItsObjectWritesNothingThroughZero) {
   EXPECT_EQ(args_of("engine_00480610").size(), 0u);
   forget_calls();
   method(kUpdate, kView);
-  method(kDraw, kView);
+  method(kDraw, kView, 0, 0);
   EXPECT_EQ(engine_calls(), std::vector<std::string>{});
   method(kDelete, kView, 0);
   EXPECT_EQ(engine_calls(), std::vector<std::string>{"engine_004b32f0"});

@@ -110,7 +110,7 @@ TEST_F(Pie, KeysWithoutANameAndPathsTooLongAreRefused) {
 TEST_F(Pie, ALoadingPieFadesInUntilItsBufferIsRegistered) {
   a.host.during = [this](const SeenCall& seen) {
     if (seen.name == "engine_004e8940") {
-      call(0x4E8940, seen.args.at(0));
+      call(0x4E8940, seen.args.at(0), seen.args.at(1), seen.args.at(2), seen.args.at(3), seen.args.at(4));
     }
   };
   method(kLoad, kPie, 5);

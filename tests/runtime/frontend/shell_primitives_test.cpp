@@ -152,6 +152,21 @@ TEST_F(ShellPrimitives, BalanceMetersDrawTheirFramesAndMarkers) {
   EXPECT_EQ(lines[0], (Line{{31, 141, 37, 141}, 0x1F1F1F}));
 }
 
+TEST_F(ShellPrimitives, ABalanceMeterOfRangeZeroDrawsItsFrameWithoutAMarker) {
+  put_u32(0x29DA394, 512);
+  put_u32(0x29DA398, 240);
+  call(kBalanceLR, 10, 0, 40, 100, 60, 0xAAAAAA, 0x0000FF);
+  EXPECT_EQ(chain(), (std::vector<Line>{{{140, 60, 140, 56}, 0xAAAAAA},
+                                        {{60, 60, 60, 56}, 0xAAAAAA},
+                                        {{60, 60, 140, 60}, 0xAAAAAA}}));
+  room(0x1000);
+  put_u32(kAllocation, kOlder);
+  call(kBalanceUD, 10, 0, 40, 30, 100, 0xFFFFFF, 0x00FF00);
+  const std::vector<Line> lines = chain();
+  EXPECT_EQ(lines.size(), 8u);
+  for (const Line& line : lines) EXPECT_NE(line.colour, 0x00FF00u);
+}
+
 TEST_F(ShellPrimitives, ADrawAreaPacketTakesTheScratchRectangle) {
   call(kReset);
   call(kArea, 5, 6, 0x10007, 8);

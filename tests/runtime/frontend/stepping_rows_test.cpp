@@ -48,7 +48,7 @@ TEST(SkaterWidgetRows, EveryRoutineHasItsRowAtItsRetailAddress) {
       {0x418E70, "NumberRow_Value", 2, 0},           {0x418E80, "NumberRow_SetValue", 2, 1},
       {0x418F20, "NumberRow_Step", 2, 1},            {0x418FC0, "ModelView_Construct", 2, 7},
       {0x419140, "ModelView_Delete", 2, 1},          {0x419160, "ModelView_Destroy", 2, 0},
-      {0x4191F0, "ModelView_Update", 2, 0},          {0x419220, "ModelView_Draw", 2, 0},
+      {0x4191F0, "ModelView_Update", 2, 0},          {0x419220, "ModelView_Draw", 2, 2},
       {0x419290, "InitialsWindow_Construct", 2, 5},  {0x419390, "InitialsWindow_Delete", 2, 1},
       {0x4193B0, "InitialsWindow_Destroy", 2, 0},    {0x4193C0, "InitialsWindow_SetLetters", 2, 3},
       {0x419420, "CommonFe_ReplayLevelFlag", 0, 0},

@@ -126,6 +126,12 @@ TEST_F(Pieces, FindComparesBeforeItsEndTest) {
   }
 }
 
+TEST_F(Pieces, APieceTableWithoutItsEndRowStopsTheGame) {
+  for (std::uint32_t row = 0; row <= 0x10000; ++row) a.put<std::uint8_t>(L::kPieceRecords + L::kPieceRecordBytes * row, 7);
+  EXPECT_EQ(fault_text<runtime::RetailFailure>([&] { kits->gen_objs.piece_find(9, 0); }),
+            "endless loop in EditorPieces_Find: the piece record table did not end within 65536 steps");
+}
+
 TEST_F(Pieces, LookupsAnswerForPiecesInAndOutOfTheTable) {
   lay_small_set();
   struct Case {

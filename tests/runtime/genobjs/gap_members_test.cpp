@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "runtime/genobjs/gen_layout.h"
@@ -96,9 +97,13 @@ TEST_F(GapMembers, EdgesRunAlongTheSideOfThePiecesTurnedFootprint) {
   EXPECT_EQ(a.i32s(g + L::kGapX0, 6), (std::vector<int>{10, 20, 50, 30, 40, 10}));
   // Without a piece the member is reported and left alone.
   const std::uint32_t lone = member_on(0);
-  call_member(kEdges, lone, 0, 0, 0);
+  a.put_i32s(lone + L::kGapX0, {10, 20, 50, 30, 40, 10});
+  const std::string before = a.bytes(lone, L::kGapMemberBytes);
+  const std::string guest_zero = a.bytes(0, 16);
+  call_member(kEdges, lone, 2, 1, 1);
   EXPECT_EQ(assertions(), std::vector<std::uint32_t>{0x52B0EC});
-  EXPECT_EQ(u32(lone + L::kGapSide), 0u);
+  EXPECT_EQ(a.bytes(lone, L::kGapMemberBytes), before);
+  EXPECT_EQ(a.bytes(0, 16), guest_zero);
 }
 
 TEST_F(GapMembers, TheCurtainIsSixBySixCellsOfFrontAndBackFaces) {
@@ -153,8 +158,11 @@ TEST_F(GapMembers, TheHeaderCentresTheCurtainOnItsEdge) {
   EXPECT_EQ(a.i16s(d + 420, 8), (std::vector<int>{0, 0, -4096, 0, 0, 0, 4096, 0}));
   // Without an object record the position is reported and not written.
   put_u32(g1 + L::kGapPsxObject, 0);
+  const std::string marker(76, '\xEE');
+  a.put_text(0, marker);
   call_member(kHeader, g1);
   EXPECT_EQ(assertions(), std::vector<std::uint32_t>{0x52B110});
+  EXPECT_EQ(a.bytes(0, 76), marker);
 }
 
 TEST_F(GapMembers, VisibilitySwitchesTheHiddenFlagOnlyOnAChange) {

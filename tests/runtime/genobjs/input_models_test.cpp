@@ -197,6 +197,21 @@ TEST_F(InputModels, ClearingAndFreeingThePool) {
   EXPECT_EQ(u32(L::kInfoBlockCount), 0u);
 }
 
+TEST_F(InputModels, FreeingAFullOrOvercountedPoolStopsAtItsHundredthBlock) {
+  // The word after the table is not a block of the pool, whatever the count says.
+  for (const std::uint32_t count : {100u, 150u}) {
+    freed.clear();
+    for (std::uint32_t k = 0; k < 100; ++k) put_u32(L::kInfoPool + 4 * k, 0x10000 + 16 * k);
+    put_u32(L::kInfoPool + 400, 0x5A5A5A5A);
+    put_u32(L::kInfoBlockCount, count);
+    call(kFreeAll);
+    EXPECT_EQ(freed.size(), 100u) << count;
+    EXPECT_EQ(freed.back(), 0x10000u + 16 * 99) << count;
+    EXPECT_EQ(u32(L::kInfoPool + 400), 0x5A5A5A5Au) << count;
+    EXPECT_EQ(u32(L::kInfoBlockCount), 0u) << count;
+  }
+}
+
 TEST_F(InputModels, DestructingFreesThePolygonListOnly) {
   for (const std::uint32_t routine : {kDestruct, kDestructThunk}) {
     freed.clear();

@@ -164,6 +164,15 @@ TEST_F(OutNodes, AnExhaustedPoolStopsTheGameInsteadOfGivingANodeTwice) {
   EXPECT_EQ(assertions(), std::vector<std::uint32_t>{0x52AFDC});
 }
 
+TEST_F(OutNodes, ACursorOutsideThePoolIsAnIndexFault) {
+  light_row(0, 100, 0, 10, {});
+  call(kInit);
+  put_u32(L::kNodeCursor, 2240);
+  EXPECT_EQ(fault_text<runtime::RetailFailure>([&] { kits->gen_objs.node_alloc(); }),
+            "index 2240 is past the end of the output node pool[2240] in EditorOutModel_AllocNode");
+  EXPECT_EQ(u32(L::kNodesTaken), 0u);
+}
+
 TEST_F(OutNodes, APieceObjectTakesOneNodePerModelInfoInOrder) {
   light_row(0, 100, 0, 10, {});
   call(kInit);

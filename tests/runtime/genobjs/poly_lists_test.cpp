@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "runtime/bridge/retail_checks.h"
 #include "runtime/genobjs/gen_layout.h"
+#include "tests/support/fault_text.h"
 #include "tests/support/park_arena.h"
 
 namespace plankrun::testing {
@@ -95,6 +97,14 @@ TEST_F(Lists, PopAndAppendKeepTheOrderAndRefuseNothingToWorkOn) {
   EXPECT_EQ(assertions(), (std::vector<std::uint32_t>{0x52B4B0, 0x52B4E8, 0x52B4C8}));
 }
 
+TEST_F(Lists, AListThatLoopsBackOnItselfStopsTheGame) {
+  const std::uint32_t r1 = ring({{0, 0}, {1, 0}, {1, 1}}), r2 = ring({{5, 5}, {6, 5}, {6, 6}});
+  const std::uint32_t list = list_of({r1, r2});
+  put_u32(r2 + L::kPolyNext, r1);
+  EXPECT_EQ(fault_text<runtime::RetailFailure>([&] { kits->gen_objs.plist_count(list); }),
+            "endless loop in GenPolyList_Count: a polygon list did not end within 1048576 steps");
+}
+
 TEST_F(Lists, PairingMergesRingsAndCutsChainsButNeverCutsTwoRings) {
   // Rings sharing an edge merge (1); rings apart in mode 1 are never cut (0).
   const std::uint32_t r1 = ring({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
@@ -109,6 +119,42 @@ TEST_F(Lists, PairingMergesRingsAndCutsChainsButNeverCutsTwoRings) {
   const std::uint32_t c2 = chain({{-20, 0}, {0, 0}});
   EXPECT_EQ(call(kPair, list_of({ring({{0, 0}, {10, 0}, {10, 10}, {0, 10}})}), c2, 1), 2u);
   EXPECT_EQ(xz(c2), (XZ{{-20, 0}, {0, 0}, {10, 0}}));
+}
+
+TEST_F(Lists, NothingToPairOrMergeLeavesEveryPolygonAndGuestZeroAlone) {
+  // A pair on an empty list, in either mode: guest 0, taken as a polygon
+  // there, would have its box meet the chain's.
+  const std::vector<std::uint8_t> zeros(L::kPolyBytes, 0);
+  a.memory.write(0, zeros.data(), zeros.size());
+  const std::uint32_t c = chain({{-20, 0}, {0, 0}});
+  for (const std::uint32_t mode : {0u, 1u}) {
+    EXPECT_EQ(call(kPair, list_of({}), c, mode), 0u) << mode;
+    EXPECT_EQ(xz(c), (XZ{{-20, 0}, {0, 0}})) << mode;
+  }
+  EXPECT_TRUE(assertions().empty());
+  EXPECT_TRUE(args_of("alloc").empty());
+  // A merge without a work list.
+  const std::vector<std::uint8_t> marker(L::kPolyBytes, 0xEE);
+  a.memory.write(0, marker.data(), marker.size());
+  const std::uint32_t r = ring({{0, 0}, {10, 0}, {10, 10}});
+  const std::uint32_t result = list_of({r});
+  call(kMerge, result, 0, 0);
+  EXPECT_EQ(members(result), std::vector<std::uint32_t>{r});
+  EXPECT_EQ(assertions(), std::vector<std::uint32_t>{0x52B4A0});
+  EXPECT_TRUE(engine_calls(kLoadingTick).empty());
+  EXPECT_TRUE(freed.empty());
+  EXPECT_EQ(a.memory.bytes(0, marker.size()), marker);
+}
+
+TEST_F(Lists, APolygonThatFindsNoPartnerMovesWithoutItsAppendChecks) {
+  // The second polygon of the work list has no points: moved as it is, it is not reported.
+  const std::uint32_t r = ring({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+  const std::uint32_t no_points = block(L::kPolyBytes);
+  const std::uint32_t work = list_of({r, no_points}), result = list_of({});
+  call(kMerge, result, work, 0);
+  EXPECT_EQ(members(result), (std::vector<std::uint32_t>{r, no_points}));
+  EXPECT_EQ(u32(work), 0u);
+  EXPECT_TRUE(assertions().empty());
 }
 
 TEST_F(Lists, MergingTicksTheLoadingScreenOnceForEachPolygonThatFindsNoPartner) {

@@ -132,6 +132,49 @@ TEST_F(Merge, ChainsJoinWhereTheirEndsMeetStraightOn) {
   }
 }
 
+TEST_F(Merge, AnEndWithoutANextPointOrAPointBeforeJoinsNothing) {
+  // Guest 0 read as a point would continue each chain straight on.
+  struct Case {
+    const char* what;
+    XZ a, b;
+    int guest_zero_x;
+    std::uint32_t assertion;
+  };
+  const std::vector<Case> cases = {
+      {"a's head alone meets b's tail", {{10, 0}}, {{10, 0}, {20, 0}}, -30000, 0x52B1F0},
+      {"b alone meets a's head", {{10, 0}, {20, 0}}, {{10, 0}}, -30000, 0x52B1D4},
+      {"b alone meets a's tail", {{0, 0}, {10, 0}}, {{10, 0}}, 30000, 0x52B1F0},
+      {"a alone meets b's head", {{10, 0}}, {{0, 0}, {10, 0}}, 30000, 0x52B1B8},
+  };
+  for (const Case& c : cases) {
+    forget_calls();
+    freed.clear();
+    for (std::uint32_t at = 0; at < L::kPointBytes; at += 4) put_u32(at, 0);
+    a.put_i16s(0, {c.guest_zero_x, 0, 0});
+    const std::uint32_t a1 = chain(c.a), b1 = chain(c.b);
+    EXPECT_EQ(call(kJoinEnds, a1, b1), 0u) << c.what;
+    EXPECT_EQ(assertions(), std::vector<std::uint32_t>{c.assertion}) << c.what;
+    EXPECT_EQ(xz(a1), c.a) << c.what;
+    EXPECT_EQ(u32(a1 + L::kPolyCount), c.a.size()) << c.what;
+    EXPECT_NE(u32(b1 + L::kPolyHead), 0u) << c.what;
+    EXPECT_TRUE(freed.empty()) << c.what;
+  }
+}
+
+TEST_F(Merge, MergingARingWithoutPointsAnswersNothing) {
+  const std::vector<std::uint8_t> marker(L::kPointBytes, 0xEE);
+  a.memory.write(0, marker.data(), marker.size());
+  const std::uint32_t empty = block(L::kPolyBytes);
+  a.put<std::uint8_t>(empty + L::kPolyClosed, 1);
+  const std::uint32_t b1 = ring({{0, 0}, {10, 0}, {10, 10}});
+  EXPECT_EQ(call(kMergeLoops, empty, b1), 0u);
+  EXPECT_EQ(call(kMergeLoops, b1, empty), 0u);
+  EXPECT_TRUE(assertions().empty());
+  EXPECT_EQ(xz(b1), (XZ{{0, 0}, {10, 0}, {10, 10}}));
+  EXPECT_EQ(a.memory.bytes(0, marker.size()), marker);
+  EXPECT_TRUE(freed.empty());
+}
+
 TEST_F(Merge, StraightnessComparesTheTurnsCosineWithTheTolerance) {
   struct Case {
     XZ points;
@@ -206,6 +249,59 @@ TEST_F(Merge, CuttingOutAStretchOpensRingsAndSplitsChains) {
     EXPECT_EQ(piece == 0 ? XZ{} : xz(piece), c.piece) << c.a.size() << " " << c.b[0][0];
     EXPECT_TRUE(assertions().empty());
   }
+}
+
+TEST_F(Merge, ACutWithoutAStretchOfTwoPointsChangesNothing) {
+  const std::vector<std::uint8_t> marker(L::kPointBytes, 0xEE);
+  a.memory.write(0, marker.data(), marker.size());
+  const std::uint32_t b1 = chain({{0, 0}, {10, 0}});
+  // Nothing near b: no stretch.
+  const std::uint32_t far = chain({{100, 100}, {120, 100}, {140, 100}});
+  put_u32(0x20000000, 0x1234);
+  EXPECT_EQ(call(kCutOut, far, b1, 0x20000000), 1u);
+  EXPECT_EQ(assertions(), std::vector<std::uint32_t>{0x52B3C0});
+  EXPECT_EQ(xz(far), (XZ{{100, 100}, {120, 100}, {140, 100}}));
+  EXPECT_EQ(u32(far + L::kPolyCount), 3u);
+  EXPECT_EQ(u32(0x20000000), 0u);
+  // A point that leads back to itself makes a stretch that starts and ends
+  // at one point: cutting it would free the point it keeps.
+  forget_calls();
+  const std::uint32_t lone = point(0, 0, 0);
+  put_u32(lone + L::kPointNext, lone);
+  const std::uint32_t looped = block(L::kPolyBytes);
+  put_u32(looped + L::kPolyHead, lone);
+  put_u32(looped + L::kPolyCount, 2);
+  EXPECT_EQ(call(kCutOut, looped, b1, 0x20000000), 1u);
+  EXPECT_EQ(assertions(), std::vector<std::uint32_t>{0x52B39C});
+  EXPECT_EQ(u32(looped + L::kPolyHead), lone);
+  EXPECT_EQ(u32(lone + L::kPointNext), lone);
+  EXPECT_EQ(u32(looped + L::kPolyCount), 2u);
+  // A polygon without points is reported once.
+  forget_calls();
+  EXPECT_EQ(call(kCutOut, block(L::kPolyBytes), b1, 0x20000000), 1u);
+  EXPECT_EQ(assertions(), std::vector<std::uint32_t>{0x52B434});
+  EXPECT_TRUE(freed.empty());
+  EXPECT_EQ(a.memory.bytes(0, marker.size()), marker);
+}
+
+TEST_F(Merge, AChainOfOnePointIsNotTrimmed) {
+  const std::uint32_t lone = chain({{0, 0}});
+  const std::uint32_t b1 = chain({{0, 0}, {10, 0}, {20, 0}});
+  EXPECT_EQ(call(kTrim, lone, b1), 0u);
+  EXPECT_EQ(assertions(), std::vector<std::uint32_t>{0x52B44C});
+  EXPECT_TRUE(args_of("alloc").empty());
+  EXPECT_TRUE(freed.empty());
+}
+
+TEST_F(Merge, ATrimTakesNoMoreCopiesThanTheOtherPolygonHasPoints) {
+  // a's head is near b's first point but 6 units off it, so a's direction
+  // leads on round b's two-point ring and back to its first point.
+  const std::uint32_t a1 = chain({{6, 0}, {20, 0}});
+  const std::uint32_t b1 = ring({{0, 0}, {2, 0}});
+  const std::uint32_t trimmed = call(kTrim, a1, b1);
+  ASSERT_NE(trimmed, 0u);
+  EXPECT_EQ(xz(trimmed), (XZ{{0, 0}, {2, 0}}));
+  EXPECT_EQ(u32(trimmed + L::kPolyCount), 2u);
 }
 
 TEST_F(Merge, APinchedRingSplitsIntoTwoRingsEachKeepingOneOfThePoints) {

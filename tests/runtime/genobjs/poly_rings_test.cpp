@@ -86,6 +86,28 @@ TEST_F(Rings, AppendingBuildsChainsAndClosesRings) {
   EXPECT_EQ(u32(e + L::kPolyHead), r);
 }
 
+TEST_F(Rings, APointOfZeroOrACopyOfNoSourceLeavesThePolygonsAndGuestZeroAlone) {
+  // Guest 0 holds a marker: a point of 0 followed as a point would be written there.
+  const std::vector<std::uint8_t> marker(L::kPolyBytes, 0xEE);
+  a.memory.write(0, marker.data(), marker.size());
+  const std::uint32_t g = chain({{0, 0}, {10, 0}});
+  call(kAppend, g, 0, 0);
+  EXPECT_EQ(assertions(), std::vector<std::uint32_t>{0x52B158});
+  EXPECT_EQ(xz(g), (XZ{{0, 0}, {10, 0}}));
+  EXPECT_EQ(u32(g + L::kPolyCount), 2u);
+  EXPECT_EQ(u32(u32(u32(g + L::kPolyHead) + L::kPointNext) + L::kPointNext), 0u);
+  EXPECT_EQ(a.memory.bytes(0, marker.size()), marker);
+  // The copy's destination keeps its closed flag, points and box.
+  forget_calls();
+  const std::uint32_t d = ring({{1, 1}, {4, 1}, {4, 4}});
+  EXPECT_EQ(call(kCopy, d, 0, 0, 0, 0, 0, 0), 0u);
+  EXPECT_EQ(assertions(), std::vector<std::uint32_t>{0x52B1A4});
+  EXPECT_EQ(xz(d), (XZ{{1, 1}, {4, 1}, {4, 4}}));
+  EXPECT_TRUE(links_round(d));
+  EXPECT_EQ(a.i16s(d, 6), (std::vector<int>{1, 0, 1, 4, 0, 4}));
+  EXPECT_EQ(a.memory.bytes(0, marker.size()), marker);
+}
+
 TEST_F(Rings, WindingIsMadeCounterClockwiseFromTheWrappedCentre) {
   struct Case {
     XZ points;
@@ -194,6 +216,15 @@ TEST_F(Rings, TheBoxStartsAtTenThousandAndCountsThePoints) {
     EXPECT_EQ(u32(g + L::kPolyCount), c.count);
     EXPECT_EQ(assertions(), c.assertions);
   }
+}
+
+TEST_F(Rings, PointsThatLoopWithoutComingBackToTheHeadStopTheGame) {
+  // The third point leads back to the second: the walk never meets the head again.
+  const std::uint32_t g = chain({{0, 0}, {1, 0}, {2, 0}});
+  const std::uint32_t second = u32(u32(g + L::kPolyHead) + L::kPointNext);
+  put_u32(u32(second + L::kPointNext) + L::kPointNext, second);
+  EXPECT_EQ(fault_text<runtime::RetailFailure>([&] { kits->gen_objs.poly_update_bounds(g); }),
+            "endless loop in GenPoly_UpdateBounds: a polygon's points did not end within 1048576 steps");
 }
 
 TEST_F(Rings, FreeingThePointsLeavesTheRecord) {

@@ -71,7 +71,7 @@ TEST(HeapRows, EveryRoutineHasItsRowAtItsRetailAddress) {
       {0x46F250, "Mem_GetBlockSizeX", 0, 1},   {0x46F2C0, "Mem_GetFree", 0, 1},
       {0x46F2E0, "Mem_Copy", 0, 3},            {0x46F3B0, "Mem_CopyBytes", 0, 3},
       {0x46F3E0, "Mem_Swap", 0, 3},            {0x46F460, "Mem_SuperDebugUsage", 0, 0},
-      {0x46F470, "Mem_NoCheck", 0, 0},         {0x46F480, "SuperMem_CheckForLeaks", 0, 0},
+      {0x46F470, "Mem_NoCheck", 0, 1},         {0x46F480, "SuperMem_CheckForLeaks", 0, 0},
       {0x46F490, "FileIO_AllocLoadedBuffer", 0, 4}, {0x46F4D0, "Mem_Delete", 0, 1},
       {0x46F4E0, "Mem_Shrink", 0, 2},          {0x46F510, "Mem_GetBlockSize", 0, 1},
   });

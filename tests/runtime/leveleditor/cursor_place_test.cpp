@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -75,6 +76,28 @@ TEST_F(CursorPlace, StacksHoldFiveLevelsAndATallPieceRaisesItsCells) {
   EXPECT_EQ(placed(kTallLong, 1, 1), 0u);  // level 4 has no room above it
   EXPECT_EQ(placed(kSmall, 1, 1), 1u);     // an ordinary piece still goes on level 4
   EXPECT_EQ(hooked_words(kPlacePiece), (Calls{{generator, 1, 1, 4, 0, kSmall}}));
+}
+
+TEST_F(CursorPlace, ACellOfHeightZeroIsRefusedAndATallPieceMarksNoMoreThanFiveLevels) {
+  // Height 0: no stack slot below level 0 to test (the word before the
+  // stack is column 0's top slot, empty here).
+  set_height(1, 1, 0);
+  EXPECT_EQ(placed(kSmall, 1, 1), 0u);
+  EXPECT_TRUE(hooked_words(kPlacePiece).empty());
+  // A tall element four levels high whose box level (corrupt) starts it on
+  // level 2: the levels past the fifth slot are not marked into the cell's
+  // rotation bytes.
+  set_height(1, 1, 1);
+  model(kTallLong, C::kTall, {1, 1, 1, 1});
+  call(kSetModel, cursor, kTallLong);
+  call(kMoveTo, cursor, 1, 0, 1);
+  put_u32(cursor + C::kElHeight, 4);
+  put_u32(cursor + C::kElBoxLevel, 2);
+  hooked.clear();
+  EXPECT_EQ(call(kPlace, cursor), 1u);
+  EXPECT_EQ(hooked_words(kPlacePiece), (Calls{{generator, 1, 1, 2, 0, kTallLong}}));
+  EXPECT_EQ(a.i16s(cell(1, 1) + 6, 2), (std::vector<int>{-1, -1}));
+  EXPECT_EQ(a.bytes(cell(1, 1) + 10, 5), std::string(5, '\0'));
 }
 
 TEST_F(CursorPlace, AnOrdinaryPieceTakesItsSlotAndLeavesTheHeight) {

@@ -136,6 +136,36 @@ TEST_F(EditorCamera, DirectionsAreRemappedByTheQuadrantOfTheYaw) {
   }
 }
 
+TEST_F(EditorCamera, APresetWordPastTheFourPresetsTakesThePresetOfItsLowTwoBits) {
+  // Preset 6 reads preset 2: its yaw remaps the directions; the word six
+  // yaws on (preset 2's pitch) would not.
+  put_u32(camera + L::kCameraPreset, 6);
+  put_u32(camera + L::kCameraTurnShown, 0);
+  put_u32(camera + L::kCameraYaw + 8, 1024);
+  put_u32(camera + L::kCameraPitch + 8, 455);
+  EXPECT_EQ(call(kDirection, camera, 1), 8u);
+  // The view takes preset 2's pitch (the word six pitches on is the target's z);
+  // the update's view and the look take preset 2's yaw.
+  put_u32(camera + L::kCameraTarget + 8, 0x2000);
+  call(kView, camera, 0, L::kViewMatrix, L::kViewPosition);
+  EXPECT_EQ(a.get<std::uint16_t>(L::kViewAngles), (0x10000 - 455) & 0xFFFF);
+  put_u32(camera + L::kCameraTurnShown, 16);
+  call(kUpdate, camera);
+  EXPECT_EQ(a.get<std::uint16_t>(L::kViewAngles + 2), 0x10000 - 1024 - 16);
+  put_u32(camera + L::kCameraTurnTarget, 32);
+  call(kLook, camera, block(8, 0));
+  EXPECT_EQ(a.get<std::uint16_t>(L::kViewAngles + 2), 0x10000 - 1024 - 32);
+  // Adjusting preset 5 turns preset 1's yaw, not the word five yaws on (preset 1's pitch).
+  put_u32(camera + L::kCameraPreset, 5);
+  put_u32(camera + L::kCameraYaw + 4, 100);
+  put_u32(camera + L::kCameraPitch + 4, 300);
+  hold(L::kAdjustButton, true);
+  hold(L::kLeftHeld, true);
+  call(kUpdate, camera);
+  EXPECT_EQ(word(L::kCameraYaw + 4), 100 - 32);
+  EXPECT_EQ(word(L::kCameraPitch + 4), 300);
+}
+
 TEST_F(EditorCamera, TheLookReportsAChangeOfSignClassOnly) {
   const std::uint32_t out = block(8, 0xEE);
   EXPECT_EQ(call(kLook, camera, out), 1u);

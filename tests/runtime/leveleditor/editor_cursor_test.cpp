@@ -175,6 +175,20 @@ TEST_F(EditorCursor, MarkingTouchesOnlyOrdinaryPiecesInsideTheGrid) {
   EXPECT_TRUE(hooked_words(kMarkEdges).empty());
 }
 
+TEST_F(EditorCursor, AHeightPastTheFiveStackSlotsReadsNoFurther) {
+  // Column 1's height byte says nine levels; past its five stack slots lies
+  // column 2's stack, with a piece on its level 0.
+  const std::uint32_t next = piece(kSmall, 2, 0, 1);
+  call(kSetModel, cursor, kSmall);
+  call(kMoveTo, cursor, 1, 0, 1);
+  set_height(1, 1, 9);
+  EXPECT_EQ(call(kTopPiece, cursor), 0u);
+  hooked.clear();
+  call(kFlagPieces, cursor, 1);
+  EXPECT_TRUE(hooked_words(kMarkEdges).empty());
+  EXPECT_EQ(a.get<std::uint8_t>(u32(next + 552) + 1), 0);
+}
+
 TEST_F(EditorCursor, GapsAreFoundOnlyWhenCompleteAndEndZeroWins) {
   call(kSetModel, cursor, kSmall);
   call(kMoveTo, cursor, 1, 0, 2);

@@ -199,6 +199,30 @@ TEST_F(EditorDraw, TheGapListsShowTheGapsPointsAndKind) {
   }
 }
 
+TEST_F(EditorDraw, TheGapLinesKeepToTheirSixtyFourBytes) {
+  set(L::kSelectedGap, 2);
+  const std::uint32_t gap = gaps + 88;
+  const std::string long_label(70, 'p');
+  put_u32(0x52E8B4, text("Points"));
+  put_u32(0x52E8B8, text(long_label));
+  put_u32(0x52E8BC, text("Kind: %s"));
+  put_text(0x52A56C, "%s %d");
+  put_u32(0x5286BC + 4 * 3, 250);
+  put_u32(gap + 40, 3);
+  put_u32(0x5286FC, 0x80);
+  put_u32(0x52E8A0, text(std::string(70, 'k')));
+  a.put<std::uint8_t>(gap + 12, 0x80);
+  const std::uint32_t state_of[] = {15, 16};
+  const std::string shown[] = {long_label.substr(0, 63), "Kind: " + std::string(57, 'k')};
+  for (int i = 0; i < 2; ++i) {
+    put_text(0x7FF00EE0, "next");  // the field after the line
+    set(L::kMenuState, state_of[i]);
+    call(kDraw, editor);
+    EXPECT_EQ(text_at(0x7FF00EA0), shown[i]) << state_of[i];
+    EXPECT_EQ(text_at(0x7FF00EE0), "next") << state_of[i];
+  }
+}
+
 // The live host sees the drawn strings as the calls' texts.
 TEST_F(EditorDraw, TheFontCallsCarryTheDrawnStrings) {
   EditorArena::editor().engine_hook = nullptr;

@@ -286,6 +286,17 @@ TEST_F(EditorMenus, TheGapMenuShowsTheGapsNameAndLeadsToItsSubMenus) {
   }
 }
 
+TEST_F(EditorMenus, TheGapCaptionKeepsToItsFortyEightBytes) {
+  put_text(0x52A5A0, "Edit the gap called %s, as it stands");
+  set(L::kSelectedGap, 2);
+  put_text(gaps + 44 * 2 + 13, std::string(26, 'g'));
+  put_text(0x7FF00F40, "next");  // the field after the caption
+  open_state(13);
+  const std::string caption = "Edit the gap called " + std::string(26, 'g') + ", as it stands";
+  EXPECT_EQ(text_at(0x7FF00F10), caption.substr(0, 47));
+  EXPECT_EQ(text_at(0x7FF00F40), "next");
+}
+
 TEST_F(EditorMenus, ThePointsAndKindListsStoreTheRowNumberAndTheKindsLowByte) {
   set(L::kSelectedGap, 1);
   const std::uint32_t gap = gaps + 44;

@@ -229,6 +229,19 @@ TEST_F(ParkMenu, ADeleteAsksItsQuestionAndADeclineReturnsToTheList) {
   EXPECT_EQ(hooked_words(kDeleteCustomLevel), (Calls{{u32(record + 124), 0}}));
 }
 
+TEST_F(ParkMenu, AConfirmedDeleteOfAChoiceOutsideTheRowsDeletesNothingAndEndsWithTwo) {
+  for (const std::uint32_t id : {50u, kMinusOne}) {
+    hooked.clear();
+    park_files_menu({"alpha"});
+    choose(list(), 0);
+    call(kSetMode, record, 2);
+    choose(confirm(), 1);
+    choose(list(), id);  // the list's choice moved past its rows before the answer
+    EXPECT_EQ(call(kProcess, record), 2u) << id;
+    EXPECT_TRUE(hooked_words(kDeleteCustomLevel).empty()) << id;
+  }
+}
+
 TEST_F(ParkMenu, TheQuestionKeepsToItsSixtyFourBytes) {
   park_files_menu({std::string(100, 'n')});
   view().set_field_64(0);
@@ -321,6 +334,13 @@ TEST_F(ParkMenu, DestructionFreesTheTextsAndBothWidgetsUnderItsOwnClass) {
   built_in_menu();
   EXPECT_EQ(call(kDeleteMenu, record, 3), record);
   EXPECT_EQ(hooked_words(kClassDelete), (Calls{{record}}));
+
+  // A menu without its text block gives the heap nothing to free.
+  park_files_menu({"a"});
+  put_u32(record + 120, 0);
+  freed.clear();
+  call(kDeleteMenu, record, 0);
+  EXPECT_TRUE(freed.empty());
 }
 
 }  // namespace

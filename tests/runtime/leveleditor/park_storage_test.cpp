@@ -207,6 +207,30 @@ TEST_F(ParkStorage, BackingOutDeletingOrLosingPadZeroLeavesTheParkAlone) {
   }
 }
 
+TEST_F(ParkStorage, ABlockWordOfZeroIsNeverGivenToTheHeap) {
+  // A save cancelled (pad 0 absent) before anything was written: no save block.
+  set_state(2);
+  put_u32(e + L::kEditorMode, 5);
+  a.put<std::uint8_t>(e + L::kSaveRequest, 0);
+  put_u32(e + L::kParkSaveBlock, 0);
+  forget_calls();
+  frame();
+  EXPECT_EQ(state(), 1u);
+  EXPECT_TRUE(args_of("mem_delete").empty());
+  // A park menu backing out over a load block word that is already 0.
+  put_u32(e + L::kEditorMode, 0);
+  set_state(3);
+  hooked_menu({2});
+  frame();
+  ASSERT_NE(menu(), 0u);
+  put_u32(e + L::kParkLoadBlock, 0);
+  forget_calls();
+  frame();
+  EXPECT_EQ(state(), 1u);
+  EXPECT_EQ(menu(), 0u);
+  EXPECT_TRUE(args_of("mem_delete").empty());
+}
+
 TEST_F(ParkStorage, AMenuThatCannotBeMadeFreesItsBufferAndIsTriedAgain) {
   set_state(4);
   hooked_menu({0});

@@ -171,6 +171,38 @@ TEST_F(LevelGenRecord, ReleasingListsFreesTheirRecordsAndUnlinksWhatPointsAtThem
   EXPECT_EQ(field(L::kStartList), 0u);
 }
 
+TEST_F(LevelGenRecord, AGapMemberWithoutItsPieceIsFreedWithoutAWriteThroughZero) {
+  constructed();
+  a.put<std::uint32_t>(L::kPieceObjectGap, 0xEEEEEEEE);
+  const std::uint32_t lone = block(88);
+  put_u32(record + L::kGapList, lone);
+  put_u32(lone + L::kGapMemberPiece, 0);
+  call(kFreeGaps, record);
+  EXPECT_EQ(freed, std::vector<std::uint32_t>{lone});
+  EXPECT_EQ(u32(L::kPieceObjectGap), 0xEEEEEEEEu);
+  EXPECT_EQ(field(L::kGapList), 0u);
+}
+
+TEST_F(LevelGenRecord, UnloadingTakesAtMostTheRecordsTwoHundredAndFiftyInputModels) {
+  constructed(0);
+  // The word after the last slot's polygon list, as a 251st model would have it.
+  const std::uint32_t last = block(G::kListBytes), past = block(G::kListBytes);
+  put_u32(record + L::kInputModels + 36 * 249 + G::kInPolygons, last);
+  put_u32(record + L::kInputModels + 36 * 250 + G::kInPolygons, past);
+  put_u32(record + L::kInputModelCount, 251);
+  call(kUnloadModels, record);
+  EXPECT_EQ(freed, std::vector<std::uint32_t>{last});
+  EXPECT_EQ(u32(record + L::kInputModels + 36 * 250 + G::kInPolygons), past);
+}
+
+TEST_F(LevelGenRecord, AParkRegionPastTheRegionRecordsIsAnIndexFault) {
+  put_u32(L::kParkRegion, 20);
+  EXPECT_EQ(fault_text<runtime::RetailFailure>([&] { kits->level_gen.unload_out_psx(1); }),
+            "index 20 is past the end of the region records[20] in LevelGen_UnloadOutPsx");
+  EXPECT_TRUE(freed.empty());
+  EXPECT_TRUE(engine_calls(L::kClearRegion).empty());
+}
+
 TEST_F(LevelGenRecord, StaticDataLaysTheGridRowsAndAResetEmptiesThePark) {
   editor_maps();
   call(kInitStatics, 0);
@@ -201,10 +233,12 @@ TEST_F(LevelGenRecord, StaticDataLaysTheGridRowsAndAResetEmptiesThePark) {
 }
 
 TEST_F(LevelGenRecord, StaticDataWithoutTheEditorsMapsIsReportedAndWritesNothingThroughThem) {
-  a.put<std::uint32_t>(0, 0xEEEEEEEE);
+  // Guest 0 taken for the row table or the gap records would be written over.
+  const std::string marker(L::kParkGapBytes * L::kParkGaps, '\xEE');
+  a.put_text(0, marker);
   call(kInitStatics, 1);
   EXPECT_EQ(assertions(), (std::vector<std::uint32_t>{0x52A9A0, 0x52A97C}));
-  EXPECT_EQ(u32(0), 0xEEEEEEEEu);
+  EXPECT_EQ(a.bytes(0, marker.size()), marker);
   EXPECT_EQ(a.bytes(L::kHighScores, 4), std::string("AAA\0", 4));
 }
 

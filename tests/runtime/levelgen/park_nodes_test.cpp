@@ -186,6 +186,20 @@ TEST_F(ParkNodes, AParkWithoutMarkersStartsTwiceAtItsCentreOnTopOfWhatStandsTher
   EXPECT_TRUE(assertions().empty());
 }
 
+TEST_F(ParkNodes, ADefaultStartOutsideANarrowGridCountsAsAnEmptyCell) {
+  // Two columns: the second start, two columns right of the centre, is outside.
+  // Its map cell would lie in the next row, on a piece two levels up.
+  put_u32(L::kGridWidth, 2);
+  put_u32(L::kGridHeight, 4);
+  record = block(L::kRecordBytes, 0);
+  call(kInitialize, record, 1);
+  piece(1, 2, 3, kPlain);
+  forget_calls();
+  build();
+  EXPECT_EQ(constructed(kNodeConstruct),
+            (std::vector<Words>{{1, 5, 2, 1, 0, kMinusOne, kSky}, {3, 5, 2, 1, 1, kMinusOne, kSky}}));
+}
+
 TEST_F(ParkNodes, MarkersGiveStartsAndRestartsAndModeSevenMayStartOnce) {
   struct Case {
     int play;
@@ -283,6 +297,22 @@ TEST_F(ParkNodes, GapMembersStartRecordsAndTheGapDefinitionsTheyName) {
   EXPECT_EQ(text_at(definition + 8), "[ABCDEFGHIJKLMNOPQRSTUVWXYZ]");
   EXPECT_EQ(u32(untouched), 0xCDCDCDCDu);
   EXPECT_EQ(node_types(), (std::vector<int>{kRestart, kRestart, kCommand, kCommand, kCommand, kCommand, kEnd}));
+}
+
+TEST_F(ParkNodes, AGapNumberPastTheTenGapsStopsTheBuild) {
+  const std::uint32_t first = block(G::kGapMemberBytes, 0), second = block(G::kGapMemberBytes, 0);
+  a.put<std::uint8_t>(first + G::kGapFirstEnd, 1);
+  for (const auto& [m, other] : {std::pair{first, second}, std::pair{second, first}}) {
+    put_u32(m + G::kGapOther, other);
+    put_u32(m + G::kGapIndex, 10);
+  }
+  put_u32(first + G::kGapNext, second);
+  put_u32(record + L::kGapList, first);
+  const std::uint32_t past = L::kGapDefinitions + 44 * 10;
+  put_u32(past, 0xCDCDCDCD);
+  EXPECT_EQ(fault_text<runtime::RetailFailure>([&] { kits->level_gen.build_nodes(record); }),
+            "index 10 is past the end of the park gap definitions[10] in LevelGen_BuildNodes");
+  EXPECT_EQ(u32(past), 0xCDCDCDCDu);
 }
 
 TEST_F(ParkNodes, TheImageIsInstalledInChainOrderAndTheWriterRecordsAndModelsGo) {

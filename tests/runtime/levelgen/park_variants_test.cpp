@@ -127,7 +127,7 @@ class ParkVariants : public ParkGrid {
       answers[seen.name] = kHandle;
       palette_at_queue.push_back(a.get<std::uint8_t>(L::kPaletteCreation));
     } else if (is(kTrailing)) {
-      answers[seen.name] = kKeys;
+      answers[seen.name] = keys;
     } else if (is(kLoadTrg)) {
       put_u32(L::kTrgNodeTable, kTrgTable);
       put_u32(L::kTrgNodeCount, static_cast<std::uint32_t>(trg.size()));
@@ -175,6 +175,7 @@ class ParkVariants : public ParkGrid {
   std::uint32_t cell_id(std::uint32_t j) const { return a.get<std::uint16_t>(u32(u32(L::kEditorRows)) + 16 * j); }
 
   std::uint32_t record = 0, table = 0, data = 0;
+  std::uint32_t keys = kKeys;  // what the key table lookup answers
   std::vector<TrgNode> trg;
   std::vector<int> palette_at_queue;
 };
@@ -329,6 +330,21 @@ TEST_F(ParkVariants, EachRailBecomesAPolygonOfTheModelItsLastTrickLinkNames) {
   EXPECT_FALSE(links_round(chains[1]));
   EXPECT_EQ(attributes(chains[1]).size(), 16u);
   EXPECT_EQ(assertions(), (Words{0x52AC3C}));
+  EXPECT_EQ(engine_calls(kDeleteTrg).size(), 1u);
+}
+
+TEST_F(ParkVariants, WithoutAKeyTableNoRailFindsItsModel) {
+  put_u32(record + L::kSourceRegion, kHandle);
+  put_u32(record + L::kInputModelCount, 2);
+  for (std::uint32_t k = 0; k < 2; ++k) put_u32(model(k) + G::kInPolygons, block(G::kListBytes, 0));
+  keys = 0;
+  put_u32(0, 0xAAAA0001);  // guest 0 read as the table would name model 0
+  lay_triggers({{12, {}, {}, 0, 0xAAAA0001}, {10, {0, 2}, {}, 0, 0, 2}, {10, {}, {0, 0, 300}, 0, 0, 0}});
+  call(kLoadRails, record, 0x7FF00800);
+  EXPECT_EQ(assertions(), (Words{0x52AC3C}));
+  EXPECT_TRUE(rails(0).empty());
+  EXPECT_TRUE(rails(1).empty());
+  EXPECT_TRUE(engine_calls(kNext).empty());
   EXPECT_EQ(engine_calls(kDeleteTrg).size(), 1u);
 }
 

@@ -83,7 +83,7 @@ TEST_F(MathKitNatives, EveryRoutineIsReachableByItsRetailAddress) {
       {0x4E8480, "Vector_NormalizeQ12", 0, 2},          {0x4E8560, "orig_ratan2", 0, 2},
       {0x4E8580, "Math_AtanSlopeQ12", 0, 1},            {0x4E85A0, "Fixed_MatrixConvertQ12", 0, 3},
       {0x4E87F0, "PsxLib_InitRectPrimitive", 0, 2},     {0x4E88A0, "PsxLib_LoadClut256", 0, 3},
-      {0x4E88F0, "PsxLib_LoadClut16", 0, 3},            {0x4E8940, "PsxLib_InitTerminator", 0, 1},
+      {0x4E88F0, "PsxLib_LoadClut16", 0, 3},            {0x4E8940, "PsxLib_InitTerminator", 0, 5},
       {0x4E8CD0, "PsxCard_SetBusy", 0, 0},              {0x4E8CF0, "PsxCard_SetDone", 0, 0},
       {0x4E8D10, "PsxCard_GetState", 0, 3},             {0x4F5F50, "Fixed_CrossSignQ12", 0, 4},
       {0x4F5F90, "Fixed_DotProductQ12", 0, 2},          {0x4F5FC0, "Fixed_MulQ12", 0, 2},

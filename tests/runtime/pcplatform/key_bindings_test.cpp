@@ -163,6 +163,18 @@ TEST_F(KeyBindings, ByteThreeIsClearedAndAWordWithoutTextIsNotSaved) {
   EXPECT_EQ(ini.get("JOYPAD", "GRIND"), "4");
 }
 
+TEST_F(KeyBindings, AnEmptyKeyboardTableEndsTheLoadBeforeAnyKeyNameIsRead) {
+  // No keyboard records and no key names: key name 0 would be read at guest 0.
+  a.put(kKeyboardTable, 0u);
+  for (std::uint32_t c = 0; c < 256; ++c) a.put(0x52EFF0 + 4 * c, 0u);
+  a.refuse(0, 0x10000);
+  load("[JOYPAD]\nJUMP=9\n[KEYBOARD]\nJUMP=A\n");
+  EXPECT_EQ(a.get<std::int32_t>(kJoystickWords[0]), 9);
+  EXPECT_EQ(play_word(0), 0x392Du);
+  EXPECT_EQ(calls("engine_004f6ca0").size(), 10u) << "the ten JOYPAD keys only";
+  EXPECT_EQ(saves, 0);
+}
+
 TEST_F(KeyBindings, AnyErrorRewritesBothSections) {
   load("[JOYPAD]\nJUMP=2\n[KEYBOARD]\nJUMP=A\n");
   EXPECT_EQ(ini.get("JOYPAD", "JUMP"), "1");

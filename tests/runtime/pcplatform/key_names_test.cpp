@@ -114,7 +114,7 @@ TEST_F(KeyNames, TheBannerSetsTheMessageStyleAndDrawsOneLine) {
             (std::vector<std::string>{"engine_004734b0", "engine_004734f0", "engine_00473580", "engine_004739e0"}));
   EXPECT_EQ(args_of("engine_004734b0"), (Calls{{0}}));
   EXPECT_EQ(args_of("engine_004734f0"), (Calls{{192}}));
-  EXPECT_EQ(args_of("engine_00473580"), (Calls{{150, 100, 25}}));
+  EXPECT_EQ(args_of("engine_00473580"), (Calls{{150, 100, 25, 0}}));
   EXPECT_EQ(args_of("engine_004739e0"), (Calls{{256, 222, 0x8FC000, 0}}));
 }
 

@@ -132,7 +132,7 @@ TEST_F(NetHooks, TheStatusLineShowsTheLostLinkInRedInTheNetworkPlayTypes) {
     }
     EXPECT_EQ(args_of("engine_004734f0"), (Calls{{200}, {120}})) << &c - cases;
     EXPECT_EQ(args_of("engine_004739e0"), (Calls{{256, 206, ns::kStatusText, 0}}));
-    EXPECT_EQ(args_of("engine_00473580"), c.lost ? (Calls{{255, 55, 55}}) : Calls{});
+    EXPECT_EQ(args_of("engine_00473580"), c.lost ? (Calls{{255, 55, 55, 0}}) : Calls{});
     EXPECT_EQ(text(ns::kStatusText), c.lost ? std::string(63, 'L') : std::string(c.status));
   }
 }

@@ -96,7 +96,7 @@ TEST_F(TextureRecords, OtherBmpFilesAreRejectedAndTheMaterialLosesItsTexture) {
 TEST_F(TextureRecords, WithoutAFileTheFallbackTexelsAreUploaded) {
   a.host.answers[kOpen] = 0xFFFFFFFF;
   EXPECT_EQ(sys.prepare_texture(kImage, 0x650000, kMaterial, 0), kRecord);
-  EXPECT_EQ(calls(kOpen)[0].args, (Words{kFileName}));
+  EXPECT_EQ(calls(kOpen)[0].args, (Words{0, kFileName}));
   EXPECT_EQ(calls(kUpload)[0].args, (Words{kRecord, 0x650000, 0, 0}));
   EXPECT_TRUE(calls(kRead).empty());
   EXPECT_EQ(a.i16s(kRecord + 0x14, 2), (std::vector<int>{64, 64}));

@@ -99,8 +99,8 @@ class PsxArena : public KitsArena {
   // Palette nodes that Palette_FindSourceLookupNode and "palette_find_node" find by key.
   std::map<std::uint32_t, std::uint32_t> palette_nodes;
 
- private:
-  void answer(const SeenCall& call) {
+  // Answers the calls this arena stands in for; false for any other call.
+  bool answer(const SeenCall& call) {
     auto& answers = a.host.answers;
     if (call.name == "alloc") {
       answers["alloc"] = block(call.args.at(0));
@@ -126,8 +126,13 @@ class PsxArena : public KitsArena {
     } else if (call.name == "parts_manifest") {
       const auto& w = call.args;
       kits->psx_spool.parse_parts_manifest(w.at(0), w.at(1), w.at(2), w.at(3), w.at(4), w.at(5));
+    } else {
+      return false;
     }
+    return true;
   }
+
+ private:
 
   std::vector<std::uint8_t> opened_;  // the file the file layer opened last
   std::uint32_t next_ = kHeap;

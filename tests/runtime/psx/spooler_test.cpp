@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+#include <vector>
 
 #include "tests/runtime/psx/psx_arena.h"
+#include "tests/support/fault_text.h"
 
 namespace plankrun::testing {
 namespace {
@@ -96,6 +100,19 @@ TEST_F(Spooler, AThirdEnvironmentRecyclesTheSlotToReplaceNext) {
   EXPECT_FALSE(args_of("file_continue").empty());
 }
 
+// The file layer counts failed read steps; a file that cannot be read
+// keeps the spooler reading, and the drain gives up with the file layer's
+// fault at the limit.
+TEST_F(Spooler, ADrainOfAFileThatCannotBeReadStopsAtTheFailedReadLimit) {
+  files["level.psx"] = environment_file();
+  queue("level", 0);
+  step();  // started
+  a.put_text(0x561564, "level.psx");  // the last resource opened
+  put_u32(kReading, 4);               // its read never ends
+  put_u32(0x5615EC, 600);             // consecutive failed read steps
+  EXPECT_EQ(fault_text<std::runtime_error>([&] { kits->psx_spool.drain_spooler(); }), "level.psx: the file cannot be read (600 failed reads)");
+}
+
 TEST_F(Spooler, FixedFieldsKeepTheirSize) {
   const std::uint32_t r = runtime::psx::region_record(0);
   a.put<std::uint8_t>(r + 9, 0xEE);
@@ -146,6 +163,33 @@ TEST_F(Spooler, ATagItemNamingAMissingTextureIsRefused) {
   spec.chunks = {{.type = 69, .data = build_named_tag({{"rail", {{7, 3}}}})}};
   put_region(0, lay(build_psx_file(spec)), "bits");
   EXPECT_THROW(kits->psx_env_kit.parse_environment(0), runtime::psx::PsxFileError);
+}
+
+TEST_F(Spooler, ATagWhoseTextureTableHoldsNoSceneMaterialsIsRefusedBeforeItIsFollowed) {
+  // A file registered without its parse: its table words are still texture
+  // checksums, here the address of a block that is no material.
+  const std::uint32_t decoy = block(64);
+  a.memory.write(decoy, std::vector<std::uint8_t>(64, 0x5A).data(), 64);
+  PsxFileSpec spec;
+  spec.textures = {decoy};
+  spec.chunks = {{.type = 69, .data = build_named_tag({{"rail", {{7, 0}}}})}};
+  PsxFileLayout layout;
+  const std::uint32_t base = lay(build_psx_file(spec, &layout));
+  const std::uint32_t tag = base + layout.chunk_data[0];
+  char word[16];
+  std::snprintf(word, sizeof word, "0x%08x", decoy);
+  try {
+    kits->psx_spool.parse_named_resource_tag(base, tag);
+    ADD_FAILURE() << "no error";
+  } catch (const runtime::psx::PsxFileError& error) {
+    EXPECT_NE(std::string(error.what()).find("BITS_ParseNamedResourceTag: the PSX file at 0x"), std::string::npos);
+    EXPECT_NE(std::string(error.what()).find(std::string("tag item 0 names texture 0, whose table word ") + word +
+                                             " is not a scene material"),
+              std::string::npos)
+        << error.what();
+  }
+  for (std::uint32_t at = decoy; at < decoy + 64; ++at) EXPECT_EQ(a.get<std::uint8_t>(at), 0x5Au) << at - decoy;
+  EXPECT_EQ(u32(tag + 4 + 12 + 4), 0u);  // the item still names texture 0
 }
 
 }  // namespace

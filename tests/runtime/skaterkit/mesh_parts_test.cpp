@@ -107,6 +107,9 @@ TEST_F(MeshParts, FatteningScalesByTypeAndUndoesThePreviousOne) {
       {0, 150, 0, {1250, 1000, -1250}, {1250, 1250, -1250}},
       // a negative amount counts by its size
       {0, static_cast<std::uint32_t>(-150), 0, {1250, 1000, -1250}, {1250, 1250, -1250}},
+      // -2^31 has no positive size: taken unsigned it stays 2^31, whose
+      // tenfold wraps to 0, so f = -1000 and V = 1000 - 500
+      {0, 0x80000000u, 0, {500, 1000, -500}, {500, 500, -500}},
       // type 1: V = 1000 + 200 x 50 / 100 = 1100
       {0, 0, 1, {1100, 1000, -1100}, {1100, 1100, -1100}},
       // type 2: V = 1000 + 750 = 1750

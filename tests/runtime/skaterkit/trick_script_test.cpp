@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "runtime/bridge/retail_checks.h"
@@ -151,13 +152,19 @@ TEST_F(TrickScriptTest, RandomJumpsCallsAndReturns) {
   EXPECT_EQ(field(0x29D8), 0u);
   EXPECT_EQ(u32(0x568638), 1104u);  // the return's stamp, although its check held
   EXPECT_EQ(a.memory.cstring(0x56881C, 32), "trickscript");
-  load(0x10, Script{}.op(62).op(22));  // a return without a call goes to guest 0
+  // A return without a call is reported and ends the script as its end does;
+  // guest 0 (an end of frame here) is never run.
+  load(0x10, Script{}.op(62).op(22));
   set(0x29D8, 0);
+  set(0x2C6C, 0);
   a.put<std::uint8_t>(0, 22);
   forget_calls();
   run();
   EXPECT_EQ(assertions(), std::vector<std::uint32_t>{0x54166C});
-  EXPECT_EQ(field(kPc), 1u);
+  EXPECT_EQ(u32(0x568638), 1104u);
+  EXPECT_EQ(field(kPc), kTricks + 0x11);
+  EXPECT_EQ(field(0x29C8) | field(0x2C68) | field(0x29D8), 0u);
+  EXPECT_EQ(field(0x2C6C), 1u);
 }
 
 TEST_F(TrickScriptTest, SpeedSoundsAndUnknownOpcodes) {
@@ -381,6 +388,17 @@ TEST_F(TrickScriptTest, TheHandplantPlacesTheSkaterAndLeavesWithALaunch) {
   EXPECT_EQ(engine_calls(0x4900B0), (std::vector<std::vector<std::uint32_t>>{{kSkater, 0, 620}}));
   EXPECT_EQ(engine_calls(0x48F8F0), (std::vector<std::vector<std::uint32_t>>{{kSkater}}));
   EXPECT_EQ(field(0x2DDC), 0u);
+}
+
+TEST_F(TrickScriptTest, ASlotOutsideTheThreeStopsTheScriptWithNothingWritten) {
+  for (const std::int16_t i : {3, -1, 0x7FFF, -0x8000}) {
+    // The three slot tables and the words on either side of them.
+    for (std::uint32_t at = 0x2C90; at < 0x2CB8; at += 4) set(at, 0xA0000000u + at);
+    load(0x10, Script{}.op(43).w(i).w(30).w(0).op(22));
+    EXPECT_EQ(fault_text<runtime::RetailFailure>([&] { kit().trick_script_execute(kSkater); }),
+              "TrickScript_Execute: set slot " + std::to_string(i) + " is outside the three slots");
+    for (std::uint32_t at = 0x2C90; at < 0x2CB8; at += 4) EXPECT_EQ(field(at), 0xA0000000u + at) << i << " " << at;
+  }
 }
 
 TEST_F(TrickScriptTest, AScriptThatNeverEndsItsFrameStopsAfterAMillionAndOneCommands) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <exception>
+
 #include "runtime/bridge/faults.h"
 #include "tests/runtime/texturekit/texture_fixture.h"
 #include "tests/support/bmp_builder.h"
@@ -120,6 +122,17 @@ TEST_F(IndexedBitmaps, ABitmapCutShortReadsOnlyItsOwnBytes) {
   stub += std::string(64, '\x7F');
   const std::uint32_t stub_at = place(stub);
   EXPECT_EQ(fault_text<runtime::ServiceFault>([&] { kits->texture_kit.load_indexed_bitmap(stub_at, 0, 1, 0); }),
+            "pc\\d3dtex(1577): the surface layer answered 0x80070057");
+}
+
+// A picture file that could not be loaded leaves its caller no bitmap (0):
+// without a replacement file that is the same empty picture, refused by the
+// surface layer, not a read of the header at guest 0.
+TEST_F(IndexedBitmaps, NoBitmapIsAnEmptyPicture) {
+  // Whatever lies at guest 0 is not taken for the picture.
+  const std::string other = bmp_8(4, 4, {{255, 255, 255}}, 1, std::vector<std::uint8_t>(16, 1));
+  a.memory.write(0, other.data(), other.size());
+  EXPECT_EQ(fault_text<std::exception>([&] { kits->texture_kit.load_indexed_bitmap(0, 0, 1, 0); }),
             "pc\\d3dtex(1577): the surface layer answered 0x80070057");
 }
 

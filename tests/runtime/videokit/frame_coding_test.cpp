@@ -73,7 +73,7 @@ TEST_F(FrameCoding, AFrameReadBackPutsTheSkaterCarsAndEventsBack) {
   };
   a.put_i32s(kFirst + 196, {0x123456, -0x5000, 0x7FFFF000});
   a.put_i16s(kFirst + 324, {1, -2, 3});
-  call(0x4CB3F0, 77);   // a sound started
+  call(0x4CB3F0, 77, 0, 0);   // a sound started
   call(0x4CB430, kSkater, 2);  // and a splat
   for (std::size_t i = 0; i < run.size(); ++i) {
     put_u32(kTicks, kStart + 2 * static_cast<std::uint32_t>(i + 1));
@@ -269,9 +269,9 @@ TEST_F(FrameCoding, TheBoardIsHiddenInTheAnimationsThatCarryIt) {
 }
 
 TEST_F(FrameCoding, SoundsAndEventsCostOneBitWhenThereAreNone) {
-  for (std::uint32_t i = 0; i < 30; ++i) call(0x4CB3F0, i);  // thirty: the ring reads as empty
+  for (std::uint32_t i = 0; i < 30; ++i) call(0x4CB3F0, i, 0, 0);  // thirty: the ring reads as empty
   EXPECT_EQ(record({}), kStillFrame);
-  call(0x4CB3F0, 5);
+  call(0x4CB3F0, 5, 0, 0);
   EXPECT_EQ(record({}), kStillFrame + 10);
   // Only the other player's events: 1, 0, 0, and its words wait for its frame.
   call(0x4CB430, kOtherSkater, 1);

@@ -32,7 +32,7 @@ TEST_F(ReplayEvents, OnlyTheFirstStreamsRecordingTakesEvents) {
     put_u32(kFirst, c.first_state);
     put_u32(kOther, c.other_state);
     put_u32(0x561C04, c.paused);
-    call(0x4CB3F0, 40);
+    call(0x4CB3F0, 40, 0, 0);
     call(0x4CB3C0, 41);
     EXPECT_EQ(pending(), c.recorded ? 1u : 0u) << c.first_state << c.other_state << c.paused;
     call(0x4CB430, kSkater, 2);
@@ -41,9 +41,9 @@ TEST_F(ReplayEvents, OnlyTheFirstStreamsRecordingTakesEvents) {
 }
 
 TEST_F(ReplayEvents, TheSoundRingHoldsTwentyNineAndTheThirtiethEmptiesIt) {
-  for (std::uint32_t i = 0; i < 29; ++i) call(0x4CB3F0, i);
+  for (std::uint32_t i = 0; i < 29; ++i) call(0x4CB3F0, i, 0, 0);
   EXPECT_EQ(pending(), 1u);
-  call(0x4CB3F0, 29);
+  call(0x4CB3F0, 29, 0, 0);
   EXPECT_EQ(pending(), 0u);
   EXPECT_EQ(u32(0x56E438), 0u);
   // A frame then carries no sound: its sound field is one 0 bit.

@@ -74,6 +74,27 @@ TEST_F(LevelEvent, TheClaimingModeCountsTheBetterScoreOnceWithStreaksAndBests) {
   }
 }
 
+TEST_F(LevelEvent, APlayerWithoutASkaterScoresNothing) {
+  // Guest 0 holds a round score and a second-skater word, as a skater read
+  // at 0 would.
+  a.put<std::int32_t>(0x2CDC, 5000);
+  put_u32(0x3144, 77);
+  for (const std::uint32_t missing : {0u, 1u}) {
+    SCOPED_TRACE(missing);
+    put_record(0, {});
+    put_record(1, {});
+    new_round(8, 300, 300);
+    put_u32(missing == 0 ? 0x56A858 : 0x56A85C, 0);
+    call(kEvent);
+    // The other player wins 300 to 0.
+    EXPECT_EQ(record(missing), (Record{0, 1, -1, 0}));
+    EXPECT_EQ(record(1 - missing), (Record{1, 0, 1, 300}));
+    EXPECT_EQ(u32(0x3144), 77u);
+    put_u32(0x56A858, kOne);
+    put_u32(0x56A85C, kTwo);
+  }
+}
+
 TEST_F(LevelEvent, TheTagRoundCountsOnlyOnceTheRunHasEnded) {
   struct Case {
     std::uint32_t level_event, result;

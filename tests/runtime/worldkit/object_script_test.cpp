@@ -245,6 +245,30 @@ TEST_F(ObjectScript, ARunThatNeverYieldsAndABlockNeverClosedEndInTheFatalPath) {
   EXPECT_EQ(assertions(), (std::vector<std::uint32_t>{0x5241E0}));
 }
 
+TEST_F(ObjectScript, ALoopOfCostlyCommandsEndsInTheFatalPathWithinItsSteps) {
+  // Few commands a round, each with many steps of its own: the run ends by
+  // the steps it took in all (262144), long before its command count.
+  Builder strings(kScript);
+  strings.words({0x4104, 0, 0x42B0}).string(std::string(60000, 's')).words({0x4101, 0});
+  Builder sparks(kScript);
+  sparks.words({0x4104, 0, 0x4292, 0xFFFF, 0x4101, 0});  // no memory is free for a spark
+  for (const Builder* script : {&strings, &sparks}) {
+    put_actor();
+    lay_script(*script);
+    EXPECT_DEATH(world().trg_run_script_stream(kActor, kScript),
+                 "TRG_RunScriptStream: the object script took more than 262144 steps in one run");
+  }
+  // A run's steps start again at the next run, and steps outside a run are not counted.
+  lay_script(Builder(kScript).words({0x4292, 0xF000, 0x4107}));
+  for (int frame = 0; frame < 8; ++frame) {
+    put_actor();
+    world().trg_run_script_stream(kActor, kScript);
+  }
+  EXPECT_EQ(world().script_run_depth, 0u);
+  put_u32(kActor + 0x17C, kScript + 2);
+  for (int word = 0; word < 300000; ++word) world().script_raw(kActor);
+}
+
 TEST_F(ObjectScript, WithoutAHostTheRunSaysWhereAVariablesOperandsEnd) {
   replay();
   lay_script(Builder(kScript).words({0x2120, 2, 0x4107}));

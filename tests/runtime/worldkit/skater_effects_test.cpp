@@ -59,7 +59,7 @@ TEST(SkaterEffectRows, CarryTheirRetailShape) {
                       {0x46D1D0, "Skater_DistanceToLine", 0, 6},
                       {0x46D220, "Skater_LineIntersection", 0, 12},
                       {0x46D970, "CBrolk__FlipToVelocity", 2, 0},
-                      {0x46E1D0, "SFX_Grunt", 0, 0},
+                      {0x46E1D0, "SFX_Grunt", 0, 1},
                       {0x46D6E0, "Skater_InputProfilePrep", 2, 0},
                       {0x46D750, "Skater_MarkDyingAndVisible", 2, 0},
                       {0x46D940, "Player_BindHookPacket", 2, 1}});
@@ -438,7 +438,7 @@ TEST_F(SkaterLines, GruntsFollowTheTerrain) {
                         Case{8, {{30, 0x2000, 0}}}, Case{0, {{30, 0x2000, 0}}}}) {
     forget_calls();
     put_u32(0x56B7E8, c.terrain);
-    call(kGrunt);
+    call(kGrunt, 0u);  // the skater word, not read
     EXPECT_EQ(args_of(engine_call(kPlaySound)), c.sounds) << c.terrain;
     EXPECT_EQ(args_of("rnd"), (Words{{3}}));
   }

@@ -216,6 +216,20 @@ TEST_F(Traffic, APathNodeWithoutALinkIsReportedAndTheCarStands) {
   EXPECT_EQ(calls_of(kStoreCar), 1u) << "the replay still records the car";
 }
 
+TEST_F(Traffic, ACarBehindItsSegmentIsReportedPassesTheNodeAndEndsItsPass) {
+  // 100 units behind the segment's start: one frame's step leaves the
+  // progress below 0. The car is put on the node at the segment's end and
+  // drives no further this frame, rather than carrying the negative rest
+  // from node to node.
+  lay_path({{{0, 0, 0}, {1}}, {{1000, 0, 0}, {2}}, {{1000, 0, 1000}, {0}}});
+  put_vector(kCar + 0x08, {-100 * kUnit, -0x6E000, 0});
+  method(kUpdate, kCar);
+  EXPECT_EQ(assertions(), (std::vector<std::uint32_t>{0x524E9C}));
+  EXPECT_EQ(u32(kCar + 0x1DC), 1u);
+  EXPECT_EQ(vector(kCar + 0x08), (std::array<std::int32_t, 3>{1000 * kUnit, -0x6E000, 0}));
+  EXPECT_EQ(calls_of(kStoreCar), 1u);
+}
+
 TEST_F(Traffic, TheCarTurnsTowardItsSegment) {
   // Driving along +x: the yaw's target is the arctangent's 3073, the pitch's 0.
   struct Case {
@@ -264,6 +278,24 @@ TEST_F(Traffic, TheHornSoundsOncePerEntryForTheFirstPlayerInTheCone) {
   put_vector(kOne + 0x08, beside);
   world().traffic_proximity(kCar, kUnit, 0);
   EXPECT_EQ(u32(kCar + 0x1E4), 1u) << "playback keeps the latch";
+}
+
+TEST_F(Traffic, APlayerWordOfZeroIsPassedOverByTheHorn) {
+  // Guest 0 holds a position ahead of the car, where a skater read at 0 would stand.
+  put_car(217);
+  put_u32(kPlayerOne, 0);
+  put_u32(kPlayerTwo, kTwo);
+  put_u32(kPlayerCount, 2);
+  put_vector(0x08, {500 * kUnit, 0, 100 * kUnit});
+  put_vector(kTwo + 0x08, {0, 0, 50000 * kUnit});
+  world().traffic_proximity(kCar, kUnit, 0);
+  EXPECT_TRUE(sounds().empty());
+  EXPECT_EQ(u32(kCar + 0x1E4), 0u);
+  EXPECT_EQ(calls_of(kCrapDist), 1u) << "only player two is measured";
+  put_vector(kTwo + 0x08, {500 * kUnit, 0, 100 * kUnit});
+  world().traffic_proximity(kCar, kUnit, 0);
+  EXPECT_EQ(sounds(), (std::vector<std::uint32_t>{272})) << "the second player is still heard";
+  EXPECT_EQ(u32(kCar + 0x1E4), 1u);
 }
 
 TEST_F(Traffic, EachKindHasItsHorn) {
@@ -492,6 +524,38 @@ TEST_F(TrafficContact, TheCheckPicksTheWidestBoxAndTestsInTheTransposedFrame) {
   put_u32(kOne + 0x29B8, 0);
   method(kCheck, kCar);
   EXPECT_EQ(u32(kOne + 0x29B8), 0u);
+}
+
+TEST_F(TrafficContact, APlayerOrLocalSkaterWordOfZeroIsNotChecked) {
+  const std::uint32_t model = 0x56D43C;
+  put_u32(model, kModels);
+  put_u32(kModels, kBox - 12);
+  a.put<std::uint16_t>(model + 0x24, 1);
+  for (std::uint32_t i = 0; i < 9; ++i) a.put<std::int16_t>(kCar + 0x118 + 2 * i, i % 4 == 0 ? 4096 : 0);
+  // A skater read at guest 0 would stand inside the box and be hit.
+  place(0, 10, -10, 0, 0);
+  put_u32(kPlayerTwo, kTwo);
+  place(kTwo, 10, -10, 0, 0);
+  struct Case {
+    const char* what;
+    std::uint8_t network;
+    std::uint32_t one, local;
+    std::uint32_t two_hit;  // the car in player two's last-car word after the check
+  };
+  for (const Case& c : {Case{"no first player", 0, 0, kTwo, kCar}, Case{"no local skater", 1, kOne, 0, 0}}) {
+    forget_calls();
+    put_u32(kPlayerOne, c.one);
+    a.put<std::uint8_t>(0x6A3B21, c.network);
+    put_u32(0x6A3A88, c.local);
+    put_u32(0x29B8, 0);
+    put_u32(kOne + 0x29B8, 0);
+    put_u32(kTwo + 0x29B8, 0);
+    method(kCheck, kCar);
+    EXPECT_EQ(u32(0x29B8), 0u) << c.what;
+    EXPECT_EQ(u32(kOne + 0x29B8), 0u) << c.what;
+    EXPECT_EQ(u32(kTwo + 0x29B8), c.two_hit) << c.what;
+    EXPECT_EQ(calls_of(kBail), c.two_hit != 0 ? 1u : 0u) << c.what;
+  }
 }
 
 TEST_F(TrafficContact, NetworkPlayTestsOnlyTheLocalPlayer) {

@@ -114,6 +114,11 @@ TEST_F(TrickObjects, ConstructionPushesARecordOfTheNodesChecksum) {
   EXPECT_EQ(u16(kRecord[3] + 0x08), 3u);
   EXPECT_EQ(call(kIsGoal, 2), 1u);
   for (std::uint32_t n : {0u, 1u, 3u, 99u, 0x10002u}) EXPECT_EQ(call(kIsGoal, n), n == 0x10002u ? 1u : 0u) << n;
+  // With a node count of 2 the goal node's word lies past the table: no goal.
+  const std::uint32_t count = u32(0x56E214);
+  put_u32(0x56E214, 2);
+  EXPECT_EQ(call(kIsGoal, 2), 0u);
+  put_u32(0x56E214, count);
 
   struct Case {
     std::uint32_t node, kind;

@@ -207,6 +207,19 @@ TEST_F(TrickTips, CounterRulesAskForTheirTips) {
   EXPECT_EQ(u32(kIdle), 0u);
 }
 
+TEST_F(TrickTips, WithoutAWatchedSkaterNoCounterRises) {
+  // The counters a skater read at guest 0 would have rise every frame.
+  put_u32(kSkaterList, 0);
+  call(kUpdate);  // the start tip
+  forget_calls();
+  for (std::uint32_t i = 1; i <= 5; ++i) {
+    for (const std::uint32_t k : {3u, 4u, 5u}) put_u32(0x302C + 4 * k, i);
+    call(kUpdate);
+  }
+  EXPECT_TRUE(shown().empty());
+  for (const std::uint32_t k : {3u, 4u, 5u}) EXPECT_EQ(u32(kRule + 4 * k), 0u) << k;
+}
+
 TEST_F(TrickTips, Counter10AsksForTip3OnlyWhileRuleCounter11IsTwoOrLessAcrossRuns) {
   std::vector<std::uint32_t> asked;
   for (int run = 0; run < 4; ++run) {

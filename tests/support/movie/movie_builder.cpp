@@ -8,6 +8,7 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
 #include <libavutil/error.h>
+#include <libavutil/log.h>
 }
 
 namespace plankrun::testing {
@@ -95,6 +96,8 @@ void encode(Output& out, AVCodecContext* context, AVStream* stream, AVFrame* fra
     const int got = avcodec_receive_packet(context, out.packet);
     if (got == AVERROR(EAGAIN) || got == AVERROR_EOF) return;
     check(got, "encode");
+    // A picture lasts one frame, as FFmpeg's own program marks it.
+    if (context->codec_type == AVMEDIA_TYPE_VIDEO && out.packet->duration == 0) out.packet->duration = 1;
     av_packet_rescale_ts(out.packet, context->time_base, stream->time_base);
     out.packet->stream_index = stream->index;
     check(av_interleaved_write_frame(out.format, out.packet), "write");
@@ -167,13 +170,16 @@ std::int16_t movie_sample(int index, int channel) {
 void write_movie(const std::filesystem::path& path, const MovieSpec& spec) {
   // AVI records the frame count; NUT holds what AVI cannot (alpha, rgb24, planar sound).
   const bool planar = spec.sound == MovieSound::s16_planar || spec.sound == MovieSound::float_planar;
-  const char* container = spec.alpha || spec.rgb || planar ? "nut" : "avi";
+  const std::string container = !spec.container.empty()         ? spec.container
+                                : spec.alpha || spec.rgb || planar ? "nut"
+                                                                   : "avi";
+  av_log_set_level(AV_LOG_ERROR);  // an encoder's statistics are no test's business
   Output out;
   const std::string name = path.string();
-  check(avformat_alloc_output_context2(&out.format, nullptr, container, name.c_str()), "output " + name);
+  check(avformat_alloc_output_context2(&out.format, nullptr, container.c_str(), name.c_str()), "output " + name);
   if (spec.frames > 0) {
     out.video = open_encoder(
-        out, "rawvideo", out.video_stream,
+        out, spec.encoder.empty() ? "rawvideo" : spec.encoder.c_str(), out.video_stream,
         [](AVCodecContext* c, const MovieSpec& s) {
           c->width = s.width;
           c->height = s.height;
@@ -195,6 +201,7 @@ void write_movie(const std::filesystem::path& path, const MovieSpec& spec) {
         spec);
   }
   check(avio_open(&out.format->pb, name.c_str(), AVIO_FLAG_WRITE), "create " + name);
+  if (spec.streamed) out.format->pb->seekable = 0;
   check(avformat_write_header(out.format, nullptr), "header");
   out.frame = av_frame_alloc();
   out.packet = av_packet_alloc();

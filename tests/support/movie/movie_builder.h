@@ -33,10 +33,19 @@ struct MovieSpec {
   int sample_rate = 8000;
   int channels = 1;
   int samples = 0;  // sample frames of sound
+  // Another container and picture encoder than the defaults below, by FFmpeg's
+  // names ("matroska", "libx264"); a lossy encoder's pictures only approach
+  // the formulas. Every picture lasts one frame.
+  std::string container;
+  std::string encoder;
+  // Written as to a pipe, never seeking back: a container that records its
+  // length at the end (Matroska) then records none.
+  bool streamed = false;
 };
 
 // Writes the movie to `path`: an AVI container, which records the frame
-// count, or NUT for pictures with alpha or in rgb24 and for planar sound (no frame count).
+// count, or NUT for pictures with alpha or in rgb24 and for planar sound (no
+// frame count), unless the spec names its container.
 // Throws std::runtime_error with FFmpeg's reason when it cannot.
 void write_movie(const std::filesystem::path& path, const MovieSpec& spec);
 

@@ -1,0 +1,120 @@
+#pragma once
+// A made-up level, built from the documented file formats alone: its
+// environment (a floor, a ramp and a rail, with the collision blockmap in
+// the environment's chunk list), its trigger file (a restart point, a
+// command point on the ramp, a rail of two nodes and the autoexec), a
+// skater of three boxes with its animation file, and a trick file of a
+// handful of tricks. Where no document gives a word's value, the value
+// chosen is one every routine reading it accepts; each such choice is said
+// where it is made.
+//
+// World units, y growing downward: the floor lies at y = 0, the ramp rises
+// towards +z and the rail's top lies 16 units above the floor.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tests/support/pkr2_builder.h"
+#include "tests/support/psx_file_builder.h"
+#include "tests/support/trg_builder.h"
+
+namespace plankrun::testing {
+
+// File names, as the loaders are given them (".psx" and ".TRG" are added
+// by the loaders). A region name holds at most 8 characters.
+inline constexpr const char* kSyntheticLevelName = "synlvl";     // environment, "synlvl.psx"
+inline constexpr const char* kSyntheticTriggerName = "SYNLVL";   // "SYNLVL.TRG"
+inline constexpr const char* kSyntheticSkaterName = "synskt";    // skater model, "synskt.psx"
+inline constexpr const char* kSyntheticAnimationName = "synanm";  // skater animations, "synanm.psx"
+inline constexpr const char* kSyntheticTricksName = "TRICKS.BIN";
+
+// The environment's models and items, in file order (item i places model i).
+// The gate is the command point's trigger: an upright quad across the foot
+// of the ramp whose face is a command-point face, not solid.
+enum SyntheticPiece : std::uint32_t { kSynFloor = 0, kSynRamp = 1, kSynRail = 2, kSynGate = 3, kSynPieces = 4 };
+// Their model name checksums (the command point names the gate's).
+inline constexpr std::array<std::uint32_t, kSynPieces> kSyntheticChecksums = {0x464C4F52, 0x52414D50, 0x5241494C,
+                                                                                0x47415445};
+
+// The geometry, in whole units.
+struct SyntheticGeometry {
+  static constexpr int kFloorHalf = 256;                 // floor: x, z in [-256, 256], y = 0
+  static constexpr int kRampHalfWidth = 64;              // ramp: x in [-64, 64]
+  static constexpr int kRampNear = 64, kRampFar = 192;   // from z = 64 (y = 0) to z = 192
+  static constexpr int kRampHeight = 64;                 // y = -64 at its far edge
+  static constexpr int kRailHalfLength = 96;             // rail: x in [-96, 96]
+  static constexpr int kRailHalfWidth = 2;
+  static constexpr std::array<int, 3> kRailPlace = {0, -16, -128};  // the rail item's position
+  static constexpr int kGateZ = 48, kGateHeight = 32;   // gate: x in [-64, 64], y in [-32, 0] at z = 48
+  static constexpr int kCell = 256;                      // blockmap: 2 x 2 cells from (-256, -256)
+  static constexpr int kCells = 2;
+};
+
+// Flat colours of the untextured faces (byte 0 red, byte 1 green, byte 2 blue).
+inline constexpr std::uint32_t kFloorColour = 0x606060, kRampColour = 0xC08040, kRailColour = 0x2020C0,
+                               kSkaterColour = 0x40C0E0;
+
+// The environment's blockmap chunk (type 10): bounds, counts, then per cell
+// (row by row) two unread words, the count, the item indices and one more
+// unread word. Each cell lists the items whose outline reaches into it.
+inline constexpr std::uint32_t kBlockmapChunk = 10;
+std::vector<std::uint8_t> synthetic_blockmap_data();
+// The item indices of cell (cx, cz), as the chunk lists them.
+std::vector<std::uint32_t> synthetic_cell_items(int cx, int cz);
+
+PsxFileSpec synthetic_environment_spec();
+std::vector<std::uint8_t> synthetic_environment();
+
+// Trigger nodes, in file order.
+enum SyntheticNode : int { kSynRestart = 0, kSynCommand = 1, kSynRailA = 2, kSynRailB = 3, kSynAutoexec = 4,
+                           kSynEnd = 5 };
+inline constexpr std::array<int, 3> kSyntheticStart = {0, 0, -32};
+inline constexpr const char* kSyntheticRestartName = "Start";
+std::vector<TrgNode> synthetic_trigger_nodes();
+TrgFile synthetic_triggers();
+
+// The skater: three boxes (parts) stacked along -y, each its own model and
+// item; the hierarchy makes part 0 the root and the parent of the others.
+inline constexpr std::uint32_t kSkaterParts = 3;
+// Animations in the skater's animation file, each of kSkaterFrames plain
+// poses. No document lists the ids the skater code asks for; every id below
+// 256 has an animation, so any request of the skater step finds one.
+inline constexpr std::uint32_t kSkaterAnimations = 256;
+inline constexpr std::uint32_t kSkaterFrames = 2;
+inline constexpr std::uint32_t kPoseBytes = 24;  // one bone transform
+inline constexpr std::uint32_t kAnimationChunk = 42;  // plain poses
+inline constexpr std::uint32_t kHierarchyChunk = 0x52454948;  // "HIER": one u16 parent per part
+std::vector<std::uint8_t> synthetic_hierarchy();
+PsxFileSpec synthetic_skater_spec();
+std::vector<std::uint8_t> synthetic_skater_model();
+std::vector<std::uint8_t> synthetic_skater_animations();
+// The used-animation list pair (every animation, then an empty second list),
+// as the u16 words the retail data holds at the skater's list address.
+std::vector<std::uint16_t> synthetic_used_animations();
+
+// A trick: its buttons (a direction, then the closing pad button, whose code
+// gives the trick's category), its name and cost, and the built-in
+// combination slot of the binding block it is bound to.
+struct SyntheticTrick {
+  std::vector<std::uint16_t> buttons;
+  std::string name;
+  std::uint16_t cost;
+  std::uint8_t slot;
+};
+const std::vector<SyntheticTrick>& synthetic_tricks();
+std::vector<std::uint8_t> synthetic_tricks_bin();
+// The character's 53-byte binding block: each trick (by its record index,
+// the order above) on its slot, every other slot and the five special
+// slots empty (255).
+std::vector<std::uint8_t> synthetic_trick_bindings();
+
+// The level's files by name (environment, trigger file, skater model and
+// animations, trick file).
+std::vector<Pkr2File> synthetic_level_files();
+// Adds them to a package directory's files; a file of the same name (the
+// trick file of an installation) is replaced.
+void add_synthetic_level(std::vector<Pkr2File>& files);
+
+}  // namespace plankrun::testing
