@@ -37,6 +37,17 @@ class MoveHost final : public runtime::ServiceHost {
     if (name == link_move_) kit_.inc_frame_with_wrap(args.at(0));
     return 0;
   }
+  // As the standalone host, a call by address arrives as a number.
+  std::uint32_t call_address(std::uint32_t address, bool virtual_call, runtime::CallWords words,
+                             const std::string&) override {
+    if (!virtual_call || words.empty()) return 0;
+    if (address == kBitMove) kit_.bit_move(words[0]);
+    if (address == kSparkMove) kit_.spark_move(words[0]);
+    if (address == kEmitterMove) kit_.emitter_move(words[0]);
+    if (address == kSmokeTrailMove) kit_.smoke_trail_move(words[0]);
+    if (address == kRibbonLinkMove) kit_.inc_frame_with_wrap(words[0]);
+    return 0;
+  }
 
  private:
   runtime::bitkit::BitKit& kit_;

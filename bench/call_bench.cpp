@@ -1,9 +1,10 @@
 // A native called by retail address (Fixed_MulQ12, 0x4F5FC0): through the
 // host program's export, through the resolver, through a kit's call by
-// address (the service host's "engine_" name) and through its entry thunk
-// alone, each against a plain indirect call of the same kit method; and an
-// empty built-in native and a method returning its object against an empty
-// function.
+// address (the address as a number to the service host), through the same
+// call by its "engine_" service name and through its entry thunk alone, each
+// against a plain indirect call of the same kit method; and an empty built-in
+// native and a method returning its object, by the export, by a kit's call,
+// method call and virtual call, against an empty function.
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +17,8 @@
 #include "kitdll/resolver/resolver.h"
 #include "runtime/mathkit/math_kit.h"
 #include "runtime/pcplatform/pc_kit.h"
+#include "runtime/bridge/guest_scalar.h"
+#include "tests/kitdll/arena_fixture.h"
 #include "tests/kitdll/attached_library.h"
 
 namespace {
@@ -93,7 +96,40 @@ void call_by_address_kit(benchmark::State& state) {
   }
 }
 
+// The same call by its service name, as the words and the name travel to a
+// host that answers by name: the name built, the words in a vector, the host
+// parsing the address back and the value taken by name.
+void call_by_service_name_kit(benchmark::State& state) {
+  attach_once();
+  plankrun::runtime::RetailServices& services = plankrun::kitdll::g_kits->math_kit.bridge.services;
+  std::uint32_t a = 0x1800;
+  for (auto _ : state) {
+    const std::string name = plankrun::runtime::pcplatform::engine_service_name(kFixedMulQ12);
+    services.note(name, {a, 0x2400}, {});
+    benchmark::DoNotOptimize(services.value(name, 0));
+    ++a;
+  }
+}
+
 [[gnu::noinline]] std::uint32_t nothing(std::uint32_t) { return 0; }
+
+// A guest object whose virtual table's slot 1 is the method returning its object.
+constexpr std::uint32_t kObject = 0x20000000;
+constexpr std::uint32_t kTable = kObject + 0x100;
+constexpr std::uint32_t kSlot = 1;
+
+plankrun::runtime::pcplatform::PcKit& object_kit() {
+  attach_once();
+  plankrun::runtime::pcplatform::PcKit& kit = plankrun::kitdll::g_kits->math_kit.bridge;
+  static const bool laid = [&] {
+    plankrun::testing::commit_guest(kObject, 0x1000);
+    plankrun::runtime::guest::write_scalar<std::uint32_t>(kit.memory, kObject, kTable);
+    plankrun::runtime::guest::write_scalar<std::uint32_t>(kit.memory, kTable + 4 * kSlot, kReturnThis);
+    return true;
+  }();
+  benchmark::DoNotOptimize(laid);
+  return kit;
+}
 
 void empty_baseline_indirect(benchmark::State& state) {
   std::uint32_t (*volatile function)(std::uint32_t) = &nothing;
@@ -121,6 +157,22 @@ void empty_method_by_address_export(benchmark::State& state) {
   }
 }
 
+void empty_by_address_kit(benchmark::State& state) {
+  attach_once();
+  plankrun::runtime::pcplatform::PcKit& kit = plankrun::kitdll::g_kits->math_kit.bridge;
+  for (auto _ : state) benchmark::DoNotOptimize(kit.engine_value(kEmptyHook));
+}
+
+void empty_method_by_address_kit(benchmark::State& state) {
+  plankrun::runtime::pcplatform::PcKit& kit = object_kit();
+  for (auto _ : state) benchmark::DoNotOptimize(kit.thiscall_value(kReturnThis, kObject));
+}
+
+void empty_virtual_call_kit(benchmark::State& state) {
+  plankrun::runtime::pcplatform::PcKit& kit = object_kit();
+  for (auto _ : state) benchmark::DoNotOptimize(kit.virtual_call(kObject, kSlot));
+}
+
 }  // namespace
 
 BENCHMARK(call_baseline_indirect)->Name("call/baseline: indirect call of MathKit::mul_q12");
@@ -128,7 +180,11 @@ BENCHMARK(call_entry_thunk)->Name("call/entry thunk of Fixed_MulQ12");
 BENCHMARK(call_by_address_export)->Name("call/by address through pn_standalone_call");
 BENCHMARK(call_by_address_resolver)->Name("call/by address through resolve_and_call");
 BENCHMARK(call_by_address_kit)->Name("call/by address through a kit's engine_value");
+BENCHMARK(call_by_service_name_kit)->Name("call/by its engine_ name through a kit's services (note, value)");
 BENCHMARK(empty_baseline_indirect)->Name("empty/baseline: indirect call of an empty function");
 BENCHMARK(empty_entry_thunk)->Name("empty/entry thunk of an empty built-in native");
 BENCHMARK(empty_by_address_export)->Name("empty/by address through pn_standalone_call");
 BENCHMARK(empty_method_by_address_export)->Name("empty/by address through pn_standalone_call of a method");
+BENCHMARK(empty_by_address_kit)->Name("empty/by address through a kit's engine_value");
+BENCHMARK(empty_method_by_address_kit)->Name("empty/by address through a kit's thiscall_value of a method");
+BENCHMARK(empty_virtual_call_kit)->Name("empty/virtual call through a kit's virtual_call of a method");

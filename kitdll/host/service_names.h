@@ -7,10 +7,12 @@
 #include <optional>
 #include <string_view>
 
+#include "runtime/bridge/address_names.h"
+
 namespace plankrun::kitdll {
 
-inline constexpr std::string_view kEnginePrefix = "engine_";
-inline constexpr std::string_view kVcallPrefix = "vcall_";
+inline constexpr std::string_view kEnginePrefix = runtime::kEngineNamePrefix;
+inline constexpr std::string_view kVcallPrefix = runtime::kVcallNamePrefix;
 
 // The address of "<prefix><eight hex digits>", or nothing: both hosts read a
 // name the same way, so a name one of them calls the other never refuses.

@@ -59,6 +59,13 @@ std::uint32_t StandaloneHost::call(const std::string& name, const Words& args, c
   }
 }
 
+std::uint32_t StandaloneHost::call_address(std::uint32_t address, bool virtual_call, runtime::CallWords words,
+                                          const std::string& text) {
+  static const bool named = tracing() || lenient();
+  if (named) [[unlikely]] return ServiceHost::call_address(address, virtual_call, words, text);
+  return resolve_address_call(address, words, text, virtual_call);
+}
+
 std::uint32_t StandaloneHost::resolve(const std::string& name, Words words, const std::string& text) {
   place_text(name, text, words);
   const CallWhat what = CallWhat::service(name);

@@ -24,6 +24,11 @@ class StandaloneHost final : public runtime::ServiceHost {
  public:
   std::uint32_t call(const std::string& name, const std::vector<std::uint32_t>& args,
                      const std::string& text) override;
+  // The call by address as `call` answers its "engine_" or "vcall_" name,
+  // with the address as a number and the words in place; traced or lenient,
+  // it takes `call` under the name, whose lines print it.
+  std::uint32_t call_address(std::uint32_t address, bool virtual_call, runtime::CallWords words,
+                             const std::string& text) override;
 
  private:
   // The name resolution, after the trace: ServiceFault for a name no step takes.

@@ -22,7 +22,7 @@ void FittingCalls::build(const Native* rows, std::size_t count, bool (*excluded)
     std::uint32_t slot = slot_at(row.address, shift);
     while (slots[slot].address != 0) slot = (slot + 1) & mask;
     slots[slot] = FittingCall{row.address, static_cast<std::uint32_t>(native_word_count(row.convention, row.stack_words)),
-                              calls[row.convention == 2 ? 1 : 0][row.stack_words], row.thunk.address()};
+                              calls[row.convention == 2 ? 1 : 0][row.stack_words], row.thunk.address(), row.convention == 2};
   }
   slots_ = slots;
   mask_ = mask;

@@ -22,6 +22,9 @@ struct FittingCall {
   std::uint32_t count = ~std::uint32_t{0};
   CallMapped call = nullptr;  // the caller of that many words, mapping each one
   CallEntry thunk = 0;        // the native's entry thunk
+  // A method (convention 2): its words stay as they come, so a virtual call
+  // (the object first) fits it as a plain call does.
+  bool method = false;
 };
 
 class FittingCalls {
@@ -35,6 +38,7 @@ class FittingCalls {
              const std::array<std::array<CallMapped, kMaxCallWords + 1>, 2>& calls);
 
   // The call at the address when exactly `count` words fit it, else null.
+  // A virtual call fits only a method (FittingCall::method).
   const FittingCall* find(std::uint32_t address, std::uint32_t count) const {
     for (std::uint32_t slot = slot_of(address);; slot = (slot + 1) & mask_) {
       const FittingCall& entry = slots_[slot];

@@ -18,6 +18,7 @@
 #include "kitdll/seams/seam_dispatch.h"
 #include "kitdll/session/session_overrides.h"
 #include "platform/environment.h"
+#include "runtime/bridge/address_names.h"
 #include "runtime/bridge/faults.h"
 #include "runtime/guest/hex_text.h"
 
@@ -116,6 +117,16 @@ const bool g_fitting_calls_built = [] {
   return g_fitting_calls.find(address, count);
 }
 
+// The same for a call that may be virtual: a virtual call fits only a method,
+// whose words the full path leaves as they are.
+[[gnu::always_inline]] inline const FittingCall* unwatched_fitting_call(std::uint32_t address, std::size_t count,
+                                                                       bool virtual_call) {
+  const auto words = static_cast<std::uint32_t>(count);
+  if (words != count) return nullptr;
+  const FittingCall* call = unwatched_fitting_call(address, words);
+  return call != nullptr && (!virtual_call || call->method) ? call : nullptr;
+}
+
 }  // namespace
 
 std::uint32_t call_unwatched_or(std::uint32_t address, const std::uint32_t* words, std::uint32_t count,
@@ -136,13 +147,20 @@ std::uint32_t resolve_and_call_words(std::uint32_t address, const std::uint32_t*
   return call_fitting(*call, words);
 }
 
+std::uint32_t resolve_address_call(std::uint32_t address, runtime::CallWords words, const std::string& text,
+                                   bool virtual_call) {
+  if (const FittingCall* call = unwatched_fitting_call(address, words.size(), virtual_call)) [[likely]] {
+    return call_fitting(*call, words.data());
+  }
+  const CallWhat what =
+      CallWhat::address_service(virtual_call ? runtime::kVcallNamePrefix : runtime::kEngineNamePrefix, address);
+  return resolve_and_call(address, words.vector(), text, what, virtual_call);
+}
+
 std::uint32_t resolve_and_call(std::uint32_t address, Words words, const std::string& text, const CallWhat& what,
                                bool virtual_call) {
-  if (!virtual_call) {
-    const auto count = static_cast<std::uint32_t>(words.size());
-    if (const FittingCall* call = count == words.size() ? unwatched_fitting_call(address, count) : nullptr) {
-      return call_fitting(*call, words.data());
-    }
+  if (const FittingCall* call = unwatched_fitting_call(address, words.size(), virtual_call)) {
+    return call_fitting(*call, words.data());
   }
   if (address == kGameLevelLoop) {
     MusicLevelScope level_running;

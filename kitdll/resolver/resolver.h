@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "kitdll/resolver/call_what.h"
+#include "runtime/bridge/call_words.h"
 
 namespace plankrun::kitdll {
 
@@ -21,11 +22,21 @@ inline constexpr std::uint32_t kOptionsInit = 0x413F70;
 
 // The call with its hooks: the level loop's music scope, then the scenario
 // hooks while a scenario is active, else the option reset after the two
-// option routines, else the watched-call hooks of the options. A call that is
-// not virtual, that nothing watches and whose words fit its native exactly
-// goes straight to the native's entry thunk, with the same answer.
+// option routines, else the watched-call hooks of the options. A call that
+// nothing watches and whose words fit its native exactly (a virtual call
+// only a method's) goes straight to the native's entry thunk, with the same
+// answer.
 std::uint32_t resolve_and_call(std::uint32_t address, std::vector<std::uint32_t> words, const std::string& text,
                                const CallWhat& what, bool virtual_call);
+
+// resolve_and_call of a kit's call by retail address, the service
+// "engine_%08x" ("vcall_%08x" when virtual), over the caller's words in
+// place: a call that no hook watches and whose words fit its native exactly
+// (a virtual call only a method's) goes straight to the native's entry thunk
+// without copying the words or building the name; any other call takes
+// resolve_and_call with a copy and the same answer.
+std::uint32_t resolve_address_call(std::uint32_t address, runtime::CallWords words, const std::string& text,
+                                   bool virtual_call);
 
 // The call without hooks: watch log, session overrides, native, seam, jump
 // thunk, else ServiceFault "<origin>: 0x<address> is neither a native nor a

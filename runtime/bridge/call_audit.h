@@ -29,6 +29,10 @@ extern constinit CallChecker g_call_checker;
 extern constinit thread_local bool t_virtual_mark;
 }  // namespace detail
 
+// Whether a checker is installed: a caller that builds the name only for the
+// audit asks first.
+inline bool call_audit_on() { return detail::g_call_checker != nullptr; }
+
 // Installs the checker (null turns the audit off).
 void install_call_checker(CallChecker checker);
 

@@ -17,7 +17,21 @@ bool in_window(const RetailMemory& memory, std::uint32_t address, std::uint32_t&
   return offset < memory.scratch_size;
 }
 
+// The host pointer of a whole range for the copying calls below: in either
+// mode a null host (direct mode without a base, at address 0) faults too.
+std::byte* resolve_whole(const RetailMemory& memory, std::uint32_t address, std::uint64_t size, bool write) {
+  std::byte* host = memory.resolve(address, size, write);
+  if (host == nullptr) [[unlikely]] RetailMemory::fault(write ? "write" : "read", address, size);
+  return host;
+}
+
 }  // namespace
+
+std::byte* RetailMemory::resolve_checked(std::uint32_t address, std::uint64_t size, bool write) const {
+  std::byte* host = find_checked(address, size, write);
+  if (host == nullptr) fault(write ? "write" : "read", address, size);
+  return host;
+}
 
 std::byte* RetailMemory::find_checked(std::uint32_t address, std::uint64_t size, bool write) const {
   std::uint32_t offset = 0;
@@ -44,7 +58,7 @@ void RetailMemory::fault(std::string_view what, std::uint32_t address, std::uint
 }
 
 std::vector<std::uint8_t> RetailMemory::bytes(std::uint32_t address, std::uint64_t size) const {
-  const std::byte* host = resolve(address, size, false);
+  const std::byte* host = resolve_whole(*this, address, size, false);
   std::vector<std::uint8_t> copy(static_cast<std::size_t>(size));
   if (size != 0) std::memcpy(copy.data(), host, copy.size());
   return copy;
@@ -54,7 +68,7 @@ std::string RetailMemory::cstring(std::uint32_t address, std::uint64_t max) cons
   std::string text;
   for (std::uint64_t i = 0; i < max; ++i) {
     const auto at = static_cast<std::uint32_t>(address + i);
-    const char c = static_cast<char>(*resolve(at, 1, false));
+    const char c = static_cast<char>(*resolve_whole(*this, at, 1, false));
     if (c == '\0') return text;
     text.push_back(c);
   }
@@ -62,13 +76,13 @@ std::string RetailMemory::cstring(std::uint32_t address, std::uint64_t max) cons
 }
 
 void RetailMemory::write(std::uint32_t address, const void* data, std::uint64_t size) {
-  std::byte* host = resolve(address, size, true);
+  std::byte* host = resolve_whole(*this, address, size, true);
   if (size != 0) std::memcpy(host, data, static_cast<std::size_t>(size));
 }
 
 void RetailMemory::copy(std::uint32_t destination, std::uint32_t source, std::uint64_t size) {
-  const std::byte* from = resolve(source, size, false);
-  std::byte* to = resolve(destination, size, true);
+  const std::byte* from = resolve_whole(*this, source, size, false);
+  std::byte* to = resolve_whole(*this, destination, size, true);
   if (size != 0) std::memmove(to, from, static_cast<std::size_t>(size));
 }
 

@@ -38,18 +38,16 @@ class RetailMemory {
   [[noreturn]] static void fault(std::string_view what, std::uint32_t address, std::uint64_t size);
 
   // The host pointer of [address, address + size) for reading or writing, by
-  // the current mode; faults "read" or "write" when it is refused. The direct
-  // path is inline; only checked mode calls out.
+  // the current mode. Direct mode is base + address, inline, with no check;
+  // checked mode calls out and faults "read" or "write" when it is refused.
   std::byte* resolve(std::uint32_t address, std::uint64_t size, bool write) const {
-    std::byte* host;
-    if (direct) [[likely]] {
-      host = reinterpret_cast<std::byte*>(reinterpret_cast<std::uintptr_t>(base) + address);
-    } else {
-      host = find_checked(address, size, write);
-    }
-    if (host == nullptr) [[unlikely]] fault(write ? "write" : "read", address, size);
-    return host;
+    if (direct) [[likely]] return reinterpret_cast<std::byte*>(reinterpret_cast<std::uintptr_t>(base) + address);
+    return resolve_checked(address, size, write);
   }
+
+  // Checked-mode resolution that faults when it is refused (out of line, so
+  // the direct path stays a test, an addition and the access).
+  [[gnu::cold]] std::byte* resolve_checked(std::uint32_t address, std::uint64_t size, bool write) const;
 
   // A copy of the guest range, checked once as a whole.
   std::vector<std::uint8_t> bytes(std::uint32_t address, std::uint64_t size) const;

@@ -4,12 +4,14 @@
 #include <utility>
 
 #include "platform/environment.h"
+#include "runtime/bridge/address_names.h"
 #include "runtime/bridge/call_audit.h"
 #include "runtime/bridge/faults.h"
 
 namespace plankrun::runtime {
 
 thread_local detail::PendingServiceCall RetailServices::pending_ __attribute__((tls_model("initial-exec")));
+constinit thread_local bool RetailServices::pending_valid_ __attribute__((tls_model("initial-exec"))) = false;
 
 namespace {
 
@@ -33,7 +35,40 @@ void RetailServices::note(std::string name, std::vector<std::uint32_t> args, std
   const std::uint32_t result = host->call(name, args, text);
   pending_.name = std::move(name);
   pending_.result = result;
-  pending_.valid = true;
+  pending_valid_ = true;
+}
+
+std::uint32_t RetailServices::live_address_call(std::uint32_t address, CallWords words, const std::string& text,
+                                                bool virtual_call) {
+  if (call_audit_on()) [[unlikely]] {
+    audit_call(address_service_name(address, virtual_call), words.data(), words.size(), /*replay=*/false);
+  }
+  return host->call_address(address, virtual_call, words, text);
+}
+
+void RetailServices::note_address(std::uint32_t address, CallWords words, const std::string& text, bool virtual_call) {
+  if (host == nullptr) {
+    if (virtual_call) mark_virtual_call();
+    note(address_service_name(address, false), words.vector(), text);
+    return;
+  }
+  const std::uint32_t result = live_address_call(address, words, text, virtual_call);
+  pending_.name = address_service_name(address, virtual_call);
+  pending_.result = result;
+  pending_valid_ = true;
+}
+
+std::uint32_t RetailServices::call_address_named(std::uint32_t address, CallWords words, const std::string& text,
+                                                 bool virtual_call, int fallback) {
+  if (host == nullptr) {
+    if (virtual_call) mark_virtual_call();
+    const std::string name = address_service_name(address, false);
+    note(name, words.vector(), text);
+    return value(name, fallback);
+  }
+  const std::uint32_t result = live_address_call(address, words, text, virtual_call);
+  pending_valid_ = false;  // taken at once, as in call_address
+  return result;
 }
 
 std::uint32_t RetailServices::value(const std::string& name, int fallback) {
@@ -44,8 +79,8 @@ std::uint32_t RetailServices::value(const std::string& name, int fallback) {
     found->second.pop_front();
     return static_cast<std::uint32_t>(front);
   }
-  if (pending_.valid && pending_.name == name) {
-    if (!keeps_result(name)) pending_.valid = false;
+  if (pending_valid_ && pending_.name == name) {
+    if (!keeps_result(name)) pending_valid_ = false;
     return pending_.result;
   }
   if (!audit_enabled()) {
@@ -56,7 +91,7 @@ std::uint32_t RetailServices::value(const std::string& name, int fallback) {
 }
 
 void RetailServices::rename_pending(std::string name) {
-  if (pending_.valid) pending_.name = std::move(name);
+  if (pending_valid_) pending_.name = std::move(name);
 }
 
 std::uint32_t RetailServices::query(const std::string& name, int fallback) {

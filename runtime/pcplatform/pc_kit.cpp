@@ -3,75 +3,32 @@
 #include <string_view>
 #include <utility>
 
-#include "runtime/bridge/call_audit.h"
+#include "runtime/bridge/address_names.h"
 #include "runtime/bridge/faults.h"
 #include "runtime/bridge/guest_scalar.h"
 
 namespace plankrun::runtime::pcplatform {
 
-namespace {
-
-// The prefix and the address as eight lower-case hexadecimal digits. Every
-// call by address names itself this way, so it is built without formatting.
-std::string address_name(std::string_view prefix, std::uint32_t address) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string name(prefix.size() + 8, '0');
-  prefix.copy(name.data(), prefix.size());
-  char* digit = name.data() + name.size();
-  for (int i = 0; i < 8; ++i, address >>= 4) *--digit = kDigits[address & 0xF];
-  return name;
+std::string engine_service_name(std::uint32_t address) {
+  return address_service_name(kEngineNamePrefix, address);
 }
 
-}  // namespace
+std::string vcall_service_name(std::uint32_t address) { return address_service_name(kVcallNamePrefix, address); }
 
-std::string engine_service_name(std::uint32_t address) { return address_name("engine_", address); }
-
-std::string vcall_service_name(std::uint32_t address) { return address_name("vcall_", address); }
-
-void PcKit::engine(std::uint32_t address, std::vector<std::uint32_t> words, std::string text) {
-  services.note(engine_service_name(address), std::move(words), std::move(text));
+void PcKit::engine(std::uint32_t address, CallWords words, const std::string& text) {
+  services.note_address(address, words, text, false);
 }
 
-std::uint32_t PcKit::engine_value(std::uint32_t address, std::vector<std::uint32_t> words, std::string text) {
-  return engine_value_or(address, std::move(words), 0, std::move(text));
-}
-
-std::uint32_t PcKit::engine_value_or(std::uint32_t address, std::vector<std::uint32_t> words, std::uint32_t fallback,
-                                     std::string text) {
-  const std::string name = engine_service_name(address);
-  services.note(name, std::move(words), std::move(text));
-  return services.value(name, static_cast<int>(fallback));
-}
-
-std::uint32_t PcKit::engine_answer(std::uint32_t address, std::vector<std::uint32_t> words, int fallback) {
+std::uint32_t PcKit::engine_answer(std::uint32_t address, CallWords words, int fallback) {
   const std::string name = engine_service_name(address);
   if (services.host != nullptr) throw ServiceFault(name + ": engine_answer has no live form yet");
-  engine(address, std::move(words), {});
+  engine(address, words, {});
   return services.value(name, fallback);
 }
 
-void PcKit::thiscall(std::uint32_t address, std::uint32_t object, std::vector<std::uint32_t> words) {
-  words.insert(words.begin(), object);
-  engine(address, std::move(words), {});
-}
-
-std::uint32_t PcKit::thiscall_value(std::uint32_t address, std::uint32_t object, std::vector<std::uint32_t> words) {
-  words.insert(words.begin(), object);
-  return engine_value(address, std::move(words), {});
-}
-
-std::uint32_t PcKit::virtual_call(std::uint32_t object, std::uint32_t slot, std::vector<std::uint32_t> words,
-                                  std::string text) {
-  const auto table = guest::read_scalar<std::uint32_t>(memory, object);
-  const auto target = guest::read_scalar<std::uint32_t>(memory, table + 4 * slot);
-  words.insert(words.begin(), object);
-  // Replay logs the call by its target's address; a live host runs it as a
-  // virtual call.
-  const bool replay = services.host == nullptr;
-  if (replay) runtime::mark_virtual_call();
-  const std::string name = replay ? engine_service_name(target) : vcall_service_name(target);
-  services.note(name, std::move(words), std::move(text));
-  return services.value(name, 0);
+void PcKit::thiscall(std::uint32_t address, std::uint32_t object, CallWords words) {
+  const ObjectFirstWords all(object, words);
+  engine(address, all.words(), {});
 }
 
 void PcKit::log_line(std::uint32_t text_address) { services.note("printf_log", {text_address}, {}); }

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime/bridge/call_words.h"
+#include "runtime/bridge/guest_scalar.h"
 #include "runtime/bridge/retail_memory.h"
 #include "runtime/bridge/retail_services.h"
 
@@ -33,29 +35,47 @@ class PcKit {
  public:
   PcKit(flat_memory::RetailMemory& memory, RetailServices& services) : memory(memory), services(services) {}
 
+  // The words of these calls are the caller's, seen in place for the call:
+  // a braced list, a vector or a span. The calls that take a value are inline:
+  // with the standalone host they reach the native with nothing built.
+
   // Calls the retail function at `address` ("engine_%08x"); the result is not taken.
-  void engine(std::uint32_t address, std::vector<std::uint32_t> words = {}, std::string text = {});
+  void engine(std::uint32_t address, CallWords words = {}, const std::string& text = {});
   // `engine`, then the call's 32-bit result (default 0).
-  std::uint32_t engine_value(std::uint32_t address, std::vector<std::uint32_t> words = {}, std::string text = {});
+  std::uint32_t engine_value(std::uint32_t address, CallWords words = {}, const std::string& text = {}) {
+    return services.call_address(address, words, text, false, 0);
+  }
   // `engine`, then the call's 32-bit result; `fallback` when a run without a
   // service host has no value queued for it.
-  std::uint32_t engine_value_or(std::uint32_t address, std::vector<std::uint32_t> words, std::uint32_t fallback,
-                                std::string text = {});
+  std::uint32_t engine_value_or(std::uint32_t address, CallWords words, std::uint32_t fallback,
+                                const std::string& text = {}) {
+    return services.call_address(address, words, text, false, static_cast<int>(fallback));
+  }
   // Replay mode only: `engine` with an empty text, then the value with `fallback`.
   // Live mode throws ServiceFault: there is no live form yet.
-  std::uint32_t engine_answer(std::uint32_t address, std::vector<std::uint32_t> words, int fallback);
+  std::uint32_t engine_answer(std::uint32_t address, CallWords words, int fallback);
 
   // A retail method call: `engine` (empty text) with the object word put in
   // front of the argument words. A trailing source-line word that the callee
   // expects is the caller's last argument word.
-  void thiscall(std::uint32_t address, std::uint32_t object, std::vector<std::uint32_t> words = {});
+  void thiscall(std::uint32_t address, std::uint32_t object, CallWords words = {});
   // `thiscall`, then the callee's 32-bit result (default 0).
-  std::uint32_t thiscall_value(std::uint32_t address, std::uint32_t object, std::vector<std::uint32_t> words = {});
+  std::uint32_t thiscall_value(std::uint32_t address, std::uint32_t object, CallWords words = {}) {
+    const ObjectFirstWords all(object, words);
+    return engine_value(address, all.words());
+  }
 
   // Calls slot `slot` of the guest object's virtual table with the object as
   // the first word; its 32-bit result.
-  std::uint32_t virtual_call(std::uint32_t object, std::uint32_t slot, std::vector<std::uint32_t> words = {},
-                             std::string text = {});
+  std::uint32_t virtual_call(std::uint32_t object, std::uint32_t slot, CallWords words = {},
+                             const std::string& text = {}) {
+    const auto table = guest::read_scalar<std::uint32_t>(memory, object);
+    const auto target = guest::read_scalar<std::uint32_t>(memory, table + 4 * slot);
+    const ObjectFirstWords all(object, words);
+    // Replay logs the call by its target's address; a live host runs it as a
+    // virtual call.
+    return services.call_address(target, all.words(), text, true, 0);
+  }
 
   // Reprints the retail log text at the guest address ("printf_log"); never stops the game.
   void log_line(std::uint32_t text_address);

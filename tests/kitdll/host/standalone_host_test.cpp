@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "kitdll/attach/library_state.h"
 #include "kitdll/host/service_tables.h"
 #include "kitdll/host/standalone_host.h"
+#include "kitdll/resolver/resolver.h"
 #include "kitdll/seams/host_links.h"
 #include "runtime/bridge/faults.h"
 #include "runtime/bridge/retail_checks.h"
@@ -78,6 +80,43 @@ TEST_F(StandaloneHostTest, EngineAndVcallNamesCarryTheirAddress) {
             "service 'engine_46a3a0' has no address (not in services.live_calls, no probe stub names it)");
   EXPECT_EQ(service_fault("engine_0046a3a0x", {}),
             "service 'engine_0046a3a0x' has no address (not in services.live_calls, no probe stub names it)");
+}
+
+// A call by address, its address as a number and its words in place, answers
+// and faults as the same call by its "engine_" or "vcall_" name.
+TEST_F(StandaloneHostTest, ACallByAddressAnswersAsItsServiceName) {
+  struct Case {
+    std::uint32_t address;
+    bool virtual_call;
+    Words words;
+    const char* outcome;
+  };
+  const Case cases[] = {
+      {kReturnFirst, false, {5}, "= 5"},
+      {kReturnThis, false, {0xBEEF}, "= 48879"},
+      {kReturnThis, true, {0xBEEF}, "= 48879"},  // a method: the object stays
+      {kReturnFirst, true, {kObject, 7},
+       "service 'vcall_004e86f0': reported with 0 arguments, the native PsxStub_ReturnArg_004e86f0 (0x004e86f0) takes 1"},
+      {kReturnThis, false, {1, 2},
+       "service 'engine_0043f8e0': reported with 2 arguments, the native EditorInModel_Construct (0x0043f8e0) takes 1"},
+      {0x10, false, {},
+       "service 'engine_00000010': 0x00000010 is neither a native nor a seam with an implementation"},
+  };
+  const auto outcome = [](const std::function<std::uint32_t()>& run) {
+    try {
+      return "= " + std::to_string(run());
+    } catch (const runtime::ServiceFault& fault) {
+      return std::string(fault.what());
+    }
+  };
+  for (const Case& c : cases) {
+    const std::string name = (c.virtual_call ? "vcall_" : "engine_") + hex_address(c.address);
+    SCOPED_TRACE(name);
+    const std::string by_address =
+        outcome([&] { return g_standalone_host.call_address(c.address, c.virtual_call, c.words, {}); });
+    EXPECT_EQ(by_address, c.outcome);
+    EXPECT_EQ(by_address, outcome([&] { return call(name, c.words); }));
+  }
 }
 
 TEST_F(StandaloneHostTest, AnUnreadableObjectOrTableIsAMemoryFault) {

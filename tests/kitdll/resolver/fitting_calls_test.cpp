@@ -67,6 +67,20 @@ TEST(FittingCalls, FindsEachAdaptationFreeNativeWithTheWordsThatFitItAndNothingE
   EXPECT_EQ(index.find(0x401010, 0)->call(index.find(0x401010, 0)->thunk, nullptr), 7u);
 }
 
+// Only a method's words stay as they come: a virtual call fits it alone.
+TEST(FittingCalls, OnlyAMethodIsMarkedAsFittingAVirtualCall) {
+  const Native rows[] = {
+      {0x401000, "plain", 0, 1, Thunk(&identity)},
+      {0x401010, "callee cleans", 1, 1, Thunk(&identity)},
+      {0x401020, "method", 2, 0, Thunk(&identity)},
+  };
+  FittingCalls index;
+  index.build(rows, std::size(rows), &excluded, kCalls);
+  EXPECT_FALSE(index.find(0x401000, 1)->method);
+  EXPECT_FALSE(index.find(0x401010, 1)->method);
+  EXPECT_TRUE(index.find(0x401020, 1)->method);
+}
+
 TEST(FittingCalls, ManyRowsWhoseProbesCollideAreEachFound) {
   std::vector<Native> rows;
   for (std::uint32_t i = 0; i < 3000; ++i) {

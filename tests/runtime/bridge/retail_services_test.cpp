@@ -5,6 +5,7 @@
 #include <string>
 #include <thread>
 
+#include "runtime/bridge/call_words.h"
 #include "runtime/bridge/faults.h"
 #include "tests/support/fault_text.h"
 #include "tests/support/recording_host.h"
@@ -73,6 +74,76 @@ TEST_F(LiveServices, HostExceptionLeavesThePendingRecord) {
   };
   EXPECT_THROW(services.note("broken", {}, ""), ServiceFault);
   EXPECT_EQ(services.value("first", 0), 9u);
+}
+
+// A call by retail address reaches the host under its service name with its
+// words, and leaves the pending record as `note` then `value` would.
+TEST_F(LiveServices, CallsByAddressGoOutUnderTheirServiceNames) {
+  struct Case {
+    bool virtual_call;
+    bool take_value;
+    const char* name;
+  };
+  const Case cases[] = {
+      {false, true, "engine_004e4190"},
+      {true, true, "vcall_004e4190"},
+      {false, false, "engine_004e4190"},
+      {true, false, "vcall_004e4190"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + (c.take_value ? " with its value" : " without"));
+    host.seen.clear();
+    host.answers[c.name] = 0x5EED;
+    if (c.take_value) {
+      EXPECT_EQ(services.call_address(0x4E4190, {7, 8}, "why", c.virtual_call, 3), 0x5EEDu);
+    } else {
+      services.note_address(0x4E4190, {7, 8}, "why", c.virtual_call);
+    }
+    EXPECT_EQ(host.seen, (std::vector<SeenCall>{{c.name, {7, 8}, "why"}}));
+    EXPECT_TRUE(services.calls.empty()) << "live calls are not logged";
+    if (c.take_value) {
+      EXPECT_THROW(services.value(c.name, 0), ServiceFault) << "the call took its value";
+    } else {
+      EXPECT_EQ(services.value(c.name, 0), 0x5EEDu) << "the value waits under the name";
+    }
+  }
+}
+
+TEST_F(LiveServices, ACallByAddressThatThrowsLeavesThePendingRecord) {
+  host.answers["first"] = 9;
+  services.note("first", {}, "");
+  host.during = [](const SeenCall& call) {
+    if (call.name == "engine_00000010") throw ServiceFault("broken call");
+  };
+  EXPECT_THROW(services.call_address(0x10, {}, "", false, 0), ServiceFault);
+  EXPECT_EQ(services.value("first", 0), 9u);
+}
+
+TEST(ReplayServices, CallsByAddressAreLoggedUnderTheirTargetsEngineNames) {
+  RetailServices services;
+  services.scripted["engine_004e4190"] = {11};
+  EXPECT_EQ(services.call_address(0x4E4190, {1, 2}, "t", true, 5), 11u);
+  EXPECT_EQ(services.call_address(0x4E4190, {3}, "", false, 5), 5u) << "no value left: the fallback";
+  services.note_address(0x4E4190, {}, "u", true);
+  ASSERT_EQ(services.calls.size(), 3u);
+  EXPECT_EQ(services.calls[0].name, "engine_004e4190");
+  EXPECT_EQ(services.calls[0].args, (std::vector<std::uint32_t>{1, 2}));
+  EXPECT_EQ(services.calls[0].text, "t");
+  EXPECT_EQ(services.calls[1].args, (std::vector<std::uint32_t>{3}));
+  EXPECT_EQ(services.calls[2].name, "engine_004e4190");
+  EXPECT_EQ(services.calls[2].text, "u");
+}
+
+TEST(CallWords, TheObjectGoesFirstInPlaceOrBeyondTheInlineWords) {
+  for (const std::size_t count : {std::size_t{0}, std::size_t{3}, std::size_t{23}, std::size_t{24}, std::size_t{40}}) {
+    SCOPED_TRACE(count);
+    std::vector<std::uint32_t> words(count);
+    for (std::size_t i = 0; i < count; ++i) words[i] = static_cast<std::uint32_t>(100 + i);
+    const runtime::ObjectFirstWords all(0xAB, words);
+    std::vector<std::uint32_t> expected{0xAB};
+    expected.insert(expected.end(), words.begin(), words.end());
+    EXPECT_EQ(all.words().vector(), expected);
+  }
 }
 
 TEST_F(LiveServices, QueryAndAssert) {
