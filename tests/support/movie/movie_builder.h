@@ -45,7 +45,7 @@ struct MovieSpec {
 
 // Writes the movie to `path`: an AVI container, which records the frame
 // count, or NUT for pictures with alpha or in rgb24 and for planar sound (no
-// frame count), unless the spec names its container.
+// frame count), unless `spec.container` names another.
 // Throws std::runtime_error with FFmpeg's reason when it cannot.
 void write_movie(const std::filesystem::path& path, const MovieSpec& spec);
 
