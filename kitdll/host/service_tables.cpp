@@ -625,4 +625,10 @@ const ServiceAddress* find_service(std::string_view name) {
   return find_in(index, name);
 }
 
+std::size_t text_service_added_words(std::string_view name, std::size_t count) {
+  if ((name == "font_text_extent" || name == "font_text_width") && count == 1) return 1;
+  if (name == "font_draw" && count == 3) return 2;
+  return 0;
+}
+
 }  // namespace plankrun::kitdll

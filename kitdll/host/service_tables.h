@@ -46,4 +46,9 @@ const VirtualService* find_virtual_service(std::string_view name);
 const LiveCall* find_live_call(std::string_view name);
 const ServiceAddress* find_service(std::string_view name);
 
+// The words a text service adds to the caller's: the placed text's address for
+// "font_text_extent" and "font_text_width" given one word, that address and a 0
+// for "font_draw" given three; 0 for every other call.
+std::size_t text_service_added_words(std::string_view name, std::size_t count);
+
 }  // namespace plankrun::kitdll

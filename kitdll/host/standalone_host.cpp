@@ -32,14 +32,13 @@ bool tracing() {
 // The text services: the text goes to the text scratch and its address joins
 // the words (and for "font_draw" a further 0).
 void place_text(const std::string& name, const std::string& text, Words& words) {
-  const bool one_word_text = (name == "font_text_extent" || name == "font_text_width") && words.size() == 1;
-  const bool draw = name == "font_draw" && words.size() == 3;
-  if (!one_word_text && !draw) return;
+  const std::size_t added = text_service_added_words(name, words.size());
+  if (added == 0) return;
   std::string placed = text.substr(0, kTextScratchLimit);
   placed.push_back('\0');
   g_memory.write(kTextScratch, placed.data(), placed.size());
   words.push_back(kTextScratch);
-  if (draw) words.push_back(0);
+  if (added == 2) words.push_back(0);
 }
 
 std::string in_native() {

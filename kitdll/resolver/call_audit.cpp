@@ -58,14 +58,6 @@ struct ResolvedCall {
   bool variadic = false;
 };
 
-// The text services add the text's address (and for "font_draw" a 0) to the
-// caller's words, as the standalone host does.
-std::size_t words_after_text(std::string_view name, std::size_t count) {
-  if ((name == "font_text_extent" || name == "font_text_width") && count == 1) return 2;
-  if (name == "font_draw" && count == 3) return 5;
-  return count;
-}
-
 // The target in the virtual table of the object in the first word, when the
 // kits' memory can tell it.
 std::optional<std::uint32_t> virtual_target(const AuditedCall& call, std::uint32_t slot) {
@@ -87,7 +79,7 @@ std::optional<ResolvedCall> resolve(const AuditedCall& call) {
   if (const auto address = address_after(name, kVcallPrefix)) {
     return ResolvedCall{*address, call.count, true, {}, false};
   }
-  const std::size_t count = words_after_text(name, call.count);
+  const std::size_t count = call.count + text_service_added_words(name, call.count);
   if (const VirtualService* service = find_virtual_service(name); service != nullptr && call.count != 0) {
     const auto target = virtual_target(call, service->slot);
     if (!target) return std::nullopt;

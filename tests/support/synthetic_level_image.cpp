@@ -12,7 +12,9 @@ namespace plankrun::testing {
 namespace {
 
 // Level record 0 (428 bytes a level): the sound bank's and the trigger
-// file's names.
+// file's names. No document gives the names; "SYNBANK" names no file on
+// purpose (the bank open then fails quietly and the level plays without its
+// sounds), and the trigger name is the synthetic level's own.
 void level_record(GuestImage& image) {
   constexpr std::uint32_t kRecord = 0x53C23C;
   image.text_word(kRecord + 0, "SYNBANK");
