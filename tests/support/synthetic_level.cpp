@@ -249,6 +249,9 @@ std::vector<std::uint16_t> synthetic_autoexec_stream() {
   std::vector<std::uint16_t> stream = {kLoadEnvironmentCommand};
   const std::vector<std::uint16_t> name = stream_text(kSyntheticLevelName);
   stream.insert(stream.end(), name.begin(), name.end());
+  stream.push_back(kSelectRestartCommand);
+  const std::vector<std::uint16_t> restart = stream_text(kSyntheticRestartName);
+  stream.insert(stream.end(), restart.begin(), restart.end());
   return stream;
 }
 
@@ -261,7 +264,7 @@ std::vector<TrgNode> synthetic_trigger_nodes() {
     return trg_positioned(10, {x, G::kRailPlace[1], G::kRailPlace[2]}, {link}, {0, 0});
   };
   return {
-      trg_restart(kSyntheticStart, {0, 0, 0}, kSyntheticRestartName),
+      trg_restart(kSyntheticStart, kSyntheticStartAngles, kSyntheticRestartName),
       trg_checksum_node(6, kSyntheticChecksums[kSynGate], {}, std::vector<std::uint16_t>{}),
       rail_node(-G::kRailHalfLength, kSynRailB),
       rail_node(G::kRailHalfLength, kSynRailA),
