@@ -69,6 +69,7 @@ ProgramResult level_run(const std::string& watches, const std::string& input_log
   spike.env["PN_SPIKE_FRAMES"] = "1200";
   spike.env["PN_QUICK_START"] = std::to_string(kSyntheticLevelIndex) + ",0";
   spike.env["PN_WATCH_WORDS"] = watches;
+  spike.env["PN_AUTOKICK"] = "0";  // the scripted pushes are the only ones
   return spike.boot(input_log);
 }
 
@@ -92,9 +93,10 @@ std::uint32_t value_at(const std::map<std::uint32_t, std::uint32_t>& values, std
   return it == values.begin() ? 0 : std::prev(it)->second;
 }
 
-// The pushes: the Up key (the play set's forward) held from poll 100 to 700.
+// The pushes: the KICK key (F, the play set's push button) held from poll
+// 100 to 700.
 constexpr std::uint32_t kPushFrom = 100;
-const char* const kPush = "100 key down c8\n700 key up c8\n";
+const char* const kPush = "100 key down 21\n700 key up 21\n";
 
 TEST(SyntheticLevelRun, AScriptedPushChangesTheSkatersPath) {
   // The first player's skater object (the run is the same up to the first
@@ -113,15 +115,17 @@ TEST(SyntheticLevelRun, AScriptedPushChangesTheSkatersPath) {
   ASSERT_EQ(pushed.exit_code, 0) << tail(pushed.out + pushed.err);
   for (const std::uint32_t axis : {skater + 8, skater + 16}) {
     const auto a = watched(still.out + still.err, axis), b = watched(pushed.out + pushed.err, axis);
-    // The skater moves in both runs (the level's start sets it rolling).
-    EXPECT_GT(a.size(), 100u) << std::hex << axis;
-    EXPECT_GT(b.size(), 100u) << std::hex << axis;
+    // Without the pushes the skater stands where the level's start placed
+    // it (the word's first value, then at most its placement and its first
+    // ground step).
+    EXPECT_LE(a.size(), 3u) << std::hex << axis;
     // Word for word the same path up to the first push, then another one.
     for (std::uint32_t poll = 0; poll <= kPushFrom; ++poll) {
       EXPECT_EQ(value_at(a, poll), value_at(b, poll)) << std::hex << axis << std::dec << " at poll " << poll;
     }
   }
   const auto z_still = watched(still.out + still.err, skater + 16), z_pushed = watched(pushed.out + pushed.err, skater + 16);
+  EXPECT_GT(z_pushed.size(), 100u) << "the pushes move it along z";
   EXPECT_NE(value_at(z_still, kPushFrom + 1), value_at(z_pushed, kPushFrom + 1)) << "the push changed the path at once";
   ASSERT_FALSE(z_still.empty());
   ASSERT_FALSE(z_pushed.empty());

@@ -2,11 +2,14 @@
 // and game library under the quick start, for two minutes of the virtual
 // clock (3600 frames at the game's own 30 frames a second), with the
 // skater's words watched poll by poll. Without input it stands on the floor
-// at the restart point; under the scripted keys it pushes forward along the
-// floor, turns where it stands, ollies up and lands back on the floor,
-// pushes up the ramp, climbs its slope, rolls back down and runs over the
-// rail's top behind the start. With the game's own autokick (the career's
-// default controller option) it pushes itself from the start.
+// at the restart point. Under the scripted keys it ollies where it stands
+// and lands back on the floor, then one push rolls it forward along the
+// floor and up the ramp, it climbs the slope, rolls back down (turning to
+// ride the way it goes), runs over the rail's top behind the start and
+// stops on the floor beyond, where the turn key turns it about to face the
+// rail again. With the game's own autokick (the career's default controller
+// option) it pushes itself from the start: that is why, without the option
+// set, the level's start seems to set it rolling.
 //
 // Positions are in units (4096 to a unit in the record); y is negative
 // upward. The skater stands 30 units off the face under it (along its up
@@ -39,15 +42,14 @@ constexpr double kRailTopY = -16 - kStandOff;   // the rail's top is 16 units up
 constexpr double kUnit = 1.0;                   // the snap's least move
 
 // The scripted path (polls of the input script; the skater stands on the
-// floor from poll 42 on). Each phase leaves the skater at rest before the
-// next begins, except the last push, which takes it up the ramp and back
-// over the rail.
-constexpr KeyHold kPush = {60, 64, kKickKey};          // a short push: rolls about 48 units and stops
-constexpr KeyHold kTurnLeft = {100, 110, kLeftKey};    // turns where it stands
-constexpr KeyHold kTurnRight = {112, 122, kRightKey};  // turns most of the way back
-constexpr KeyHold kOllie = {130, 140, kJumpKey};       // crouches ten frames, takes off at the release
-constexpr KeyHold kRampPush = {180, 196, kKickKey};    // a long push: up the ramp, back down, over the rail
-const std::vector<KeyHold> kPath = {kPush, kTurnLeft, kTurnRight, kOllie, kRampPush};
+// floor from poll 42 on, and the level start's animation ends at poll 62).
+// A push is a short push animation and then a strong one whose force comes
+// in its frames 11..15, half a second after the key, whether the key is
+// still held or not.
+constexpr KeyHold kOllie = {70, 80, kJumpKey};     // crouches ten frames, takes off at the release
+constexpr KeyHold kPush = {110, 112, kKickKey};    // one push: up the ramp, back down, over the rail
+constexpr KeyHold kTurn = {260, 305, kLeftKey};    // at rest beyond the rail: turns about to face it
+const std::vector<KeyHold> kPath = {kOllie, kPush, kTurn};
 
 // The ramp: x in [-64, 64], its slope rising from z = 64 at y = 0 to z = 192
 // at y = -64 (one unit up every two along z).
@@ -137,7 +139,7 @@ TEST_F(SyntheticLevelSkate, WithoutInputItStandsOnTheFloorAtTheRestartPointForTw
   // slide, no fall, no roll.
   const std::uint32_t grounded = t.first_change(skater_word::kY);
   ASSERT_NE(grounded, 0u);
-  ASSERT_LT(grounded, kPush.from) << "the script's first key comes before the skater stands on the floor";
+  ASSERT_LT(grounded, kOllie.from) << "the script's first key comes before the skater stands on the floor";
   const std::uint32_t polls = input_polls(*still_);
   EXPECT_GT(polls, kFrames * 9 / 10);
   for (std::uint32_t poll = grounded; poll <= polls; ++poll) {
@@ -149,56 +151,18 @@ TEST_F(SyntheticLevelSkate, WithoutInputItStandsOnTheFloorAtTheRestartPointForTw
   }
 }
 
-TEST_F(SyntheticLevelSkate, ThePushRollsItForwardAlongTheFloorUntilItCoastsToAStop) {
+TEST_F(SyntheticLevelSkate, TheOllieRisesAndLandsBackOnTheFloorWhereItTookOff) {
   expect_clean_run(*path_, kFrames);
   const SkaterTrack t = track(path_);
-  EXPECT_EQ(t.at(kPush.from).z, kSyntheticStart[2]);
-  for (std::uint32_t poll = kPush.from + 1; poll < kTurnLeft.from; ++poll) {
-    const SkaterAt before = t.at(poll - 1), s = t.at(poll);
-    // Straight along +z (its heading), on the floor exactly.
-    ASSERT_EQ(t.raw(skater_word::kY, poll), -30 * 4096) << "poll " << poll;
-    ASSERT_EQ(s.x, 0) << "poll " << poll;
-    ASSERT_GE(s.z, before.z) << "poll " << poll;
-    ASSERT_EQ(s.state, 0u) << "poll " << poll;
-  }
-  const double rolled = t.at(kTurnLeft.from).z - kSyntheticStart[2];
-  EXPECT_GT(rolled, 30) << "the push moved it " << rolled << " units";
-  EXPECT_LT(t.at(kTurnLeft.from).z, kRampFoot) << "the short push stops before the ramp";
-  EXPECT_LT(t.at(kTurnLeft.from).z - t.at(kTurnLeft.from - 5).z, 0.1) << "coasting to a stop before the turn";
-}
-
-TEST_F(SyntheticLevelSkate, TheTurnKeysTurnItsHeadingWhereItStands) {
-  const SkaterTrack t = track(path_);
-  const SkaterAt rest = t.at(kTurnLeft.from);
-  ASSERT_EQ(rest.forward_x, 0);
-  const auto length = [](const SkaterAt& s) { return std::hypot(s.forward_x, s.forward_z); };
-  const SkaterAt left = t.at(kTurnLeft.to);
-  // Left turns the forward vector towards +x (it pushes along -forward,
-  // so it would roll towards -x): by about a tenth of a turn or more.
-  EXPECT_GT(left.forward_x, 1000) << left.forward_x << ", " << left.forward_z;
-  EXPECT_NEAR(length(left), 4096, 41) << "the forward vector stays a unit vector";
-  const SkaterAt right = t.at(kOllie.from - 1);
-  EXPECT_LT(right.forward_x, left.forward_x / 2) << "right turns it back";
-  EXPECT_NEAR(length(right), 4096, 41);
-  for (std::uint32_t poll = kTurnLeft.from; poll < kOllie.from; ++poll) {
-    const SkaterAt s = t.at(poll);
-    ASSERT_EQ(s.x, rest.x) << "poll " << poll;
-    ASSERT_EQ(s.y, rest.y) << "poll " << poll;
-    ASSERT_EQ(s.z, rest.z) << "poll " << poll;
-  }
-}
-
-TEST_F(SyntheticLevelSkate, TheOllieRisesAndLandsBackOnTheFloorWhereItTookOff) {
-  const SkaterTrack t = track(path_);
   const SkaterAt crouched = t.at(kOllie.to);
-  ASSERT_TRUE(on_floor(crouched)) << crouched.y;
+  ASSERT_EQ(t.raw(skater_word::kY, kOllie.to), -30 * 4096);
   // The take-off follows the release within a few frames.
   std::uint32_t up = kOllie.to;
   while (up < kOllie.to + 5 && t.at(up).state != 1) ++up;
   ASSERT_EQ(t.at(up).state, 1u) << "no take-off after the release";
   std::uint32_t down = up;
-  while (down < kRampPush.from && t.at(down).state != 0) ++down;
-  ASSERT_EQ(t.at(down).state, 0u) << "no landing before the next push";
+  while (down < kPush.from && t.at(down).state != 0) ++down;
+  ASSERT_EQ(t.at(down).state, 0u) << "no landing before the push";
   EXPECT_GE(down - up, 10u) << "air time";
   // Up to one highest point, then down: y falls (rises upward) and climbs back.
   std::uint32_t top = up;
@@ -215,14 +179,40 @@ TEST_F(SyntheticLevelSkate, TheOllieRisesAndLandsBackOnTheFloorWhereItTookOff) {
   EXPECT_TRUE(on_floor(landed)) << landed.y;
   EXPECT_EQ(landed.x, crouched.x);
   EXPECT_EQ(landed.z, crouched.z);
-  EXPECT_EQ(t.at(kRampPush.from).y, landed.y);
+  for (std::uint32_t poll = down; poll <= kPush.from; ++poll) {
+    ASSERT_EQ(t.raw(skater_word::kY, poll), t.raw(skater_word::kY, down)) << "poll " << poll;
+    ASSERT_EQ(t.at(poll).z, landed.z) << "poll " << poll;
+  }
+}
+
+TEST_F(SyntheticLevelSkate, ThePushRollsItForwardAlongTheFloorToTheRamp) {
+  const SkaterTrack t = track(path_);
+  const SkaterAt start = t.at(kPush.from);
+  ASSERT_TRUE(on_floor(start)) << start.y;
+  ASSERT_EQ(start.z, kSyntheticStart[2]);
+  std::uint32_t poll = kPush.from;
+  for (; t.at(poll).z < kRampFoot; ++poll) {
+    ASSERT_LT(poll, kPush.from + 45u) << "the push does not take it to the ramp";
+    const SkaterAt s = t.at(poll + 1);
+    // Straight along +z (its heading), at the floor's height up to the
+    // ramp's foot, where the ground ahead starts to rise.
+    if (s.z < kRampFoot - 8) {
+      ASSERT_EQ(t.raw(skater_word::kY, poll + 1), t.raw(skater_word::kY, kPush.from)) << "poll " << poll + 1;
+    }
+    ASSERT_EQ(s.x, 0) << "poll " << poll + 1;
+    ASSERT_GE(s.z, t.at(poll).z) << "poll " << poll + 1;
+    ASSERT_EQ(s.state, 0u) << "poll " << poll + 1;
+  }
+  // The strong push: more than 10 units in a frame on the way.
+  double fastest = 0;
+  for (std::uint32_t p = kPush.from; p < poll; ++p) fastest = std::max(fastest, t.at(p + 1).z - t.at(p).z);
+  EXPECT_GT(fastest, 10);
 }
 
 TEST_F(SyntheticLevelSkate, ThePushUpTheRampClimbsItsSlopeAndRollsBackDown) {
   const SkaterTrack t = track(path_);
-  ASSERT_TRUE(on_floor(t.at(kRampPush.from)));
-  std::uint32_t top = kRampPush.from;
-  for (std::uint32_t poll = kRampPush.from; poll < kRampPush.from + 100; ++poll) {
+  std::uint32_t top = kPush.from;
+  for (std::uint32_t poll = kPush.from; poll < kPush.from + 100; ++poll) {
     if (t.at(poll).z > t.at(top).z) top = poll;
   }
   const SkaterAt highest = t.at(top);
@@ -233,7 +223,7 @@ TEST_F(SyntheticLevelSkate, ThePushUpTheRampClimbsItsSlopeAndRollsBackDown) {
   // face's height minus 30 (upright) and minus 30 along the slope's normal
   // (30 x 2 / sqrt 5 up and 30 / sqrt 5 back, so the height at z + 13.4).
   std::uint32_t on_slope = 0;
-  for (std::uint32_t poll = kRampPush.from; poll <= top; ++poll) {
+  for (std::uint32_t poll = kPush.from; poll <= top + 30; ++poll) {
     const SkaterAt s = t.at(poll);
     ASSERT_LT(std::abs(s.x), kRampHalfWidth) << "poll " << poll;
     if (s.z < kRampFoot + 8) continue;
@@ -244,17 +234,16 @@ TEST_F(SyntheticLevelSkate, ThePushUpTheRampClimbsItsSlopeAndRollsBackDown) {
     ASSERT_GE(s.y, tilted - kUnit) << "poll " << poll;
     ++on_slope;
   }
-  EXPECT_GE(on_slope, 5u);
+  EXPECT_GE(on_slope, 10u);
   // Then back down past the start: z falls from the top.
   for (std::uint32_t poll = top; poll < top + 20; ++poll) ASSERT_GT(t.at(poll).z, t.at(poll + 1).z) << "poll " << poll;
-  EXPECT_LT(t.at(top + 60).z, kSyntheticStart[2]);
+  EXPECT_LT(t.at(top + 40).z, kSyntheticStart[2]);
 }
 
 TEST_F(SyntheticLevelSkate, TheRollBackRunsOverTheRailsTopAndStopsOnTheFloorBeyond) {
   const SkaterTrack t = track(path_);
   std::vector<std::uint32_t> on_rail;
-  const std::uint32_t polls = input_polls(*path_);
-  for (std::uint32_t poll = kRampPush.from; poll <= polls; ++poll) {
+  for (std::uint32_t poll = kPush.from; poll < kTurn.from; ++poll) {
     const SkaterAt s = t.at(poll);
     if (std::abs(s.z - kRailZ) <= kRailHalfWidth + kUnit && std::abs(s.x) < kRailHalfLength && s.state == 0 &&
         std::abs(s.y - kRailTopY) < kUnit) {
@@ -262,11 +251,38 @@ TEST_F(SyntheticLevelSkate, TheRollBackRunsOverTheRailsTopAndStopsOnTheFloorBeyo
     }
   }
   ASSERT_FALSE(on_rail.empty()) << "never on the rail's top";
-  const SkaterAt end = t.at(polls);
-  EXPECT_TRUE(on_floor(end)) << end.y;
-  EXPECT_LT(end.z, kRailZ - kRailHalfWidth) << "it stops beyond the rail";
-  EXPECT_GT(t.last_poll(), on_rail.back()) << "it rolls on off the rail";
-  EXPECT_LT(t.last_poll(), polls / 2) << "and rests there for the rest of the two minutes";
+  const SkaterAt rest = t.at(kTurn.from);
+  EXPECT_TRUE(on_floor(rest)) << rest.y;
+  EXPECT_LT(rest.z, kRailZ - kRailHalfWidth) << "it stops beyond the rail";
+  EXPECT_EQ(t.at(kTurn.from - 5).z, rest.z) << "and rests there";
+  // Rolling back it turned to ride the way it goes: it faces -z now.
+  EXPECT_EQ(rest.forward_z, 4096);
+  EXPECT_EQ(rest.forward_x, 0);
+}
+
+TEST_F(SyntheticLevelSkate, TheTurnKeyTurnsItsHeadingWhereItStands) {
+  const SkaterTrack t = track(path_);
+  const SkaterAt rest = t.at(kTurn.from);
+  const auto length = [](const SkaterAt& s) { return std::hypot(s.forward_x, s.forward_z); };
+  // Left turns the forward vector from +z through -x: a quarter turn first.
+  std::uint32_t quarter = kTurn.from;
+  while (quarter < kTurn.to && t.at(quarter).forward_z > 0) ++quarter;
+  ASSERT_LT(quarter, kTurn.to) << "not a quarter turn while the key is held";
+  EXPECT_LT(t.at(quarter).forward_x, -3900);
+  // Held for a second and a half and let go, it ends turned about: facing
+  // the rail again.
+  const SkaterAt turned = t.at(kTurn.to + 20);
+  EXPECT_LT(turned.forward_z, -4000) << turned.forward_x << ", " << turned.forward_z;
+  EXPECT_LT(std::abs(turned.forward_x), 600);
+  const std::uint32_t polls = input_polls(*path_);
+  for (std::uint32_t poll = kTurn.from; poll <= polls; ++poll) {
+    const SkaterAt s = t.at(poll);
+    ASSERT_NEAR(length(s), 4096, 41) << "poll " << poll << ": the forward vector stays a unit vector";
+    ASSERT_EQ(s.x, rest.x) << "poll " << poll;
+    ASSERT_EQ(s.y, rest.y) << "poll " << poll;
+    ASSERT_EQ(s.z, rest.z) << "poll " << poll;
+  }
+  EXPECT_EQ(t.at(polls).forward_z, turned.forward_z) << "and stays so";
 }
 
 TEST_F(SyntheticLevelSkate, WithTheGamesOwnAutokickItPushesItselfFromTheStart) {

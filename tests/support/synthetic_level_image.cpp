@@ -31,6 +31,21 @@ void level_files(GuestImage& image) {
   image.text(0x547958, ".TRG");  // the trigger loader's extension
 }
 
+// The skater's used-animation lists (u16 ids, each list ended by 0xFFFF):
+// every animation of the synthetic file, then the empty list that the trick
+// scripts' extra animations grow from. The animation load keeps the frames
+// of the listed animations only; an animation left out has no frames, so
+// it ends at once (a push, whose force comes in frames 11..15 of
+// animations 2 and 3, would never push). The 258 words end at 0x5367B0;
+// the extra list has room up to the skater stat tables at 0x536884.
+void skater_animation_lists(GuestImage& image) {
+  std::uint32_t at = 0x5365AC;
+  for (const std::uint16_t id : synthetic_used_animations()) {
+    image.u16(at, id);
+    at += 2;
+  }
+}
+
 // The playable characters' first look is the synthetic skater's model
 // (368-byte roster records, the look's model-name word at +8 look).
 void skater_models(GuestImage& image) {
@@ -91,6 +106,7 @@ void synthetic_level_words(GuestImage& image) {
   level_files(image);
   load_logs(image);
   skater_models(image);
+  skater_animation_lists(image);
   loading_screen(image);
   hud_fonts(image);
   pads(image);
