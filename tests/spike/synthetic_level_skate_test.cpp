@@ -41,15 +41,19 @@ constexpr double kFloorY = -kStandOff;          // the floor is at y = 0
 constexpr double kRailTopY = -16 - kStandOff;   // the rail's top is 16 units up
 constexpr double kUnit = 1.0;                   // the snap's least move
 
-// The scripted path (polls of the input script; the skater stands on the
-// floor from poll 42 on, and the level start's animation ends at poll 62).
-// A push is a short push animation and then a strong one whose force comes
-// in its frames 11..15, half a second after the key, whether the key is
-// still held or not.
-constexpr KeyHold kOllie = {70, 80, kJumpKey};     // crouches ten frames, takes off at the release
-constexpr KeyHold kPush = {110, 112, kKickKey};    // one push: up the ramp, back down, over the rail
-constexpr KeyHold kTurn = {260, 305, kLeftKey};    // at rest beyond the rail: turns about to face it
-const std::vector<KeyHold> kPath = {kOllie, kPush, kTurn};
+// The scripted path, in polls after the skater's first ground step (poll
+// 42 of today's road; the run places the script from the step it sees, so
+// a longer or shorter road to the level moves the keys with it). The level
+// start's animation ends 20 polls after that step. A push is a short push
+// animation and then a strong one whose force comes in its frames 11..15,
+// half a second after the key, whether the key is still held or not.
+constexpr KeyHold kOllie = {28, 38, kJumpKey};    // crouches ten frames, takes off at the release
+constexpr KeyHold kPush = {68, 70, kKickKey};     // one push: up the ramp, back down, over the rail
+constexpr KeyHold kTurn = {218, 263, kLeftKey};   // at rest beyond the rail: turns about to face it
+
+KeyHold after(std::uint32_t grounded, const KeyHold& hold) {
+  return {grounded + hold.from, grounded + hold.to, hold.key};
+}
 
 // The ramp: x in [-64, 64], its slope rising from z = 64 at y = 0 to z = 192
 // at y = -64 (one unit up every two along z).
@@ -100,7 +104,11 @@ class SyntheticLevelSkate : public ::testing::Test {
     if (skater_ == 0) return;
     const std::string words = SkaterTrack::watch_list(skater_);
     still_ = new ProgramResult(level_run(kFrames, words));
-    path_ = new ProgramResult(level_run(kFrames, words, input_script(kPath)));
+    grounded_ = SkaterTrack(still_->out + still_->err, skater_).first_change(skater_word::kY);
+    ollie_ = after(grounded_, kOllie);
+    push_ = after(grounded_, kPush);
+    turn_ = after(grounded_, kTurn);
+    path_ = new ProgramResult(level_run(kFrames, words, input_script({ollie_, push_, turn_})));
     rolling_ = new ProgramResult(level_run(300, words, "", true));
   }
   static void TearDownTestSuite() {
@@ -109,17 +117,24 @@ class SyntheticLevelSkate : public ::testing::Test {
     delete rolling_;
     still_ = path_ = rolling_ = nullptr;
   }
-  void SetUp() override { ASSERT_NE(skater_, 0u) << "no skater object: the level's road stops before it"; }
+  void SetUp() override {
+    ASSERT_NE(skater_, 0u) << "no skater object: the level's road stops before it";
+    ASSERT_NE(grounded_, 0u) << "the skater never stands on the ground";
+  }
 
   static SkaterTrack track(const ProgramResult* r) { return SkaterTrack(r->out + r->err, skater_); }
 
   static std::uint32_t skater_;
+  static std::uint32_t grounded_;  // the poll of the skater's first ground step
+  static KeyHold ollie_, push_, turn_;
   static ProgramResult* still_;
   static ProgramResult* path_;
   static ProgramResult* rolling_;
 };
 
 std::uint32_t SyntheticLevelSkate::skater_ = 0;
+std::uint32_t SyntheticLevelSkate::grounded_ = 0;
+KeyHold SyntheticLevelSkate::ollie_{}, SyntheticLevelSkate::push_{}, SyntheticLevelSkate::turn_{};
 ProgramResult* SyntheticLevelSkate::still_ = nullptr;
 ProgramResult* SyntheticLevelSkate::path_ = nullptr;
 ProgramResult* SyntheticLevelSkate::rolling_ = nullptr;
@@ -137,9 +152,9 @@ TEST_F(SyntheticLevelSkate, WithoutInputItStandsOnTheFloorAtTheRestartPointForTw
   EXPECT_EQ(t.raw(skater_word::kForwardX, placed), 0);
   // Its first ground step stands it on the floor, and there it stays: no
   // slide, no fall, no roll.
-  const std::uint32_t grounded = t.first_change(skater_word::kY);
-  ASSERT_NE(grounded, 0u);
-  ASSERT_LT(grounded, kOllie.from) << "the script's first key comes before the skater stands on the floor";
+  EXPECT_EQ(t.raw(skater_word::kY, placed), kSyntheticStart[1] * 4096) << "placed at the restart's height";
+  const std::uint32_t grounded = grounded_;
+  ASSERT_GT(grounded, placed);
   const std::uint32_t polls = input_polls(*still_);
   EXPECT_GT(polls, kFrames * 9 / 10);
   for (std::uint32_t poll = grounded; poll <= polls; ++poll) {
@@ -154,14 +169,14 @@ TEST_F(SyntheticLevelSkate, WithoutInputItStandsOnTheFloorAtTheRestartPointForTw
 TEST_F(SyntheticLevelSkate, TheOllieRisesAndLandsBackOnTheFloorWhereItTookOff) {
   expect_clean_run(*path_, kFrames);
   const SkaterTrack t = track(path_);
-  const SkaterAt crouched = t.at(kOllie.to);
-  ASSERT_EQ(t.raw(skater_word::kY, kOllie.to), -30 * 4096);
+  const SkaterAt crouched = t.at(ollie_.to);
+  ASSERT_EQ(t.raw(skater_word::kY, ollie_.to), -30 * 4096);
   // The take-off follows the release within a few frames.
-  std::uint32_t up = kOllie.to;
-  while (up < kOllie.to + 5 && t.at(up).state != 1) ++up;
+  std::uint32_t up = ollie_.to;
+  while (up < ollie_.to + 5 && t.at(up).state != 1) ++up;
   ASSERT_EQ(t.at(up).state, 1u) << "no take-off after the release";
   std::uint32_t down = up;
-  while (down < kPush.from && t.at(down).state != 0) ++down;
+  while (down < push_.from && t.at(down).state != 0) ++down;
   ASSERT_EQ(t.at(down).state, 0u) << "no landing before the push";
   EXPECT_GE(down - up, 10u) << "air time";
   // Up to one highest point, then down: y falls (rises upward) and climbs back.
@@ -179,7 +194,7 @@ TEST_F(SyntheticLevelSkate, TheOllieRisesAndLandsBackOnTheFloorWhereItTookOff) {
   EXPECT_TRUE(on_floor(landed)) << landed.y;
   EXPECT_EQ(landed.x, crouched.x);
   EXPECT_EQ(landed.z, crouched.z);
-  for (std::uint32_t poll = down; poll <= kPush.from; ++poll) {
+  for (std::uint32_t poll = down; poll <= push_.from; ++poll) {
     ASSERT_EQ(t.raw(skater_word::kY, poll), t.raw(skater_word::kY, down)) << "poll " << poll;
     ASSERT_EQ(t.at(poll).z, landed.z) << "poll " << poll;
   }
@@ -187,17 +202,17 @@ TEST_F(SyntheticLevelSkate, TheOllieRisesAndLandsBackOnTheFloorWhereItTookOff) {
 
 TEST_F(SyntheticLevelSkate, ThePushRollsItForwardAlongTheFloorToTheRamp) {
   const SkaterTrack t = track(path_);
-  const SkaterAt start = t.at(kPush.from);
+  const SkaterAt start = t.at(push_.from);
   ASSERT_TRUE(on_floor(start)) << start.y;
   ASSERT_EQ(start.z, kSyntheticStart[2]);
-  std::uint32_t poll = kPush.from;
+  std::uint32_t poll = push_.from;
   for (; t.at(poll).z < kRampFoot; ++poll) {
-    ASSERT_LT(poll, kPush.from + 45u) << "the push does not take it to the ramp";
+    ASSERT_LT(poll, push_.from + 45u) << "the push does not take it to the ramp";
     const SkaterAt s = t.at(poll + 1);
     // Straight along +z (its heading), at the floor's height up to the
     // ramp's foot, where the ground ahead starts to rise.
     if (s.z < kRampFoot - 8) {
-      ASSERT_EQ(t.raw(skater_word::kY, poll + 1), t.raw(skater_word::kY, kPush.from)) << "poll " << poll + 1;
+      ASSERT_EQ(t.raw(skater_word::kY, poll + 1), t.raw(skater_word::kY, push_.from)) << "poll " << poll + 1;
     }
     ASSERT_EQ(s.x, 0) << "poll " << poll + 1;
     ASSERT_GE(s.z, t.at(poll).z) << "poll " << poll + 1;
@@ -205,14 +220,14 @@ TEST_F(SyntheticLevelSkate, ThePushRollsItForwardAlongTheFloorToTheRamp) {
   }
   // The strong push: more than 10 units in a frame on the way.
   double fastest = 0;
-  for (std::uint32_t p = kPush.from; p < poll; ++p) fastest = std::max(fastest, t.at(p + 1).z - t.at(p).z);
+  for (std::uint32_t p = push_.from; p < poll; ++p) fastest = std::max(fastest, t.at(p + 1).z - t.at(p).z);
   EXPECT_GT(fastest, 10);
 }
 
 TEST_F(SyntheticLevelSkate, ThePushUpTheRampClimbsItsSlopeAndRollsBackDown) {
   const SkaterTrack t = track(path_);
-  std::uint32_t top = kPush.from;
-  for (std::uint32_t poll = kPush.from; poll < kPush.from + 100; ++poll) {
+  std::uint32_t top = push_.from;
+  for (std::uint32_t poll = push_.from; poll < push_.from + 100; ++poll) {
     if (t.at(poll).z > t.at(top).z) top = poll;
   }
   const SkaterAt highest = t.at(top);
@@ -223,7 +238,7 @@ TEST_F(SyntheticLevelSkate, ThePushUpTheRampClimbsItsSlopeAndRollsBackDown) {
   // face's height minus 30 (upright) and minus 30 along the slope's normal
   // (30 x 2 / sqrt 5 up and 30 / sqrt 5 back, so the height at z + 13.4).
   std::uint32_t on_slope = 0;
-  for (std::uint32_t poll = kPush.from; poll <= top + 30; ++poll) {
+  for (std::uint32_t poll = push_.from; poll <= top + 30; ++poll) {
     const SkaterAt s = t.at(poll);
     ASSERT_LT(std::abs(s.x), kRampHalfWidth) << "poll " << poll;
     if (s.z < kRampFoot + 8) continue;
@@ -243,7 +258,7 @@ TEST_F(SyntheticLevelSkate, ThePushUpTheRampClimbsItsSlopeAndRollsBackDown) {
 TEST_F(SyntheticLevelSkate, TheRollBackRunsOverTheRailsTopAndStopsOnTheFloorBeyond) {
   const SkaterTrack t = track(path_);
   std::vector<std::uint32_t> on_rail;
-  for (std::uint32_t poll = kPush.from; poll < kTurn.from; ++poll) {
+  for (std::uint32_t poll = push_.from; poll < turn_.from; ++poll) {
     const SkaterAt s = t.at(poll);
     if (std::abs(s.z - kRailZ) <= kRailHalfWidth + kUnit && std::abs(s.x) < kRailHalfLength && s.state == 0 &&
         std::abs(s.y - kRailTopY) < kUnit) {
@@ -251,10 +266,10 @@ TEST_F(SyntheticLevelSkate, TheRollBackRunsOverTheRailsTopAndStopsOnTheFloorBeyo
     }
   }
   ASSERT_FALSE(on_rail.empty()) << "never on the rail's top";
-  const SkaterAt rest = t.at(kTurn.from);
+  const SkaterAt rest = t.at(turn_.from);
   EXPECT_TRUE(on_floor(rest)) << rest.y;
   EXPECT_LT(rest.z, kRailZ - kRailHalfWidth) << "it stops beyond the rail";
-  EXPECT_EQ(t.at(kTurn.from - 5).z, rest.z) << "and rests there";
+  EXPECT_EQ(t.at(turn_.from - 5).z, rest.z) << "and rests there";
   // Rolling back it turned to ride the way it goes: it faces -z now.
   EXPECT_EQ(rest.forward_z, 4096);
   EXPECT_EQ(rest.forward_x, 0);
@@ -262,20 +277,20 @@ TEST_F(SyntheticLevelSkate, TheRollBackRunsOverTheRailsTopAndStopsOnTheFloorBeyo
 
 TEST_F(SyntheticLevelSkate, TheTurnKeyTurnsItsHeadingWhereItStands) {
   const SkaterTrack t = track(path_);
-  const SkaterAt rest = t.at(kTurn.from);
+  const SkaterAt rest = t.at(turn_.from);
   const auto length = [](const SkaterAt& s) { return std::hypot(s.forward_x, s.forward_z); };
   // Left turns the forward vector from +z through -x: a quarter turn first.
-  std::uint32_t quarter = kTurn.from;
-  while (quarter < kTurn.to && t.at(quarter).forward_z > 0) ++quarter;
-  ASSERT_LT(quarter, kTurn.to) << "not a quarter turn while the key is held";
+  std::uint32_t quarter = turn_.from;
+  while (quarter < turn_.to && t.at(quarter).forward_z > 0) ++quarter;
+  ASSERT_LT(quarter, turn_.to) << "not a quarter turn while the key is held";
   EXPECT_LT(t.at(quarter).forward_x, -3900);
   // Held for a second and a half and let go, it ends turned about: facing
   // the rail again.
-  const SkaterAt turned = t.at(kTurn.to + 20);
+  const SkaterAt turned = t.at(turn_.to + 20);
   EXPECT_LT(turned.forward_z, -4000) << turned.forward_x << ", " << turned.forward_z;
   EXPECT_LT(std::abs(turned.forward_x), 600);
   const std::uint32_t polls = input_polls(*path_);
-  for (std::uint32_t poll = kTurn.from; poll <= polls; ++poll) {
+  for (std::uint32_t poll = turn_.from; poll <= polls; ++poll) {
     const SkaterAt s = t.at(poll);
     ASSERT_NEAR(length(s), 4096, 41) << "poll " << poll << ": the forward vector stays a unit vector";
     ASSERT_EQ(s.x, rest.x) << "poll " << poll;
