@@ -12,6 +12,7 @@
 #include "tests/support/guest_image.h"
 #include "tests/support/synthetic_install.h"
 #include "tests/support/synthetic_level_image.h"
+#include "tests/support/synthetic_render_image.h"
 
 namespace plankrun::testing {
 
@@ -396,6 +397,7 @@ std::vector<ImageBlock> synthetic_image_blocks() {
   key_tables(image);
   main_menu_entries(image);
   synthetic_level_words(image);
+  synthetic_render_words(image);
   vtables(image);
   texts_table(image);
   return image.blocks();
