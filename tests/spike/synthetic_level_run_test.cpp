@@ -13,7 +13,6 @@
 #include <cstdio>
 #include <iterator>
 #include <map>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -113,30 +112,22 @@ TEST(SyntheticLevelRun, AScriptedPushChangesTheSkatersPath) {
   const ProgramResult pushed = level_run(words, kPush);
   ASSERT_EQ(still.exit_code, 0) << tail(still.out + still.err);
   ASSERT_EQ(pushed.exit_code, 0) << tail(pushed.out + pushed.err);
-  for (const ProgramResult* r : {&still, &pushed}) {
-    // The skater moves in both runs (the level's start sets it rolling): its
-    // position changes at more than 100 polls. (Pushed, it rolls straight
-    // along z and its x changes less often.)
-    const auto x = watched(r->out + r->err, skater + 8), z = watched(r->out + r->err, skater + 16);
-    std::set<std::uint32_t> moves;
-    for (const auto* axis : {&x, &z}) {
-      for (const auto& [poll, value] : *axis) moves.insert(poll);
-    }
-    EXPECT_GT(moves.size(), 100u) << (r == &still ? "without input" : "pushed");
-  }
   for (const std::uint32_t axis : {skater + 8, skater + 16}) {
     const auto a = watched(still.out + still.err, axis), b = watched(pushed.out + pushed.err, axis);
-    // Word for word the same path up to the first push, then another one.
+    // Word for word the same path up to the first push.
     for (std::uint32_t poll = 0; poll <= kPushFrom; ++poll) {
       EXPECT_EQ(value_at(a, poll), value_at(b, poll)) << std::hex << axis << std::dec << " at poll " << poll;
     }
   }
+  // The skater rolls along z from the restart in both runs (the level's
+  // start sets it rolling), and the push changes that path within the push
+  // animation's frames after the key goes down.
   const auto z_still = watched(still.out + still.err, skater + 16), z_pushed = watched(pushed.out + pushed.err, skater + 16);
-  // The push parts the paths as soon as the animation under way (at most
-  // kSkaterFrames frames: the skater lands, then takes the push) has played out.
-  std::uint32_t parted = kPushFrom + 1;
-  while (parted <= kPushFrom + kSkaterFrames && value_at(z_still, parted) == value_at(z_pushed, parted)) ++parted;
-  EXPECT_LE(parted, kPushFrom + kSkaterFrames) << "the push did not change the path while the animation under way ended";
+  EXPECT_GT(z_still.size(), 100u);
+  EXPECT_GT(z_pushed.size(), 100u);
+  std::uint32_t apart = kPushFrom + 1;
+  while (apart <= kPushFrom + kSkaterFrames && value_at(z_still, apart) == value_at(z_pushed, apart)) ++apart;
+  EXPECT_LE(apart, kPushFrom + kSkaterFrames) << "the push changed the path within the push animation";
   ASSERT_FALSE(z_still.empty());
   ASSERT_FALSE(z_pushed.empty());
   EXPECT_NE(z_still.rbegin()->second, z_pushed.rbegin()->second) << "the runs end apart";

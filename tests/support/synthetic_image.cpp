@@ -389,6 +389,7 @@ std::vector<ImageBlock> synthetic_image_blocks() {
   initializer_table(image);
   startup_words(image);
   float_constants(image);
+  synthetic_render_words(image);
   settings_texts(image);
   characters(image);
   movies(image);
@@ -397,7 +398,6 @@ std::vector<ImageBlock> synthetic_image_blocks() {
   key_tables(image);
   main_menu_entries(image);
   synthetic_level_words(image);
-  synthetic_render_words(image);
   vtables(image);
   texts_table(image);
   return image.blocks();
