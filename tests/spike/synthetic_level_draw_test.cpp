@@ -206,9 +206,11 @@ TEST_F(SyntheticLevelDraw, EachPieceAndTheSkaterIsDrawnAsUntexturedQuadsOfItsCol
   for (const Piece& p : kPieces) {
     EXPECT_FALSE(frames_of[p.colour].empty()) << p.name << " is drawn in no frame of the level";
   }
-  // The floor and the skater, whom the camera follows, are in view most of the time.
+  // The floor and the skater, whom the camera follows, are in view most of
+  // the time (a skater posed from animations it does not have is thrown out
+  // of view in most frames).
   EXPECT_GT(frames_of[drawn(kFloorColour)].size(), level_frames / 2);
-  EXPECT_GT(frames_of[drawn(kSkaterColour)].size(), level_frames / 20);
+  EXPECT_GT(frames_of[drawn(kSkaterColour)].size(), level_frames / 2);
 }
 
 // The video library's own count of each shot frame agrees with the frame's
