@@ -60,6 +60,10 @@ TEST(SyntheticLevelRun, TheQuickStartLoadsTheLevelAndItsLoopRunsToTheFrameLimit)
   ASSERT_NE(last_exit, std::string::npos) << tail(all);
   EXPECT_EQ(all.substr(last_exit, 32), ": 0056a8d0 00000007 -> 00000000\n") << tail(all);
   for (const char* bad : {"FATAL", "CRASH", "unresolved"}) EXPECT_FALSE(contains(all, bad)) << bad << "\n" << tail(all);
+  // The front end's passes up to the loading screen report no retail
+  // assertion: every word they check is in the installation.
+  const std::string front_end = all.substr(0, all.find("game: load: free skate\n"));
+  EXPECT_FALSE(contains(front_end, "game: ASSERT")) << tail(front_end);
 }
 
 // The quick start's level run with the watched words and the input script
