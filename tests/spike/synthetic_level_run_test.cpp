@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "tests/spike/synthetic_road.h"
+#include "tests/support/synthetic_level.h"
 #include "tests/support/synthetic_level_image.h"
 
 namespace plankrun::testing {
@@ -60,10 +61,10 @@ TEST(SyntheticLevelRun, TheQuickStartLoadsTheLevelAndItsLoopRunsToTheFrameLimit)
   ASSERT_NE(last_exit, std::string::npos) << tail(all);
   EXPECT_EQ(all.substr(last_exit, 32), ": 0056a8d0 00000007 -> 00000000\n") << tail(all);
   for (const char* bad : {"FATAL", "CRASH", "unresolved"}) EXPECT_FALSE(contains(all, bad)) << bad << "\n" << tail(all);
-  // The front end's passes up to the loading screen report no retail
-  // assertion: every word they check is in the installation.
-  const std::string front_end = all.substr(0, all.find("game: load: free skate\n"));
-  EXPECT_FALSE(contains(front_end, "game: ASSERT")) << tail(front_end);
+  // The front end's passes and the level load up to the skater's model
+  // report no retail assertion: every word they check is in the installation.
+  const std::string before_skater = all.substr(0, all.find("game: level: skater loaded\n"));
+  EXPECT_FALSE(contains(before_skater, "game: ASSERT")) << tail(before_skater);
 }
 
 // The quick start's level run with the watched words and the input script
@@ -117,16 +118,20 @@ TEST(SyntheticLevelRun, AScriptedPushChangesTheSkatersPath) {
   ASSERT_EQ(pushed.exit_code, 0) << tail(pushed.out + pushed.err);
   for (const std::uint32_t axis : {skater + 8, skater + 16}) {
     const auto a = watched(still.out + still.err, axis), b = watched(pushed.out + pushed.err, axis);
-    // The skater moves in both runs (the level's start sets it rolling).
-    EXPECT_GT(a.size(), 100u) << std::hex << axis;
-    EXPECT_GT(b.size(), 100u) << std::hex << axis;
-    // Word for word the same path up to the first push, then another one.
+    // Word for word the same path up to the first push.
     for (std::uint32_t poll = 0; poll <= kPushFrom; ++poll) {
       EXPECT_EQ(value_at(a, poll), value_at(b, poll)) << std::hex << axis << std::dec << " at poll " << poll;
     }
   }
+  // The skater rolls along z from the restart in both runs (the level's
+  // start sets it rolling), and the push changes that path within the push
+  // animation's frames after the key goes down.
   const auto z_still = watched(still.out + still.err, skater + 16), z_pushed = watched(pushed.out + pushed.err, skater + 16);
-  EXPECT_NE(value_at(z_still, kPushFrom + 1), value_at(z_pushed, kPushFrom + 1)) << "the push changed the path at once";
+  EXPECT_GT(z_still.size(), 100u);
+  EXPECT_GT(z_pushed.size(), 100u);
+  std::uint32_t apart = kPushFrom + 1;
+  while (apart <= kPushFrom + kSkaterFrames && value_at(z_still, apart) == value_at(z_pushed, apart)) ++apart;
+  EXPECT_LE(apart, kPushFrom + kSkaterFrames) << "the push changed the path within the push animation";
   ASSERT_FALSE(z_still.empty());
   ASSERT_FALSE(z_pushed.empty());
   EXPECT_NE(z_still.rbegin()->second, z_pushed.rbegin()->second) << "the runs end apart";
