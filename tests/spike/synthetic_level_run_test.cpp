@@ -38,6 +38,19 @@ constexpr const char* kAssertionCall = "kit: watch: 004011e0(";
 constexpr const char* kSkaterObjectsCall = "kit: watch: 004691e0(";
 constexpr const char* kRestartCall = "kit: watch: 004c4e30(";
 
+// No retail assertion in the front end's passes and the level load up to
+// the skater objects, nor from the skaters' restart on through the level
+// loop's frames: every word they check is in the installation. (The skater
+// objects' set-up between them still reports the skater model's missing head
+// and board parts and its untextured head.)
+void expect_no_assertions_but_the_skater_models(const ProgramResult& r) {
+  const std::size_t skaters = r.out.find(kSkaterObjectsCall), restart = r.out.find(kRestartCall);
+  ASSERT_NE(skaters, std::string::npos) << tail(r.out);
+  ASSERT_NE(restart, std::string::npos) << tail(r.out);
+  EXPECT_FALSE(contains(r.out.substr(0, skaters), kAssertionCall)) << tail(r.out.substr(0, skaters));
+  EXPECT_FALSE(contains(r.out.substr(restart), kAssertionCall)) << tail(r.out.substr(restart));
+}
+
 // The steps after the boot's, in order.
 const std::vector<Step> kLevelSteps = [] {
   std::vector<Step> steps = kBootSteps;
@@ -72,16 +85,7 @@ TEST(SyntheticLevelRun, TheQuickStartLoadsTheLevelAndItsLoopRunsToTheFrameLimit)
   ASSERT_NE(last_exit, std::string::npos) << tail(all);
   EXPECT_EQ(all.substr(last_exit, 32), ": 0056a8d0 00000007 -> 00000000\n") << tail(all);
   for (const char* bad : {"FATAL", "CRASH", "unresolved"}) EXPECT_FALSE(contains(all, bad)) << bad << "\n" << tail(all);
-  // No retail assertion in the front end's passes and the level load up to
-  // the skater objects, nor from the skaters' restart on through the level
-  // loop's frames: every word they check is in the installation. (The
-  // skater objects' set-up between them still reports the skater model's
-  // missing head and board parts and its untextured head.)
-  const std::size_t skaters = r.out.find(kSkaterObjectsCall), restart = r.out.find(kRestartCall);
-  ASSERT_NE(skaters, std::string::npos) << tail(r.out);
-  ASSERT_NE(restart, std::string::npos) << tail(r.out);
-  EXPECT_FALSE(contains(r.out.substr(0, skaters), kAssertionCall)) << tail(r.out.substr(0, skaters));
-  EXPECT_FALSE(contains(r.out.substr(restart), kAssertionCall)) << tail(r.out.substr(restart));
+  expect_no_assertions_but_the_skater_models(r);
 }
 
 // The quick start's level run with the watched words and the input script
@@ -91,6 +95,7 @@ ProgramResult level_run(const std::string& watches, const std::string& input_log
   spike.env["PN_SPIKE_FRAMES"] = "1200";
   spike.env["PN_QUICK_START"] = std::to_string(kSyntheticLevelIndex) + ",0";
   spike.env["PN_WATCH_WORDS"] = watches;
+  spike.env["PN_RESOLVER_WATCH"] = kCallWatches;
   return spike.boot(input_log);
 }
 
@@ -154,6 +159,7 @@ TEST(SyntheticLevelRun, AScriptedPushChangesTheSkatersPath) {
   EXPECT_NE(z_still.rbegin()->second, z_pushed.rbegin()->second) << "the runs end apart";
   for (const ProgramResult* r : {&still, &pushed}) {
     for (const char* bad : {"FATAL", "CRASH", "unresolved"}) EXPECT_FALSE(contains(r->out + r->err, bad)) << bad;
+    expect_no_assertions_but_the_skater_models(*r);
   }
 }
 
