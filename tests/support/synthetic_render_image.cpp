@@ -5,9 +5,6 @@
 #include "tests/support/synthetic_render_image.h"
 
 #include <cstdint>
-#include <vector>
-
-#include "tests/support/synthetic_level.h"
 
 namespace plankrun::testing {
 
@@ -37,24 +34,11 @@ void view_cull(GuestImage& image) {
 // triangles (0, 1, 3) and (3, 1, 2) and the drawing's fan expect).
 void quad_corners(GuestImage& image) { image.words(0x549D50, {0, 1, 3, 2}); }
 
-// The skater's used-animation lists (two u16 lists, each ended by 0xFFFF):
-// the animation file's compaction keeps the data of the animations the
-// first list names and empties every other entry (a frame count of 0). The
-// skater code asks for ids that no document lists, and the pose of an
-// emptied animation is read from before its data (the frame is -1), so the
-// first list names every animation of the file and the second none.
-void skater_animation_lists(GuestImage& image) {
-  constexpr std::uint32_t kSkaterLists = 0x5365AC;
-  const std::vector<std::uint16_t> lists = synthetic_used_animations();
-  for (std::size_t i = 0; i < lists.size(); ++i) image.u16(kSkaterLists + 2 * static_cast<std::uint32_t>(i), lists[i]);
-}
-
 }  // namespace
 
 void synthetic_render_words(GuestImage& image) {
   view_cull(image);
   quad_corners(image);
-  skater_animation_lists(image);
 }
 
 }  // namespace plankrun::testing

@@ -1,7 +1,8 @@
 #pragma once
-// The retail data the drawing of the synthetic level's 3-D scene reads: the
-// view cull's scales and bounds, the polygon builder's quad corner order and
-// the skater's used-animation lists (its poses).
+// The retail constants the drawing of the synthetic level's 3-D scene reads:
+// the view cull's scales and bounds and the polygon builder's quad corner
+// order. (The skater's poses need the used-animation lists, which the level
+// checks' data lays.)
 
 #include "tests/support/guest_image.h"
 
