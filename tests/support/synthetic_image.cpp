@@ -13,6 +13,7 @@
 #include "tests/support/synthetic_checks.h"
 #include "tests/support/synthetic_install.h"
 #include "tests/support/synthetic_level_image.h"
+#include "tests/support/synthetic_render_image.h"
 
 namespace plankrun::testing {
 
@@ -389,6 +390,7 @@ std::vector<ImageBlock> synthetic_image_blocks() {
   initializer_table(image);
   startup_words(image);
   float_constants(image);
+  synthetic_render_words(image);
   settings_texts(image);
   characters(image);
   movies(image);
