@@ -1,0 +1,290 @@
+// The real game process and game library on the synthetic installation, a
+// quick start run to its end as a user's run ends, and the run's records:
+// free skate quit from the pause menu, and a single session ended by its
+// clock, its result screen and end-of-run menu, left through the quick
+// start's quit question. Either way the process ends from within the level
+// with exit code 0, and the game has written its scores file and its stats
+// file in the installation's Saves folder, read back here with the readers
+// the launcher uses.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "shared/scores/reader.h"
+#include "shared/scores/record.h"
+#include "shared/stats/reader.h"
+#include "tests/spike/synthetic_road.h"
+#include "tests/support/synthetic_level_image.h"
+
+namespace plankrun::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Guest words the runs watch (PN_WATCH_WORDS logs each change at its poll).
+constexpr std::uint32_t kFrontStatus = 0x561BFC;  // the in-run screen up (0 while skating)
+constexpr std::uint32_t kLevelExit = 0x56A8D0;    // the level loop's end code (0 while it runs)
+constexpr std::uint32_t kEndEventBusy = 0x568658; // raised by the end-of-run event
+constexpr std::uint32_t kAnimationClock = 0x5685F4;
+constexpr std::uint32_t kInitialsRow = 0x52BF34;  // the high-score row the run took, -1 none
+constexpr std::uint32_t kFirstSkater = 0x56A858;
+constexpr std::uint32_t kSkaterScore = 364;        // the skater record's run score
+
+// Front-end statuses of the in-run shell.
+constexpr std::uint32_t kInRun = 0, kPaused = 1, kLeaveRunConfirm = 3, kEndRunResult = 13, kEndRunMenu = 14,
+                        kQuitGameConfirm = 17, kHighScoreEntry = 46;
+
+// A single session's run deadline on the animation clock (60 ticks a
+// second): two minutes and half a second.
+constexpr std::uint32_t kSessionDeadline = 7230;
+
+// Keys of the synthetic installation's play and menu sets (DirectInput
+// codes): Escape pauses, Space chooses, the arrows move.
+constexpr const char* kPause = "01";
+constexpr const char* kChoose = "39";
+constexpr const char* kUp = "c8";
+constexpr const char* kDown = "d0";
+
+constexpr const char* kQuitLine = "options: quick start: quit to the launcher\n";
+
+// One key pressed at `poll` and held for six polls (long enough for the
+// game's edge of a 30-a-second frame to see it).
+std::string press(std::uint32_t poll, const char* key) {
+  return std::to_string(poll) + " key down " + key + "\n" + std::to_string(poll + 6) + " key up " + key + "\n";
+}
+
+std::string hex_list(const std::vector<std::uint32_t>& words) {
+  std::string list;
+  for (std::uint32_t word : words) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%s%x", list.empty() ? "" : ",", word);
+    list += text;
+  }
+  return list;
+}
+
+// The watched word's values by poll ("watch poll N: <address> <old> -> <new>").
+std::map<std::uint32_t, std::uint32_t> watched(const std::string& output, std::uint32_t address) {
+  std::map<std::uint32_t, std::uint32_t> values;
+  std::istringstream lines(output);
+  for (std::string line; std::getline(lines, line);) {
+    unsigned poll = 0, at = 0, old_value = 0, new_value = 0;
+    if (std::sscanf(line.c_str(), "watch poll %u: %x %x -> %x", &poll, &at, &old_value, &new_value) == 4 &&
+        at == address) {
+      values[poll] = new_value;
+    }
+  }
+  return values;
+}
+
+// The value the word held at `poll` (its last change at or before it).
+std::uint32_t value_at(const std::map<std::uint32_t, std::uint32_t>& values, std::uint32_t poll) {
+  auto it = values.upper_bound(poll);
+  return it == values.begin() ? 0 : std::prev(it)->second;
+}
+
+// The first poll at which the word took `value`, or 0 when it never did.
+std::uint32_t first_poll_of(const std::map<std::uint32_t, std::uint32_t>& values, std::uint32_t value) {
+  for (const auto& [poll, v] : values) {
+    if (v == value && poll > 0) return poll;
+  }
+  return 0;
+}
+
+// The word's values in the order it took them, from its first change on.
+std::vector<std::uint32_t> sequence(const std::map<std::uint32_t, std::uint32_t>& values) {
+  std::vector<std::uint32_t> taken;
+  for (const auto& [poll, v] : values) {
+    if (poll > 0) taken.push_back(v);
+  }
+  return taken;
+}
+
+std::string read_text(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A quick start run of the synthetic level with the records the launcher
+// asks for: the scores and stats files in the installation's Saves folder.
+struct LevelRun {
+  ProgramResult result;
+  std::string all;          // standard output and error
+  std::string scores_text;  // the files' bytes after the run ("" when absent)
+  std::string stats_text;
+  bool scores_written = false;
+  bool stats_written = false;
+};
+
+LevelRun level_run(const char* mode, const std::vector<std::uint32_t>& watches, const std::string& input) {
+  SyntheticRun spike;
+  const fs::path saves = spike.dir / "Saves";
+  fs::create_directories(saves);
+  // A limit far past both ends: a run that does not end shows as its line.
+  spike.env["PN_SPIKE_FRAMES"] = "12000";
+  spike.env["PN_QUICK_START"] = std::to_string(kSyntheticLevelIndex) + ",0";
+  if (mode != nullptr) spike.env["PN_QUICK_MODE"] = mode;
+  spike.env["PN_WATCH_WORDS"] = hex_list(watches);
+  spike.env["PN_SCORES_FILE"] = (saves / "highscores.tsv").string();
+  spike.env["PN_STATS_FILE"] = (saves / "stats.tsv").string();
+  LevelRun run;
+  run.result = spike.boot(input);
+  run.all = run.result.out + run.result.err;
+  run.scores_written = fs::exists(saves / "highscores.tsv");
+  run.stats_written = fs::exists(saves / "stats.tsv");
+  if (run.scores_written) run.scores_text = read_text(saves / "highscores.tsv");
+  if (run.stats_written) run.stats_text = read_text(saves / "stats.tsv");
+  return run;
+}
+
+// What every run's end shares: the quick start's quit ended the process
+// with exit code 0, from within the level (its loop never ended), before the
+// frame limit, with no fatal stop, crash or unresolved address.
+void expect_quit_from_the_level(const LevelRun& run) {
+  EXPECT_EQ(run.result.exit_code, 0) << tail(run.all);
+  EXPECT_TRUE(contains(run.result.out, kQuitLine)) << tail(run.all);
+  EXPECT_FALSE(contains(run.all, "frame limit:")) << tail(run.all);
+  const auto exits = watched(run.all, kLevelExit);
+  ASSERT_FALSE(exits.empty()) << tail(run.all);
+  EXPECT_EQ(exits.rbegin()->second, 0u) << "the level loop was left before the quit";
+  for (const char* bad : {"FATAL", "CRASH", "unresolved"}) EXPECT_FALSE(contains(run.all, bad)) << bad << "\n" << tail(run.all);
+}
+
+// The stats file holds one visit of the synthetic level in `mode` by the
+// quick start's skater, with at least `least_ms` of play and ground skated,
+// and gives it back.
+stats::Visit expect_one_visit(const LevelRun& run, const std::string& mode, std::int64_t least_ms) {
+  EXPECT_TRUE(run.stats_written);
+  EXPECT_EQ(run.stats_text.rfind("# Bowlside2 stats v1\n", 0), 0u) << run.stats_text;
+  const stats::File file = stats::parse_text(run.stats_text);
+  EXPECT_EQ(file.skipped, 0) << run.stats_text;
+  EXPECT_EQ(file.other_kinds, 0) << run.stats_text;
+  if (file.visits.size() != 1) {
+    ADD_FAILURE() << file.visits.size() << " visits:\n" << run.stats_text;
+    return {};
+  }
+  const stats::Visit& visit = file.visits[0];
+  EXPECT_EQ(visit.mode, mode);
+  EXPECT_EQ(visit.level, kSyntheticLevelIndex);
+  EXPECT_EQ(visit.level_name, scores::level_name_of(kSyntheticLevelIndex));
+  EXPECT_EQ(visit.skater, 0u);
+  EXPECT_EQ(visit.skater_name, scores::skater_name_of(0));
+  EXPECT_FALSE(visit.cheats);
+  EXPECT_GE(visit.millis, least_ms) << run.stats_text;
+  EXPECT_GT(visit.counters.count("dist") ? visit.counters.at("dist") : 0, 0) << run.stats_text;
+  return visit;
+}
+
+// Free skate: Escape pauses; the pause menu's entries are continue, retry,
+// music, end the run and (a quick start's) leave the run, so four moves
+// down and a choice leave; the question's current answer is no, one move up
+// is yes.
+constexpr std::uint32_t kPauseAt = 300;
+const std::string kQuitFromThePause = press(kPauseAt, kPause) + press(340, kDown) + press(360, kDown) +
+                                      press(380, kDown) + press(400, kDown) + press(440, kChoose) +
+                                      press(480, kUp) + press(520, kChoose);
+
+TEST(SyntheticLevelEnd, FreeSkateQuitFromThePauseMenuEndsTheProcessAndRecordsTheVisit) {
+  const LevelRun run = level_run(nullptr, {kFrontStatus, kLevelExit}, kQuitFromThePause);
+  ASSERT_TRUE(contains(run.all, "options: quick start: free skate, level 0, skater 0")) << tail(run.all);
+  expect_quit_from_the_level(run);
+  const auto statuses = watched(run.all, kFrontStatus);
+  EXPECT_EQ(sequence(statuses), (std::vector<std::uint32_t>{kPaused, kLeaveRunConfirm})) << tail(run.all);
+  EXPECT_EQ(first_poll_of(statuses, kPaused), kPauseAt + 1);
+  // Free skate is no recorded mode and the quit ends no run: no score line.
+  EXPECT_FALSE(run.scores_written) << run.scores_text;
+  // The visit: the play up to the pause (the frames from the level's start
+  // at 30 a second, less the few before the first sample).
+  const std::uint32_t start = first_poll_of(watched(run.all, kLevelExit), 0);
+  ASSERT_GT(start, 0u);
+  const stats::Visit visit = expect_one_visit(run, "free", (kPauseAt - start - 10) * 1000 / 30);
+  EXPECT_LE(visit.millis, (kPauseAt - start + 1) * 1000 / 30) << run.stats_text;
+}
+
+// The end of a single session after its result screen shows at poll
+// `result`: a choice takes the result (and, when the run took a high-score
+// row, a second one accepts the initials); on the end-of-run menu (retry,
+// replay and leave are on) two moves down and a choice leave; the quit
+// question's current answer is no, one move up is yes.
+std::string leave_the_session(std::uint32_t result, bool placed) {
+  std::uint32_t at = result + 60;
+  std::string input = press(at, kChoose);
+  if (placed) input += press(at += 60, kChoose);
+  input += press(at + 100, kDown) + press(at + 130, kDown) + press(at + 160, kChoose);
+  return input + press(at + 200, kUp) + press(at + 240, kChoose);
+}
+
+TEST(SyntheticLevelEnd, ASingleSessionEndsByItsClockAndItsRunAndVisitAreRecorded) {
+  // A first run to the result screen: where it shows and whether it placed
+  // (the runs are the same up to the first key).
+  const std::vector<std::uint32_t> watches = {kFrontStatus, kLevelExit, kEndEventBusy, kAnimationClock, kInitialsRow,
+                                              kFirstSkater};
+  const LevelRun first = level_run("single", watches, "");
+  ASSERT_TRUE(contains(first.all, "options: quick start: single session, level 0, skater 0")) << tail(first.all);
+  const std::uint32_t result = first_poll_of(watched(first.all, kFrontStatus), kEndRunResult);
+  ASSERT_GT(result, 0u) << "no result screen:\n" << tail(first.all);
+  const bool placed = value_at(watched(first.all, kInitialsRow), result) != 0xFFFFFFFF;
+  const auto skaters = watched(first.all, kFirstSkater);
+  ASSERT_FALSE(skaters.empty());
+  const std::uint32_t skater = skaters.rbegin()->second;
+  ASSERT_NE(skater, 0u);
+
+  std::vector<std::uint32_t> more = watches;
+  more.push_back(skater + kSkaterScore);
+  const LevelRun run = level_run("single", more, leave_the_session(result, placed));
+  expect_quit_from_the_level(run);
+
+  // The session's clock ended it: the end-of-run event rose on the first
+  // poll after the animation clock passed the deadline, while skating.
+  const auto busy = watched(run.all, kEndEventBusy);
+  const std::uint32_t ended = first_poll_of(busy, 1);
+  ASSERT_GT(ended, 1u) << tail(run.all);
+  const auto clock = watched(run.all, kAnimationClock);
+  EXPECT_GT(value_at(clock, ended - 1), kSessionDeadline);
+  EXPECT_LE(value_at(clock, ended - 2), kSessionDeadline);
+  const auto statuses = watched(run.all, kFrontStatus);
+  EXPECT_EQ(value_at(statuses, ended), kInRun);
+  EXPECT_EQ(first_poll_of(statuses, kEndRunResult), result) << "the result screen moved with the keys";
+  std::vector<std::uint32_t> screens = {kEndRunResult};
+  if (placed) screens.push_back(kHighScoreEntry);
+  screens.push_back(kEndRunMenu);
+  screens.push_back(kQuitGameConfirm);
+  EXPECT_EQ(sequence(statuses), screens) << tail(run.all);
+
+  // The run's score as the run-end hook read it.
+  const std::uint32_t score = value_at(watched(run.all, skater + kSkaterScore), result);
+  if (score == 0) {
+    // A run of no points is no record.
+    EXPECT_TRUE(contains(run.result.out, "scores: run not recorded (score 0)\n")) << tail(run.all);
+    EXPECT_FALSE(run.scores_written) << run.scores_text;
+  } else {
+    EXPECT_EQ(run.scores_text.rfind("# Bowlside2 scores v1\n", 0), 0u) << run.scores_text;
+    const scores::File file = scores::parse_text(run.scores_text);
+    EXPECT_EQ(file.skipped, 0) << run.scores_text;
+    ASSERT_EQ(file.records.size(), 1u) << run.scores_text;
+    const scores::Record& record = file.records[0];
+    EXPECT_EQ(record.mode, scores::Mode::single);
+    EXPECT_EQ(record.level, kSyntheticLevelIndex);
+    EXPECT_EQ(record.level_name, scores::level_name_of(kSyntheticLevelIndex));
+    EXPECT_EQ(record.skater, 0);
+    EXPECT_EQ(record.score, static_cast<std::int64_t>(score));
+    EXPECT_TRUE(contains(run.result.out, "scores: recorded single " + record.level_name + " " +
+                                             std::to_string(score)))
+        << tail(run.all);
+  }
+  // The visit: the whole session (the two minutes and the end-of-run
+  // sequence up to the result screen).
+  expect_one_visit(run, "single", 120000);
+}
+
+}  // namespace
+}  // namespace plankrun::testing
