@@ -134,7 +134,10 @@ LevelRun level_run(const char* mode, const std::vector<std::uint32_t>& watches, 
   spike.env["PN_QUICK_START"] = std::to_string(kSyntheticLevelIndex) + ",0";
   if (mode != nullptr) spike.env["PN_QUICK_MODE"] = mode;
   spike.env["PN_WATCH_WORDS"] = hex_list(watches);
+  // The record files as the launcher names them, the game's own high-score
+  // tables showing the file's runs.
   spike.env["PN_SCORES_FILE"] = (saves / "highscores.tsv").string();
+  spike.env["PN_SCORES_IN_GAME"] = "1";
   spike.env["PN_STATS_FILE"] = (saves / "stats.tsv").string();
   LevelRun run;
   run.result = spike.boot(input);
