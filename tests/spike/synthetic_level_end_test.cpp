@@ -187,30 +187,46 @@ stats::Visit expect_one_visit(const LevelRun& run, const std::string& mode, std:
   return visit;
 }
 
-// Free skate: Escape pauses; the pause menu's entries are continue, retry,
-// music, end the run and (a quick start's) leave the run, so four moves
-// down and a choice leave; the question's current answer is no, one move up
-// is yes.
+// Free skate: Escape pauses. The pause menu's entries are continue, retry,
+// music, end the run and (a quick start's) leave the run; free skate's
+// end-of-run menu has retry and leave. Each yes/no question opens on no, one
+// move up is yes.
 constexpr std::uint32_t kPauseAt = 300;
-const std::string kQuitFromThePause = press(kPauseAt, kPause) + press(340, kDown) + press(360, kDown) +
-                                      press(380, kDown) + press(400, kDown) + press(440, kChoose) +
-                                      press(480, kUp) + press(520, kChoose);
 
 TEST(SyntheticLevelEnd, FreeSkateQuitFromThePauseMenuEndsTheProcessAndRecordsTheVisit) {
-  const LevelRun run = level_run(nullptr, {kFrontStatus, kLevelExit}, kQuitFromThePause);
-  ASSERT_TRUE(contains(run.all, "options: quick start: free skate, level 0, skater 0")) << tail(run.all);
-  expect_quit_from_the_level(run);
-  const auto statuses = watched(run.all, kFrontStatus);
-  EXPECT_EQ(sequence(statuses), (std::vector<std::uint32_t>{kPaused, kLeaveRunConfirm})) << tail(run.all);
-  EXPECT_EQ(first_poll_of(statuses, kPaused), kPauseAt + 1);
-  // Free skate is no recorded mode and the quit ends no run: no score line.
-  EXPECT_FALSE(run.scores_written) << run.scores_text;
-  // The visit: the play up to the pause (the frames from the level's start
-  // at 30 a second, less the few before the first sample).
-  const std::uint32_t start = first_poll_of(watched(run.all, kLevelExit), 0);
-  ASSERT_GT(start, 0u);
-  const stats::Visit visit = expect_one_visit(run, "free", (kPauseAt - start - 10) * 1000 / 30);
-  EXPECT_LE(visit.millis, (kPauseAt - start + 1) * 1000 / 30) << run.stats_text;
+  struct Case {
+    const char* what;
+    std::string input;
+    std::vector<std::uint32_t> screens;  // the in-run screens, in order
+  };
+  const std::string pause = press(kPauseAt, kPause) + press(340, kDown) + press(360, kDown) + press(380, kDown);
+  const std::vector<Case> cases = {
+      {"the pause menu's leave and yes",
+       pause + press(400, kDown) + press(440, kChoose) + press(480, kUp) + press(520, kChoose),
+       {kPaused, kLeaveRunConfirm}},
+      {"the pause menu's end of the run, then the end-of-run menu's leave and yes",
+       pause + press(440, kChoose) + press(540, kDown) + press(580, kChoose) + press(620, kUp) + press(660, kChoose),
+       {kPaused, kEndRunMenu, kQuitGameConfirm}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const LevelRun run = level_run(nullptr, {kFrontStatus, kLevelExit}, c.input);
+    ASSERT_TRUE(contains(run.all, "options: quick start: free skate, level 0, skater 0")) << tail(run.all);
+    expect_quit_from_the_level(run);
+    const auto statuses = watched(run.all, kFrontStatus);
+    EXPECT_EQ(sequence(statuses), c.screens) << tail(run.all);
+    EXPECT_EQ(first_poll_of(statuses, kPaused), kPauseAt + 1);
+    // Free skate keeps no high scores: its run end reaches no recorder and
+    // no score line is written.
+    EXPECT_FALSE(contains(run.result.out, "scores: run")) << tail(run.all);
+    EXPECT_FALSE(run.scores_written) << run.scores_text;
+    // The visit: the play up to the pause (the frames from the level's
+    // start at 30 a second, less the few before the first sample).
+    const std::uint32_t start = first_poll_of(watched(run.all, kLevelExit), 0);
+    ASSERT_GT(start, 0u);
+    const stats::Visit visit = expect_one_visit(run, "free", (kPauseAt - start - 10) * 1000 / 30);
+    EXPECT_LE(visit.millis, (kPauseAt - start + 1) * 1000 / 30) << run.stats_text;
+  }
 }
 
 // The end of a single session after its result screen shows at poll
