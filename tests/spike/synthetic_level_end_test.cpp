@@ -5,7 +5,9 @@
 // start's quit question. Either way the process ends from within the level
 // with exit code 0, and the game has written its scores file and its stats
 // file in the installation's Saves folder, read back here with the readers
-// the launcher uses.
+// the launcher uses. Each road runs twice: under the quick start's own
+// variables, and under the whole environment the launcher passes for a quick
+// start of its settings file.
 
 #include <gtest/gtest.h>
 
@@ -15,10 +17,13 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "launcher/core/game_environment.h"
+#include "launcher/core/settings.h"
 #include "shared/scores/reader.h"
 #include "shared/scores/record.h"
 #include "shared/stats/reader.h"
@@ -37,6 +42,7 @@ constexpr std::uint32_t kEndEventBusy = 0x568658; // raised by the end-of-run ev
 constexpr std::uint32_t kAnimationClock = 0x5685F4;
 constexpr std::uint32_t kInitialsRow = 0x52BF34;  // the high-score row the run took, -1 none
 constexpr std::uint32_t kFirstSkater = 0x56A858;
+constexpr std::uint32_t kFrameCounter = 0x56E320;  // the game's frames, 60 a second
 constexpr std::uint32_t kSkaterScore = 364;        // the skater record's run score
 
 // Front-end statuses of the in-run shell.
@@ -125,28 +131,62 @@ struct LevelRun {
   bool stats_written = false;
 };
 
-LevelRun level_run(const char* mode, const std::vector<std::uint32_t>& watches, const std::string& input) {
+// How the quick start is asked for: its own variables only, or the
+// launcher's whole environment for a quick start of its settings.
+enum class Launch { quick_start_variables, launcher_environment };
+
+const char* launch_name(Launch launch) {
+  return launch == Launch::quick_start_variables ? "the quick start's variables" : "the launcher's environment";
+}
+
+constexpr Launch kLaunches[] = {Launch::quick_start_variables, Launch::launcher_environment};
+
+// The quick start's modes (the launcher's QuickMode numbers).
+constexpr std::int32_t kFreeSkate = 0, kSingleSession = 1;
+
+LevelRun level_run(Launch launch, std::int32_t mode, const std::vector<std::uint32_t>& watches,
+                   const std::string& input) {
   SyntheticRun spike;
   const fs::path saves = spike.dir / "Saves";
-  fs::create_directories(saves);
-  // A limit far past both ends: a run that does not end shows as its line.
-  spike.env["PN_SPIKE_FRAMES"] = "12000";
-  spike.env["PN_QUICK_START"] = std::to_string(kSyntheticLevelIndex) + ",0";
-  if (mode != nullptr) spike.env["PN_QUICK_MODE"] = mode;
+  fs::create_directories(saves);  // the runner's preparation makes it
+  const fs::path scores_file = saves / "highscores.tsv", stats_file = saves / "stats.tsv";
+  if (launch == Launch::launcher_environment) {
+    bowlside2::Settings settings;
+    settings.QuickStart = true;
+    settings.QuickMode = mode;
+    settings.QuickLevel = kSyntheticLevelIndex;
+    settings.QuickSkater = 0;
+    for (const auto& [name, value] :
+         bowlside2::launch_environment(settings, "", 0, "", scores_file.string(), "", "", "", stats_file.string())) {
+      spike.env[name] = value.empty() ? std::nullopt : std::optional<std::string>(value);
+    }
+  } else {
+    spike.env["PN_QUICK_START"] = std::to_string(kSyntheticLevelIndex) + ",0";
+    if (mode == kSingleSession) spike.env["PN_QUICK_MODE"] = "single";
+    // The record files as the launcher names them, the game's own
+    // high-score tables showing the file's runs.
+    spike.env["PN_SCORES_FILE"] = scores_file.string();
+    spike.env["PN_SCORES_IN_GAME"] = "1";
+    spike.env["PN_STATS_FILE"] = stats_file.string();
+  }
+  // A limit far past both ends at either frame rate: a run that does not
+  // end shows as its line.
+  spike.env["PN_SPIKE_FRAMES"] = "20000";
   spike.env["PN_WATCH_WORDS"] = hex_list(watches);
-  // The record files as the launcher names them, the game's own high-score
-  // tables showing the file's runs.
-  spike.env["PN_SCORES_FILE"] = (saves / "highscores.tsv").string();
-  spike.env["PN_SCORES_IN_GAME"] = "1";
-  spike.env["PN_STATS_FILE"] = (saves / "stats.tsv").string();
   LevelRun run;
   run.result = spike.boot(input);
   run.all = run.result.out + run.result.err;
-  run.scores_written = fs::exists(saves / "highscores.tsv");
-  run.stats_written = fs::exists(saves / "stats.tsv");
-  if (run.scores_written) run.scores_text = read_text(saves / "highscores.tsv");
-  if (run.stats_written) run.stats_text = read_text(saves / "stats.tsv");
+  run.scores_written = fs::exists(scores_file);
+  run.stats_written = fs::exists(stats_file);
+  if (run.scores_written) run.scores_text = read_text(scores_file);
+  if (run.stats_written) run.stats_text = read_text(stats_file);
   return run;
+}
+
+// The game's frames between two polls (the frame counter's values there).
+std::int64_t frames_between(const LevelRun& run, std::uint32_t from, std::uint32_t to) {
+  const auto frames = watched(run.all, kFrameCounter);
+  return static_cast<std::int64_t>(value_at(frames, to)) - static_cast<std::int64_t>(value_at(frames, from));
 }
 
 // What every run's end shares: the quick start's quit ended the process
@@ -191,7 +231,9 @@ stats::Visit expect_one_visit(const LevelRun& run, const std::string& mode, std:
 // music, end the run and (a quick start's) leave the run; free skate's
 // end-of-run menu has retry and leave. Each yes/no question opens on no, one
 // move up is yes.
-constexpr std::uint32_t kPauseAt = 300;
+// The pause comes after more than 300 frames of play at either frame rate:
+// a shorter visit without tricks or bails is not worth a line.
+constexpr std::uint32_t kPauseAt = 700;
 
 TEST(SyntheticLevelEnd, FreeSkateQuitFromThePauseMenuEndsTheProcessAndRecordsTheVisit) {
   struct Case {
@@ -199,33 +241,39 @@ TEST(SyntheticLevelEnd, FreeSkateQuitFromThePauseMenuEndsTheProcessAndRecordsThe
     std::string input;
     std::vector<std::uint32_t> screens;  // the in-run screens, in order
   };
-  const std::string pause = press(kPauseAt, kPause) + press(340, kDown) + press(360, kDown) + press(380, kDown);
+  const std::uint32_t p = kPauseAt;
+  const std::string pause = press(p, kPause) + press(p + 40, kDown) + press(p + 60, kDown) + press(p + 80, kDown);
   const std::vector<Case> cases = {
       {"the pause menu's leave and yes",
-       pause + press(400, kDown) + press(440, kChoose) + press(480, kUp) + press(520, kChoose),
+       pause + press(p + 100, kDown) + press(p + 140, kChoose) + press(p + 180, kUp) + press(p + 220, kChoose),
        {kPaused, kLeaveRunConfirm}},
       {"the pause menu's end of the run, then the end-of-run menu's leave and yes",
-       pause + press(440, kChoose) + press(540, kDown) + press(580, kChoose) + press(620, kUp) + press(660, kChoose),
+       pause + press(p + 140, kChoose) + press(p + 240, kDown) + press(p + 280, kChoose) + press(p + 320, kUp) +
+           press(p + 360, kChoose),
        {kPaused, kEndRunMenu, kQuitGameConfirm}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    const LevelRun run = level_run(nullptr, {kFrontStatus, kLevelExit}, c.input);
-    ASSERT_TRUE(contains(run.all, "options: quick start: free skate, level 0, skater 0")) << tail(run.all);
-    expect_quit_from_the_level(run);
-    const auto statuses = watched(run.all, kFrontStatus);
-    EXPECT_EQ(sequence(statuses), c.screens) << tail(run.all);
-    EXPECT_EQ(first_poll_of(statuses, kPaused), kPauseAt + 1);
-    // Free skate keeps no high scores: its run end reaches no recorder and
-    // no score line is written.
-    EXPECT_FALSE(contains(run.result.out, "scores: run")) << tail(run.all);
-    EXPECT_FALSE(run.scores_written) << run.scores_text;
-    // The visit: the play up to the pause (the frames from the level's
-    // start at 30 a second, less the few before the first sample).
-    const std::uint32_t start = first_poll_of(watched(run.all, kLevelExit), 0);
-    ASSERT_GT(start, 0u);
-    const stats::Visit visit = expect_one_visit(run, "free", (kPauseAt - start - 10) * 1000 / 30);
-    EXPECT_LE(visit.millis, (kPauseAt - start + 1) * 1000 / 30) << run.stats_text;
+  for (const Launch launch : kLaunches) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(launch_name(launch)) + ": " + c.what);
+      const LevelRun run = level_run(launch, kFreeSkate, {kFrontStatus, kLevelExit, kFrameCounter}, c.input);
+      ASSERT_TRUE(contains(run.all, "options: quick start: free skate, level 0, skater 0")) << tail(run.all);
+      expect_quit_from_the_level(run);
+      const auto statuses = watched(run.all, kFrontStatus);
+      EXPECT_EQ(sequence(statuses), c.screens) << tail(run.all);
+      EXPECT_EQ(first_poll_of(statuses, kPaused), kPauseAt + 1);
+      // Free skate keeps no high scores: its run end reaches no recorder
+      // and no score line is written.
+      EXPECT_FALSE(contains(run.result.out, "scores: run")) << tail(run.all);
+      EXPECT_FALSE(run.scores_written) << run.scores_text;
+      // The visit: the game's frames from the level's start to the pause
+      // (less the few before its first sample), at 60 a second.
+      const std::uint32_t start = first_poll_of(watched(run.all, kLevelExit), 0);
+      ASSERT_GT(start, 0u);
+      const std::int64_t frames = frames_between(run, start, kPauseAt + 1);
+      ASSERT_GT(frames, 0);
+      const stats::Visit visit = expect_one_visit(run, "free", (frames - 20) * 1000 / 60);
+      EXPECT_LE(visit.millis, (frames * 1000 + 30) / 60) << run.stats_text;
+    }
   }
 }
 
@@ -242,12 +290,15 @@ std::string leave_the_session(std::uint32_t result, bool placed) {
   return input + press(at + 200, kUp) + press(at + 240, kChoose);
 }
 
-TEST(SyntheticLevelEnd, ASingleSessionEndsByItsClockAndItsRunAndVisitAreRecorded) {
+// One single session run to its end and left; the checks of its clock,
+// its screens and its records.
+void expect_a_session_ended_by_its_clock(Launch launch) {
+  SCOPED_TRACE(launch_name(launch));
   // A first run to the result screen: where it shows and whether it placed
   // (the runs are the same up to the first key).
   const std::vector<std::uint32_t> watches = {kFrontStatus, kLevelExit, kEndEventBusy, kAnimationClock, kInitialsRow,
                                               kFirstSkater};
-  const LevelRun first = level_run("single", watches, "");
+  const LevelRun first = level_run(launch, kSingleSession, watches, "");
   ASSERT_TRUE(contains(first.all, "options: quick start: single session, level 0, skater 0")) << tail(first.all);
   const std::uint32_t result = first_poll_of(watched(first.all, kFrontStatus), kEndRunResult);
   ASSERT_GT(result, 0u) << "no result screen:\n" << tail(first.all);
@@ -259,7 +310,7 @@ TEST(SyntheticLevelEnd, ASingleSessionEndsByItsClockAndItsRunAndVisitAreRecorded
 
   std::vector<std::uint32_t> more = watches;
   more.push_back(skater + kSkaterScore);
-  const LevelRun run = level_run("single", more, leave_the_session(result, placed));
+  const LevelRun run = level_run(launch, kSingleSession, more, leave_the_session(result, placed));
   expect_quit_from_the_level(run);
 
   // The session's clock ended it: the end-of-run event rose on the first
@@ -303,6 +354,10 @@ TEST(SyntheticLevelEnd, ASingleSessionEndsByItsClockAndItsRunAndVisitAreRecorded
   // The visit: the whole session (the two minutes and the end-of-run
   // sequence up to the result screen).
   expect_one_visit(run, "single", 120000);
+}
+
+TEST(SyntheticLevelEnd, ASingleSessionEndsByItsClockAndItsRunAndVisitAreRecorded) {
+  for (const Launch launch : kLaunches) expect_a_session_ended_by_its_clock(launch);
 }
 
 }  // namespace
