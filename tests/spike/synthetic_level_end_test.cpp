@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -277,6 +278,12 @@ TEST(SyntheticLevelEnd, FreeSkateQuitFromThePauseMenuEndsTheProcessAndRecordsThe
   }
 }
 
+// A kickflip off the ramp early in the session: an ollie (the jump key held
+// and let go as the skater rolls up the ramp), then in the air Left held and
+// the flip key pressed. Once the level's tricks score, the run has points.
+const std::string kKickflipOffTheRamp =
+    "50 key down 1e\n57 key up 1e\n58 key down cb\n60 key down 21\n69 key up 21\n74 key up cb\n";
+
 // The end of a single session after its result screen shows at poll
 // `result`: a choice takes the result (and, when the run took a high-score
 // row, a second one accepts the initials); on the end-of-run menu (retry,
@@ -298,7 +305,7 @@ void expect_a_session_ended_by_its_clock(Launch launch) {
   // (the runs are the same up to the first key).
   const std::vector<std::uint32_t> watches = {kFrontStatus, kLevelExit, kEndEventBusy, kAnimationClock, kInitialsRow,
                                               kFirstSkater};
-  const LevelRun first = level_run(launch, kSingleSession, watches, "");
+  const LevelRun first = level_run(launch, kSingleSession, watches, kKickflipOffTheRamp);
   ASSERT_TRUE(contains(first.all, "options: quick start: single session, level 0, skater 0")) << tail(first.all);
   const std::uint32_t result = first_poll_of(watched(first.all, kFrontStatus), kEndRunResult);
   ASSERT_GT(result, 0u) << "no result screen:\n" << tail(first.all);
@@ -310,7 +317,7 @@ void expect_a_session_ended_by_its_clock(Launch launch) {
 
   std::vector<std::uint32_t> more = watches;
   more.push_back(skater + kSkaterScore);
-  const LevelRun run = level_run(launch, kSingleSession, more, leave_the_session(result, placed));
+  const LevelRun run = level_run(launch, kSingleSession, more, kKickflipOffTheRamp + leave_the_session(result, placed));
   expect_quit_from_the_level(run);
 
   // The session's clock ended it: the end-of-run event rose on the first
@@ -330,30 +337,48 @@ void expect_a_session_ended_by_its_clock(Launch launch) {
   screens.push_back(kQuitGameConfirm);
   EXPECT_EQ(sequence(statuses), screens) << tail(run.all);
 
-  // The run's score as the run-end hook read it.
+  // The run's score as the run-end hook read it, and the visit.
   const std::uint32_t score = value_at(watched(run.all, skater + kSkaterScore), result);
-  if (score == 0) {
-    // A run of no points is no record.
-    EXPECT_TRUE(contains(run.result.out, "scores: run not recorded (score 0)\n")) << tail(run.all);
-    EXPECT_FALSE(run.scores_written) << run.scores_text;
-  } else {
-    EXPECT_EQ(run.scores_text.rfind("# Bowlside2 scores v1\n", 0), 0u) << run.scores_text;
-    const scores::File file = scores::parse_text(run.scores_text);
-    EXPECT_EQ(file.skipped, 0) << run.scores_text;
-    ASSERT_EQ(file.records.size(), 1u) << run.scores_text;
-    const scores::Record& record = file.records[0];
-    EXPECT_EQ(record.mode, scores::Mode::single);
-    EXPECT_EQ(record.level, kSyntheticLevelIndex);
-    EXPECT_EQ(record.level_name, scores::level_name_of(kSyntheticLevelIndex));
-    EXPECT_EQ(record.skater, 0);
-    EXPECT_EQ(record.score, static_cast<std::int64_t>(score));
-    EXPECT_TRUE(contains(run.result.out, "scores: recorded single " + record.level_name + " " +
-                                             std::to_string(score)))
-        << tail(run.all);
-  }
   // The visit: the whole session (the two minutes and the end-of-run
   // sequence up to the result screen).
-  expect_one_visit(run, "single", 120000);
+  const stats::Visit visit = expect_one_visit(run, "single", 120000);
+  if (score == 0) {
+    // A run of no points is no record, and a visit without a combo hands
+    // none to the recorder.
+    EXPECT_TRUE(contains(run.result.out, "scores: run not recorded (score 0)\n")) << tail(run.all);
+    EXPECT_FALSE(run.scores_written) << run.scores_text;
+    return;
+  }
+  // The run's line (written at once: it took no row of the game's table,
+  // whose lowest default score is above it), then the visit's best combo,
+  // handed on when the visit closed at the quit.
+  EXPECT_EQ(run.scores_text.rfind("# Bowlside2 scores v1\n", 0), 0u) << run.scores_text;
+  const scores::File file = scores::parse_text(run.scores_text);
+  EXPECT_EQ(file.skipped, 0) << run.scores_text;
+  ASSERT_EQ(file.records.size(), 2u) << run.scores_text;
+  const scores::Record& line = file.records[0];
+  EXPECT_EQ(line.mode, scores::Mode::single);
+  EXPECT_EQ(line.level, kSyntheticLevelIndex);
+  EXPECT_EQ(line.level_name, scores::level_name_of(kSyntheticLevelIndex));
+  EXPECT_EQ(line.skater, 0);
+  EXPECT_EQ(line.skater_name, scores::skater_name_of(0));
+  EXPECT_EQ(line.score, static_cast<std::int64_t>(score));
+  EXPECT_EQ(line.initials.size(), 3u);
+  EXPECT_TRUE(contains(run.result.out, "scores: recorded single " + line.level_name + " " + std::to_string(score) +
+                                           " '" + line.initials + "'\n"))
+      << tail(run.all);
+  const scores::Record& combo = file.records[1];
+  EXPECT_EQ(combo.mode, scores::Mode::combo);
+  EXPECT_EQ(combo.level, kSyntheticLevelIndex);
+  EXPECT_EQ(combo.skater, 0);
+  EXPECT_GE(combo.tricks, 1);
+  EXPECT_GT(combo.score, 0);
+  EXPECT_LE(combo.score, line.score);
+  const auto best = std::find_if(visit.records.begin(), visit.records.end(),
+                                 [](const stats::Record& r) { return r.key == "best_combo"; });
+  ASSERT_NE(best, visit.records.end()) << run.stats_text;
+  EXPECT_EQ(best->value, combo.score);
+  EXPECT_GE(visit.counters.count("tricks") ? visit.counters.at("tricks") : 0, combo.tricks) << run.stats_text;
 }
 
 TEST(SyntheticLevelEnd, ASingleSessionEndsByItsClockAndItsRunAndVisitAreRecorded) {
