@@ -145,10 +145,12 @@ constexpr Launch kLaunches[] = {Launch::quick_start_variables, Launch::launcher_
 // The quick start's modes (the launcher's QuickMode numbers).
 constexpr std::int32_t kFreeSkate = 0, kSingleSession = 1;
 
+// The run's records go to `saves_folder` (kept, so a later run appends to
+// them), or to a new folder of the run's own when it is empty.
 LevelRun level_run(Launch launch, std::int32_t mode, const std::vector<std::uint32_t>& watches,
-                   const std::string& input) {
+                   const std::string& input, const fs::path& saves_folder = {}) {
   SyntheticRun spike;
-  const fs::path saves = spike.dir / "Saves";
+  const fs::path saves = saves_folder.empty() ? spike.dir / "Saves" : saves_folder;
   fs::create_directories(saves);  // the runner's preparation makes it
   const fs::path scores_file = saves / "highscores.tsv", stats_file = saves / "stats.tsv";
   if (launch == Launch::launcher_environment) {
@@ -297,27 +299,58 @@ std::string leave_the_session(std::uint32_t result, bool placed) {
   return input + press(at + 200, kUp) + press(at + 240, kChoose);
 }
 
+// A single session run to its end and left, with its records in
+// `saves_folder` (a new folder of its own when empty).
+struct Session {
+  LevelRun run;
+  std::uint32_t result = 0;  // the poll of the result screen
+  bool placed = false;       // the run took a row of the game's high-score table
+  std::uint32_t skater = 0;  // the skater object
+};
+
+const std::vector<std::uint32_t> kSessionWatches = {kFrontStatus, kLevelExit,   kEndEventBusy,
+                                                    kAnimationClock, kInitialsRow, kFirstSkater};
+
+// A first run (on a copy of the records, so they stay as they were) finds
+// where the result screen shows and whether the run placed (the runs are
+// the same up to the first key of the end); the second presses the keys of
+// the end. Nothing when the first run shows no result screen (a failure).
+std::optional<Session> session_to_its_end(Launch launch, const fs::path& saves_folder = {}) {
+  TempDir copy;
+  if (!saves_folder.empty() && fs::exists(saves_folder)) {
+    fs::copy(saves_folder, copy / "Saves", fs::copy_options::recursive);
+  }
+  const LevelRun first = level_run(launch, kSingleSession, kSessionWatches, kKickflipOffTheRamp,
+                                   saves_folder.empty() ? fs::path() : copy / "Saves");
+  if (!contains(first.all, "options: quick start: single session, level 0, skater 0")) {
+    ADD_FAILURE() << "no single session:\n" << tail(first.all);
+    return std::nullopt;
+  }
+  Session session;
+  session.result = first_poll_of(watched(first.all, kFrontStatus), kEndRunResult);
+  const auto skaters = watched(first.all, kFirstSkater);
+  if (session.result == 0 || skaters.empty() || skaters.rbegin()->second == 0) {
+    ADD_FAILURE() << "no result screen or no skater:\n" << tail(first.all);
+    return std::nullopt;
+  }
+  session.placed = value_at(watched(first.all, kInitialsRow), session.result) != 0xFFFFFFFF;
+  session.skater = skaters.rbegin()->second;
+  std::vector<std::uint32_t> watches = kSessionWatches;
+  watches.push_back(session.skater + kSkaterScore);
+  session.run = level_run(launch, kSingleSession, watches,
+                          kKickflipOffTheRamp + leave_the_session(session.result, session.placed), saves_folder);
+  return session;
+}
+
 // One single session run to its end and left; the checks of its clock,
 // its screens and its records.
 void expect_a_session_ended_by_its_clock(Launch launch) {
   SCOPED_TRACE(launch_name(launch));
-  // A first run to the result screen: where it shows and whether it placed
-  // (the runs are the same up to the first key).
-  const std::vector<std::uint32_t> watches = {kFrontStatus, kLevelExit, kEndEventBusy, kAnimationClock, kInitialsRow,
-                                              kFirstSkater};
-  const LevelRun first = level_run(launch, kSingleSession, watches, kKickflipOffTheRamp);
-  ASSERT_TRUE(contains(first.all, "options: quick start: single session, level 0, skater 0")) << tail(first.all);
-  const std::uint32_t result = first_poll_of(watched(first.all, kFrontStatus), kEndRunResult);
-  ASSERT_GT(result, 0u) << "no result screen:\n" << tail(first.all);
-  const bool placed = value_at(watched(first.all, kInitialsRow), result) != 0xFFFFFFFF;
-  const auto skaters = watched(first.all, kFirstSkater);
-  ASSERT_FALSE(skaters.empty());
-  const std::uint32_t skater = skaters.rbegin()->second;
-  ASSERT_NE(skater, 0u);
-
-  std::vector<std::uint32_t> more = watches;
-  more.push_back(skater + kSkaterScore);
-  const LevelRun run = level_run(launch, kSingleSession, more, kKickflipOffTheRamp + leave_the_session(result, placed));
+  const std::optional<Session> session = session_to_its_end(launch);
+  ASSERT_TRUE(session.has_value());
+  const LevelRun& run = session->run;
+  const std::uint32_t result = session->result, skater = session->skater;
+  const bool placed = session->placed;
   expect_quit_from_the_level(run);
 
   // The session's clock ended it: the end-of-run event rose on the first
@@ -383,6 +416,46 @@ void expect_a_session_ended_by_its_clock(Launch launch) {
 
 TEST(SyntheticLevelEnd, ASingleSessionEndsByItsClockAndItsRunAndVisitAreRecorded) {
   for (const Launch launch : kLaunches) expect_a_session_ended_by_its_clock(launch);
+}
+
+// Two launches on one installation: the second session appends to the
+// records of the first (the files only grow, each header once), and its
+// game's tables are filled from the file's runs.
+TEST(SyntheticLevelEnd, ASecondSessionAppendsItsRecordsToTheFirstOnes) {
+  TempDir installation;
+  const fs::path saves = installation / "Saves";
+  const std::optional<Session> first = session_to_its_end(Launch::quick_start_variables, saves);
+  ASSERT_TRUE(first.has_value());
+  expect_quit_from_the_level(first->run);
+  const std::size_t first_records = scores::parse_text(first->run.scores_text).records.size();
+  const std::vector<stats::Visit> first_visits = stats::parse_text(first->run.stats_text).visits;
+  ASSERT_EQ(first_visits.size(), 1u) << first->run.stats_text;
+
+  const std::optional<Session> second = session_to_its_end(Launch::quick_start_variables, saves);
+  ASSERT_TRUE(second.has_value());
+  const LevelRun& run = second->run;
+  expect_quit_from_the_level(run);
+  EXPECT_TRUE(contains(run.result.out, "scores: the game's tables show the file's runs (" +
+                                           std::to_string(first_records) + " read, 0 lines left out)\n"))
+      << tail(run.all);
+
+  EXPECT_EQ(run.stats_text.rfind(first->run.stats_text, 0), 0u) << "the stats file was not only appended to";
+  EXPECT_EQ(count(run.stats_text, "# Bowlside2 stats v1\n"), 1u) << run.stats_text;
+  const stats::File stats_file = stats::parse_text(run.stats_text);
+  ASSERT_EQ(stats_file.visits.size(), 2u) << run.stats_text;
+  EXPECT_EQ(stats_file.visits[0], first_visits[0]);
+  EXPECT_NE(stats_file.visits[1].number, first_visits[0].number);
+  EXPECT_EQ(stats_file.visits[1].mode, "single");
+  EXPECT_EQ(stats_file.visits[1].level_name, scores::level_name_of(kSyntheticLevelIndex));
+
+  EXPECT_EQ(run.scores_written, first->run.scores_written);
+  EXPECT_EQ(run.scores_text.rfind(first->run.scores_text, 0), 0u) << "the scores file was not only appended to";
+  if (first_records > 0) {
+    EXPECT_EQ(count(run.scores_text, "# Bowlside2 scores v1\n"), 1u) << run.scores_text;
+    const scores::File file = scores::parse_text(run.scores_text);
+    EXPECT_EQ(file.skipped, 0) << run.scores_text;
+    EXPECT_EQ(file.records.size(), 2 * first_records) << run.scores_text;
+  }
 }
 
 }  // namespace
