@@ -5,9 +5,10 @@
 // start's quit question. Either way the process ends from within the level
 // with exit code 0, and the game has written its scores file and its stats
 // file in the installation's Saves folder, read back here with the readers
-// the launcher uses. Each road runs twice: under the quick start's own
+// the launcher uses. Both roads run twice: under the quick start's own
 // variables, and under the whole environment the launcher passes for a quick
-// start of its settings file.
+// start of its settings file. Last, two sessions on one installation: the
+// second appends to the first one's records.
 
 #include <gtest/gtest.h>
 
@@ -39,7 +40,7 @@ namespace fs = std::filesystem;
 // Guest words the runs watch (PN_WATCH_WORDS logs each change at its poll).
 constexpr std::uint32_t kFrontStatus = 0x561BFC;  // the in-run screen up (0 while skating)
 constexpr std::uint32_t kLevelExit = 0x56A8D0;    // the level loop's end code (0 while it runs)
-constexpr std::uint32_t kEndEventBusy = 0x568658; // raised by the end-of-run event
+constexpr std::uint32_t kEndEventBusy = 0x568658;  // raised by the end-of-run event
 constexpr std::uint32_t kAnimationClock = 0x5685F4;
 constexpr std::uint32_t kInitialsRow = 0x52BF34;  // the high-score row the run took, -1 none
 constexpr std::uint32_t kFirstSkater = 0x56A858;
@@ -202,7 +203,9 @@ void expect_quit_from_the_level(const LevelRun& run) {
   const auto exits = watched(run.all, kLevelExit);
   ASSERT_FALSE(exits.empty()) << tail(run.all);
   EXPECT_EQ(exits.rbegin()->second, 0u) << "the level loop was left before the quit";
-  for (const char* bad : {"FATAL", "CRASH", "unresolved"}) EXPECT_FALSE(contains(run.all, bad)) << bad << "\n" << tail(run.all);
+  for (const char* bad : {"FATAL", "CRASH", "unresolved"}) {
+    EXPECT_FALSE(contains(run.all, bad)) << bad << "\n" << tail(run.all);
+  }
 }
 
 // The stats file holds one visit of the synthetic level in `mode` by the
