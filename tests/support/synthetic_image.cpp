@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/support/guest_image.h"
+#include "tests/support/synthetic_checks.h"
 #include "tests/support/synthetic_install.h"
 #include "tests/support/synthetic_level_image.h"
 
@@ -396,6 +397,7 @@ std::vector<ImageBlock> synthetic_image_blocks() {
   key_tables(image);
   main_menu_entries(image);
   synthetic_level_words(image);
+  synthetic_checked_words(image);
   vtables(image);
   texts_table(image);
   return image.blocks();

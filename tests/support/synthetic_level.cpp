@@ -249,6 +249,12 @@ std::vector<std::uint16_t> synthetic_autoexec_stream() {
   std::vector<std::uint16_t> stream = {kLoadEnvironmentCommand};
   const std::vector<std::uint16_t> name = stream_text(kSyntheticLevelName);
   stream.insert(stream.end(), name.begin(), name.end());
+  // The restart the skaters start on, chosen by name (the autoexec clears
+  // the choice before it runs; without one the level start reports that no
+  // restart is chosen and places nobody).
+  stream.push_back(kSelectRestartCommand);
+  const std::vector<std::uint16_t> restart = stream_text(kSyntheticRestartName);
+  stream.insert(stream.end(), restart.begin(), restart.end());
   return stream;
 }
 

@@ -73,8 +73,11 @@ enum SyntheticNode : int { kSynRestart = 0, kSynCommand = 1, kSynRailA = 2, kSyn
 inline constexpr std::array<int, 3> kSyntheticStart = {0, 0, -32};
 inline constexpr const char* kSyntheticRestartName = "Start";
 // The autoexec's command stream: the environment's load (the command that
-// queues a file as an environment and, in the autoexec, drains the spooler).
+// queues a file as an environment and, in the autoexec, drains the spooler),
+// then the selection of the restart "Start".
 inline constexpr std::uint16_t kLoadEnvironmentCommand = 128;
+// The command that selects the restart of the name that follows it.
+inline constexpr std::uint16_t kSelectRestartCommand = 176;
 std::vector<std::uint16_t> synthetic_autoexec_stream();
 std::vector<TrgNode> synthetic_trigger_nodes();
 TrgFile synthetic_triggers();
