@@ -49,12 +49,19 @@ void loading_prompts(GuestImage& image) {
 // The gap table the launch chooses for the first ten levels: the table is
 // walked up to the record whose number (+4) is -1, and the level start
 // reports more than 96 gaps of the level when the walk runs on over zero
-// records (every one of number 0, inside level 0's gap range 0..0). One end
-// record: the synthetic level has no gaps. Its first half (+0) is 0 too,
-// which ends the options' gap checklist's walk of the same table.
+// records (every one of number 0, inside level 0's gap range 0..0). The
+// synthetic level has no gaps, but the game has one: a gap of another level
+// (number 1, outside every level range of the installation, 0..0, so it is
+// counted for the game and active nowhere; kind 0, neither a goal nor a
+// trick gap). With none the game's gap count is 0, every gap counts as got,
+// and the first run's end announced the all-gaps character. The first
+// record's first half (+0) is 0, which ends the options' gap checklist's
+// walk of the same table; the end record follows 44 bytes on.
 void gap_table(GuestImage& image) {
   constexpr std::uint32_t kLevelGaps = 0x541990;
-  image.u16(kLevelGaps + 4, 0xFFFF);
+  constexpr std::uint32_t kGapRecordSize = 44;
+  image.u16(kLevelGaps + 4, 1);
+  image.u16(kLevelGaps + kGapRecordSize + 4, 0xFFFF);
 }
 
 // The skater animations' two used-animation lists (each ended by 0xFFFF):

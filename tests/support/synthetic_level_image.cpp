@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/support/synthetic_level.h"
+#include "tests/support/synthetic_level_end_image.h"
 
 namespace plankrun::testing {
 
@@ -95,6 +96,7 @@ void synthetic_level_words(GuestImage& image) {
   hud_fonts(image);
   pads(image);
   level_vtables(image);
+  synthetic_level_end_words(image);
 }
 
 }  // namespace plankrun::testing
