@@ -99,15 +99,21 @@ std::vector<std::uint8_t> synthetic_skater_animations();
 std::vector<std::uint16_t> synthetic_used_animations();
 
 // A trick: its buttons (a direction, then the closing pad button, whose code
-// gives the trick's category), its name and cost, and the built-in
-// combination slot of the binding block it is bound to.
+// gives the trick's category), its name and cost, the built-in combination
+// slot of the binding block it is bound to, and the points its script scores.
 struct SyntheticTrick {
   std::vector<std::uint16_t> buttons;
   std::string name;
   std::uint16_t cost;
   std::uint8_t slot;
+  std::uint16_t points;
 };
 const std::vector<SyntheticTrick>& synthetic_tricks();
+// A trick's script as the skater runs it: its name for the HUD (command
+// 11), its cost (81, read by the trick database only), its points (10), the
+// gap that pushes the trick onto the score stack (12); a grind's script then
+// waits while the skater grinds (26). The end command is the builder's.
+std::vector<std::uint8_t> synthetic_trick_script(const SyntheticTrick& trick);
 // The roster's characters, each with a key stream of every trick.
 inline constexpr std::uint32_t kSyntheticCharacters = 20;
 std::vector<std::uint8_t> synthetic_tricks_bin();

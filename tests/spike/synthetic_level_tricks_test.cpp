@@ -1,0 +1,269 @@
+// The synthetic level's tricks under the scripted input of the real game
+// process: an ollie (the jump key held, then let go), then in the air a
+// direction held and a trick button pressed. Each of the level's flips and
+// grabs is found in the button history, started from the trick queue, run
+// by its trick script onto the score stack and landed: its points reach the
+// skater's score and the HUD counts the score up and draws its digits. The
+// skater's words are read from the session's watch lines, the HUD's draws
+// from the resolver's watch of the font and glyph routines.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <cstdio>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/spike/synthetic_road.h"
+#include "tests/support/synthetic_level.h"
+#include "tests/support/synthetic_level_image.h"
+
+namespace plankrun::testing {
+namespace {
+
+// Guest words and routines the cases read.
+constexpr std::uint32_t kFirstSkater = 0x56A858;  // the first player's skater object
+constexpr std::uint32_t kPhysicsState = 0x30B8;    // skater fields
+constexpr std::uint32_t kPanel = 0x168;            // the HUD panel inside the skater
+constexpr std::uint32_t kDisplayedScore = kPanel + 0x4, kPendingScore = kPanel + 0x140,
+                        kStackCount = kPanel + 0x26F0, kTrickLine2 = kPanel + 0x27BC, kScoreFont = kPanel + 0x3FC;
+constexpr std::uint32_t kFontDraw = 0x44A070, kGlyphDraw = 0x457160;
+
+// Keys of the play set (scan codes): the jump key (the ollie), the flip and
+// grab buttons, and the four directions.
+constexpr const char* kJump = "1e";
+constexpr const char* kFlip = "21";
+constexpr const char* kGrab = "20";
+constexpr const char* kUp = "c8";
+constexpr const char* kDown = "d0";
+constexpr const char* kLeft = "cb";
+constexpr const char* kRight = "cd";
+
+// The polls of the script: the jump key goes down, then up (the take-off);
+// the direction and then the trick button go down while the skater is in
+// the air.
+constexpr std::uint32_t kJumpDown = 200, kJumpUp = 212, kDirectionDown = 214, kButtonDown = 216;
+
+std::string trick_script(const char* direction, const char* button) {
+  std::ostringstream log;
+  log << kJumpDown << " key down " << kJump << "\n"
+      << kJumpUp << " key up " << kJump << "\n"
+      << kDirectionDown << " key down " << direction << "\n"
+      << kButtonDown << " key down " << button << "\n"
+      << kButtonDown + 9 << " key up " << button << "\n"
+      << kDirectionDown + 16 << " key up " << direction << "\n";
+  return log.str();
+}
+
+std::string hex_list(const std::vector<std::uint32_t>& words) {
+  std::string list;
+  char word[16];
+  for (const std::uint32_t w : words) {
+    std::snprintf(word, sizeof word, "%s%x", list.empty() ? "" : ",", w);
+    list += word;
+  }
+  return list;
+}
+
+// The quick start's level run with the watched words, the input script
+// (none when empty) and the routines the resolver logs (none when empty).
+ProgramResult level_run(const std::vector<std::uint32_t>& watches, const std::string& input_log = "",
+                        const std::vector<std::uint32_t>& routines = {}) {
+  SyntheticRun spike;
+  spike.env["PN_SPIKE_FRAMES"] = "1200";
+  spike.env["PN_QUICK_START"] = std::to_string(kSyntheticLevelIndex) + ",0";
+  spike.env["PN_WATCH_WORDS"] = hex_list(watches);
+  if (!routines.empty()) spike.env["PN_RESOLVER_WATCH"] = hex_list(routines);
+  return spike.boot(input_log);
+}
+
+// The watched word's values by poll ("watch poll N: <address> <old> -> <new>").
+std::map<std::uint32_t, std::uint32_t> watched(const std::string& output, std::uint32_t address) {
+  std::map<std::uint32_t, std::uint32_t> values;
+  std::istringstream lines(output);
+  for (std::string line; std::getline(lines, line);) {
+    unsigned poll = 0, at = 0, old_value = 0, new_value = 0;
+    if (std::sscanf(line.c_str(), "watch poll %u: %x %x -> %x", &poll, &at, &old_value, &new_value) == 4 &&
+        at == address) {
+      values[poll] = new_value;
+    }
+  }
+  return values;
+}
+
+// The value the word held at `poll` (its last change at or before it).
+std::uint32_t value_at(const std::map<std::uint32_t, std::uint32_t>& values, std::uint32_t poll) {
+  auto it = values.upper_bound(poll);
+  return it == values.begin() ? 0 : std::prev(it)->second;
+}
+
+// The first poll after `after` at which the word changed to `value`, or 0.
+std::uint32_t first_poll_of(const std::map<std::uint32_t, std::uint32_t>& values, std::uint32_t value,
+                            std::uint32_t after = 0) {
+  for (const auto& [poll, v] : values) {
+    if (poll > after && v == value) return poll;
+  }
+  return 0;
+}
+
+// The skater object of the quick start's level (every run is the same up
+// to its first input, so the object lies at the same address in each).
+std::uint32_t find_skater() {
+  const ProgramResult first = level_run({kFirstSkater});
+  const auto skaters = watched(first.out + first.err, kFirstSkater);
+  return skaters.empty() ? 0 : skaters.rbegin()->second;
+}
+
+void expect_clean(const ProgramResult& r) {
+  EXPECT_EQ(r.exit_code, 0) << tail(r.out + r.err);
+  for (const char* bad : {"FATAL", "CRASH", "unresolved"}) EXPECT_FALSE(contains(r.out + r.err, bad)) << bad;
+}
+
+const SyntheticTrick& trick_named(const std::string& name) {
+  const auto& tricks = synthetic_tricks();
+  return *std::find_if(tricks.begin(), tricks.end(), [&](const SyntheticTrick& t) { return t.name == name; });
+}
+
+// The first four letters of a name as the little-endian word of a trick
+// text line (the trick database lower-cases the names).
+std::uint32_t text_word(const std::string& name) {
+  std::uint32_t word = 0;
+  for (int i = 3; i >= 0; --i) {
+    const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(name[static_cast<std::size_t>(i)])));
+    word = word << 8 | static_cast<std::uint8_t>(c);
+  }
+  return word;
+}
+
+class SyntheticLevelTricks : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { skater = find_skater(); }
+  static inline std::uint32_t skater = 0;
+};
+
+// A flip or a grab: its name in the level's trick file, and the keys that
+// make it (the direction held, then the trick button).
+struct TrickKeys {
+  const char* trick;
+  const char* direction;
+  const char* button;
+};
+
+TEST_F(SyntheticLevelTricks, AnOllieAndATricksKeysLandTheTrickAndItsPointsReachTheScore) {
+  ASSERT_NE(skater, 0u);
+  const std::vector<std::uint32_t> words = {skater + kPhysicsState, skater + kStackCount, skater + kPendingScore,
+                                            skater + kDisplayedScore, skater + kTrickLine2};
+
+  // Without input no trick is made and the score stays 0.
+  const ProgramResult still = level_run(words);
+  expect_clean(still);
+  EXPECT_EQ(value_at(watched(still.out + still.err, skater + kDisplayedScore), 1200), 0u);
+  EXPECT_EQ(first_poll_of(watched(still.out + still.err, skater + kStackCount), 1), 0u);
+
+  for (const TrickKeys& keys : {TrickKeys{"Kickflip", kLeft, kFlip}, TrickKeys{"Heelflip", kRight, kFlip},
+                                TrickKeys{"Indy", kUp, kGrab}, TrickKeys{"Melon", kDown, kGrab}}) {
+    SCOPED_TRACE(keys.trick);
+    const SyntheticTrick& trick = trick_named(keys.trick);
+    const ProgramResult r = level_run(words, trick_script(keys.direction, keys.button));
+    expect_clean(r);
+    const std::string all = r.out + r.err;
+    const auto state = watched(all, skater + kPhysicsState), stack = watched(all, skater + kStackCount),
+               pending = watched(all, skater + kPendingScore), score = watched(all, skater + kDisplayedScore),
+               line = watched(all, skater + kTrickLine2);
+    // The trick goes onto the score stack in the frame of the button's
+    // press, in the air (state 1), with its name on the trick text's bottom
+    // line.
+    const std::uint32_t pushed = first_poll_of(stack, 1);
+    ASSERT_NE(pushed, 0u) << tail(all);
+    EXPECT_GT(pushed, kButtonDown);
+    EXPECT_LE(pushed, kButtonDown + 2);
+    EXPECT_EQ(value_at(state, pushed), 1u);
+    EXPECT_EQ(value_at(line, pushed), text_word(trick.name));
+    // The landing (state 0) commits the stack: the trick's points become
+    // the pending score (one trick landed without a spin counts its own
+    // points).
+    const std::uint32_t landed = first_poll_of(stack, 0, pushed);
+    ASSERT_NE(landed, 0u);
+    const std::uint32_t touch_down = first_poll_of(state, 0, pushed);
+    ASSERT_NE(touch_down, 0u);
+    EXPECT_LE(touch_down, landed);
+    EXPECT_EQ(value_at(pending, landed), trick.points);
+    EXPECT_EQ(value_at(score, landed), 0u);
+    // The HUD counts the pending score into the displayed score after the
+    // landed hold, 25 points a frame, and the score then stays.
+    const std::uint32_t counted = first_poll_of(pending, 0, landed);
+    ASSERT_NE(counted, 0u);
+    EXPECT_EQ(value_at(score, counted), trick.points);
+    EXPECT_GE(score.size(), std::size_t{1} + trick.points / 25) << "the score is counted up frame by frame";
+    EXPECT_EQ(value_at(score, 1200), trick.points);
+    EXPECT_EQ(value_at(stack, 1200), 0u);
+  }
+}
+
+// The glyph images the score font's draws put on the screen, by poll: the
+// resolver's watch lines of the font draw with the score font, then of each
+// glyph draw at the text's line (the font draws each glyph twice, the
+// second time 2 units lower; only the first is kept).
+std::map<std::uint32_t, std::vector<std::uint32_t>> score_glyphs(const std::string& output, std::uint32_t font) {
+  std::map<std::uint32_t, std::vector<std::uint32_t>> glyphs;
+  std::istringstream lines(output);
+  bool in_score = false;
+  unsigned text_y = 0;
+  for (std::string line; std::getline(lines, line);) {
+    unsigned routine = 0, object = 0, x = 0, y = 0, poll = 0;
+    const std::size_t at = line.find("watch: ");
+    if (at == std::string::npos) continue;
+    if (std::sscanf(line.c_str() + at, "watch: %x(%x, %x, %x", &routine, &object, &x, &y) != 4) continue;
+    const std::size_t poll_at = line.rfind("[poll ");
+    if (poll_at == std::string::npos || std::sscanf(line.c_str() + poll_at, "[poll %u]", &poll) != 1) continue;
+    if (routine == kFontDraw) {
+      in_score = object == font;
+      text_y = y;
+      if (in_score) glyphs[poll].clear();
+    } else if (routine == kGlyphDraw && in_score && y == text_y) {
+      glyphs[poll].push_back(object);
+    }
+  }
+  return glyphs;
+}
+
+TEST_F(SyntheticLevelTricks, TheHudDrawsTheScoresDigitsBeforeAndAfterTheTrick) {
+  ASSERT_NE(skater, 0u);
+  const TrickKeys keys{"Kickflip", kLeft, kFlip};
+  const SyntheticTrick& trick = trick_named(keys.trick);
+  ASSERT_EQ(trick.points, 100u) << "the case reads the digits of 100";
+  const ProgramResult r =
+      level_run({skater + kDisplayedScore}, trick_script(keys.direction, keys.button), {kFontDraw, kGlyphDraw});
+  expect_clean(r);
+  const std::string all = r.out + r.err;
+  const auto score = watched(all, skater + kDisplayedScore);
+  ASSERT_EQ(value_at(score, 1200), trick.points);
+  const auto glyphs = score_glyphs(all, skater + kScoreFont);
+  ASSERT_FALSE(glyphs.empty()) << "the score font never drew:\n" << tail(all);
+  // Every frame of play draws the score, from its first HUD frame on.
+  const std::uint32_t first = glyphs.begin()->first, last = glyphs.rbegin()->first;
+  EXPECT_LT(first, kJumpDown);
+  EXPECT_EQ(glyphs.size(), std::size_t{last - first + 1});
+  // Before the trick the score reads "0": one glyph; at the end "100":
+  // three, the last two the glyph of "0" and the first another one.
+  const std::vector<std::uint32_t>& before = glyphs.begin()->second;
+  const std::vector<std::uint32_t>& after = glyphs.rbegin()->second;
+  ASSERT_EQ(before.size(), 1u);
+  ASSERT_EQ(after.size(), 3u);
+  EXPECT_EQ(after[1], before[0]);
+  EXPECT_EQ(after[2], before[0]);
+  EXPECT_NE(after[0], before[0]);
+  // While the score counts up it shows two digits ("25", "50", "75").
+  const std::uint32_t counting = first_poll_of(score, 25);
+  ASSERT_NE(counting, 0u);
+  ASSERT_TRUE(glyphs.count(counting));
+  EXPECT_EQ(glyphs.at(counting).size(), 2u);
+}
+
+}  // namespace
+}  // namespace plankrun::testing
