@@ -353,6 +353,14 @@ std::vector<std::uint8_t> synthetic_trick_script(const SyntheticTrick& trick) {
   return script;
 }
 
+std::vector<std::uint16_t> synthetic_grind_table(std::uint16_t along, std::uint16_t across) {
+  std::vector<std::uint16_t> table;
+  for (std::uint32_t index = 0; index < kSyntheticGrindTricks; ++index) {
+    table.push_back((index & kGrindAlignedBit) != 0 ? along : across);
+  }
+  return table;
+}
+
 std::vector<std::uint8_t> synthetic_trick_bindings() {
   std::vector<std::uint8_t> block(53, 255);
   const std::vector<SyntheticTrick>& tricks = synthetic_tricks();
@@ -363,11 +371,17 @@ std::vector<std::uint8_t> synthetic_trick_bindings() {
 std::vector<std::uint8_t> synthetic_tricks_bin() {
   TricksBinBuilder builder;
   std::vector<TrickKey> stream;
+  std::vector<std::uint16_t> scripts;
   for (const SyntheticTrick& trick : synthetic_tricks()) {
     const std::uint16_t script = builder.add_script(synthetic_trick_script(trick));
     builder.add_all_tricks_entry({trick.buttons, script, 0});
     stream.push_back({trick.buttons, script, 0});
+    scripts.push_back(script);
   }
+  builder.set_grind_table(synthetic_grind_table(scripts[kSynNosegrind], scripts[kSynBoardslide]));
+  // Both bail scripts (the plain and the hard bail) end at once.
+  const std::uint16_t bail = builder.add_script({});
+  builder.set_bail_table({bail, bail});
   // Every character of the roster knows every trick (the career's reset
   // walks each character's key stream).
   for (std::uint32_t c = 0; c < kSyntheticCharacters; ++c) builder.add_character(stream);

@@ -12,6 +12,7 @@
 // towards +z and the rail's top lies 16 units above the floor.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -114,6 +115,14 @@ const std::vector<SyntheticTrick>& synthetic_tricks();
 // gap that pushes the trick onto the score stack (12); a grind's script then
 // waits while the skater grinds (26). The end command is the builder's.
 std::vector<std::uint8_t> synthetic_trick_script(const SyntheticTrick& trick);
+// The grinds among them (indices into the list above).
+inline constexpr std::size_t kSynNosegrind = 4, kSynBoardslide = 5;
+// The grind trick table (the grind tricks' script offsets, by the grind
+// start's index: 16 x direction + 8 x stance + 4 x facing + 2 x along the
+// rail + approach side): a board along the rail grinds the first script, a
+// board across it the second.
+inline constexpr std::uint32_t kSyntheticGrindTricks = 208, kGrindAlignedBit = 2;
+std::vector<std::uint16_t> synthetic_grind_table(std::uint16_t along, std::uint16_t across);
 // The roster's characters, each with a key stream of every trick.
 inline constexpr std::uint32_t kSyntheticCharacters = 20;
 std::vector<std::uint8_t> synthetic_tricks_bin();
