@@ -30,7 +30,7 @@ namespace {
 constexpr std::uint32_t kFirstSkater = 0x56A858;  // the first player's skater object
 constexpr std::uint32_t kPhysicsState = 0x30B8;    // skater fields
 constexpr std::uint32_t kPanel = 0x168;            // the HUD panel inside the skater
-constexpr std::uint32_t kDisplayedScore = kPanel + 0x4, kPendingScore = kPanel + 0x140,
+constexpr std::uint32_t kDisplayedScore = kPanel + 0x4, kPendingScore = kPanel + 0x140, kShownPoints = kPanel + 0x154,
                         kStackCount = kPanel + 0x26F0, kTrickLine2 = kPanel + 0x27BC, kScoreFont = kPanel + 0x3FC;
 constexpr std::uint32_t kFontDraw = 0x44A070, kGlyphDraw = 0x457160;
 
@@ -44,10 +44,10 @@ constexpr const char* kDown = "d0";
 constexpr const char* kLeft = "cb";
 constexpr const char* kRight = "cd";
 
-// The polls of the script: the jump key goes down, then up (the take-off);
-// the direction and then the trick button go down while the skater is in
-// the air.
-constexpr std::uint32_t kJumpDown = 200, kJumpUp = 212, kDirectionDown = 214, kButtonDown = 216;
+// The polls of the script, while the skater rolls up the ramp: the jump
+// key goes down, then up (the take-off); the direction and then the trick
+// button go down while the skater is in the air.
+constexpr std::uint32_t kJumpDown = 50, kJumpUp = 57, kDirectionDown = 58, kButtonDown = 60;
 
 std::string trick_script(const char* direction, const char* button) {
   std::ostringstream log;
@@ -162,6 +162,7 @@ TEST_F(SyntheticLevelTricks, AnOllieAndATricksKeysLandTheTrickAndItsPointsReachT
   // Without input no trick is made and the score stays 0.
   const ProgramResult still = level_run(words);
   expect_clean(still);
+  const auto still_state = watched(still.out + still.err, skater + kPhysicsState);
   EXPECT_EQ(value_at(watched(still.out + still.err, skater + kDisplayedScore), 1200), 0u);
   EXPECT_EQ(first_poll_of(watched(still.out + still.err, skater + kStackCount), 1), 0u);
 
@@ -175,6 +176,12 @@ TEST_F(SyntheticLevelTricks, AnOllieAndATricksKeysLandTheTrickAndItsPointsReachT
     const auto state = watched(all, skater + kPhysicsState), stack = watched(all, skater + kStackCount),
                pending = watched(all, skater + kPendingScore), score = watched(all, skater + kDisplayedScore),
                line = watched(all, skater + kTrickLine2);
+    // The ollie: the skater leaves the ramp (state 1) as the jump key is
+    // let go, where without input it still rolls on it (state 0).
+    const std::uint32_t take_off = first_poll_of(state, 1, kJumpDown);
+    ASSERT_GE(take_off, kJumpUp);
+    ASSERT_LE(take_off, kJumpUp + 2);
+    EXPECT_EQ(value_at(still_state, take_off), 0u);
     // The trick goes onto the score stack in the frame of the button's
     // press, in the air (state 1), with its name on the trick text's bottom
     // line.
@@ -203,6 +210,50 @@ TEST_F(SyntheticLevelTricks, AnOllieAndATricksKeysLandTheTrickAndItsPointsReachT
     EXPECT_EQ(value_at(score, 1200), trick.points);
     EXPECT_EQ(value_at(stack, 1200), 0u);
   }
+}
+
+// Two tricks in one air: a kickflip, then the direction changed and an indy.
+TEST_F(SyntheticLevelTricks, TwoTricksInOneAirLandAsACombo) {
+  ASSERT_NE(skater, 0u);
+  const SyntheticTrick& first = trick_named("Kickflip");
+  const SyntheticTrick& second = trick_named("Indy");
+  std::ostringstream log;
+  log << kJumpDown << " key down " << kJump << "\n"
+      << kJumpUp << " key up " << kJump << "\n"
+      << kDirectionDown << " key down " << kLeft << "\n"
+      << kButtonDown << " key down " << kFlip << "\n"
+      << kButtonDown + 3 << " key up " << kFlip << "\n"
+      << kButtonDown + 3 << " key up " << kLeft << "\n"
+      << kButtonDown + 4 << " key down " << kUp << "\n"
+      << kButtonDown + 6 << " key down " << kGrab << "\n"
+      << kButtonDown + 10 << " key up " << kGrab << "\n"
+      << kButtonDown + 12 << " key up " << kUp << "\n";
+  const ProgramResult r = level_run({skater + kPhysicsState, skater + kStackCount, skater + kPendingScore,
+                                     skater + kDisplayedScore, skater + kShownPoints},
+                                    log.str());
+  expect_clean(r);
+  const std::string all = r.out + r.err;
+  const auto state = watched(all, skater + kPhysicsState), stack = watched(all, skater + kStackCount),
+             pending = watched(all, skater + kPendingScore), score = watched(all, skater + kDisplayedScore),
+             shown = watched(all, skater + kShownPoints);
+  const std::uint32_t one = first_poll_of(stack, 1), two = first_poll_of(stack, 2);
+  ASSERT_NE(one, 0u) << tail(all);
+  ASSERT_NE(two, 0u) << tail(all);
+  EXPECT_LT(one, two);
+  const std::uint32_t landed = first_poll_of(stack, 0, two);
+  ASSERT_NE(landed, 0u);
+  // Both were made in the same air: no landing between them.
+  const std::uint32_t touch_down = first_poll_of(state, 0, one);
+  EXPECT_GT(touch_down, two);
+  EXPECT_LE(touch_down, landed);
+  // The HUD's trick points show the first trick, then the combo: the sum of
+  // both counted twice (the landed multiplier of two tricks), and that is
+  // what the landing puts into the score.
+  const std::uint32_t combo = 2u * (first.points + second.points);
+  EXPECT_EQ(value_at(shown, one), first.points);
+  EXPECT_EQ(value_at(shown, two), combo);
+  EXPECT_EQ(value_at(pending, landed), combo);
+  EXPECT_EQ(value_at(score, 1200), combo);
 }
 
 // The glyph images the score font's draws put on the screen, by poll: the
