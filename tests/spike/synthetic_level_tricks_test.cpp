@@ -32,13 +32,17 @@ constexpr std::uint32_t kPhysicsState = 0x30B8;    // skater fields
 constexpr std::uint32_t kPanel = 0x168;            // the HUD panel inside the skater
 constexpr std::uint32_t kDisplayedScore = kPanel + 0x4, kPendingScore = kPanel + 0x140, kShownPoints = kPanel + 0x154,
                         kStackCount = kPanel + 0x26F0, kTrickLine2 = kPanel + 0x27BC, kScoreFont = kPanel + 0x3FC;
+constexpr std::uint32_t kPosition = 0x08;          // x, y, z (Q12 world units)
+constexpr std::uint32_t kGrinding = 0x2E90, kGrindStartNode = 0x2E9C;
 constexpr std::uint32_t kFontDraw = 0x44A070, kGlyphDraw = 0x457160;
+constexpr std::uint32_t kRailState = 4;  // the physics state on a rail
 
 // Keys of the play set (scan codes): the jump key (the ollie), the flip and
 // grab buttons, and the four directions.
 constexpr const char* kJump = "1e";
 constexpr const char* kFlip = "21";
 constexpr const char* kGrab = "20";
+constexpr const char* kGrind = "1f";
 constexpr const char* kUp = "c8";
 constexpr const char* kDown = "d0";
 constexpr const char* kLeft = "cb";
@@ -254,6 +258,86 @@ TEST_F(SyntheticLevelTricks, TwoTricksInOneAirLandAsACombo) {
   EXPECT_EQ(value_at(shown, two), combo);
   EXPECT_EQ(value_at(pending, landed), combo);
   EXPECT_EQ(value_at(score, 1200), combo);
+}
+
+// A grind: the skater, in the air after its ollie, is set by a poke (the
+// session's PN_POKE_AT_POLL) a little above and before the rail's line,
+// across its direction of travel, with the grind button held; with the
+// button alone the grind trick table gives the board across the rail its
+// grind, with the up direction held the grind request gives the nosegrind.
+// The poke stands in for a path that reaches the rail.
+struct GrindKeys {
+  const char* trick;
+  const char* direction;  // nullptr: none
+};
+
+TEST_F(SyntheticLevelTricks, TheSkaterGrindsTheRailAndTheGrindScores) {
+  ASSERT_NE(skater, 0u);
+  using G = SyntheticGeometry;
+  constexpr int kUnit = 4096;
+  constexpr std::uint32_t kPokePoll = kButtonDown + 6, kDirectionPoll = kButtonDown, kGrindPoll = kButtonDown + 4;
+  const auto q12 = [](int units) { return static_cast<std::uint32_t>(units * kUnit); };
+  char pokes[96];
+  std::snprintf(pokes, sizeof pokes, "%u:%x=0x%x,%u:%x=0x%x", kPokePoll, skater + kPosition + 4,
+                q12(G::kRailPlace[1] - 24), kPokePoll, skater + kPosition + 8, q12(G::kRailPlace[2] - 12));
+  const std::vector<std::uint32_t> words = {skater + kPhysicsState, skater + kGrinding,     skater + kGrindStartNode,
+                                            skater + kStackCount,   skater + kPendingScore, skater + kDisplayedScore,
+                                            skater + kPosition,     skater + kPosition + 4, skater + kPosition + 8,
+                                            skater + kTrickLine2};
+  for (const GrindKeys& keys : {GrindKeys{"Boardslide", nullptr}, GrindKeys{"Nosegrind", kUp}}) {
+    SCOPED_TRACE(keys.trick);
+    const SyntheticTrick& trick = trick_named(keys.trick);
+    std::ostringstream log;
+    log << kJumpDown << " key down " << kJump << "\n" << kJumpUp << " key up " << kJump << "\n";
+    if (keys.direction != nullptr) log << kDirectionPoll << " key down " << keys.direction << "\n";
+    log << kGrindPoll << " key down " << kGrind << "\n" << kPokePoll + 200 << " key up " << kGrind << "\n";
+    if (keys.direction != nullptr) log << kPokePoll + 200 << " key up " << keys.direction << "\n";
+    SyntheticRun spike;
+    spike.env["PN_SPIKE_FRAMES"] = "1200";
+    spike.env["PN_QUICK_START"] = std::to_string(kSyntheticLevelIndex) + ",0";
+    spike.env["PN_WATCH_WORDS"] = hex_list(words);
+    spike.env["PN_POKE_AT_POLL"] = pokes;
+    const ProgramResult r = spike.boot(log.str());
+    expect_clean(r);
+    const std::string all = r.out + r.err;
+    ASSERT_TRUE(contains(all, "poke at poll")) << tail(all);
+    const auto state = watched(all, skater + kPhysicsState), grinding = watched(all, skater + kGrinding),
+               node = watched(all, skater + kGrindStartNode), stack = watched(all, skater + kStackCount),
+               pending = watched(all, skater + kPendingScore), score = watched(all, skater + kDisplayedScore),
+               x = watched(all, skater + kPosition), y = watched(all, skater + kPosition + 4),
+               z = watched(all, skater + kPosition + 8), line = watched(all, skater + kTrickLine2);
+    // The grind starts in the frame after the poke: the rail state, the
+    // grinding flag, the rail's first node, the skater on the rail's top
+    // (lifted by 25 units) at its z, and the grind on the score stack.
+    const std::uint32_t on = first_poll_of(state, kRailState, kPokePoll - 1);
+    ASSERT_NE(on, 0u) << tail(all);
+    EXPECT_LE(on, kPokePoll + 2);
+    EXPECT_EQ(value_at(grinding, on), 1u);
+    EXPECT_EQ(value_at(node, on), static_cast<std::uint32_t>(kSynRailA));
+    EXPECT_EQ(value_at(y, on), q12(G::kRailPlace[1] - 25));
+    EXPECT_EQ(value_at(z, on), q12(G::kRailPlace[2]));
+    EXPECT_EQ(value_at(stack, on), 1u);
+    EXPECT_EQ(value_at(line, on), text_word(trick.name));
+    // It slides along the rail, every frame further the same way, until it
+    // leaves it (the air state, the flag cleared) at the rail's end.
+    const std::uint32_t off = first_poll_of(state, 1, on);
+    ASSERT_NE(off, 0u);
+    EXPECT_EQ(first_poll_of(grinding, 0, on), off);
+    EXPECT_GE(off - on, 4u) << "the grind lasts some frames";
+    const auto at = [&](std::uint32_t poll) { return static_cast<std::int32_t>(value_at(x, poll)); };
+    for (std::uint32_t poll = on + 1; poll < off; ++poll) {
+      EXPECT_LT(at(poll), at(poll - 1)) << poll;
+      EXPECT_EQ(value_at(state, poll), kRailState) << poll;
+      EXPECT_EQ(value_at(z, poll), q12(G::kRailPlace[2])) << poll;
+    }
+    EXPECT_GE(at(off - 1), -static_cast<std::int32_t>(q12(G::kRailHalfLength)));
+    EXPECT_LT(at(off - 1), -static_cast<std::int32_t>(q12(G::kRailHalfLength - 20)));
+    // The landing after it puts the grind's points into the score.
+    const std::uint32_t landed = first_poll_of(stack, 0, off);
+    ASSERT_NE(landed, 0u);
+    EXPECT_EQ(value_at(pending, landed), trick.points);
+    EXPECT_EQ(value_at(score, 1200), trick.points);
+  }
 }
 
 // The glyph images the score font's draws put on the screen, by poll: the
