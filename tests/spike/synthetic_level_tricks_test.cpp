@@ -283,7 +283,7 @@ TEST_F(SyntheticLevelTricks, TheSkaterGrindsTheRailAndTheGrindScores) {
   const std::vector<std::uint32_t> words = {skater + kPhysicsState, skater + kGrinding,     skater + kGrindStartNode,
                                             skater + kStackCount,   skater + kPendingScore, skater + kDisplayedScore,
                                             skater + kPosition,     skater + kPosition + 4, skater + kPosition + 8,
-                                            skater + kTrickLine2};
+                                            skater + kTrickLine2,   skater + kShownPoints};
   for (const GrindKeys& keys : {GrindKeys{"Boardslide", nullptr}, GrindKeys{"Nosegrind", kUp}}) {
     SCOPED_TRACE(keys.trick);
     const SyntheticTrick& trick = trick_named(keys.trick);
@@ -305,7 +305,8 @@ TEST_F(SyntheticLevelTricks, TheSkaterGrindsTheRailAndTheGrindScores) {
                node = watched(all, skater + kGrindStartNode), stack = watched(all, skater + kStackCount),
                pending = watched(all, skater + kPendingScore), score = watched(all, skater + kDisplayedScore),
                x = watched(all, skater + kPosition), y = watched(all, skater + kPosition + 4),
-               z = watched(all, skater + kPosition + 8), line = watched(all, skater + kTrickLine2);
+               z = watched(all, skater + kPosition + 8), line = watched(all, skater + kTrickLine2),
+               shown = watched(all, skater + kShownPoints);
     // The grind starts in the frame after the poke: the rail state, the
     // grinding flag, the rail's first node, the skater on the rail's top
     // (lifted by 25 units) at its z, and the grind on the score stack.
@@ -332,11 +333,19 @@ TEST_F(SyntheticLevelTricks, TheSkaterGrindsTheRailAndTheGrindScores) {
     }
     EXPECT_GE(at(off - 1), -static_cast<std::int32_t>(q12(G::kRailHalfLength)));
     EXPECT_LT(at(off - 1), -static_cast<std::int32_t>(q12(G::kRailHalfLength - 20)));
-    // The landing after it puts the grind's points into the score.
+    // While the grind button is held on the rail the grind earns points
+    // frame by frame: the HUD's trick points grow from the grind's own.
+    EXPECT_GE(value_at(shown, on), trick.points);
+    for (std::uint32_t poll = on + 1; poll < off; ++poll) {
+      EXPECT_GT(value_at(shown, poll), value_at(shown, poll - 1)) << poll;
+    }
+    // The landing after it puts the points the HUD showed into the score.
     const std::uint32_t landed = first_poll_of(stack, 0, off);
     ASSERT_NE(landed, 0u);
-    EXPECT_EQ(value_at(pending, landed), trick.points);
-    EXPECT_EQ(value_at(score, 1200), trick.points);
+    const std::uint32_t earned = value_at(shown, landed - 1);
+    EXPECT_GT(earned, trick.points);
+    EXPECT_EQ(value_at(pending, landed), earned);
+    EXPECT_EQ(value_at(score, 1200), earned);
   }
 }
 

@@ -349,7 +349,11 @@ std::vector<std::uint8_t> synthetic_trick_script(const SyntheticTrick& trick) {
        {script_word(81, trick.cost), script_word(10, trick.points), std::vector<std::uint8_t>{12}}) {
     script.insert(script.end(), command.begin(), command.end());
   }
-  if (trick.buttons.back() == 12) script.push_back(26);
+  if (trick.buttons.back() == 12) {
+    const std::vector<std::uint8_t> hold = script_word(17, kSyntheticGrindPointRate);
+    script.insert(script.end(), hold.begin(), hold.end());
+    script.push_back(26);
+  }
   return script;
 }
 

@@ -113,7 +113,10 @@ const std::vector<SyntheticTrick>& synthetic_tricks();
 // A trick's script as the skater runs it: its name for the HUD (command
 // 11), its cost (81, read by the trick database only), its points (10), the
 // gap that pushes the trick onto the score stack (12); a grind's script then
-// waits while the skater grinds (26). The end command is the builder's.
+// adds points while its button is held (17, at the rate below: points a
+// 30-a-second frame) and waits while the skater grinds (26). The end
+// command is the builder's.
+inline constexpr std::uint16_t kSyntheticGrindPointRate = 10;
 std::vector<std::uint8_t> synthetic_trick_script(const SyntheticTrick& trick);
 // The grinds among them (indices into the list above).
 inline constexpr std::size_t kSynNosegrind = 4, kSynBoardslide = 5;
