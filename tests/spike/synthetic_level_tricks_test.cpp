@@ -31,7 +31,8 @@ constexpr std::uint32_t kFirstSkater = 0x56A858;  // the first player's skater o
 constexpr std::uint32_t kPhysicsState = 0x30B8;    // skater fields
 constexpr std::uint32_t kPanel = 0x168;            // the HUD panel inside the skater
 constexpr std::uint32_t kDisplayedScore = kPanel + 0x4, kPendingScore = kPanel + 0x140, kShownPoints = kPanel + 0x154,
-                        kStackCount = kPanel + 0x26F0, kTrickLine2 = kPanel + 0x27BC, kScoreFont = kPanel + 0x3FC;
+                        kStackCount = kPanel + 0x26F0, kTrickLine2 = kPanel + 0x27BC, kTrickFont = kPanel + 0x2B0,
+                        kScoreFont = kPanel + 0x3FC;
 constexpr std::uint32_t kPosition = 0x08;          // x, y, z (Q12 world units)
 constexpr std::uint32_t kGrinding = 0x2E90, kGrindStartNode = 0x2E9C;
 constexpr std::uint32_t kFontDraw = 0x44A070, kGlyphDraw = 0x457160;
@@ -133,15 +134,82 @@ const SyntheticTrick& trick_named(const std::string& name) {
   return *std::find_if(tricks.begin(), tricks.end(), [&](const SyntheticTrick& t) { return t.name == name; });
 }
 
-// The first four letters of a name as the little-endian word of a trick
-// text line (the trick database lower-cases the names).
+// A name as the trick texts show it (the trick database lower-cases the
+// names), and its first four letters as the little-endian word of a trick
+// text line.
+std::string lower(std::string name) {
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return name;
+}
+
 std::uint32_t text_word(const std::string& name) {
+  const std::string shown = lower(name);
   std::uint32_t word = 0;
-  for (int i = 3; i >= 0; --i) {
-    const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(name[static_cast<std::size_t>(i)])));
-    word = word << 8 | static_cast<std::uint8_t>(c);
-  }
+  for (int i = 3; i >= 0; --i) word = word << 8 | static_cast<std::uint8_t>(shown[static_cast<std::size_t>(i)]);
   return word;
+}
+
+// A text the HUD drew: the font, the position and the glyph images put on
+// the screen, from the resolver's watch lines of the font draw and of each
+// glyph draw at the text's line (a font that draws each glyph twice, the
+// second time lower, has only the first kept). Texts by poll, in order.
+struct TextDraw {
+  std::uint32_t font, x, y;
+  std::vector<std::uint32_t> glyphs;
+};
+
+std::map<std::uint32_t, std::vector<TextDraw>> text_draws(const std::string& output) {
+  std::map<std::uint32_t, std::vector<TextDraw>> draws;
+  std::istringstream lines(output);
+  TextDraw* open = nullptr;
+  for (std::string line; std::getline(lines, line);) {
+    unsigned routine = 0, object = 0, x = 0, y = 0, poll = 0;
+    const std::size_t at = line.find("watch: ");
+    if (at == std::string::npos) continue;
+    if (std::sscanf(line.c_str() + at, "watch: %x(%x, %x, %x", &routine, &object, &x, &y) != 4) continue;
+    const std::size_t poll_at = line.rfind("[poll ");
+    if (poll_at == std::string::npos || std::sscanf(line.c_str() + poll_at, "[poll %u]", &poll) != 1) continue;
+    if (routine == kFontDraw) {
+      draws[poll].push_back({object, x, y, {}});
+      open = &draws[poll].back();
+    } else if (routine == kGlyphDraw && open != nullptr && y == open->y) {
+      open->glyphs.push_back(object);
+    }
+  }
+  return draws;
+}
+
+// The texts a font drew at a poll.
+std::vector<TextDraw> drawn_with(const std::map<std::uint32_t, std::vector<TextDraw>>& draws, std::uint32_t poll,
+                                 std::uint32_t font) {
+  std::vector<TextDraw> texts;
+  const auto it = draws.find(poll);
+  if (it == draws.end()) return texts;
+  for (const TextDraw& draw : it->second) {
+    if (draw.font == font) texts.push_back(draw);
+  }
+  return texts;
+}
+
+// Whether the glyphs spell the text: one glyph for each character but the
+// blanks, the same image exactly where the character is the same.
+bool spells(const std::vector<std::uint32_t>& glyphs, const std::string& text) {
+  std::string shown;
+  for (const char c : text) {
+    if (c != ' ') shown.push_back(c);
+  }
+  if (glyphs.size() != shown.size()) return false;
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    for (std::size_t j = 0; j < shown.size(); ++j) {
+      if ((glyphs[i] == glyphs[j]) != (shown[i] == shown[j])) return false;
+    }
+  }
+  return true;
+}
+
+// Whether one of the texts spells the text.
+bool any_spells(const std::vector<TextDraw>& texts, const std::string& text) {
+  return std::any_of(texts.begin(), texts.end(), [&](const TextDraw& d) { return spells(d.glyphs, text); });
 }
 
 class SyntheticLevelTricks : public ::testing::Test {
@@ -234,7 +302,7 @@ TEST_F(SyntheticLevelTricks, TwoTricksInOneAirLandAsACombo) {
       << kButtonDown + 12 << " key up " << kUp << "\n";
   const ProgramResult r = level_run({skater + kPhysicsState, skater + kStackCount, skater + kPendingScore,
                                      skater + kDisplayedScore, skater + kShownPoints},
-                                    log.str());
+                                    log.str(), {kFontDraw, kGlyphDraw});
   expect_clean(r);
   const std::string all = r.out + r.err;
   const auto state = watched(all, skater + kPhysicsState), stack = watched(all, skater + kStackCount),
@@ -258,6 +326,12 @@ TEST_F(SyntheticLevelTricks, TwoTricksInOneAirLandAsACombo) {
   EXPECT_EQ(value_at(shown, two), combo);
   EXPECT_EQ(value_at(pending, landed), combo);
   EXPECT_EQ(value_at(score, 1200), combo);
+  // While both are on the stack the HUD's trick font draws the trick line
+  // (the older trick first), the stack's sum and the multiplier.
+  const std::vector<TextDraw> texts = drawn_with(text_draws(all), landed - 1, skater + kTrickFont);
+  EXPECT_TRUE(any_spells(texts, lower(first.name) + " + " + lower(second.name)));
+  EXPECT_TRUE(any_spells(texts, std::to_string(first.points + second.points)));
+  EXPECT_TRUE(any_spells(texts, " x2"));
 }
 
 // A grind: the skater, in the air after its ollie, is set by a poke (the
@@ -349,64 +423,42 @@ TEST_F(SyntheticLevelTricks, TheSkaterGrindsTheRailAndTheGrindScores) {
   }
 }
 
-// The glyph images the score font's draws put on the screen, by poll: the
-// resolver's watch lines of the font draw with the score font, then of each
-// glyph draw at the text's line (the font draws each glyph twice, the
-// second time 2 units lower; only the first is kept).
-std::map<std::uint32_t, std::vector<std::uint32_t>> score_glyphs(const std::string& output, std::uint32_t font) {
-  std::map<std::uint32_t, std::vector<std::uint32_t>> glyphs;
-  std::istringstream lines(output);
-  bool in_score = false;
-  unsigned text_y = 0;
-  for (std::string line; std::getline(lines, line);) {
-    unsigned routine = 0, object = 0, x = 0, y = 0, poll = 0;
-    const std::size_t at = line.find("watch: ");
-    if (at == std::string::npos) continue;
-    if (std::sscanf(line.c_str() + at, "watch: %x(%x, %x, %x", &routine, &object, &x, &y) != 4) continue;
-    const std::size_t poll_at = line.rfind("[poll ");
-    if (poll_at == std::string::npos || std::sscanf(line.c_str() + poll_at, "[poll %u]", &poll) != 1) continue;
-    if (routine == kFontDraw) {
-      in_score = object == font;
-      text_y = y;
-      if (in_score) glyphs[poll].clear();
-    } else if (routine == kGlyphDraw && in_score && y == text_y) {
-      glyphs[poll].push_back(object);
-    }
-  }
-  return glyphs;
-}
-
 TEST_F(SyntheticLevelTricks, TheHudDrawsTheScoresDigitsBeforeAndAfterTheTrick) {
   ASSERT_NE(skater, 0u);
   const TrickKeys keys{"Kickflip", kLeft, kFlip};
   const SyntheticTrick& trick = trick_named(keys.trick);
-  ASSERT_EQ(trick.points, 100u) << "the case reads the digits of 100";
   const ProgramResult r =
       level_run({skater + kDisplayedScore}, trick_script(keys.direction, keys.button), {kFontDraw, kGlyphDraw});
   expect_clean(r);
   const std::string all = r.out + r.err;
   const auto score = watched(all, skater + kDisplayedScore);
   ASSERT_EQ(value_at(score, 1200), trick.points);
-  const auto glyphs = score_glyphs(all, skater + kScoreFont);
-  ASSERT_FALSE(glyphs.empty()) << "the score font never drew:\n" << tail(all);
-  // Every frame of play draws the score, from its first HUD frame on.
-  const std::uint32_t first = glyphs.begin()->first, last = glyphs.rbegin()->first;
-  EXPECT_LT(first, kJumpDown);
-  EXPECT_EQ(glyphs.size(), std::size_t{last - first + 1});
-  // Before the trick the score reads "0": one glyph; at the end "100":
-  // three, the last two the glyph of "0" and the first another one.
-  const std::vector<std::uint32_t>& before = glyphs.begin()->second;
-  const std::vector<std::uint32_t>& after = glyphs.rbegin()->second;
+  const auto draws = text_draws(all);
+  // Every frame of play draws the score once, from its first HUD frame on.
+  std::vector<std::uint32_t> polls;
+  for (const auto& [poll, texts] : draws) {
+    if (!drawn_with(draws, poll, skater + kScoreFont).empty()) polls.push_back(poll);
+  }
+  ASSERT_FALSE(polls.empty()) << "the score font never drew:\n" << tail(all);
+  EXPECT_LT(polls.front(), kJumpDown);
+  EXPECT_EQ(polls.size(), std::size_t{polls.back() - polls.front() + 1});
+  // Before the trick the score reads "0"; while it counts up "25", "50",
+  // "75"; at the end the trick's points, whose zeros are the glyph of "0".
+  const std::vector<TextDraw> before = drawn_with(draws, polls.front(), skater + kScoreFont);
+  const std::vector<TextDraw> after = drawn_with(draws, polls.back(), skater + kScoreFont);
   ASSERT_EQ(before.size(), 1u);
-  ASSERT_EQ(after.size(), 3u);
-  EXPECT_EQ(after[1], before[0]);
-  EXPECT_EQ(after[2], before[0]);
-  EXPECT_NE(after[0], before[0]);
-  // While the score counts up it shows two digits ("25", "50", "75").
-  const std::uint32_t counting = first_poll_of(score, 25);
-  ASSERT_NE(counting, 0u);
-  ASSERT_TRUE(glyphs.count(counting));
-  EXPECT_EQ(glyphs.at(counting).size(), 2u);
+  ASSERT_EQ(after.size(), 1u);
+  EXPECT_TRUE(spells(before[0].glyphs, "0"));
+  EXPECT_TRUE(spells(after[0].glyphs, std::to_string(trick.points)));
+  EXPECT_EQ(after[0].glyphs.back(), before[0].glyphs[0]);
+  for (const std::uint32_t step : {25u, 50u, 75u}) {
+    const std::uint32_t poll = first_poll_of(score, step);
+    ASSERT_NE(poll, 0u) << step;
+    EXPECT_TRUE(any_spells(drawn_with(draws, poll, skater + kScoreFont), std::to_string(step))) << step;
+  }
+  // The score stays where it is drawn, right-aligned at one place.
+  EXPECT_EQ(before[0].x, after[0].x);
+  EXPECT_EQ(before[0].y, after[0].y);
 }
 
 }  // namespace
