@@ -75,15 +75,16 @@ std::string hex_list(const std::vector<std::uint32_t>& words) {
   return list;
 }
 
-// The quick start's level run with the watched words, the input script
-// (none when empty) and the routines the resolver logs (none when empty).
+// The quick start's level run with the watched words, the input script,
+// the routines the resolver logs and the session's pokes (none when empty).
 ProgramResult level_run(const std::vector<std::uint32_t>& watches, const std::string& input_log = "",
-                        const std::vector<std::uint32_t>& routines = {}) {
+                        const std::vector<std::uint32_t>& routines = {}, const std::string& pokes = "") {
   SyntheticRun spike;
   spike.env["PN_SPIKE_FRAMES"] = "1200";
   spike.env["PN_QUICK_START"] = std::to_string(kSyntheticLevelIndex) + ",0";
   spike.env["PN_WATCH_WORDS"] = hex_list(watches);
   if (!routines.empty()) spike.env["PN_RESOLVER_WATCH"] = hex_list(routines);
+  if (!pokes.empty()) spike.env["PN_POKE_AT_POLL"] = pokes;
   return spike.boot(input_log);
 }
 
@@ -366,12 +367,7 @@ TEST_F(SyntheticLevelTricks, TheSkaterGrindsTheRailAndTheGrindScores) {
     if (keys.direction != nullptr) log << kDirectionPoll << " key down " << keys.direction << "\n";
     log << kGrindPoll << " key down " << kGrind << "\n" << kPokePoll + 200 << " key up " << kGrind << "\n";
     if (keys.direction != nullptr) log << kPokePoll + 200 << " key up " << keys.direction << "\n";
-    SyntheticRun spike;
-    spike.env["PN_SPIKE_FRAMES"] = "1200";
-    spike.env["PN_QUICK_START"] = std::to_string(kSyntheticLevelIndex) + ",0";
-    spike.env["PN_WATCH_WORDS"] = hex_list(words);
-    spike.env["PN_POKE_AT_POLL"] = pokes;
-    const ProgramResult r = spike.boot(log.str());
+    const ProgramResult r = level_run(words, log.str(), {}, pokes);
     expect_clean(r);
     const std::string all = r.out + r.err;
     ASSERT_TRUE(contains(all, "poke at poll")) << tail(all);
