@@ -30,7 +30,8 @@ namespace {
 constexpr std::uint32_t kFirstSkater = 0x56A858;  // the first player's skater object
 constexpr std::uint32_t kPhysicsState = 0x30B8;    // skater fields
 constexpr std::uint32_t kPanel = 0x168;            // the HUD panel inside the skater
-constexpr std::uint32_t kDisplayedScore = kPanel + 0x4, kPendingScore = kPanel + 0x140, kShownPoints = kPanel + 0x154,
+constexpr std::uint32_t kDisplayedScore = kPanel + 0x4, kBailCount = kPanel + 0xC, kPendingScore = kPanel + 0x140,
+                        kShownPoints = kPanel + 0x154,
                         kStackCount = kPanel + 0x26F0, kTrickLine2 = kPanel + 0x27BC, kTrickFont = kPanel + 0x2B0,
                         kScoreFont = kPanel + 0x3FC;
 constexpr std::uint32_t kPosition = 0x08;          // x, y, z (Q12 world units)
@@ -333,6 +334,45 @@ TEST_F(SyntheticLevelTricks, TwoTricksInOneAirLandAsACombo) {
   EXPECT_TRUE(any_spells(texts, lower(first.name) + " + " + lower(second.name)));
   EXPECT_TRUE(any_spells(texts, std::to_string(first.points + second.points)));
   EXPECT_TRUE(any_spells(texts, " x2"));
+}
+
+// A trick begun just before the landing is still running when the skater
+// lands: the skater bails, the score stack is rolled back and the trick's
+// points are lost.
+TEST_F(SyntheticLevelTricks, ATrickStillRunningAtTheLandingBailsAndScoresNothing) {
+  ASSERT_NE(skater, 0u);
+  const std::vector<std::uint32_t> words = {skater + kPhysicsState, skater + kStackCount, skater + kPendingScore,
+                                            skater + kDisplayedScore, skater + kBailCount};
+  std::ostringstream ollie;
+  ollie << kJumpDown << " key down " << kJump << "\n" << kJumpUp << " key up " << kJump << "\n";
+  // The ollie's landing, without a trick.
+  const ProgramResult plain = level_run(words, ollie.str());
+  expect_clean(plain);
+  const std::uint32_t landing = first_poll_of(watched(plain.out + plain.err, skater + kPhysicsState), 0, kJumpUp + 1);
+  ASSERT_GT(landing, kJumpUp + 10) << tail(plain.out + plain.err);
+  EXPECT_EQ(value_at(watched(plain.out + plain.err, skater + kBailCount), 1200), 0u);
+  // The same ollie with a kickflip pressed three frames before it lands.
+  std::ostringstream late;
+  late << ollie.str() << landing - 6 << " key down " << kLeft << "\n"
+       << landing - 3 << " key down " << kFlip << "\n"
+       << landing + 2 << " key up " << kFlip << "\n"
+       << landing + 2 << " key up " << kLeft << "\n";
+  const ProgramResult r = level_run(words, late.str());
+  expect_clean(r);
+  const std::string all = r.out + r.err;
+  const auto stack = watched(all, skater + kStackCount), pending = watched(all, skater + kPendingScore),
+             score = watched(all, skater + kDisplayedScore), bails = watched(all, skater + kBailCount);
+  const std::uint32_t pushed = first_poll_of(stack, 1);
+  ASSERT_NE(pushed, 0u) << tail(all);
+  EXPECT_LT(pushed, landing);
+  const std::uint32_t dropped = first_poll_of(stack, 0, pushed);
+  ASSERT_NE(dropped, 0u);
+  EXPECT_LE(dropped, landing + 1);
+  // The bail count (the low half of the word) goes to 1 as the stack empties.
+  EXPECT_EQ(first_poll_of(bails, 1), dropped);
+  // Nothing reaches the score.
+  for (const auto& [poll, value] : pending) EXPECT_EQ(value, 0u) << poll;
+  for (const auto& [poll, value] : score) EXPECT_EQ(value, 0u) << poll;
 }
 
 // A grind: the skater, in the air after its ollie, is set by a poke (the

@@ -353,6 +353,12 @@ std::vector<std::uint8_t> synthetic_trick_script(const SyntheticTrick& trick) {
     const std::vector<std::uint8_t> hold = script_word(17, kSyntheticGrindPointRate);
     script.insert(script.end(), hold.begin(), hold.end());
     script.push_back(26);
+  } else {
+    const std::vector<std::uint8_t> animation = script_word(1, kSyntheticTrickAnimation),
+                                    wait = script_word(13, kSyntheticTrickFrame);
+    script.insert(script.end(), animation.begin(), animation.end());
+    script.push_back(2);
+    script.insert(script.end(), wait.begin(), wait.end());
   }
   return script;
 }

@@ -114,9 +114,12 @@ const std::vector<SyntheticTrick>& synthetic_tricks();
 // 11), its cost (81, read by the trick database only), its points (10), the
 // gap that pushes the trick onto the score stack (12); a grind's script then
 // adds points while its button is held (17, at the rate below: points a
-// 30-a-second frame) and waits while the skater grinds (26). The end
+// 30-a-second frame) and waits while the skater grinds (26); a flip's or a
+// grab's starts its animation (1, 2) and waits for a frame of it (13), so
+// that a trick begun just before a landing is still running there. The end
 // command is the builder's.
 inline constexpr std::uint16_t kSyntheticGrindPointRate = 10;
+inline constexpr std::uint16_t kSyntheticTrickAnimation = 200, kSyntheticTrickFrame = 6;
 std::vector<std::uint8_t> synthetic_trick_script(const SyntheticTrick& trick);
 // The grinds among them (indices into the list above).
 inline constexpr std::size_t kSynNosegrind = 4, kSynBoardslide = 5;
