@@ -351,10 +351,10 @@ TEST_F(SyntheticLevelTricks, ATrickStillRunningAtTheLandingBailsAndScoresNothing
   const std::uint32_t landing = first_poll_of(watched(plain.out + plain.err, skater + kPhysicsState), 0, kJumpUp + 1);
   ASSERT_GT(landing, kJumpUp + 10) << tail(plain.out + plain.err);
   EXPECT_EQ(value_at(watched(plain.out + plain.err, skater + kBailCount), 1200), 0u);
-  // The same ollie with a kickflip pressed three frames before it lands.
+  // The same ollie with a kickflip pressed two frames before it lands.
   std::ostringstream late;
-  late << ollie.str() << landing - 6 << " key down " << kLeft << "\n"
-       << landing - 3 << " key down " << kFlip << "\n"
+  late << ollie.str() << landing - 5 << " key down " << kLeft << "\n"
+       << landing - 2 << " key down " << kFlip << "\n"
        << landing + 2 << " key up " << kFlip << "\n"
        << landing + 2 << " key up " << kLeft << "\n";
   const ProgramResult r = level_run(words, late.str());

@@ -119,7 +119,7 @@ const std::vector<SyntheticTrick>& synthetic_tricks();
 // that a trick begun just before a landing is still running there. The end
 // command is the builder's.
 inline constexpr std::uint16_t kSyntheticGrindPointRate = 10;
-inline constexpr std::uint16_t kSyntheticTrickAnimation = 200, kSyntheticTrickFrame = 6;
+inline constexpr std::uint16_t kSyntheticTrickAnimation = 200, kSyntheticTrickFrame = 3;
 std::vector<std::uint8_t> synthetic_trick_script(const SyntheticTrick& trick);
 // The grinds among them (indices into the list above).
 inline constexpr std::size_t kSynNosegrind = 4, kSynBoardslide = 5;
