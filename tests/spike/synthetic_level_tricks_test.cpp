@@ -3,9 +3,12 @@
 // direction held and a trick button pressed. Each of the level's flips and
 // grabs is found in the button history, started from the trick queue, run
 // by its trick script onto the score stack and landed: its points reach the
-// skater's score and the HUD counts the score up and draws its digits. The
-// skater's words are read from the session's watch lines, the HUD's draws
-// from the resolver's watch of the font and glyph routines.
+// skater's score and the HUD counts the score up and draws its digits. Two
+// tricks in one air land as a combo; a trick still running at the landing
+// bails; a skater set above the rail with the grind button held grinds it
+// and earns the grind's points. The skater's words are read from the
+// session's watch lines, the HUD's draws from the resolver's watch of the
+// font and glyph routines.
 
 #include <gtest/gtest.h>
 
