@@ -358,10 +358,39 @@ const std::vector<SyntheticTrick>& synthetic_tricks() {
   // Directions 1..4, closing buttons 9, 10 and 12; each combination is one
   // of the built-in ones, so the tricks are bound rather than generic.
   static const std::vector<SyntheticTrick> tricks = {
-      {{3, 10}, "Kickflip", 100, 12}, {{4, 10}, "Heelflip", 100, 8},   {{1, 9}, "Indy", 150, 14},
-      {{2, 9}, "Melon", 150, 18},     {{1, 12}, "Nosegrind", 200, 0}, {{3, 12}, "Boardslide", 200, 3},
+      {{3, 10}, "Kickflip", 100, 12, 100},  {{4, 10}, "Heelflip", 100, 8, 125},
+      {{1, 9}, "Indy", 150, 14, 150},       {{2, 9}, "Melon", 150, 18, 175},
+      {{1, 12}, "Nosegrind", 200, 0, 200},  {{3, 12}, "Boardslide", 200, 3, 250},
   };
   return tricks;
+}
+
+std::vector<std::uint8_t> synthetic_trick_script(const SyntheticTrick& trick) {
+  std::vector<std::uint8_t> script = script_text(11, trick.name);
+  for (const std::vector<std::uint8_t>& command :
+       {script_word(81, trick.cost), script_word(10, trick.points), std::vector<std::uint8_t>{12}}) {
+    script.insert(script.end(), command.begin(), command.end());
+  }
+  if (trick.buttons.back() == 12) {
+    const std::vector<std::uint8_t> hold = script_word(17, kSyntheticGrindPointRate);
+    script.insert(script.end(), hold.begin(), hold.end());
+    script.push_back(26);
+  } else {
+    const std::vector<std::uint8_t> animation = script_word(1, kSyntheticTrickAnimation),
+                                    wait = script_word(13, kSyntheticTrickFrame);
+    script.insert(script.end(), animation.begin(), animation.end());
+    script.push_back(2);
+    script.insert(script.end(), wait.begin(), wait.end());
+  }
+  return script;
+}
+
+std::vector<std::uint16_t> synthetic_grind_table(std::uint16_t along, std::uint16_t across) {
+  std::vector<std::uint16_t> table;
+  for (std::uint32_t index = 0; index < kSyntheticGrindTricks; ++index) {
+    table.push_back((index & kGrindAlignedBit) != 0 ? along : across);
+  }
+  return table;
 }
 
 std::vector<std::uint8_t> synthetic_trick_bindings() {
@@ -374,10 +403,17 @@ std::vector<std::uint8_t> synthetic_trick_bindings() {
 std::vector<std::uint8_t> synthetic_tricks_bin() {
   TricksBinBuilder builder;
   std::vector<TrickKey> stream;
+  std::vector<std::uint16_t> scripts;
   for (const SyntheticTrick& trick : synthetic_tricks()) {
-    const std::uint16_t script = builder.add_trick(trick.buttons, trick.name, trick.cost);
+    const std::uint16_t script = builder.add_script(synthetic_trick_script(trick));
+    builder.add_all_tricks_entry({trick.buttons, script, 0});
     stream.push_back({trick.buttons, script, 0});
+    scripts.push_back(script);
   }
+  builder.set_grind_table(synthetic_grind_table(scripts[kSynNosegrind], scripts[kSynBoardslide]));
+  // Both bail scripts (the plain and the hard bail) end at once.
+  const std::uint16_t bail = builder.add_script({});
+  builder.set_bail_table({bail, bail});
   // Every character of the roster knows every trick (the career's reset
   // walks each character's key stream).
   for (std::uint32_t c = 0; c < kSyntheticCharacters; ++c) builder.add_character(stream);

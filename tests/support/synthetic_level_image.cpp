@@ -7,6 +7,7 @@
 
 #include "tests/support/synthetic_level.h"
 #include "tests/support/synthetic_level_end_image.h"
+#include "tests/support/synthetic_trick_image.h"
 
 namespace plankrun::testing {
 
@@ -79,10 +80,11 @@ void level_vtables(GuestImage& image) {
   image.words(0x5184B8, {0x40BBE0, 0, 0, 0x40F850, 0x473220});
   // The HUD's text effects (delete, bind, unbind, init, update, position,
   // colour, finished, glyph): the base, the falling text and the zoom text.
-  constexpr std::uint32_t kUnbind = 0x4B95A0, kPosition = 0x4B9610, kColour = 0x4B9690;
-  image.words(0x5197B8, {0x4B94C0, 0x4B94F0, kUnbind, 0, 0, kPosition, kColour, 0, 0});
+  // The base and the zoom text share the glyph routine that does nothing.
+  constexpr std::uint32_t kUnbind = 0x4B95A0, kPosition = 0x4B9610, kColour = 0x4B9690, kGlyph = 0x4B9710;
+  image.words(0x5197B8, {0x4B94C0, 0x4B94F0, kUnbind, 0, 0, kPosition, kColour, 0, kGlyph});
   image.words(0x5197DC, {0x4B9750, 0x4B9D60, kUnbind, 0x4B9790, 0x4B9820, 0x4B9B30, 0x4B9C80, 0x4B9DE0, 0x4B9860});
-  image.words(0x519800, {0x4BA040, 0x4BA070, kUnbind, 0x4BA430, 0x4BA450, kPosition, 0x4BA480, 0x4BA760, 0});
+  image.words(0x519800, {0x4BA040, 0x4BA070, kUnbind, 0x4BA430, 0x4BA450, kPosition, 0x4BA480, 0x4BA760, kGlyph});
 }
 
 }  // namespace
@@ -97,6 +99,7 @@ void synthetic_level_words(GuestImage& image) {
   pads(image);
   level_vtables(image);
   synthetic_level_end_words(image);
+  synthetic_trick_words(image);
 }
 
 }  // namespace plankrun::testing
