@@ -33,6 +33,7 @@
 #include "tests/support/png_builder.h"
 #include "tests/support/pre_builder.h"
 #include "tests/support/psx_file_builder.h"
+#include "tests/support/session_files.h"
 #include "tests/support/skater_model_builder.h"
 #include "tests/support/static_image_builder.h"
 #include "tests/support/texture_set_list_builder.h"
@@ -172,6 +173,10 @@ void add_game_process_inputs(Seeds& seeds) {
   append_u32(regions, 0x300000);
   append_u32(regions, 100);
   seeds["heap_regions"] = {regions};
+  SessionTrace trace{.block_bytes = 65536, .every = 2, .blocks = 3, .version = 1, .start = 0x524000, .bytes = 0x30000,
+                     .records = {{2, 0, {1, 2, 3}}, {4, 1, {1, 5, 3}}}};
+  const std::string traced = build_session_trace(trace);
+  seeds["session_trace"] = {traced, traced.substr(0, traced.size() - 3), traced.substr(0, 20)};
   const auto arguments = [](std::vector<std::string> words) {
     std::string joined;
     for (const std::string& word : words) joined += (joined.empty() ? "" : std::string(1, '\0')) + word;

@@ -95,6 +95,9 @@ void PsxSpool::register_named_resource_tag(const PsxFile& file, std::uint32_t ta
 
 std::uint32_t PsxSpool::find_named_resource(std::uint32_t name) {
   auto& m = bridge.memory;
+  // No name (a name word of 0) names no group; its text would be read at
+  // guest address 0 once any tag is listed.
+  if (name == 0) return 0;
   const auto matches = [&](std::uint32_t group) {
     for (std::uint32_t j = 0; j < kGroupNameSize; ++j) {
       const std::uint32_t a = views::byte_at(m, name + j) & ~0x20u;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "tests/spike/synthetic_road.h"
+#include "tests/support/synthetic_level.h"
 #include "tests/support/synthetic_level_image.h"
 
 namespace plankrun::testing {
@@ -26,6 +27,29 @@ namespace {
 // Guest words the run watches (PN_WATCH_WORDS logs each change at the poll
 // it is seen): the first player's skater object and the level's exit word.
 constexpr const char* kWatches = "56a858,56a8d0";
+
+// Calls the run logs (PN_RESOLVER_WATCH), in one stream in call order: the
+// retail check every retail assertion reaches (M3dUtils_InBetween, with the
+// condition 0 and the assertion's text), and the level load's set-up of the
+// skater objects (SkaterObjects_Create) and the skaters' restart after it
+// (Trig_ExecuteRestart).
+constexpr const char* kCallWatches = "4011e0,4691e0,4c4e30";
+constexpr const char* kAssertionCall = "kit: watch: 004011e0(";
+constexpr const char* kSkaterObjectsCall = "kit: watch: 004691e0(";
+constexpr const char* kRestartCall = "kit: watch: 004c4e30(";
+
+// No retail assertion in the front end's passes and the level load up to
+// the skater objects, nor from the skaters' restart on through the level
+// loop's frames: every word they check is in the installation. (The skater
+// objects' set-up between them still reports the skater model's missing head
+// and board parts and its untextured head.)
+void expect_no_assertions_but_the_skater_models(const ProgramResult& r) {
+  const std::size_t skaters = r.out.find(kSkaterObjectsCall), restart = r.out.find(kRestartCall);
+  ASSERT_NE(skaters, std::string::npos) << tail(r.out);
+  ASSERT_NE(restart, std::string::npos) << tail(r.out);
+  EXPECT_FALSE(contains(r.out.substr(0, skaters), kAssertionCall)) << tail(r.out.substr(0, skaters));
+  EXPECT_FALSE(contains(r.out.substr(restart), kAssertionCall)) << tail(r.out.substr(restart));
+}
 
 // The steps after the boot's, in order.
 const std::vector<Step> kLevelSteps = [] {
@@ -46,6 +70,7 @@ TEST(SyntheticLevelRun, TheQuickStartLoadsTheLevelAndItsLoopRunsToTheFrameLimit)
   spike.env["PN_SPIKE_FRAMES"] = "1200";
   spike.env["PN_QUICK_START"] = std::to_string(kSyntheticLevelIndex) + ",0";
   spike.env["PN_WATCH_WORDS"] = kWatches;
+  spike.env["PN_RESOLVER_WATCH"] = kCallWatches;
   const ProgramResult r = spike.boot();
   const std::string all = r.out + r.err;
   ASSERT_EQ(furthest_step(all, kLevelSteps), kLevelSteps.back().name) << "the road stops after that step:\n"
@@ -60,6 +85,7 @@ TEST(SyntheticLevelRun, TheQuickStartLoadsTheLevelAndItsLoopRunsToTheFrameLimit)
   ASSERT_NE(last_exit, std::string::npos) << tail(all);
   EXPECT_EQ(all.substr(last_exit, 32), ": 0056a8d0 00000007 -> 00000000\n") << tail(all);
   for (const char* bad : {"FATAL", "CRASH", "unresolved"}) EXPECT_FALSE(contains(all, bad)) << bad << "\n" << tail(all);
+  expect_no_assertions_but_the_skater_models(r);
 }
 
 // The quick start's level run with the watched words and the input script
@@ -69,6 +95,7 @@ ProgramResult level_run(const std::string& watches, const std::string& input_log
   spike.env["PN_SPIKE_FRAMES"] = "1200";
   spike.env["PN_QUICK_START"] = std::to_string(kSyntheticLevelIndex) + ",0";
   spike.env["PN_WATCH_WORDS"] = watches;
+  spike.env["PN_RESOLVER_WATCH"] = kCallWatches;
   spike.env["PN_AUTOKICK"] = "0";  // the scripted pushes are the only ones
   return spike.boot(input_log);
 }
@@ -115,23 +142,27 @@ TEST(SyntheticLevelRun, AScriptedPushChangesTheSkatersPath) {
   ASSERT_EQ(pushed.exit_code, 0) << tail(pushed.out + pushed.err);
   for (const std::uint32_t axis : {skater + 8, skater + 16}) {
     const auto a = watched(still.out + still.err, axis), b = watched(pushed.out + pushed.err, axis);
-    // Without the pushes the skater stands where the level's start placed
-    // it (the word's first value, then at most its placement and its first
-    // ground step).
-    EXPECT_LE(a.size(), 3u) << std::hex << axis;
-    // Word for word the same path up to the first push, then another one.
+    // Word for word the same path up to the first push.
     for (std::uint32_t poll = 0; poll <= kPushFrom; ++poll) {
       EXPECT_EQ(value_at(a, poll), value_at(b, poll)) << std::hex << axis << std::dec << " at poll " << poll;
     }
   }
+  // Without autokick and pushes the skater stands where the level's start
+  // placed it (the word's first value, then its placement); the pushes roll
+  // it along z, changing its path within the push animation's frames after
+  // the key goes down.
   const auto z_still = watched(still.out + still.err, skater + 16), z_pushed = watched(pushed.out + pushed.err, skater + 16);
-  EXPECT_GT(z_pushed.size(), 100u) << "the pushes move it along z";
-  EXPECT_NE(value_at(z_still, kPushFrom + 1), value_at(z_pushed, kPushFrom + 1)) << "the push changed the path at once";
+  EXPECT_LE(z_still.size(), 2u);
+  EXPECT_GT(z_pushed.size(), 100u);
+  std::uint32_t apart = kPushFrom + 1;
+  while (apart <= kPushFrom + kSkaterFrames && value_at(z_still, apart) == value_at(z_pushed, apart)) ++apart;
+  EXPECT_LE(apart, kPushFrom + kSkaterFrames) << "the push changed the path within the push animation";
   ASSERT_FALSE(z_still.empty());
   ASSERT_FALSE(z_pushed.empty());
   EXPECT_NE(z_still.rbegin()->second, z_pushed.rbegin()->second) << "the runs end apart";
   for (const ProgramResult* r : {&still, &pushed}) {
     for (const char* bad : {"FATAL", "CRASH", "unresolved"}) EXPECT_FALSE(contains(r->out + r->err, bad)) << bad;
+    expect_no_assertions_but_the_skater_models(*r);
   }
 }
 

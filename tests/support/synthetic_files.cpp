@@ -10,6 +10,7 @@
 #include "tests/support/byte_fields.h"
 #include "tests/support/pre_builder.h"
 #include "tests/support/psx_file_builder.h"
+#include "tests/support/synthetic_checks.h"
 #include "tests/support/synthetic_install.h"
 #include "tests/support/synthetic_level.h"
 #include "tests/support/temp_dir.h"
@@ -96,6 +97,7 @@ std::vector<Pkr2File> synthetic_game_files() {
   }
   // The level the quick start loads (its trick file replaces the one above).
   add_synthetic_level(files);
+  add_synthetic_checked_files(files);
   return files;
 }
 

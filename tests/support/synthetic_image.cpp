@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "tests/support/guest_image.h"
+#include "tests/support/synthetic_checks.h"
 #include "tests/support/synthetic_install.h"
 #include "tests/support/synthetic_level_image.h"
+#include "tests/support/synthetic_render_image.h"
 
 namespace plankrun::testing {
 
@@ -388,6 +390,7 @@ std::vector<ImageBlock> synthetic_image_blocks() {
   initializer_table(image);
   startup_words(image);
   float_constants(image);
+  synthetic_render_words(image);
   settings_texts(image);
   characters(image);
   movies(image);
@@ -396,6 +399,7 @@ std::vector<ImageBlock> synthetic_image_blocks() {
   key_tables(image);
   main_menu_entries(image);
   synthetic_level_words(image);
+  synthetic_checked_words(image);
   vtables(image);
   texts_table(image);
   return image.blocks();

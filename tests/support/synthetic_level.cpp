@@ -74,11 +74,17 @@ class Mesh {
   }
 
   // The model record: flag bit 3 (every model has it), bounds and radius
-  // enclosing the vertices.
-  PsxModelSpec2 model(std::uint16_t mark = 0) const {
+  // enclosing the vertices, and a level of detail of its own: drawn up to
+  // the largest view depth (+24 = 0x7FFF, the near formula's widest reach;
+  // 0xFFFF would take the loader's default distance instead) with no
+  // coarser model after it (+26 = 0xFFFF ends the object pass's chain,
+  // which otherwise follows +26 as a model index; with 0 a model of index 0
+  // names itself and the chain never ends).
+  PsxModelSpec2 model() const {
     PsxModelSpec2 m;
     m.flags = 0x08;
-    m.half26 = mark;
+    m.half24 = 0x7FFF;
+    m.half26 = 0xFFFF;
     std::array<int, 3> low = points_.front(), high = points_.front();
     double radius = 0;
     for (const Point& p : points_) {
@@ -108,6 +114,9 @@ class Mesh {
 };
 
 constexpr Point kUp = {0, -1, 0};
+
+// Sixteenths of a world unit: the unit of a skater part's vertices.
+constexpr int kSkaterModelScale = 16;
 
 PsxModelSpec2 floor_model() {
   using G = SyntheticGeometry;
@@ -157,9 +166,10 @@ PsxModelSpec2 box_model(Point low, Point high) {
   mesh.quad({x0, y0, z1}, {x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}, {0, 0, 1});
   mesh.quad({x0, y0, z0}, {x0, y1, z0}, {x0, y1, z1}, {x0, y0, z1}, {-1, 0, 0});
   mesh.quad({x1, y0, z0}, {x1, y1, z0}, {x1, y1, z1}, {x1, y0, z1}, {1, 0, 0});
-  // Marked (+26 = 0xFFFF): a stripped model file keeps the checksums of its
-  // marked models only, and the skater's parts keep theirs.
-  return mesh.model(0xFFFF);
+  // Marked (+26 = 0xFFFF, as every model of the mesh): a stripped model
+  // file keeps the checksums of its marked models only, and the skater's
+  // parts keep theirs.
+  return mesh.model();
 }
 
 std::uint32_t q12(int units) { return static_cast<std::uint32_t>(units * 4096); }
@@ -249,6 +259,9 @@ std::vector<std::uint16_t> synthetic_autoexec_stream() {
   std::vector<std::uint16_t> stream = {kLoadEnvironmentCommand};
   const std::vector<std::uint16_t> name = stream_text(kSyntheticLevelName);
   stream.insert(stream.end(), name.begin(), name.end());
+  // The restart the skaters start on, chosen by name (the autoexec clears
+  // the choice before it runs; without one the level start reports that no
+  // restart is chosen and places nobody).
   stream.push_back(kSelectRestartCommand);
   const std::vector<std::uint16_t> restart = stream_text(kSyntheticRestartName);
   stream.insert(stream.end(), restart.begin(), restart.end());
@@ -287,9 +300,15 @@ PsxFileSpec synthetic_skater_spec() {
   // The hierarchy chunk: the model's set-up keeps its chunk list below it,
   // and the animation file's compaction moves it.
   spec.chunks = {{.type = kHierarchyChunk, .data = synthetic_hierarchy()}};
-  // Pelvis, torso and head, 8 units wide, from the feet (y = 0) up.
-  spec.models = {box_model({-4, -24, -4}, {4, 0, 4}), box_model({-4, -48, -4}, {4, -24, 4}),
-                 box_model({-3, -56, -3}, {3, -48, 3})};
+  // Pelvis, torso and head, 8 world units wide and 56 tall from the feet
+  // (y = 0) up. A part is drawn through its bone transform, whose rotation
+  // the model state takes over 65536 (a Q12 identity becomes 1/16) and its
+  // translation over 16: a part's vertices are in sixteenths of a world
+  // unit, so each box is given 16 times its world size.
+  constexpr int s = kSkaterModelScale;
+  spec.models = {box_model({-4 * s, -24 * s, -4 * s}, {4 * s, 0, 4 * s}),
+                 box_model({-4 * s, -48 * s, -4 * s}, {4 * s, -24 * s, 4 * s}),
+                 box_model({-3 * s, -56 * s, -3 * s}, {3 * s, -48 * s, 3 * s})};
   for (std::uint32_t part = 0; part < kSkaterParts; ++part) {
     spec.items.push_back(PsxItemSpec{.model = static_cast<std::uint16_t>(part)});
     spec.model_checksums.push_back(0x534B0000 + part);  // "SK" and the part
@@ -339,10 +358,39 @@ const std::vector<SyntheticTrick>& synthetic_tricks() {
   // Directions 1..4, closing buttons 9, 10 and 12; each combination is one
   // of the built-in ones, so the tricks are bound rather than generic.
   static const std::vector<SyntheticTrick> tricks = {
-      {{3, 10}, "Kickflip", 100, 12}, {{4, 10}, "Heelflip", 100, 8},   {{1, 9}, "Indy", 150, 14},
-      {{2, 9}, "Melon", 150, 18},     {{1, 12}, "Nosegrind", 200, 0}, {{3, 12}, "Boardslide", 200, 3},
+      {{3, 10}, "Kickflip", 100, 12, 100},  {{4, 10}, "Heelflip", 100, 8, 125},
+      {{1, 9}, "Indy", 150, 14, 150},       {{2, 9}, "Melon", 150, 18, 175},
+      {{1, 12}, "Nosegrind", 200, 0, 200},  {{3, 12}, "Boardslide", 200, 3, 250},
   };
   return tricks;
+}
+
+std::vector<std::uint8_t> synthetic_trick_script(const SyntheticTrick& trick) {
+  std::vector<std::uint8_t> script = script_text(11, trick.name);
+  for (const std::vector<std::uint8_t>& command :
+       {script_word(81, trick.cost), script_word(10, trick.points), std::vector<std::uint8_t>{12}}) {
+    script.insert(script.end(), command.begin(), command.end());
+  }
+  if (trick.buttons.back() == 12) {
+    const std::vector<std::uint8_t> hold = script_word(17, kSyntheticGrindPointRate);
+    script.insert(script.end(), hold.begin(), hold.end());
+    script.push_back(26);
+  } else {
+    const std::vector<std::uint8_t> animation = script_word(1, kSyntheticTrickAnimation),
+                                    wait = script_word(13, kSyntheticTrickFrame);
+    script.insert(script.end(), animation.begin(), animation.end());
+    script.push_back(2);
+    script.insert(script.end(), wait.begin(), wait.end());
+  }
+  return script;
+}
+
+std::vector<std::uint16_t> synthetic_grind_table(std::uint16_t along, std::uint16_t across) {
+  std::vector<std::uint16_t> table;
+  for (std::uint32_t index = 0; index < kSyntheticGrindTricks; ++index) {
+    table.push_back((index & kGrindAlignedBit) != 0 ? along : across);
+  }
+  return table;
 }
 
 std::vector<std::uint8_t> synthetic_trick_bindings() {
@@ -355,10 +403,17 @@ std::vector<std::uint8_t> synthetic_trick_bindings() {
 std::vector<std::uint8_t> synthetic_tricks_bin() {
   TricksBinBuilder builder;
   std::vector<TrickKey> stream;
+  std::vector<std::uint16_t> scripts;
   for (const SyntheticTrick& trick : synthetic_tricks()) {
-    const std::uint16_t script = builder.add_trick(trick.buttons, trick.name, trick.cost);
+    const std::uint16_t script = builder.add_script(synthetic_trick_script(trick));
+    builder.add_all_tricks_entry({trick.buttons, script, 0});
     stream.push_back({trick.buttons, script, 0});
+    scripts.push_back(script);
   }
+  builder.set_grind_table(synthetic_grind_table(scripts[kSynNosegrind], scripts[kSynBoardslide]));
+  // Both bail scripts (the plain and the hard bail) end at once.
+  const std::uint16_t bail = builder.add_script({});
+  builder.set_bail_table({bail, bail});
   // Every character of the roster knows every trick (the career's reset
   // walks each character's key stream).
   for (std::uint32_t c = 0; c < kSyntheticCharacters; ++c) builder.add_character(stream);

@@ -12,6 +12,7 @@
 // towards +z and the rail's top lies 16 units above the floor.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -78,11 +79,10 @@ inline constexpr std::array<int, 3> kSyntheticStartAngles = {0, 0x800, 0};
 inline constexpr const char* kSyntheticRestartName = "Start";
 // The autoexec's command stream: the environment's load (the command that
 // queues a file as an environment and, in the autoexec, drains the spooler),
-// then the restart's selection by name: the level's start places the
-// skaters on the selected restart, and with none selected they stay at the
-// origin with no heading.
+// then the selection of the restart "Start".
 inline constexpr std::uint16_t kLoadEnvironmentCommand = 128;
-inline constexpr std::uint16_t kSelectRestartCommand = 140;
+// The command that selects the restart of the name that follows it.
+inline constexpr std::uint16_t kSelectRestartCommand = 176;
 std::vector<std::uint16_t> synthetic_autoexec_stream();
 std::vector<TrgNode> synthetic_trigger_nodes();
 TrgFile synthetic_triggers();
@@ -107,15 +107,35 @@ std::vector<std::uint8_t> synthetic_skater_animations();
 std::vector<std::uint16_t> synthetic_used_animations();
 
 // A trick: its buttons (a direction, then the closing pad button, whose code
-// gives the trick's category), its name and cost, and the built-in
-// combination slot of the binding block it is bound to.
+// gives the trick's category), its name and cost, the built-in combination
+// slot of the binding block it is bound to, and the points its script scores.
 struct SyntheticTrick {
   std::vector<std::uint16_t> buttons;
   std::string name;
   std::uint16_t cost;
   std::uint8_t slot;
+  std::uint16_t points;
 };
 const std::vector<SyntheticTrick>& synthetic_tricks();
+// A trick's script as the skater runs it: its name for the HUD (command
+// 11), its cost (81, read by the trick database only), its points (10), the
+// gap that pushes the trick onto the score stack (12); a grind's script then
+// adds points while its button is held (17, at the rate below: points a
+// 30-a-second frame) and waits while the skater grinds (26); a flip's or a
+// grab's starts its animation (1, 2) and waits for a frame of it (13), so
+// that a trick begun just before a landing is still running there. The end
+// command is the builder's.
+inline constexpr std::uint16_t kSyntheticGrindPointRate = 10;
+inline constexpr std::uint16_t kSyntheticTrickAnimation = 200, kSyntheticTrickFrame = 3;
+std::vector<std::uint8_t> synthetic_trick_script(const SyntheticTrick& trick);
+// The grinds among them (indices into the list above).
+inline constexpr std::size_t kSynNosegrind = 4, kSynBoardslide = 5;
+// The grind trick table (the grind tricks' script offsets, by the grind
+// start's index: 16 x direction + 8 x stance + 4 x facing + 2 x along the
+// rail + approach side): a board along the rail grinds the first script, a
+// board across it the second.
+inline constexpr std::uint32_t kSyntheticGrindTricks = 208, kGrindAlignedBit = 2;
+std::vector<std::uint16_t> synthetic_grind_table(std::uint16_t along, std::uint16_t across);
 // The roster's characters, each with a key stream of every trick.
 inline constexpr std::uint32_t kSyntheticCharacters = 20;
 std::vector<std::uint8_t> synthetic_tricks_bin();

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "tests/support/synthetic_level.h"
+#include "tests/support/synthetic_level_end_image.h"
+#include "tests/support/synthetic_trick_image.h"
 
 namespace plankrun::testing {
 
@@ -29,21 +31,6 @@ void level_files(GuestImage& image) {
   image.text(0x52CA3C, "synob2");
   image.text(0x52C9F8, kSyntheticAnimationName);
   image.text(0x547958, ".TRG");  // the trigger loader's extension
-}
-
-// The skater's used-animation lists (u16 ids, each list ended by 0xFFFF):
-// every animation of the synthetic file, then the empty list that the trick
-// scripts' extra animations grow from. The animation load keeps the frames
-// of the listed animations only; an animation left out has no frames, so
-// it ends at once (a push, whose force comes in frames 11..15 of
-// animations 2 and 3, would never push). The 258 words end at 0x5367B0;
-// the extra list has room up to the skater stat tables at 0x536884.
-void skater_animation_lists(GuestImage& image) {
-  std::uint32_t at = 0x5365AC;
-  for (const std::uint16_t id : synthetic_used_animations()) {
-    image.u16(at, id);
-    at += 2;
-  }
 }
 
 // The playable characters' first look is the synthetic skater's model
@@ -93,10 +80,11 @@ void level_vtables(GuestImage& image) {
   image.words(0x5184B8, {0x40BBE0, 0, 0, 0x40F850, 0x473220});
   // The HUD's text effects (delete, bind, unbind, init, update, position,
   // colour, finished, glyph): the base, the falling text and the zoom text.
-  constexpr std::uint32_t kUnbind = 0x4B95A0, kPosition = 0x4B9610, kColour = 0x4B9690;
-  image.words(0x5197B8, {0x4B94C0, 0x4B94F0, kUnbind, 0, 0, kPosition, kColour, 0, 0});
+  // The base and the zoom text share the glyph routine that does nothing.
+  constexpr std::uint32_t kUnbind = 0x4B95A0, kPosition = 0x4B9610, kColour = 0x4B9690, kGlyph = 0x4B9710;
+  image.words(0x5197B8, {0x4B94C0, 0x4B94F0, kUnbind, 0, 0, kPosition, kColour, 0, kGlyph});
   image.words(0x5197DC, {0x4B9750, 0x4B9D60, kUnbind, 0x4B9790, 0x4B9820, 0x4B9B30, 0x4B9C80, 0x4B9DE0, 0x4B9860});
-  image.words(0x519800, {0x4BA040, 0x4BA070, kUnbind, 0x4BA430, 0x4BA450, kPosition, 0x4BA480, 0x4BA760, 0});
+  image.words(0x519800, {0x4BA040, 0x4BA070, kUnbind, 0x4BA430, 0x4BA450, kPosition, 0x4BA480, 0x4BA760, kGlyph});
 }
 
 }  // namespace
@@ -106,11 +94,12 @@ void synthetic_level_words(GuestImage& image) {
   level_files(image);
   load_logs(image);
   skater_models(image);
-  skater_animation_lists(image);
   loading_screen(image);
   hud_fonts(image);
   pads(image);
   level_vtables(image);
+  synthetic_level_end_words(image);
+  synthetic_trick_words(image);
 }
 
 }  // namespace plankrun::testing

@@ -23,6 +23,12 @@ void append_stream(std::vector<std::uint8_t>& out, const std::vector<TrickKey>& 
   append_word(out, 0);
 }
 
+// A table of script offsets, or a single 0 word when it is empty.
+void append_table(std::vector<std::uint8_t>& out, const std::vector<std::uint16_t>& offsets) {
+  if (offsets.empty()) append_word(out, 0);
+  for (std::uint16_t offset : offsets) append_word(out, offset);
+}
+
 }  // namespace
 
 void put_u16(std::vector<std::uint8_t>& bytes, std::size_t offset, std::uint16_t value) {
@@ -82,9 +88,9 @@ std::vector<std::uint8_t> TricksBinBuilder::build() const {
     append_stream(out, characters_[c]);
   }
   sections_[1] = out.size();
-  append_word(out, 0);
+  append_table(out, grind_table_);
   sections_[2] = out.size();
-  append_word(out, 0);
+  append_table(out, bail_table_);
   sections_[3] = out.size();
   out.resize(out.size() + kPlayerTableBytes);
   sections_[4] = out.size();

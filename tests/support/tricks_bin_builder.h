@@ -1,9 +1,9 @@
 #pragma once
 // TRICKS.BIN images made in code: seven section offsets, the trick scripts
 // right after them (so that a script's offset is known when it is added),
-// then the character table, the grind and bail tables, the two 1,024-byte
-// player trick table buffers, the list of all tricks and section 6's key
-// stream, each key list ended by a 0 count.
+// then the character table, the grind and bail tables (script offsets, or a
+// single 0 word), the two 1,024-byte player trick table buffers, the list of
+// all tricks and section 6's key stream, each key list ended by a 0 count.
 
 #include <cstdint>
 #include <string>
@@ -36,6 +36,10 @@ class TricksBinBuilder {
   // Adds a character whose key stream lists these entries; returns its number.
   int add_character(std::vector<TrickKey> stream);
   void set_section6(std::vector<TrickKey> stream) { section6_ = std::move(stream); }
+  // The grind tricks' and the bail scripts' tables of script offsets
+  // (sections 1 and 2); each is a single 0 word while none is set.
+  void set_grind_table(std::vector<std::uint16_t> offsets) { grind_table_ = std::move(offsets); }
+  void set_bail_table(std::vector<std::uint16_t> offsets) { bail_table_ = std::move(offsets); }
 
   std::vector<std::uint8_t> build() const;
 
@@ -48,6 +52,8 @@ class TricksBinBuilder {
   std::vector<TrickKey> all_tricks_;
   std::vector<std::vector<TrickKey>> characters_;
   std::vector<TrickKey> section6_;
+  std::vector<std::uint16_t> grind_table_;
+  std::vector<std::uint16_t> bail_table_;
   mutable std::uint64_t sections_[7] = {};
   mutable std::vector<std::uint64_t> streams_;
 };

@@ -164,6 +164,9 @@ void GoalScreens::draw_text_list(std::uint32_t lines, bool network_ask) {
   const bool live = screen.services.host != nullptr;
   for (std::uint32_t k = 0;; ++k) {
     const std::uint32_t text = word_at(memory, lines + 4 * k);
+    // A text word of 0 ends the list as an empty text does: its text would
+    // be read at guest 0.
+    if (text == 0) return;
     const std::string shown = memory.cstring(text, kTextLimit);
     if (shown.empty()) return;
     if (network_ask && (screen.engine_value(kModeUsesNet) & 0xFFu) != 0) return;

@@ -296,6 +296,30 @@ TEST_F(LoadingScreen, WithoutAHostBothFontsAreBuiltInTheScratchLine) {
   EXPECT_EQ(u32(0x7FF00980), 2176u);
 }
 
+// A list whose words run out into a 0 (no text at all, not an empty one)
+// ends there: the lines before it are drawn and guest 0 is never read (the
+// game process faulted there on a caption list without its end text).
+TEST_F(LoadingScreen, AListEndsAtATextWordOfZero) {
+  const std::uint32_t list = 0x20000000;
+  put_u32(list, 0x20000100);
+  put_text(0x20000100, "TITLE");
+  put_u32(list + 4, 0x20000200);
+  put_text(0x20000200, "line");
+  put_u32(list + 8, 0);
+  put_u32(list + 12, 0x20000300);
+  put_text(0x20000300, "after the end");
+  // Bytes at guest 0 (mapped in this arena, unlike the game's), so a read
+  // there would show as a drawn line.
+  put_text(0, "guest zero");
+  a.host.answers["operator_new"] = 0x20010000;
+  a.host.answers["font_find"] = 0x20020000;
+  forget_calls();
+  call(kShow, 0x20000500, list, 0);
+  const std::vector<std::uint32_t> title = {0x7FF00800, 256, 60, 0x20000100, 0};
+  const std::vector<std::uint32_t> line = {0x7FF00950, 26, 90, 0x20000200, 0};
+  EXPECT_EQ(args_of(engine(0x44A070)), (std::vector<std::vector<std::uint32_t>>{title, line, title, line}));
+}
+
 TEST_F(LoadingScreen, AListTextWithoutItsEndWithin256BytesFaults) {
   const std::uint32_t list = 0x20000000;
   put_u32(list, 0x20000100);

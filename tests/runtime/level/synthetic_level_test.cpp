@@ -452,6 +452,34 @@ TEST_F(SyntheticLevel, TheTrickFileLoadsItsSectionsAndItsTricksReadBack) {
   EXPECT_EQ(table, expected);
 }
 
+// The grind start reads the grind trick table (section 1) by its index and
+// the bail reads the bail table (section 2): every entry names a script of
+// the file, the grinds' own scripts by the board's alignment, and the bail
+// script ends at once.
+TEST_F(SyntheticLevel, TheGrindAndBailTablesNameTheGrindAndBailScripts) {
+  a.put_text(kTrickFileName, kSyntheticTricksName);
+  ASSERT_EQ(call(kTricksLoadBinary), 1u);
+  const std::uint32_t base = u32(kTrickDataBase);
+  const std::uint32_t grinds = u32(0x56A840), bails = u32(0x5685F0);
+  const std::vector<std::uint8_t> image = synthetic_tricks_bin();
+  std::vector<std::uint8_t> copy = image;
+  const runtime::TrickDatabase database = runtime::TrickDatabase::build(copy);
+  const std::uint16_t along = database.record(kSynNosegrind).source_key;
+  const std::uint16_t across = database.record(kSynBoardslide).source_key;
+  for (std::uint32_t index = 0; index < kSyntheticGrindTricks; ++index) {
+    EXPECT_EQ(a.get<std::uint16_t>(grinds + 2 * index), (index & kGrindAlignedBit) != 0 ? along : across) << index;
+  }
+  for (std::uint32_t kind = 0; kind < 2; ++kind) {
+    const std::uint16_t script = a.get<std::uint16_t>(bails + 2 * kind);
+    ASSERT_LT(script, image.size());
+    EXPECT_EQ(image[script], 7u) << kind;
+  }
+  // The tables end before the first player trick table.
+  EXPECT_LE(bails + 4, u32(0x568A50));
+  EXPECT_EQ(bails, grinds + 2 * kSyntheticGrindTricks);
+  EXPECT_EQ(base + u16_at(image, 2), grinds);
+}
+
 TEST_F(SyntheticLevel, TheLevelsFilesJoinAPackageDirectoryAndReplaceItsTrickFile) {
   std::vector<Pkr2File> package = {pkr2_raw("FONT.FNT", "f"), pkr2_raw(kSyntheticTricksName, "old")};
   add_synthetic_level(package);

@@ -157,6 +157,17 @@ TEST_F(Spooler, TagsAreListedNewestFirstAndFoundByNameWithoutRegardToCase) {
   }
 }
 
+TEST_F(Spooler, NoNameFindsNoTagGroupAndAddressZeroIsNotRead) {
+  PsxFileSpec spec;
+  spec.textures = {0x51};
+  spec.chunks = {{.type = 69, .data = build_named_tag({{"rail", {{7, 0}}}})}};
+  parse(0, spec, "bits");
+  a.memory.write(0, "rail", 5);  // what a read of the name would take
+  a.put_text(kName, "rail");
+  ASSERT_NE(call(0x4B3680, kName), 0u);  // the group is listed
+  EXPECT_EQ(call(0x4B3680, 0), 0u);
+}
+
 TEST_F(Spooler, ATagItemNamingAMissingTextureIsRefused) {
   PsxFileSpec spec;
   spec.textures = {0x51};

@@ -1,0 +1,504 @@
+// The synthetic level's tricks under the scripted input of the real game
+// process: an ollie (the jump key held, then let go), then in the air a
+// direction held and a trick button pressed. Each of the level's flips and
+// grabs is found in the button history, started from the trick queue, run
+// by its trick script onto the score stack and landed: its points reach the
+// skater's score and the HUD counts the score up and draws its digits. Two
+// tricks in one air land as a combo; a trick still running at the landing
+// bails; a skater set above the rail with the grind button held grinds it
+// and earns the grind's points. The skater's words are read from the
+// session's watch lines, the HUD's draws from the resolver's watch of the
+// font and glyph routines.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <cstdio>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/spike/synthetic_road.h"
+#include "tests/support/synthetic_level.h"
+#include "tests/support/synthetic_level_image.h"
+
+namespace plankrun::testing {
+namespace {
+
+// Guest words and routines the cases read.
+constexpr std::uint32_t kFirstSkater = 0x56A858;  // the first player's skater object
+constexpr std::uint32_t kPhysicsState = 0x30B8;    // skater fields
+constexpr std::uint32_t kPanel = 0x168;            // the HUD panel inside the skater
+constexpr std::uint32_t kDisplayedScore = kPanel + 0x4, kBailCount = kPanel + 0xC, kPendingScore = kPanel + 0x140,
+                        kShownPoints = kPanel + 0x154,
+                        kStackCount = kPanel + 0x26F0, kTrickLine2 = kPanel + 0x27BC, kTrickFont = kPanel + 0x2B0,
+                        kScoreFont = kPanel + 0x3FC;
+constexpr std::uint32_t kPosition = 0x08;          // x, y, z (Q12 world units)
+constexpr std::uint32_t kGrinding = 0x2E90, kGrindStartNode = 0x2E9C;
+constexpr std::uint32_t kFontDraw = 0x44A070, kGlyphDraw = 0x457160;
+constexpr std::uint32_t kRailState = 4;  // the physics state on a rail
+
+// Keys of the play set (scan codes): the jump key (the ollie), the flip and
+// grab buttons, and the four directions.
+constexpr const char* kJump = "1e";
+constexpr const char* kFlip = "21";
+constexpr const char* kGrab = "20";
+constexpr const char* kGrind = "1f";
+constexpr const char* kUp = "c8";
+constexpr const char* kDown = "d0";
+constexpr const char* kLeft = "cb";
+constexpr const char* kRight = "cd";
+
+// The polls of the script, while the skater rolls up the ramp: the jump
+// key goes down, then up (the take-off); the direction and then the trick
+// button go down while the skater is in the air.
+constexpr std::uint32_t kJumpDown = 50, kJumpUp = 57, kDirectionDown = 58, kButtonDown = 60;
+
+std::string trick_script(const char* direction, const char* button) {
+  std::ostringstream log;
+  log << kJumpDown << " key down " << kJump << "\n"
+      << kJumpUp << " key up " << kJump << "\n"
+      << kDirectionDown << " key down " << direction << "\n"
+      << kButtonDown << " key down " << button << "\n"
+      << kButtonDown + 9 << " key up " << button << "\n"
+      << kDirectionDown + 16 << " key up " << direction << "\n";
+  return log.str();
+}
+
+std::string hex_list(const std::vector<std::uint32_t>& words) {
+  std::string list;
+  char word[16];
+  for (const std::uint32_t w : words) {
+    std::snprintf(word, sizeof word, "%s%x", list.empty() ? "" : ",", w);
+    list += word;
+  }
+  return list;
+}
+
+// The quick start's level run with the watched words, the input script,
+// the routines the resolver logs and the session's pokes (none when empty).
+ProgramResult level_run(const std::vector<std::uint32_t>& watches, const std::string& input_log = "",
+                        const std::vector<std::uint32_t>& routines = {}, const std::string& pokes = "") {
+  SyntheticRun spike;
+  spike.env["PN_SPIKE_FRAMES"] = "1200";
+  spike.env["PN_QUICK_START"] = std::to_string(kSyntheticLevelIndex) + ",0";
+  spike.env["PN_WATCH_WORDS"] = hex_list(watches);
+  if (!routines.empty()) spike.env["PN_RESOLVER_WATCH"] = hex_list(routines);
+  if (!pokes.empty()) spike.env["PN_POKE_AT_POLL"] = pokes;
+  return spike.boot(input_log);
+}
+
+// The watched word's values by poll ("watch poll N: <address> <old> -> <new>").
+std::map<std::uint32_t, std::uint32_t> watched(const std::string& output, std::uint32_t address) {
+  std::map<std::uint32_t, std::uint32_t> values;
+  std::istringstream lines(output);
+  for (std::string line; std::getline(lines, line);) {
+    unsigned poll = 0, at = 0, old_value = 0, new_value = 0;
+    if (std::sscanf(line.c_str(), "watch poll %u: %x %x -> %x", &poll, &at, &old_value, &new_value) == 4 &&
+        at == address) {
+      values[poll] = new_value;
+    }
+  }
+  return values;
+}
+
+// The value the word held at `poll` (its last change at or before it).
+std::uint32_t value_at(const std::map<std::uint32_t, std::uint32_t>& values, std::uint32_t poll) {
+  auto it = values.upper_bound(poll);
+  return it == values.begin() ? 0 : std::prev(it)->second;
+}
+
+// The first poll after `after` at which the word changed to `value`, or 0.
+std::uint32_t first_poll_of(const std::map<std::uint32_t, std::uint32_t>& values, std::uint32_t value,
+                            std::uint32_t after = 0) {
+  for (const auto& [poll, v] : values) {
+    if (poll > after && v == value) return poll;
+  }
+  return 0;
+}
+
+// The skater object of the quick start's level (every run is the same up
+// to its first input, so the object lies at the same address in each).
+std::uint32_t find_skater() {
+  const ProgramResult first = level_run({kFirstSkater});
+  const auto skaters = watched(first.out + first.err, kFirstSkater);
+  return skaters.empty() ? 0 : skaters.rbegin()->second;
+}
+
+void expect_clean(const ProgramResult& r) {
+  EXPECT_EQ(r.exit_code, 0) << tail(r.out + r.err);
+  for (const char* bad : {"FATAL", "CRASH", "unresolved"}) EXPECT_FALSE(contains(r.out + r.err, bad)) << bad;
+}
+
+const SyntheticTrick& trick_named(const std::string& name) {
+  const auto& tricks = synthetic_tricks();
+  return *std::find_if(tricks.begin(), tricks.end(), [&](const SyntheticTrick& t) { return t.name == name; });
+}
+
+// A name as the trick texts show it (the trick database lower-cases the
+// names), and its first four letters as the little-endian word of a trick
+// text line.
+std::string lower(std::string name) {
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return name;
+}
+
+std::uint32_t text_word(const std::string& name) {
+  const std::string shown = lower(name);
+  std::uint32_t word = 0;
+  for (int i = 3; i >= 0; --i) word = word << 8 | static_cast<std::uint8_t>(shown[static_cast<std::size_t>(i)]);
+  return word;
+}
+
+// A text the HUD drew: the font, the position and the glyph images put on
+// the screen, from the resolver's watch lines of the font draw and of each
+// glyph draw at the text's line (a font that draws each glyph twice, the
+// second time lower, has only the first kept). Texts by poll, in order.
+struct TextDraw {
+  std::uint32_t font, x, y;
+  std::vector<std::uint32_t> glyphs;
+};
+
+std::map<std::uint32_t, std::vector<TextDraw>> text_draws(const std::string& output) {
+  std::map<std::uint32_t, std::vector<TextDraw>> draws;
+  std::istringstream lines(output);
+  TextDraw* open = nullptr;
+  for (std::string line; std::getline(lines, line);) {
+    unsigned routine = 0, object = 0, x = 0, y = 0, poll = 0;
+    const std::size_t at = line.find("watch: ");
+    if (at == std::string::npos) continue;
+    if (std::sscanf(line.c_str() + at, "watch: %x(%x, %x, %x", &routine, &object, &x, &y) != 4) continue;
+    const std::size_t poll_at = line.rfind("[poll ");
+    if (poll_at == std::string::npos || std::sscanf(line.c_str() + poll_at, "[poll %u]", &poll) != 1) continue;
+    if (routine == kFontDraw) {
+      draws[poll].push_back({object, x, y, {}});
+      open = &draws[poll].back();
+    } else if (routine == kGlyphDraw && open != nullptr && y == open->y) {
+      open->glyphs.push_back(object);
+    }
+  }
+  return draws;
+}
+
+// The texts a font drew at a poll.
+std::vector<TextDraw> drawn_with(const std::map<std::uint32_t, std::vector<TextDraw>>& draws, std::uint32_t poll,
+                                 std::uint32_t font) {
+  std::vector<TextDraw> texts;
+  const auto it = draws.find(poll);
+  if (it == draws.end()) return texts;
+  for (const TextDraw& draw : it->second) {
+    if (draw.font == font) texts.push_back(draw);
+  }
+  return texts;
+}
+
+// Whether the glyphs spell the text: one glyph for each character but the
+// blanks, the same image exactly where the character is the same.
+bool spells(const std::vector<std::uint32_t>& glyphs, const std::string& text) {
+  std::string shown;
+  for (const char c : text) {
+    if (c != ' ') shown.push_back(c);
+  }
+  if (glyphs.size() != shown.size()) return false;
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    for (std::size_t j = 0; j < shown.size(); ++j) {
+      if ((glyphs[i] == glyphs[j]) != (shown[i] == shown[j])) return false;
+    }
+  }
+  return true;
+}
+
+// Whether one of the texts spells the text.
+bool any_spells(const std::vector<TextDraw>& texts, const std::string& text) {
+  return std::any_of(texts.begin(), texts.end(), [&](const TextDraw& d) { return spells(d.glyphs, text); });
+}
+
+class SyntheticLevelTricks : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { skater = find_skater(); }
+  static inline std::uint32_t skater = 0;
+};
+
+// A flip or a grab: its name in the level's trick file, and the keys that
+// make it (the direction held, then the trick button).
+struct TrickKeys {
+  const char* trick;
+  const char* direction;
+  const char* button;
+};
+
+TEST_F(SyntheticLevelTricks, AnOllieAndATricksKeysLandTheTrickAndItsPointsReachTheScore) {
+  ASSERT_NE(skater, 0u);
+  const std::vector<std::uint32_t> words = {skater + kPhysicsState, skater + kStackCount, skater + kPendingScore,
+                                            skater + kDisplayedScore, skater + kTrickLine2};
+
+  // Without input no trick is made and the score stays 0.
+  const ProgramResult still = level_run(words);
+  expect_clean(still);
+  const auto still_state = watched(still.out + still.err, skater + kPhysicsState);
+  EXPECT_EQ(value_at(watched(still.out + still.err, skater + kDisplayedScore), 1200), 0u);
+  EXPECT_EQ(first_poll_of(watched(still.out + still.err, skater + kStackCount), 1), 0u);
+
+  for (const TrickKeys& keys : {TrickKeys{"Kickflip", kLeft, kFlip}, TrickKeys{"Heelflip", kRight, kFlip},
+                                TrickKeys{"Indy", kUp, kGrab}, TrickKeys{"Melon", kDown, kGrab}}) {
+    SCOPED_TRACE(keys.trick);
+    const SyntheticTrick& trick = trick_named(keys.trick);
+    const ProgramResult r = level_run(words, trick_script(keys.direction, keys.button));
+    expect_clean(r);
+    const std::string all = r.out + r.err;
+    const auto state = watched(all, skater + kPhysicsState), stack = watched(all, skater + kStackCount),
+               pending = watched(all, skater + kPendingScore), score = watched(all, skater + kDisplayedScore),
+               line = watched(all, skater + kTrickLine2);
+    // The ollie: the skater leaves the ramp (state 1) as the jump key is
+    // let go, where without input it still rolls on it (state 0).
+    const std::uint32_t take_off = first_poll_of(state, 1, kJumpDown);
+    ASSERT_GE(take_off, kJumpUp);
+    ASSERT_LE(take_off, kJumpUp + 2);
+    EXPECT_EQ(value_at(still_state, take_off), 0u);
+    // The trick goes onto the score stack in the frame of the button's
+    // press, in the air (state 1), with its name on the trick text's bottom
+    // line.
+    const std::uint32_t pushed = first_poll_of(stack, 1);
+    ASSERT_NE(pushed, 0u) << tail(all);
+    EXPECT_GT(pushed, kButtonDown);
+    EXPECT_LE(pushed, kButtonDown + 2);
+    EXPECT_EQ(value_at(state, pushed), 1u);
+    EXPECT_EQ(value_at(line, pushed), text_word(trick.name));
+    // The landing (state 0) commits the stack: the trick's points become
+    // the pending score (one trick landed without a spin counts its own
+    // points).
+    const std::uint32_t landed = first_poll_of(stack, 0, pushed);
+    ASSERT_NE(landed, 0u);
+    const std::uint32_t touch_down = first_poll_of(state, 0, pushed);
+    ASSERT_NE(touch_down, 0u);
+    EXPECT_LE(touch_down, landed);
+    EXPECT_EQ(value_at(pending, landed), trick.points);
+    EXPECT_EQ(value_at(score, landed), 0u);
+    // The HUD counts the pending score into the displayed score after the
+    // landed hold, 25 points a frame, and the score then stays.
+    const std::uint32_t counted = first_poll_of(pending, 0, landed);
+    ASSERT_NE(counted, 0u);
+    EXPECT_EQ(value_at(score, counted), trick.points);
+    EXPECT_GE(score.size(), std::size_t{1} + trick.points / 25) << "the score is counted up frame by frame";
+    EXPECT_EQ(value_at(score, 1200), trick.points);
+    EXPECT_EQ(value_at(stack, 1200), 0u);
+  }
+}
+
+// Two tricks in one air: a kickflip, then the direction changed and an indy.
+TEST_F(SyntheticLevelTricks, TwoTricksInOneAirLandAsACombo) {
+  ASSERT_NE(skater, 0u);
+  const SyntheticTrick& first = trick_named("Kickflip");
+  const SyntheticTrick& second = trick_named("Indy");
+  std::ostringstream log;
+  log << kJumpDown << " key down " << kJump << "\n"
+      << kJumpUp << " key up " << kJump << "\n"
+      << kDirectionDown << " key down " << kLeft << "\n"
+      << kButtonDown << " key down " << kFlip << "\n"
+      << kButtonDown + 3 << " key up " << kFlip << "\n"
+      << kButtonDown + 3 << " key up " << kLeft << "\n"
+      << kButtonDown + 4 << " key down " << kUp << "\n"
+      << kButtonDown + 6 << " key down " << kGrab << "\n"
+      << kButtonDown + 10 << " key up " << kGrab << "\n"
+      << kButtonDown + 12 << " key up " << kUp << "\n";
+  const ProgramResult r = level_run({skater + kPhysicsState, skater + kStackCount, skater + kPendingScore,
+                                     skater + kDisplayedScore, skater + kShownPoints},
+                                    log.str(), {kFontDraw, kGlyphDraw});
+  expect_clean(r);
+  const std::string all = r.out + r.err;
+  const auto state = watched(all, skater + kPhysicsState), stack = watched(all, skater + kStackCount),
+             pending = watched(all, skater + kPendingScore), score = watched(all, skater + kDisplayedScore),
+             shown = watched(all, skater + kShownPoints);
+  const std::uint32_t one = first_poll_of(stack, 1), two = first_poll_of(stack, 2);
+  ASSERT_NE(one, 0u) << tail(all);
+  ASSERT_NE(two, 0u) << tail(all);
+  EXPECT_LT(one, two);
+  const std::uint32_t landed = first_poll_of(stack, 0, two);
+  ASSERT_NE(landed, 0u);
+  // Both were made in the same air: no landing between them.
+  const std::uint32_t touch_down = first_poll_of(state, 0, one);
+  EXPECT_GT(touch_down, two);
+  EXPECT_LE(touch_down, landed);
+  // The HUD's trick points show the first trick, then the combo: the sum of
+  // both counted twice (the landed multiplier of two tricks), and that is
+  // what the landing puts into the score.
+  const std::uint32_t combo = 2u * (first.points + second.points);
+  EXPECT_EQ(value_at(shown, one), first.points);
+  EXPECT_EQ(value_at(shown, two), combo);
+  EXPECT_EQ(value_at(pending, landed), combo);
+  EXPECT_EQ(value_at(score, 1200), combo);
+  // While both are on the stack the HUD's trick font draws the trick line
+  // (the older trick first), the stack's sum and the multiplier.
+  const std::vector<TextDraw> texts = drawn_with(text_draws(all), landed - 1, skater + kTrickFont);
+  EXPECT_TRUE(any_spells(texts, lower(first.name) + " + " + lower(second.name)));
+  EXPECT_TRUE(any_spells(texts, std::to_string(first.points + second.points)));
+  EXPECT_TRUE(any_spells(texts, " x2"));
+}
+
+// A trick begun just before the landing is still running when the skater
+// lands: the skater bails, the score stack is rolled back and the trick's
+// points are lost.
+TEST_F(SyntheticLevelTricks, ATrickStillRunningAtTheLandingBailsAndScoresNothing) {
+  ASSERT_NE(skater, 0u);
+  const std::vector<std::uint32_t> words = {skater + kPhysicsState, skater + kStackCount, skater + kPendingScore,
+                                            skater + kDisplayedScore, skater + kBailCount};
+  std::ostringstream ollie;
+  ollie << kJumpDown << " key down " << kJump << "\n" << kJumpUp << " key up " << kJump << "\n";
+  // The ollie's landing, without a trick.
+  const ProgramResult plain = level_run(words, ollie.str());
+  expect_clean(plain);
+  const std::uint32_t landing = first_poll_of(watched(plain.out + plain.err, skater + kPhysicsState), 0, kJumpUp + 1);
+  ASSERT_GT(landing, kJumpUp + 10) << tail(plain.out + plain.err);
+  EXPECT_EQ(value_at(watched(plain.out + plain.err, skater + kBailCount), 1200), 0u);
+  // The same ollie with a kickflip pressed two frames before it lands.
+  std::ostringstream late;
+  late << ollie.str() << landing - 5 << " key down " << kLeft << "\n"
+       << landing - 2 << " key down " << kFlip << "\n"
+       << landing + 2 << " key up " << kFlip << "\n"
+       << landing + 2 << " key up " << kLeft << "\n";
+  const ProgramResult r = level_run(words, late.str());
+  expect_clean(r);
+  const std::string all = r.out + r.err;
+  const auto stack = watched(all, skater + kStackCount), pending = watched(all, skater + kPendingScore),
+             score = watched(all, skater + kDisplayedScore), bails = watched(all, skater + kBailCount);
+  const std::uint32_t pushed = first_poll_of(stack, 1);
+  ASSERT_NE(pushed, 0u) << tail(all);
+  EXPECT_LT(pushed, landing);
+  const std::uint32_t dropped = first_poll_of(stack, 0, pushed);
+  ASSERT_NE(dropped, 0u);
+  EXPECT_LE(dropped, landing + 1);
+  // The bail count (the low half of the word) goes to 1 as the stack empties.
+  EXPECT_EQ(first_poll_of(bails, 1), dropped);
+  // Nothing reaches the score.
+  for (const auto& [poll, value] : pending) EXPECT_EQ(value, 0u) << poll;
+  for (const auto& [poll, value] : score) EXPECT_EQ(value, 0u) << poll;
+}
+
+// A grind: the skater, in the air after its ollie, is set by a poke (the
+// session's PN_POKE_AT_POLL) a little above and before the rail's line,
+// across its direction of travel, with the grind button held; with the
+// button alone the grind trick table gives the board across the rail its
+// grind, with the up direction held the grind request gives the nosegrind.
+// The poke stands in for a path that reaches the rail.
+struct GrindKeys {
+  const char* trick;
+  const char* direction;  // nullptr: none
+};
+
+TEST_F(SyntheticLevelTricks, TheSkaterGrindsTheRailAndTheGrindScores) {
+  ASSERT_NE(skater, 0u);
+  using G = SyntheticGeometry;
+  constexpr int kUnit = 4096;
+  constexpr std::uint32_t kPokePoll = kButtonDown + 6, kDirectionPoll = kButtonDown, kGrindPoll = kButtonDown + 4;
+  const auto q12 = [](int units) { return static_cast<std::uint32_t>(units * kUnit); };
+  char pokes[96];
+  std::snprintf(pokes, sizeof pokes, "%u:%x=0x%x,%u:%x=0x%x", kPokePoll, skater + kPosition + 4,
+                q12(G::kRailPlace[1] - 24), kPokePoll, skater + kPosition + 8, q12(G::kRailPlace[2] - 12));
+  const std::vector<std::uint32_t> words = {skater + kPhysicsState, skater + kGrinding,     skater + kGrindStartNode,
+                                            skater + kStackCount,   skater + kPendingScore, skater + kDisplayedScore,
+                                            skater + kPosition,     skater + kPosition + 4, skater + kPosition + 8,
+                                            skater + kTrickLine2,   skater + kShownPoints};
+  for (const GrindKeys& keys : {GrindKeys{"Boardslide", nullptr}, GrindKeys{"Nosegrind", kUp}}) {
+    SCOPED_TRACE(keys.trick);
+    const SyntheticTrick& trick = trick_named(keys.trick);
+    std::ostringstream log;
+    log << kJumpDown << " key down " << kJump << "\n" << kJumpUp << " key up " << kJump << "\n";
+    if (keys.direction != nullptr) log << kDirectionPoll << " key down " << keys.direction << "\n";
+    log << kGrindPoll << " key down " << kGrind << "\n" << kPokePoll + 200 << " key up " << kGrind << "\n";
+    if (keys.direction != nullptr) log << kPokePoll + 200 << " key up " << keys.direction << "\n";
+    const ProgramResult r = level_run(words, log.str(), {}, pokes);
+    expect_clean(r);
+    const std::string all = r.out + r.err;
+    ASSERT_TRUE(contains(all, "poke at poll")) << tail(all);
+    const auto state = watched(all, skater + kPhysicsState), grinding = watched(all, skater + kGrinding),
+               node = watched(all, skater + kGrindStartNode), stack = watched(all, skater + kStackCount),
+               pending = watched(all, skater + kPendingScore), score = watched(all, skater + kDisplayedScore),
+               x = watched(all, skater + kPosition), y = watched(all, skater + kPosition + 4),
+               z = watched(all, skater + kPosition + 8), line = watched(all, skater + kTrickLine2),
+               shown = watched(all, skater + kShownPoints);
+    // The grind starts in the frame after the poke: the rail state, the
+    // grinding flag, the rail's first node, the skater on the rail's top
+    // (lifted by 25 units) at its z, and the grind on the score stack.
+    const std::uint32_t on = first_poll_of(state, kRailState, kPokePoll - 1);
+    ASSERT_NE(on, 0u) << tail(all);
+    EXPECT_LE(on, kPokePoll + 2);
+    EXPECT_EQ(value_at(grinding, on), 1u);
+    EXPECT_EQ(value_at(node, on), static_cast<std::uint32_t>(kSynRailA));
+    EXPECT_EQ(value_at(y, on), q12(G::kRailPlace[1] - 25));
+    EXPECT_EQ(value_at(z, on), q12(G::kRailPlace[2]));
+    EXPECT_EQ(value_at(stack, on), 1u);
+    EXPECT_EQ(value_at(line, on), text_word(trick.name));
+    // It slides along the rail, every frame further the same way, until it
+    // leaves it (the air state, the flag cleared) at the rail's end.
+    const std::uint32_t off = first_poll_of(state, 1, on);
+    ASSERT_NE(off, 0u);
+    EXPECT_EQ(first_poll_of(grinding, 0, on), off);
+    EXPECT_GE(off - on, 4u) << "the grind lasts some frames";
+    const auto at = [&](std::uint32_t poll) { return static_cast<std::int32_t>(value_at(x, poll)); };
+    for (std::uint32_t poll = on + 1; poll < off; ++poll) {
+      EXPECT_LT(at(poll), at(poll - 1)) << poll;
+      EXPECT_EQ(value_at(state, poll), kRailState) << poll;
+      EXPECT_EQ(value_at(z, poll), q12(G::kRailPlace[2])) << poll;
+    }
+    EXPECT_GE(at(off - 1), -static_cast<std::int32_t>(q12(G::kRailHalfLength)));
+    EXPECT_LT(at(off - 1), -static_cast<std::int32_t>(q12(G::kRailHalfLength - 20)));
+    // While the grind button is held on the rail the grind earns points
+    // frame by frame: the HUD's trick points grow from the grind's own.
+    EXPECT_GE(value_at(shown, on), trick.points);
+    for (std::uint32_t poll = on + 1; poll < off; ++poll) {
+      EXPECT_GT(value_at(shown, poll), value_at(shown, poll - 1)) << poll;
+    }
+    // The landing after it puts the points the HUD showed into the score.
+    const std::uint32_t landed = first_poll_of(stack, 0, off);
+    ASSERT_NE(landed, 0u);
+    const std::uint32_t earned = value_at(shown, landed - 1);
+    EXPECT_GT(earned, trick.points);
+    EXPECT_EQ(value_at(pending, landed), earned);
+    EXPECT_EQ(value_at(score, 1200), earned);
+  }
+}
+
+TEST_F(SyntheticLevelTricks, TheHudDrawsTheScoresDigitsBeforeAndAfterTheTrick) {
+  ASSERT_NE(skater, 0u);
+  const TrickKeys keys{"Kickflip", kLeft, kFlip};
+  const SyntheticTrick& trick = trick_named(keys.trick);
+  const ProgramResult r =
+      level_run({skater + kDisplayedScore}, trick_script(keys.direction, keys.button), {kFontDraw, kGlyphDraw});
+  expect_clean(r);
+  const std::string all = r.out + r.err;
+  const auto score = watched(all, skater + kDisplayedScore);
+  ASSERT_EQ(value_at(score, 1200), trick.points);
+  const auto draws = text_draws(all);
+  // Every frame of play draws the score once, from its first HUD frame on.
+  std::vector<std::uint32_t> polls;
+  for (const auto& [poll, texts] : draws) {
+    if (!drawn_with(draws, poll, skater + kScoreFont).empty()) polls.push_back(poll);
+  }
+  ASSERT_FALSE(polls.empty()) << "the score font never drew:\n" << tail(all);
+  EXPECT_LT(polls.front(), kJumpDown);
+  EXPECT_EQ(polls.size(), std::size_t{polls.back() - polls.front() + 1});
+  // Before the trick the score reads "0"; while it counts up "25", "50",
+  // "75"; at the end the trick's points, whose zeros are the glyph of "0".
+  const std::vector<TextDraw> before = drawn_with(draws, polls.front(), skater + kScoreFont);
+  const std::vector<TextDraw> after = drawn_with(draws, polls.back(), skater + kScoreFont);
+  ASSERT_EQ(before.size(), 1u);
+  ASSERT_EQ(after.size(), 1u);
+  EXPECT_TRUE(spells(before[0].glyphs, "0"));
+  EXPECT_TRUE(spells(after[0].glyphs, std::to_string(trick.points)));
+  EXPECT_EQ(after[0].glyphs.back(), before[0].glyphs[0]);
+  for (const std::uint32_t step : {25u, 50u, 75u}) {
+    const std::uint32_t poll = first_poll_of(score, step);
+    ASSERT_NE(poll, 0u) << step;
+    EXPECT_TRUE(any_spells(drawn_with(draws, poll, skater + kScoreFont), std::to_string(step))) << step;
+  }
+  // The score stays where it is drawn, right-aligned at one place.
+  EXPECT_EQ(before[0].x, after[0].x);
+  EXPECT_EQ(before[0].y, after[0].y);
+}
+
+}  // namespace
+}  // namespace plankrun::testing
