@@ -378,13 +378,8 @@ void expect_a_session_ended_by_its_clock(Launch launch) {
   // The visit: the whole session (the two minutes and the end-of-run
   // sequence up to the result screen).
   const stats::Visit visit = expect_one_visit(run, "single", 120000);
-  if (score == 0) {
-    // A run of no points is no record, and a visit without a combo hands
-    // none to the recorder.
-    EXPECT_TRUE(contains(run.result.out, "scores: run not recorded (score 0)\n")) << tail(run.all);
-    EXPECT_FALSE(run.scores_written) << run.scores_text;
-    return;
-  }
+  // The scripted flip scores: the run has points, so it is a record.
+  ASSERT_GT(score, 0u) << tail(run.all);
   // The run's line (written at once: it took no row of the game's table,
   // whose lowest default score is above it), then the visit's best combo,
   // handed on when the visit closed at the quit.

@@ -479,7 +479,9 @@ TEST_F(SyntheticLevelTricks, TheHudDrawsTheScoresDigitsBeforeAndAfterTheTrick) {
     if (!drawn_with(draws, poll, skater + kScoreFont).empty()) polls.push_back(poll);
   }
   ASSERT_FALSE(polls.empty()) << "the score font never drew:\n" << tail(all);
-  EXPECT_LT(polls.front(), kJumpDown);
+  // The HUD's first frame comes with the level's first frames of play, at
+  // the latest with the jump, and before the trick's button.
+  EXPECT_LE(polls.front(), kJumpDown);
   EXPECT_EQ(polls.size(), std::size_t{polls.back() - polls.front() + 1});
   // Before the trick the score reads "0"; while it counts up "25", "50",
   // "75"; at the end the trick's points, whose zeros are the glyph of "0".
