@@ -42,7 +42,7 @@ constexpr double kRailTopY = -16 - kStandOff;   // the rail's top is 16 units up
 constexpr double kUnit = 1.0;                   // the snap's least move
 
 // The scripted path, in polls after the skater's first ground step (poll
-// 42 of today's road; the run places the script from the step it sees, so
+// 50 of today's road; the run places the script from the step it sees, so
 // a longer or shorter road to the level moves the keys with it). The level
 // start's animation ends 20 polls after that step. A push is a short push
 // animation and then a strong one whose force comes in its frames 11..15,
