@@ -18,7 +18,6 @@ namespace plankrun::testing {
 inline constexpr std::uint32_t kKickKey = 0x21;   // KICK (F): the push button
 inline constexpr std::uint32_t kJumpKey = 0x1E;   // JUMP (A): the ollie, held to crouch, let go to take off
 inline constexpr std::uint32_t kLeftKey = 0xCB;   // LEFT (left arrow)
-inline constexpr std::uint32_t kRightKey = 0xCD;  // RIGHT (right arrow)
 
 // A key held from poll `from` and let go at poll `to`.
 struct KeyHold {
