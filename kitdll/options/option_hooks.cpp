@@ -101,6 +101,10 @@ void OptionHooks::after_options_reset() {
   }
   write_volume(options_.music_level, kMusicVolume, kMusicVolumeScaled, kMusicVolumeCopy, 21);
   write_volume(options_.sfx_level, kSoundVolume, kSoundVolumeScaled, kSoundVolumeCopy, 1365);
+  // The reset puts the game's own controller options back (the game's
+  // start-up runs it after the boot wrote the chosen ones, and a loaded save
+  // brings its own): the chosen ones are written again.
+  write_controller_options(options_);
 }
 
 void OptionHooks::after_input() {

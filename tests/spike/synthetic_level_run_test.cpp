@@ -96,6 +96,7 @@ ProgramResult level_run(const std::string& watches, const std::string& input_log
   spike.env["PN_QUICK_START"] = std::to_string(kSyntheticLevelIndex) + ",0";
   spike.env["PN_WATCH_WORDS"] = watches;
   spike.env["PN_RESOLVER_WATCH"] = kCallWatches;
+  spike.env["PN_AUTOKICK"] = "0";  // the scripted pushes are the only ones
   return spike.boot(input_log);
 }
 
@@ -119,9 +120,10 @@ std::uint32_t value_at(const std::map<std::uint32_t, std::uint32_t>& values, std
   return it == values.begin() ? 0 : std::prev(it)->second;
 }
 
-// The pushes: the Up key (the play set's forward) held from poll 100 to 700.
+// The pushes: the KICK key (F, the play set's push button) held from poll
+// 100 to 700.
 constexpr std::uint32_t kPushFrom = 100;
-const char* const kPush = "100 key down c8\n700 key up c8\n";
+const char* const kPush = "100 key down 21\n700 key up 21\n";
 
 TEST(SyntheticLevelRun, AScriptedPushChangesTheSkatersPath) {
   // The first player's skater object (the run is the same up to the first
@@ -145,11 +147,12 @@ TEST(SyntheticLevelRun, AScriptedPushChangesTheSkatersPath) {
       EXPECT_EQ(value_at(a, poll), value_at(b, poll)) << std::hex << axis << std::dec << " at poll " << poll;
     }
   }
-  // The skater rolls along z from the restart in both runs (the level's
-  // start sets it rolling), and the push changes that path within the push
-  // animation's frames after the key goes down.
+  // Without autokick and pushes the skater stands where the level's start
+  // placed it (the word's first value, then its placement); the pushes roll
+  // it along z, changing its path within the push animation's frames after
+  // the key goes down.
   const auto z_still = watched(still.out + still.err, skater + 16), z_pushed = watched(pushed.out + pushed.err, skater + 16);
-  EXPECT_GT(z_still.size(), 100u);
+  EXPECT_LE(z_still.size(), 2u);
   EXPECT_GT(z_pushed.size(), 100u);
   std::uint32_t apart = kPushFrom + 1;
   while (apart <= kPushFrom + kSkaterFrames && value_at(z_still, apart) == value_at(z_pushed, apart)) ++apart;

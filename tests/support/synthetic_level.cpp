@@ -277,7 +277,7 @@ std::vector<TrgNode> synthetic_trigger_nodes() {
     return trg_positioned(10, {x, G::kRailPlace[1], G::kRailPlace[2]}, {link}, {0, 0});
   };
   return {
-      trg_restart(kSyntheticStart, {0, 0, 0}, kSyntheticRestartName),
+      trg_restart(kSyntheticStart, kSyntheticStartAngles, kSyntheticRestartName),
       trg_checksum_node(6, kSyntheticChecksums[kSynGate], {}, std::vector<std::uint16_t>{}),
       rail_node(-G::kRailHalfLength, kSynRailB),
       rail_node(G::kRailHalfLength, kSynRailA),

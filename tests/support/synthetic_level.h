@@ -72,6 +72,10 @@ std::vector<std::uint8_t> synthetic_environment();
 enum SyntheticNode : int { kSynRestart = 0, kSynCommand = 1, kSynRailA = 2, kSynRailB = 3, kSynAutoexec = 4,
                            kSynEnd = 5 };
 inline constexpr std::array<int, 3> kSyntheticStart = {0, 0, -32};
+// The restart's angles (4096 a turn): its heading 0x800 turns the skater,
+// whose start flips the heading by half a turn, to push along +z, from the
+// start towards the ramp's foot 96 units on.
+inline constexpr std::array<int, 3> kSyntheticStartAngles = {0, 0x800, 0};
 inline constexpr const char* kSyntheticRestartName = "Start";
 // The autoexec's command stream: the environment's load (the command that
 // queues a file as an environment and, in the autoexec, drains the spooler),

@@ -148,6 +148,35 @@ TEST_F(OptionHooksTest, AfterTheLoadAndEveryResetTheOptionsReachTheirGlobals) {
   EXPECT_EQ(peek_word(0x55FB40), 9u);
 }
 
+// The game's option reset at start-up (and a loaded save) puts the game's
+// own controller options back after the boot wrote the chosen ones: the
+// reset hook writes them again, so a chosen autokick or vibration holds in
+// play; the game's own stay when none is chosen.
+TEST_F(OptionHooksTest, TheChosenControllerOptionsOutliveTheGamesOptionReset) {
+  constexpr std::uint32_t kAutokick[] = {0x56A3D8, 0x55FC2C, 0x56A3DC, 0x55FC30};
+  constexpr std::uint32_t kVibration[] = {0x56A3E0, 0x55FC34, 0x56A3E4, 0x55FC38};
+  struct Case {
+    std::int32_t autokick, vibration;
+    std::uint32_t autokick_word, vibration_word;
+  };
+  for (const Case& c : std::vector<Case>{{0, -1, 0, 1}, {-1, 0, 1, 0}, {1, 1, 1, 1}, {-1, -1, 1, 1}}) {
+    options = {};
+    options.autokick = c.autokick;
+    options.vibration = c.vibration;
+    make();
+    // The game's reset: both players' options on.
+    for (std::uint32_t i = 0; i < 4; ++i) {
+      poke_word(kAutokick[i], 1);
+      poke_word(kVibration[i], 1);
+    }
+    hooks->after_options_reset();
+    for (std::uint32_t i = 0; i < 4; ++i) {
+      EXPECT_EQ(peek_word(kAutokick[i]), c.autokick_word) << std::hex << kAutokick[i] << " " << c.autokick;
+      EXPECT_EQ(peek_word(kVibration[i]), c.vibration_word) << std::hex << kVibration[i] << " " << c.vibration;
+    }
+  }
+}
+
 TEST_F(OptionHooksTest, EachPollUnlocksAndSetsTheInitialsAndFieldOfView) {
   options.unlock_levels = options.unlock_skaters = options.unlock_cheats = options.unlock_decks = true;
   options.initials_set = true;

@@ -1,0 +1,139 @@
+#pragma once
+// The skater's path in the synthetic level under a scripted input: the keys
+// of the installation's play set, the script of key holds, and the skater's
+// words as the run watches them poll by poll (PN_WATCH_WORDS prints
+// "watch poll N: <address> <old> -> <new>" at each change).
+
+#include <cstdint>
+#include <cstdio>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace plankrun::testing {
+
+// Key codes of the installation's play set (its keyboard bindings table).
+inline constexpr std::uint32_t kKickKey = 0x21;   // KICK (F): the push button
+inline constexpr std::uint32_t kJumpKey = 0x1E;   // JUMP (A): the ollie, held to crouch, let go to take off
+inline constexpr std::uint32_t kLeftKey = 0xCB;   // LEFT (left arrow)
+
+// A key held from poll `from` and let go at poll `to`.
+struct KeyHold {
+  std::uint32_t from, to, key;
+};
+
+// The PN_INPUT_LOG text of the holds ("<poll> key down|up <code>"), in
+// order of their polls.
+inline std::string input_script(const std::vector<KeyHold>& holds) {
+  std::multimap<std::uint32_t, std::string> events;
+  char line[48];
+  for (const KeyHold& hold : holds) {
+    std::snprintf(line, sizeof line, "%u key down %x\n", hold.from, hold.key);
+    events.emplace(hold.from, line);
+    std::snprintf(line, sizeof line, "%u key up %x\n", hold.to, hold.key);
+    events.emplace(hold.to, line);
+  }
+  std::string script;
+  for (const auto& [poll, text] : events) script += text;
+  return script;
+}
+
+// Fields of the gameplay skater record the path is read from.
+namespace skater_word {
+inline constexpr std::uint32_t kX = 0x08, kY = 0x0C, kZ = 0x10;  // position, 4096 to a unit, y negative upward
+inline constexpr std::uint32_t kState = 0x30B8;                   // physics state: 0 ground, 1 air
+inline constexpr std::uint32_t kForwardX = 0x30F4, kForwardZ = 0x30FC;  // the basis' forward vector, Q12
+}  // namespace skater_word
+
+// The guest word of the first player's skater object.
+inline constexpr std::uint32_t kPlayerSkater = 0x56A858;
+
+// The watched words' values, poll by poll, from a run's output.
+class WatchTrack {
+ public:
+  explicit WatchTrack(const std::string& output) {
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+      unsigned poll = 0, at = 0, old_value = 0, new_value = 0;
+      if (std::sscanf(line.c_str(), "watch poll %u: %x %x -> %x", &poll, &at, &old_value, &new_value) == 4) {
+        changes_[at][poll] = new_value;
+        if (poll > last_poll_) last_poll_ = poll;
+      }
+    }
+  }
+
+  // The value the word held at `poll` (its last change at or before it; 0
+  // before any).
+  std::uint32_t at(std::uint32_t address, std::uint32_t poll) const {
+    const auto word = changes_.find(address);
+    if (word == changes_.end()) return 0;
+    const auto it = word->second.upper_bound(poll);
+    return it == word->second.begin() ? 0 : std::prev(it)->second;
+  }
+  std::int32_t signed_at(std::uint32_t address, std::uint32_t poll) const {
+    return static_cast<std::int32_t>(at(address, poll));
+  }
+  // The changes of the word, by poll.
+  std::map<std::uint32_t, std::uint32_t> changes(std::uint32_t address) const {
+    const auto word = changes_.find(address);
+    return word == changes_.end() ? std::map<std::uint32_t, std::uint32_t>{} : word->second;
+  }
+  std::uint32_t last_poll() const { return last_poll_; }
+
+ private:
+  std::map<std::uint32_t, std::map<std::uint32_t, std::uint32_t>> changes_;
+  std::uint32_t last_poll_ = 0;
+};
+
+// The skater's state at one poll, in whole units (position) and Q12 (forward).
+struct SkaterAt {
+  double x, y, z;
+  std::uint32_t state;
+  std::int32_t forward_x, forward_z;
+};
+
+// The skater's words of a run, read through its watch track.
+class SkaterTrack {
+ public:
+  SkaterTrack(const std::string& output, std::uint32_t skater) : track_(output), skater_(skater) {}
+
+  // The PN_WATCH_WORDS list of the skater's words.
+  static std::string watch_list(std::uint32_t skater) {
+    std::string list;
+    char word[16];
+    for (const std::uint32_t field : {skater_word::kX, skater_word::kY, skater_word::kZ, skater_word::kState,
+                                      skater_word::kForwardX, skater_word::kForwardZ}) {
+      std::snprintf(word, sizeof word, "%s%x", list.empty() ? "" : ",", skater + field);
+      list += word;
+    }
+    return list;
+  }
+
+  SkaterAt at(std::uint32_t poll) const {
+    const auto unit = [&](std::uint32_t field) { return track_.signed_at(skater_ + field, poll) / 4096.0; };
+    return {unit(skater_word::kX),
+            unit(skater_word::kY),
+            unit(skater_word::kZ),
+            track_.at(skater_ + skater_word::kState, poll),
+            track_.signed_at(skater_ + skater_word::kForwardX, poll),
+            track_.signed_at(skater_ + skater_word::kForwardZ, poll)};
+  }
+  std::int32_t raw(std::uint32_t field, std::uint32_t poll) const { return track_.signed_at(skater_ + field, poll); }
+  // The first poll at which the word changed, or 0 when it never did.
+  std::uint32_t first_change(std::uint32_t field) const {
+    const auto changes = track_.changes(skater_ + field);
+    for (const auto& [poll, value] : changes) {
+      if (poll > 0) return poll;
+    }
+    return 0;
+  }
+  std::uint32_t last_poll() const { return track_.last_poll(); }
+
+ private:
+  WatchTrack track_;
+  std::uint32_t skater_;
+};
+
+}  // namespace plankrun::testing
