@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/spike/watch_lines.h"
+
 namespace plankrun::testing {
 
 // Key codes of the installation's play set (its keyboard bindings table).
@@ -53,14 +55,9 @@ inline constexpr std::uint32_t kPlayerSkater = 0x56A858;
 // The watched words' values, poll by poll, from a run's output.
 class WatchTrack {
  public:
-  explicit WatchTrack(const std::string& output) {
-    std::istringstream lines(output);
-    for (std::string line; std::getline(lines, line);) {
-      unsigned poll = 0, at = 0, old_value = 0, new_value = 0;
-      if (std::sscanf(line.c_str(), "watch poll %u: %x %x -> %x", &poll, &at, &old_value, &new_value) == 4) {
-        changes_[at][poll] = new_value;
-        if (poll > last_poll_) last_poll_ = poll;
-      }
+  explicit WatchTrack(const std::string& output) : changes_(watch_changes(output)) {
+    for (const auto& [address, values] : changes_) {
+      if (!values.empty() && values.rbegin()->first > last_poll_) last_poll_ = values.rbegin()->first;
     }
   }
 
@@ -68,9 +65,7 @@ class WatchTrack {
   // before any).
   std::uint32_t at(std::uint32_t address, std::uint32_t poll) const {
     const auto word = changes_.find(address);
-    if (word == changes_.end()) return 0;
-    const auto it = word->second.upper_bound(poll);
-    return it == word->second.begin() ? 0 : std::prev(it)->second;
+    return word == changes_.end() ? 0 : value_at(word->second, poll);
   }
   std::int32_t signed_at(std::uint32_t address, std::uint32_t poll) const {
     return static_cast<std::int32_t>(at(address, poll));
@@ -83,7 +78,7 @@ class WatchTrack {
   std::uint32_t last_poll() const { return last_poll_; }
 
  private:
-  std::map<std::uint32_t, std::map<std::uint32_t, std::uint32_t>> changes_;
+  std::map<std::uint32_t, WordChanges> changes_;
   std::uint32_t last_poll_ = 0;
 };
 

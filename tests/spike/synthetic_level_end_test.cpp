@@ -30,6 +30,7 @@
 #include "shared/scores/record.h"
 #include "shared/stats/reader.h"
 #include "tests/spike/synthetic_road.h"
+#include "tests/spike/watch_lines.h"
 #include "tests/support/synthetic_level_image.h"
 
 namespace plankrun::testing {
@@ -78,34 +79,6 @@ std::string hex_list(const std::vector<std::uint32_t>& words) {
     list += text;
   }
   return list;
-}
-
-// The watched word's values by poll ("watch poll N: <address> <old> -> <new>").
-std::map<std::uint32_t, std::uint32_t> watched(const std::string& output, std::uint32_t address) {
-  std::map<std::uint32_t, std::uint32_t> values;
-  std::istringstream lines(output);
-  for (std::string line; std::getline(lines, line);) {
-    unsigned poll = 0, at = 0, old_value = 0, new_value = 0;
-    if (std::sscanf(line.c_str(), "watch poll %u: %x %x -> %x", &poll, &at, &old_value, &new_value) == 4 &&
-        at == address) {
-      values[poll] = new_value;
-    }
-  }
-  return values;
-}
-
-// The value the word held at `poll` (its last change at or before it).
-std::uint32_t value_at(const std::map<std::uint32_t, std::uint32_t>& values, std::uint32_t poll) {
-  auto it = values.upper_bound(poll);
-  return it == values.begin() ? 0 : std::prev(it)->second;
-}
-
-// The first poll at which the word took `value`, or 0 when it never did.
-std::uint32_t first_poll_of(const std::map<std::uint32_t, std::uint32_t>& values, std::uint32_t value) {
-  for (const auto& [poll, v] : values) {
-    if (v == value && poll > 0) return poll;
-  }
-  return 0;
 }
 
 // The word's values in the order it took them, from its first change on.

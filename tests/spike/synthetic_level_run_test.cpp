@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "tests/spike/synthetic_road.h"
+#include "tests/spike/watch_lines.h"
 #include "tests/support/synthetic_level.h"
 #include "tests/support/synthetic_level_image.h"
 
@@ -98,26 +99,6 @@ ProgramResult level_run(const std::string& watches, const std::string& input_log
   spike.env["PN_RESOLVER_WATCH"] = kCallWatches;
   spike.env["PN_AUTOKICK"] = "0";  // the scripted pushes are the only ones
   return spike.boot(input_log);
-}
-
-// The watched word's values by poll ("watch poll N: <address> <old> -> <new>").
-std::map<std::uint32_t, std::uint32_t> watched(const std::string& output, std::uint32_t address) {
-  std::map<std::uint32_t, std::uint32_t> values;
-  std::istringstream lines(output);
-  for (std::string line; std::getline(lines, line);) {
-    unsigned poll = 0, at = 0, old_value = 0, new_value = 0;
-    if (std::sscanf(line.c_str(), "watch poll %u: %x %x -> %x", &poll, &at, &old_value, &new_value) == 4 &&
-        at == address) {
-      values[poll] = new_value;
-    }
-  }
-  return values;
-}
-
-// The value the word held at `poll` (its last change at or before it).
-std::uint32_t value_at(const std::map<std::uint32_t, std::uint32_t>& values, std::uint32_t poll) {
-  auto it = values.upper_bound(poll);
-  return it == values.begin() ? 0 : std::prev(it)->second;
 }
 
 // The pushes: the KICK key (F, the play set's push button) held from poll

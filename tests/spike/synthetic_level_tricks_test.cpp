@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "tests/spike/synthetic_road.h"
+#include "tests/spike/watch_lines.h"
 #include "tests/support/synthetic_level.h"
 #include "tests/support/synthetic_level_image.h"
 
@@ -90,35 +91,6 @@ ProgramResult level_run(const std::vector<std::uint32_t>& watches, const std::st
   if (!routines.empty()) spike.env["PN_RESOLVER_WATCH"] = hex_list(routines);
   if (!pokes.empty()) spike.env["PN_POKE_AT_POLL"] = pokes;
   return spike.boot(input_log);
-}
-
-// The watched word's values by poll ("watch poll N: <address> <old> -> <new>").
-std::map<std::uint32_t, std::uint32_t> watched(const std::string& output, std::uint32_t address) {
-  std::map<std::uint32_t, std::uint32_t> values;
-  std::istringstream lines(output);
-  for (std::string line; std::getline(lines, line);) {
-    unsigned poll = 0, at = 0, old_value = 0, new_value = 0;
-    if (std::sscanf(line.c_str(), "watch poll %u: %x %x -> %x", &poll, &at, &old_value, &new_value) == 4 &&
-        at == address) {
-      values[poll] = new_value;
-    }
-  }
-  return values;
-}
-
-// The value the word held at `poll` (its last change at or before it).
-std::uint32_t value_at(const std::map<std::uint32_t, std::uint32_t>& values, std::uint32_t poll) {
-  auto it = values.upper_bound(poll);
-  return it == values.begin() ? 0 : std::prev(it)->second;
-}
-
-// The first poll after `after` at which the word changed to `value`, or 0.
-std::uint32_t first_poll_of(const std::map<std::uint32_t, std::uint32_t>& values, std::uint32_t value,
-                            std::uint32_t after = 0) {
-  for (const auto& [poll, v] : values) {
-    if (poll > after && v == value) return poll;
-  }
-  return 0;
 }
 
 // The skater object of the quick start's level (every run is the same up
