@@ -4,7 +4,9 @@
 // call by its "engine_" service name and through its entry thunk alone, each
 // against a plain indirect call of the same kit method; and an empty built-in
 // native and a method returning its object, by the export, by a kit's call,
-// method call and virtual call, against an empty function.
+// method call and virtual call, against an empty function; and a leaf kit
+// method (SlicedImage2__screenWidth, 0x457820) by a kit's virtual call, by
+// its method call and by the export, against an indirect call of the method.
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +19,8 @@
 #include "kitdll/resolver/resolver.h"
 #include "runtime/mathkit/math_kit.h"
 #include "runtime/pcplatform/pc_kit.h"
+#include "runtime/renderkit/image_layout.h"
+#include "runtime/renderkit/render_kit.h"
 #include "runtime/bridge/guest_scalar.h"
 #include "tests/kitdll/arena_fixture.h"
 #include "tests/kitdll/attached_library.h"
@@ -117,6 +121,10 @@ void call_by_service_name_kit(benchmark::State& state) {
 constexpr std::uint32_t kObject = 0x20000000;
 constexpr std::uint32_t kTable = kObject + 0x100;
 constexpr std::uint32_t kSlot = 1;
+// Slot 2 of the same table: the image's scaled width, a method that reads two
+// fields of its object and multiplies.
+constexpr std::uint32_t kScaledWidth = 0x457820;
+constexpr std::uint32_t kWidthSlot = 2;
 
 plankrun::runtime::pcplatform::PcKit& object_kit() {
   attach_once();
@@ -125,6 +133,10 @@ plankrun::runtime::pcplatform::PcKit& object_kit() {
     plankrun::testing::commit_guest(kObject, 0x1000);
     plankrun::runtime::guest::write_scalar<std::uint32_t>(kit.memory, kObject, kTable);
     plankrun::runtime::guest::write_scalar<std::uint32_t>(kit.memory, kTable + 4 * kSlot, kReturnThis);
+    plankrun::runtime::guest::write_scalar<std::uint32_t>(kit.memory, kTable + 4 * kWidthSlot, kScaledWidth);
+    namespace images = plankrun::runtime::renderkit::images;
+    plankrun::runtime::guest::write_scalar<std::int16_t>(kit.memory, kObject + images::kWidth, 96);
+    plankrun::runtime::guest::write_scalar<std::int32_t>(kit.memory, kObject + images::kScale, 0x1800);
     return true;
   }();
   benchmark::DoNotOptimize(laid);
@@ -173,6 +185,31 @@ void empty_virtual_call_kit(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(kit.virtual_call(kObject, kSlot));
 }
 
+void method_baseline_indirect(benchmark::State& state) {
+  object_kit();
+  plankrun::runtime::renderkit::RenderKit& kit = plankrun::kitdll::g_kits->render_kit;
+  // Volatile, so the call stays an indirect call the compiler cannot inline.
+  std::uint32_t (plankrun::runtime::renderkit::RenderKit::*volatile method)(std::uint32_t) =
+      &plankrun::runtime::renderkit::RenderKit::image_scaled_width;
+  for (auto _ : state) benchmark::DoNotOptimize((kit.*method)(kObject));
+}
+
+void method_virtual_call_kit(benchmark::State& state) {
+  plankrun::runtime::pcplatform::PcKit& kit = object_kit();
+  for (auto _ : state) benchmark::DoNotOptimize(kit.virtual_call(kObject, kWidthSlot));
+}
+
+void method_thiscall_kit(benchmark::State& state) {
+  plankrun::runtime::pcplatform::PcKit& kit = object_kit();
+  for (auto _ : state) benchmark::DoNotOptimize(kit.thiscall_value(kScaledWidth, kObject));
+}
+
+void method_by_address_export(benchmark::State& state) {
+  object_kit();
+  std::uint32_t object = kObject;
+  for (auto _ : state) benchmark::DoNotOptimize(pn_standalone_call(kScaledWidth, &object, 1));
+}
+
 }  // namespace
 
 BENCHMARK(call_baseline_indirect)->Name("call/baseline: indirect call of MathKit::mul_q12");
@@ -188,3 +225,7 @@ BENCHMARK(empty_method_by_address_export)->Name("empty/by address through pn_sta
 BENCHMARK(empty_by_address_kit)->Name("empty/by address through a kit's engine_value");
 BENCHMARK(empty_method_by_address_kit)->Name("empty/by address through a kit's thiscall_value of a method");
 BENCHMARK(empty_virtual_call_kit)->Name("empty/virtual call through a kit's virtual_call of a method");
+BENCHMARK(method_baseline_indirect)->Name("method/baseline: indirect call of RenderKit::image_scaled_width");
+BENCHMARK(method_virtual_call_kit)->Name("method/virtual call through a kit's virtual_call");
+BENCHMARK(method_thiscall_kit)->Name("method/by address through a kit's thiscall_value");
+BENCHMARK(method_by_address_export)->Name("method/by address through pn_standalone_call");

@@ -28,6 +28,11 @@ class CountingHost final : public plankrun::runtime::ServiceHost {
     ++calls;
     return 0;
   }
+  // As the standalone host, a call by address arrives as a number.
+  std::uint32_t call_address(std::uint32_t, bool, plankrun::runtime::CallWords, const std::string&) override {
+    ++calls;
+    return 0;
+  }
   std::uint32_t calls = 0;
 };
 

@@ -1,5 +1,7 @@
 // Direct-mode guest reads and writes (one addition and one load or store,
-// inline) against plain loads and stores of the same host memory.
+// inline) against plain loads and stores of the same host memory: each access
+// on its own (the mode tested every time), and a loop that takes the mode
+// once (with_access), as a native's loop over many guest words does.
 
 #include <benchmark/benchmark.h>
 
@@ -7,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "runtime/bridge/guest_access.h"
 #include "runtime/bridge/guest_scalar.h"
 #include "runtime/bridge/retail_memory.h"
 
@@ -51,6 +54,19 @@ void reads_guest(benchmark::State& state) {
   }
 }
 
+void reads_guest_mode_once(benchmark::State& state) {
+  DirectSpace space;
+  for (auto _ : state) {
+    const std::uint32_t sum = plankrun::runtime::guest::with_access(space.memory, [](auto guest) {
+      std::uint32_t words = 0;
+      for (std::uint32_t i = 0; i < kWords; ++i) words += guest.template read<std::uint32_t>(kGuestStart + 4 * i);
+      return words;
+    });
+    benchmark::DoNotOptimize(sum);
+    benchmark::ClobberMemory();
+  }
+}
+
 void writes_baseline(benchmark::State& state) {
   DirectSpace space;
   std::uint32_t* words = space.plain();
@@ -74,9 +90,23 @@ void writes_guest(benchmark::State& state) {
   }
 }
 
+void writes_guest_mode_once(benchmark::State& state) {
+  DirectSpace space;
+  std::uint32_t value = 0;
+  for (auto _ : state) {
+    plankrun::runtime::guest::with_access(space.memory, [value](auto guest) {
+      for (std::uint32_t i = 0; i < kWords; ++i) guest.template write<std::uint32_t>(kGuestStart + 4 * i, value + i);
+    });
+    benchmark::ClobberMemory();
+    ++value;
+  }
+}
+
 }  // namespace
 
 BENCHMARK(reads_baseline)->Name("read/baseline: plain loads of 4096 words");
 BENCHMARK(reads_guest)->Name("read/direct-mode guest reads of 4096 words");
+BENCHMARK(reads_guest_mode_once)->Name("read/direct-mode guest reads of 4096 words, the mode taken once");
 BENCHMARK(writes_baseline)->Name("write/baseline: plain stores of 4096 words");
 BENCHMARK(writes_guest)->Name("write/direct-mode guest writes of 4096 words");
+BENCHMARK(writes_guest_mode_once)->Name("write/direct-mode guest writes of 4096 words, the mode taken once");

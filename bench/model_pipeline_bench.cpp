@@ -26,6 +26,8 @@ constexpr std::uint32_t kNext = 0x560FD0;
 class QuietHost final : public ServiceHost {
  public:
   std::uint32_t call(const std::string&, const std::vector<std::uint32_t>&, const std::string&) override { return 0; }
+  // As the standalone host, a call by address arrives as a number.
+  std::uint32_t call_address(std::uint32_t, bool, CallWords, const std::string&) override { return 0; }
 };
 
 // A guest memory holding the scene and the grid model, facing the camera 400 units away.

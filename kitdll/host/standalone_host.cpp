@@ -60,8 +60,18 @@ std::uint32_t StandaloneHost::call(const std::string& name, const Words& args, c
 
 std::uint32_t StandaloneHost::call_address(std::uint32_t address, bool virtual_call, runtime::CallWords words,
                                           const std::string& text) {
-  static const bool named = tracing() || lenient();
-  if (named) [[unlikely]] return ServiceHost::call_address(address, virtual_call, words, text);
+  if (address_calls_ != AddressCalls::by_number) [[unlikely]] {
+    return call_address_first_or_named(address, virtual_call, words, text);
+  }
+  return resolve_address_call(address, words, text, virtual_call);
+}
+
+std::uint32_t StandaloneHost::call_address_first_or_named(std::uint32_t address, bool virtual_call,
+                                                         runtime::CallWords words, const std::string& text) {
+  if (address_calls_ == AddressCalls::unknown) {
+    address_calls_ = tracing() || lenient() ? AddressCalls::by_name : AddressCalls::by_number;
+  }
+  if (address_calls_ == AddressCalls::by_name) return ServiceHost::call_address(address, virtual_call, words, text);
   return resolve_address_call(address, words, text, virtual_call);
 }
 

@@ -39,6 +39,15 @@ class StandaloneHost final : public runtime::ServiceHost {
   void report_unresolved(const std::string& name, const std::vector<std::uint32_t>& args,
                          const std::string& fault);
 
+  // How calls by address go: found on the first one (as the trace and lenient
+  // switches are read once), kept here so that every later call tests one byte.
+  enum class AddressCalls : unsigned char { unknown, by_number, by_name };
+  // The first call by address, and every one that takes the named path.
+  [[gnu::noinline, gnu::cold]] std::uint32_t call_address_first_or_named(std::uint32_t address, bool virtual_call,
+                                                                        runtime::CallWords words,
+                                                                        const std::string& text);
+
+  AddressCalls address_calls_ = AddressCalls::unknown;
   std::unordered_set<std::string> reported_;  // fault texts already logged in lenient mode
   std::unordered_set<std::string> traced_;    // names (and virtual targets) already traced
 };

@@ -147,14 +147,26 @@ std::uint32_t resolve_and_call_words(std::uint32_t address, const std::uint32_t*
   return call_fitting(*call, words);
 }
 
+namespace {
+
+// resolve_address_call's full path, out of line: the straight path then
+// keeps no frame of its own and hands the words on with a jump.
+[[gnu::noinline, gnu::cold]] std::uint32_t resolve_unfitting_address_call(std::uint32_t address,
+                                                                         runtime::CallWords words,
+                                                                         const std::string& text, bool virtual_call) {
+  const CallWhat what =
+      CallWhat::address_service(virtual_call ? runtime::kVcallNamePrefix : runtime::kEngineNamePrefix, address);
+  return resolve_and_call(address, words.vector(), text, what, virtual_call);
+}
+
+}  // namespace
+
 std::uint32_t resolve_address_call(std::uint32_t address, runtime::CallWords words, const std::string& text,
                                    bool virtual_call) {
   if (const FittingCall* call = unwatched_fitting_call(address, words.size(), virtual_call)) [[likely]] {
     return call_fitting(*call, words.data());
   }
-  const CallWhat what =
-      CallWhat::address_service(virtual_call ? runtime::kVcallNamePrefix : runtime::kEngineNamePrefix, address);
-  return resolve_and_call(address, words.vector(), text, what, virtual_call);
+  return resolve_unfitting_address_call(address, words, text, virtual_call);
 }
 
 std::uint32_t resolve_and_call(std::uint32_t address, Words words, const std::string& text, const CallWhat& what,

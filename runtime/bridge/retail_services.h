@@ -30,6 +30,10 @@ struct PendingServiceCall {
 
 }  // namespace detail
 
+// The text of a call that has none: one shared empty text, so that a call
+// without a text builds none.
+inline constinit const std::string kNoServiceText;
+
 class RetailServices {
  public:
   // One call logged in replay mode.

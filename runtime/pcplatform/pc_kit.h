@@ -40,15 +40,15 @@ class PcKit {
   // with the standalone host they reach the native with nothing built.
 
   // Calls the retail function at `address` ("engine_%08x"); the result is not taken.
-  void engine(std::uint32_t address, CallWords words = {}, const std::string& text = {});
+  void engine(std::uint32_t address, CallWords words = {}, const std::string& text = kNoServiceText);
   // `engine`, then the call's 32-bit result (default 0).
-  std::uint32_t engine_value(std::uint32_t address, CallWords words = {}, const std::string& text = {}) {
+  std::uint32_t engine_value(std::uint32_t address, CallWords words = {}, const std::string& text = kNoServiceText) {
     return services.call_address(address, words, text, false, 0);
   }
   // `engine`, then the call's 32-bit result; `fallback` when a run without a
   // service host has no value queued for it.
   std::uint32_t engine_value_or(std::uint32_t address, CallWords words, std::uint32_t fallback,
-                                const std::string& text = {}) {
+                                const std::string& text = kNoServiceText) {
     return services.call_address(address, words, text, false, static_cast<int>(fallback));
   }
   // Replay mode only: `engine` with an empty text, then the value with `fallback`.
@@ -68,7 +68,7 @@ class PcKit {
   // Calls slot `slot` of the guest object's virtual table with the object as
   // the first word; its 32-bit result.
   std::uint32_t virtual_call(std::uint32_t object, std::uint32_t slot, CallWords words = {},
-                             const std::string& text = {}) {
+                             const std::string& text = kNoServiceText) {
     const auto table = guest::read_scalar<std::uint32_t>(memory, object);
     const auto target = guest::read_scalar<std::uint32_t>(memory, table + 4 * slot);
     const ObjectFirstWords all(object, words);
