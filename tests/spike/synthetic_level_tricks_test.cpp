@@ -359,10 +359,16 @@ TEST_F(SyntheticLevelTricks, ATrickStillRunningAtTheLandingBailsAndScoresNothing
 // falls within the rail's reach it is set on the far end and grinds the rail
 // along +z to its near end. With the button alone the grind trick table
 // gives the board along the rail its grind; with the left direction pressed
-// just before the button the grind request gives the boardslide.
+// just before the button the grind request gives the boardslide. A grind
+// earns points every frame until the button of the trick that started last
+// is seen let go: for the grind request that is the grind button, so
+// letting it go on the rail stops the points while the grind goes on (the
+// table's grind names no button of its own and keeps the last started
+// trick's, none in this run).
 struct GrindKeys {
   const char* trick;
-  bool request;  // the left direction pressed before the grind button
+  bool request;                // the left direction pressed before the grind button
+  std::uint32_t grind_for;     // polls the grind button is held; 0: the path's hold
 };
 
 TEST_F(SyntheticLevelTricks, AnOllieWithTheGrindButtonOntoTheRailsEndGrindsItAndTheGrindScores) {
@@ -383,10 +389,13 @@ TEST_F(SyntheticLevelTricks, AnOllieWithTheGrindButtonOntoTheRailsEndGrindsItAnd
     if (poll > 0 && grounded == 0) grounded = poll;
   }
   ASSERT_NE(grounded, 0u) << "the skater never stands on the ground";
-  const KeyHold ollie = after(grounded, kPathGrindOllie), grind = after(grounded, kPathGrind);
-  for (const GrindKeys& keys : {GrindKeys{"Nosegrind", false}, GrindKeys{"Boardslide", true}}) {
-    SCOPED_TRACE(keys.trick);
+  const KeyHold ollie = after(grounded, kPathGrindOllie);
+  for (const GrindKeys& keys : {GrindKeys{"Nosegrind", false, 0}, GrindKeys{"Boardslide", true, 0},
+                                GrindKeys{"Boardslide", true, 16}}) {
+    SCOPED_TRACE(std::string(keys.trick) + " held " + std::to_string(keys.grind_for));
     const SyntheticTrick& trick = trick_named(keys.trick);
+    KeyHold grind = after(grounded, kPathGrind);
+    if (keys.grind_for != 0) grind.to = grind.from + keys.grind_for;
     std::vector<KeyHold> holds = {after(grounded, kPathOllie), after(grounded, kPathPush),
                                   after(grounded, kPathTurn), ollie, grind};
     if (keys.request) holds.push_back({grind.from - 2, grind.from + 5, kLeftKey});
@@ -437,11 +446,19 @@ TEST_F(SyntheticLevelTricks, AnOllieWithTheGrindButtonOntoTheRailsEndGrindsItAnd
     }
     EXPECT_LE(signed_z(off - 1), static_cast<std::int32_t>(q12(G::kRailNear[2])));
     EXPECT_GT(signed_z(off - 1), static_cast<std::int32_t>(q12(G::kRailNear[2] - 20)));
-    // While the grind button is held on the rail the grind earns points
-    // frame by frame: the HUD's trick points grow from the grind's own.
+    // On the rail the grind earns points frame by frame (the HUD's trick
+    // points grow from the grind's own) up to the frame the grind button is
+    // let go, and no more after it.
     EXPECT_GE(value_at(shown, on), trick.points);
+    if (keys.grind_for != 0) {
+      ASSERT_LT(grind.to + 2, off) << "the button is let go on the rail";
+    }
     for (std::uint32_t poll = on + 1; poll < off; ++poll) {
-      EXPECT_GT(value_at(shown, poll), value_at(shown, poll - 1)) << poll;
+      if (poll <= grind.to) {
+        EXPECT_GT(value_at(shown, poll), value_at(shown, poll - 1)) << poll;
+      } else {
+        EXPECT_EQ(value_at(shown, poll), value_at(shown, poll - 1)) << poll;
+      }
     }
     // The landing after it puts the points the HUD showed into the score.
     const std::uint32_t landed = first_poll_of(stack, 0, off);
