@@ -20,11 +20,33 @@ namespace plankrun::testing {
 inline constexpr std::uint32_t kKickKey = 0x21;   // KICK (F): the push button
 inline constexpr std::uint32_t kJumpKey = 0x1E;   // JUMP (A): the ollie, held to crouch, let go to take off
 inline constexpr std::uint32_t kLeftKey = 0xCB;   // LEFT (left arrow)
+inline constexpr std::uint32_t kGrindKey = 0x1F;  // GRIND (S): held, the skater takes a rail within reach
 
 // A key held from poll `from` and let go at poll `to`.
 struct KeyHold {
   std::uint32_t from, to, key;
 };
+
+// The scripted path, in polls after the skater's first ground step (poll
+// 50 of today's road; the run places the script from the step it sees, so
+// a longer or shorter road to the level moves the keys with it). The level start's animation ends 20
+// polls after that step. A push is a short push animation and then a strong
+// one whose force comes in its frames 11..15, half a second after the key,
+// whether the key is still held or not.
+inline constexpr KeyHold kPathOllie = {28, 38, kJumpKey};   // crouches ten frames, takes off at the release
+inline constexpr KeyHold kPathPush = {68, 70, kKickKey};    // one push: up the ramp, back down, over the rail
+inline constexpr KeyHold kPathTurn = {218, 263, kLeftKey};  // at rest beyond the rail: turns about to face it
+// Then, facing the rail's far end 40 units ahead, an ollie where it stands
+// with the grind button held from the top of its rise: falling, it comes
+// within the rail's reach, is set on the rail's end and grinds it along +z
+// to its near end, and lands on the floor towards the start.
+inline constexpr KeyHold kPathGrindOllie = {280, 290, kJumpKey};
+inline constexpr KeyHold kPathGrind = {295, 370, kGrindKey};
+
+// The hold placed after the first ground step at poll `grounded`.
+inline KeyHold after(std::uint32_t grounded, const KeyHold& hold) {
+  return {grounded + hold.from, grounded + hold.to, hold.key};
+}
 
 // The PN_INPUT_LOG text of the holds ("<poll> key down|up <code>"), in
 // order of their polls.

@@ -5,7 +5,7 @@
 // at the restart point. Under the scripted keys it ollies where it stands
 // and lands back on the floor, then one push rolls it forward along the
 // floor and up the ramp, it climbs the slope, rolls back down (turning to
-// ride the way it goes), runs over the rail's top behind the start and
+// ride the way it goes), rolls along the rail's top behind the start and
 // stops on the floor beyond, where the turn key turns it about to face the
 // rail again. With the game's own autokick (the career's default controller
 // option) it pushes itself from the start: that is why, without the option
@@ -41,25 +41,14 @@ constexpr double kFloorY = -kStandOff;          // the floor is at y = 0
 constexpr double kRailTopY = -16 - kStandOff;   // the rail's top is 16 units up
 constexpr double kUnit = 1.0;                   // the snap's least move
 
-// The scripted path, in polls after the skater's first ground step (poll
-// 50 of today's road; the run places the script from the step it sees, so
-// a longer or shorter road to the level moves the keys with it). The level
-// start's animation ends 20 polls after that step. A push is a short push
-// animation and then a strong one whose force comes in its frames 11..15,
-// half a second after the key, whether the key is still held or not.
-constexpr KeyHold kOllie = {28, 38, kJumpKey};    // crouches ten frames, takes off at the release
-constexpr KeyHold kPush = {68, 70, kKickKey};     // one push: up the ramp, back down, over the rail
-constexpr KeyHold kTurn = {218, 263, kLeftKey};   // at rest beyond the rail: turns about to face it
-
-KeyHold after(std::uint32_t grounded, const KeyHold& hold) {
-  return {grounded + hold.from, grounded + hold.to, hold.key};
-}
-
 // The ramp: x in [-64, 64], its slope rising from z = 64 at y = 0 to z = 192
 // at y = -64 (one unit up every two along z).
 constexpr double kRampFoot = 64, kRampTop = 192, kRampHalfWidth = 64;
-// The rail's top: 192 units along x, 4 across, at z = -128.
-constexpr double kRailZ = -128, kRailHalfLength = 96, kRailHalfWidth = 2;
+// The rail's top: 4 units across x at x = 0, 96 along z behind the start,
+// from its near end (z = -64) to its far end (z = -160), on the roll back's
+// line.
+using G = SyntheticGeometry;
+constexpr double kRailNearZ = G::kRailNear[2], kRailFarZ = G::kRailFar[2], kRailHalfWidth = G::kRailHalfWidth;
 
 bool on_floor(const SkaterAt& s) { return s.state == 0 && std::abs(s.y - kFloorY) < kUnit; }
 
@@ -105,9 +94,9 @@ class SyntheticLevelSkate : public ::testing::Test {
     const std::string words = SkaterTrack::watch_list(skater_);
     still_ = new ProgramResult(level_run(kFrames, words));
     grounded_ = SkaterTrack(still_->out + still_->err, skater_).first_change(skater_word::kY);
-    ollie_ = after(grounded_, kOllie);
-    push_ = after(grounded_, kPush);
-    turn_ = after(grounded_, kTurn);
+    ollie_ = after(grounded_, kPathOllie);
+    push_ = after(grounded_, kPathPush);
+    turn_ = after(grounded_, kPathTurn);
     path_ = new ProgramResult(level_run(kFrames, words, input_script({ollie_, push_, turn_})));
     rolling_ = new ProgramResult(level_run(300, words, "", true));
   }
@@ -257,18 +246,25 @@ TEST_F(SyntheticLevelSkate, ThePushUpTheRampClimbsItsSlopeAndRollsBackDown) {
 
 TEST_F(SyntheticLevelSkate, TheRollBackRunsOverTheRailsTopAndStopsOnTheFloorBeyond) {
   const SkaterTrack t = track(path_);
+  // Without the grind button it rolls onto the rail's near end and along
+  // its top (standing on it as on any ground), frame after frame, and off
+  // its far end onto the floor.
   std::vector<std::uint32_t> on_rail;
   for (std::uint32_t poll = push_.from; poll < turn_.from; ++poll) {
     const SkaterAt s = t.at(poll);
-    if (std::abs(s.z - kRailZ) <= kRailHalfWidth + kUnit && std::abs(s.x) < kRailHalfLength && s.state == 0 &&
+    if (std::abs(s.x) <= kRailHalfWidth && s.z <= kRailNearZ && s.z >= kRailFarZ && s.state == 0 &&
         std::abs(s.y - kRailTopY) < kUnit) {
       on_rail.push_back(poll);
     }
   }
   ASSERT_FALSE(on_rail.empty()) << "never on the rail's top";
+  EXPECT_EQ(on_rail.back() - on_rail.front() + 1, on_rail.size()) << "it leaves the rail's top on the way";
+  EXPECT_GT(t.at(on_rail.front()).z, kRailNearZ - (kRailNearZ - kRailFarZ) / 4) << "on from the near end";
+  EXPECT_LT(t.at(on_rail.back()).z, kRailFarZ + (kRailNearZ - kRailFarZ) / 4) << "off at the far end";
+  EXPECT_GE(on_rail.size(), 5u);
   const SkaterAt rest = t.at(turn_.from);
   EXPECT_TRUE(on_floor(rest)) << rest.y;
-  EXPECT_LT(rest.z, kRailZ - kRailHalfWidth) << "it stops beyond the rail";
+  EXPECT_LT(rest.z, kRailFarZ) << "it stops beyond the rail";
   EXPECT_EQ(t.at(turn_.from - 5).z, rest.z) << "and rests there";
   // Rolling back it turned to ride the way it goes: it faces -z now.
   EXPECT_EQ(rest.forward_z, 4096);

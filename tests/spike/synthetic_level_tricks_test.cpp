@@ -5,8 +5,8 @@
 // by its trick script onto the score stack and landed: its points reach the
 // skater's score and the HUD counts the score up and draws its digits. Two
 // tricks in one air land as a combo; a trick still running at the landing
-// bails; a skater set above the rail with the grind button held grinds it
-// and earns the grind's points. The skater's words are read from the
+// bails; a skater that ollies onto the rail's end with the grind button
+// held grinds it and earns the grind's points. The skater's words are read from the
 // session's watch lines, the HUD's draws from the resolver's watch of the
 // font and glyph routines.
 
@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/spike/skater_path.h"
 #include "tests/spike/synthetic_road.h"
 #include "tests/spike/watch_lines.h"
 #include "tests/support/synthetic_level.h"
@@ -48,7 +49,6 @@ constexpr std::uint32_t kRailState = 4;  // the physics state on a rail
 constexpr const char* kJump = "1e";
 constexpr const char* kFlip = "21";
 constexpr const char* kGrab = "20";
-constexpr const char* kGrind = "1f";
 constexpr const char* kUp = "c8";
 constexpr const char* kDown = "d0";
 constexpr const char* kLeft = "cb";
@@ -81,15 +81,16 @@ std::string hex_list(const std::vector<std::uint32_t>& words) {
 }
 
 // The quick start's level run with the watched words, the input script,
-// the routines the resolver logs and the session's pokes (none when empty).
+// the routines the resolver logs, and with or without the game's own
+// autokick (the skater pushing itself from the start).
 ProgramResult level_run(const std::vector<std::uint32_t>& watches, const std::string& input_log = "",
-                        const std::vector<std::uint32_t>& routines = {}, const std::string& pokes = "") {
+                        const std::vector<std::uint32_t>& routines = {}, bool own_autokick = true) {
   SyntheticRun spike;
   spike.env["PN_SPIKE_FRAMES"] = "1200";
   spike.env["PN_QUICK_START"] = std::to_string(kSyntheticLevelIndex) + ",0";
   spike.env["PN_WATCH_WORDS"] = hex_list(watches);
   if (!routines.empty()) spike.env["PN_RESOLVER_WATCH"] = hex_list(routines);
-  if (!pokes.empty()) spike.env["PN_POKE_AT_POLL"] = pokes;
+  if (!own_autokick) spike.env["PN_AUTOKICK"] = "0";
   return spike.boot(input_log);
 }
 
@@ -350,79 +351,114 @@ TEST_F(SyntheticLevelTricks, ATrickStillRunningAtTheLandingBailsAndScoresNothing
   for (const auto& [poll, value] : score) EXPECT_EQ(value, 0u) << poll;
 }
 
-// A grind: the skater, in the air after its ollie, is set by a poke (the
-// session's PN_POKE_AT_POLL) a little above and before the rail's line,
-// across its direction of travel, with the grind button held; with the
-// button alone the grind trick table gives the board across the rail its
-// grind, with the up direction held the grind request gives the nosegrind.
-// The poke stands in for a path that reaches the rail.
+// A grind under the scripted keys alone. The skate path (without the
+// autokick: an ollie where it stands, one push up the ramp, the roll back
+// along -z over the rail's top and past its far end, the turn about) leaves
+// the skater at rest on the rail's line, facing the far end 40 units ahead.
+// An ollie there with the grind button held from the top of its rise: as it
+// falls within the rail's reach it is set on the far end and grinds the rail
+// along +z to its near end. With the button alone the grind trick table
+// gives the board along the rail its grind; with the left direction pressed
+// just before the button the grind request gives the boardslide. A grind
+// earns points every frame until the button of the trick that started last
+// is seen let go: for the grind request that is the grind button, so
+// letting it go on the rail stops the points while the grind goes on (the
+// table's grind names no button of its own and keeps the last started
+// trick's, none in this run).
 struct GrindKeys {
   const char* trick;
-  const char* direction;  // nullptr: none
+  bool request;                // the left direction pressed before the grind button
+  std::uint32_t grind_for;     // polls the grind button is held; 0: the path's hold
 };
 
-TEST_F(SyntheticLevelTricks, TheSkaterGrindsTheRailAndTheGrindScores) {
+TEST_F(SyntheticLevelTricks, AnOllieWithTheGrindButtonOntoTheRailsEndGrindsItAndTheGrindScores) {
   ASSERT_NE(skater, 0u);
   using G = SyntheticGeometry;
   constexpr int kUnit = 4096;
-  constexpr std::uint32_t kPokePoll = kButtonDown + 6, kDirectionPoll = kButtonDown, kGrindPoll = kButtonDown + 4;
   const auto q12 = [](int units) { return static_cast<std::uint32_t>(units * kUnit); };
-  char pokes[96];
-  std::snprintf(pokes, sizeof pokes, "%u:%x=0x%x,%u:%x=0x%x", kPokePoll, skater + kPosition + 4,
-                q12(G::kRailPlace[1] - 24), kPokePoll, skater + kPosition + 8, q12(G::kRailPlace[2] - 12));
   const std::vector<std::uint32_t> words = {skater + kPhysicsState, skater + kGrinding,     skater + kGrindStartNode,
                                             skater + kStackCount,   skater + kPendingScore, skater + kDisplayedScore,
                                             skater + kPosition,     skater + kPosition + 4, skater + kPosition + 8,
                                             skater + kTrickLine2,   skater + kShownPoints};
-  for (const GrindKeys& keys : {GrindKeys{"Boardslide", nullptr}, GrindKeys{"Nosegrind", kUp}}) {
-    SCOPED_TRACE(keys.trick);
+  // The script is placed from the skater's first ground step.
+  const ProgramResult still = level_run({skater + kPosition + 4}, "", {}, false);
+  expect_clean(still);
+  const auto still_y = watched(still.out + still.err, skater + kPosition + 4);
+  std::uint32_t grounded = 0;
+  for (const auto& [poll, value] : still_y) {
+    if (poll > 0 && grounded == 0) grounded = poll;
+  }
+  ASSERT_NE(grounded, 0u) << "the skater never stands on the ground";
+  const KeyHold ollie = after(grounded, kPathGrindOllie);
+  for (const GrindKeys& keys : {GrindKeys{"Nosegrind", false, 0}, GrindKeys{"Boardslide", true, 0},
+                                GrindKeys{"Boardslide", true, 16}}) {
+    SCOPED_TRACE(std::string(keys.trick) + " held " + std::to_string(keys.grind_for));
     const SyntheticTrick& trick = trick_named(keys.trick);
-    std::ostringstream log;
-    log << kJumpDown << " key down " << kJump << "\n" << kJumpUp << " key up " << kJump << "\n";
-    if (keys.direction != nullptr) log << kDirectionPoll << " key down " << keys.direction << "\n";
-    log << kGrindPoll << " key down " << kGrind << "\n" << kPokePoll + 200 << " key up " << kGrind << "\n";
-    if (keys.direction != nullptr) log << kPokePoll + 200 << " key up " << keys.direction << "\n";
-    const ProgramResult r = level_run(words, log.str(), {}, pokes);
+    KeyHold grind = after(grounded, kPathGrind);
+    if (keys.grind_for != 0) grind.to = grind.from + keys.grind_for;
+    std::vector<KeyHold> holds = {after(grounded, kPathOllie), after(grounded, kPathPush),
+                                  after(grounded, kPathTurn), ollie, grind};
+    if (keys.request) holds.push_back({grind.from - 2, grind.from + 5, kLeftKey});
+    const ProgramResult r = level_run(words, input_script(holds), {}, false);
     expect_clean(r);
     const std::string all = r.out + r.err;
-    ASSERT_TRUE(contains(all, "poke at poll")) << tail(all);
     const auto state = watched(all, skater + kPhysicsState), grinding = watched(all, skater + kGrinding),
                node = watched(all, skater + kGrindStartNode), stack = watched(all, skater + kStackCount),
                pending = watched(all, skater + kPendingScore), score = watched(all, skater + kDisplayedScore),
                x = watched(all, skater + kPosition), y = watched(all, skater + kPosition + 4),
                z = watched(all, skater + kPosition + 8), line = watched(all, skater + kTrickLine2),
                shown = watched(all, skater + kShownPoints);
-    // The grind starts in the frame after the poke: the rail state, the
-    // grinding flag, the rail's first node, the skater on the rail's top
-    // (lifted by 25 units) at its z, and the grind on the score stack.
-    const std::uint32_t on = first_poll_of(state, kRailState, kPokePoll - 1);
+    const auto signed_z = [&](std::uint32_t poll) { return static_cast<std::int32_t>(value_at(z, poll)); };
+    // Before the ollie it rests on the floor beyond the rail's far end.
+    EXPECT_EQ(value_at(state, ollie.from), 0u);
+    EXPECT_LT(signed_z(ollie.from), static_cast<std::int32_t>(q12(G::kRailFar[2])));
+    EXPECT_GT(signed_z(ollie.from), static_cast<std::int32_t>(q12(G::kRailFar[2] - 48)));
+    // In the air after the release, then the grind: the rail state, the
+    // grinding flag, the rail's first node, the skater on the rail's far end
+    // (lifted by 25 units above its top), and the grind on the score stack.
+    const std::uint32_t take_off = first_poll_of(state, 1, ollie.to);
+    ASSERT_NE(take_off, 0u) << tail(all);
+    EXPECT_LE(take_off, ollie.to + 2);
+    const std::uint32_t on = first_poll_of(state, kRailState, take_off);
     ASSERT_NE(on, 0u) << tail(all);
-    EXPECT_LE(on, kPokePoll + 2);
+    EXPECT_GT(on, grind.from);
+    EXPECT_LT(on, grind.from + 20);
+    const std::uint32_t touch_down = first_poll_of(state, 0, take_off);
+    EXPECT_TRUE(touch_down == 0 || touch_down > on) << "it lands on the floor before the rail, at " << touch_down;
     EXPECT_EQ(value_at(grinding, on), 1u);
     EXPECT_EQ(value_at(node, on), static_cast<std::uint32_t>(kSynRailA));
+    EXPECT_EQ(value_at(x, on), q12(G::kRailPlace[0]));
     EXPECT_EQ(value_at(y, on), q12(G::kRailPlace[1] - 25));
-    EXPECT_EQ(value_at(z, on), q12(G::kRailPlace[2]));
+    EXPECT_EQ(value_at(z, on), q12(G::kRailFar[2]));
     EXPECT_EQ(value_at(stack, on), 1u);
     EXPECT_EQ(value_at(line, on), text_word(trick.name));
-    // It slides along the rail, every frame further the same way, until it
-    // leaves it (the air state, the flag cleared) at the rail's end.
+    // It slides along the rail towards its near end, every frame further,
+    // until it leaves it (the air state, the flag cleared) at that end.
     const std::uint32_t off = first_poll_of(state, 1, on);
     ASSERT_NE(off, 0u);
     EXPECT_EQ(first_poll_of(grinding, 0, on), off);
     EXPECT_GE(off - on, 4u) << "the grind lasts some frames";
-    const auto at = [&](std::uint32_t poll) { return static_cast<std::int32_t>(value_at(x, poll)); };
     for (std::uint32_t poll = on + 1; poll < off; ++poll) {
-      EXPECT_LT(at(poll), at(poll - 1)) << poll;
+      EXPECT_GT(signed_z(poll), signed_z(poll - 1)) << poll;
       EXPECT_EQ(value_at(state, poll), kRailState) << poll;
-      EXPECT_EQ(value_at(z, poll), q12(G::kRailPlace[2])) << poll;
+      EXPECT_EQ(value_at(x, poll), q12(G::kRailPlace[0])) << poll;
+      EXPECT_EQ(value_at(y, poll), q12(G::kRailPlace[1] - 25)) << poll;
     }
-    EXPECT_GE(at(off - 1), -static_cast<std::int32_t>(q12(G::kRailHalfLength)));
-    EXPECT_LT(at(off - 1), -static_cast<std::int32_t>(q12(G::kRailHalfLength - 20)));
-    // While the grind button is held on the rail the grind earns points
-    // frame by frame: the HUD's trick points grow from the grind's own.
+    EXPECT_LE(signed_z(off - 1), static_cast<std::int32_t>(q12(G::kRailNear[2])));
+    EXPECT_GT(signed_z(off - 1), static_cast<std::int32_t>(q12(G::kRailNear[2] - 20)));
+    // On the rail the grind earns points frame by frame (the HUD's trick
+    // points grow from the grind's own) up to the frame the grind button is
+    // let go, and no more after it.
     EXPECT_GE(value_at(shown, on), trick.points);
+    if (keys.grind_for != 0) {
+      ASSERT_LT(grind.to + 2, off) << "the button is let go on the rail";
+    }
     for (std::uint32_t poll = on + 1; poll < off; ++poll) {
-      EXPECT_GT(value_at(shown, poll), value_at(shown, poll - 1)) << poll;
+      if (poll <= grind.to) {
+        EXPECT_GT(value_at(shown, poll), value_at(shown, poll - 1)) << poll;
+      } else {
+        EXPECT_EQ(value_at(shown, poll), value_at(shown, poll - 1)) << poll;
+      }
     }
     // The landing after it puts the points the HUD showed into the score.
     const std::uint32_t landed = first_poll_of(stack, 0, off);

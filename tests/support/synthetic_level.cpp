@@ -135,12 +135,12 @@ PsxModelSpec2 ramp_model() {
   return mesh.model();
 }
 
-// The rail's top, around its item's position.
+// The rail's top, around its item's position: long along z, narrow along x.
 PsxModelSpec2 rail_model() {
   using G = SyntheticGeometry;
   Mesh mesh(kRailColour);
   const int l = G::kRailHalfLength, w = G::kRailHalfWidth;
-  mesh.quad({-l, 0, -w}, {l, 0, -w}, {l, 0, w}, {-l, 0, w}, kUp);
+  mesh.quad({-w, 0, -l}, {w, 0, -l}, {w, 0, l}, {-w, 0, l}, kUp);
   return mesh.model();
 }
 
@@ -187,8 +187,9 @@ std::vector<std::uint32_t> synthetic_cell_items(int cx, int cz) {
   using G = SyntheticGeometry;
   std::vector<std::uint32_t> items = {kSynFloor};
   if (reaches(cx, cz, -G::kRampHalfWidth, G::kRampHalfWidth, G::kRampNear, G::kRampFar)) items.push_back(kSynRamp);
-  const int rz = G::kRailPlace[2];
-  if (reaches(cx, cz, -G::kRailHalfLength, G::kRailHalfLength, rz - G::kRailHalfWidth, rz + G::kRailHalfWidth)) {
+  const int rx = G::kRailPlace[0], rz = G::kRailPlace[2];
+  if (reaches(cx, cz, rx - G::kRailHalfWidth, rx + G::kRailHalfWidth, rz - G::kRailHalfLength,
+              rz + G::kRailHalfLength)) {
     items.push_back(kSynRail);
   }
   if (reaches(cx, cz, -G::kRampHalfWidth, G::kRampHalfWidth, G::kGateZ, G::kGateZ)) items.push_back(kSynGate);
@@ -270,17 +271,17 @@ std::vector<std::uint16_t> synthetic_autoexec_stream() {
 
 std::vector<TrgNode> synthetic_trigger_nodes() {
   using G = SyntheticGeometry;
-  const auto rail_node = [](int x, int link) {
+  const auto rail_node = [](const std::array<int, 3>& at, int link) {
     // The rail's trigger word: rail type 0, in games of any player count
     // (neither bit 4 nor bit 5); the level index is below 10, so it follows
     // the position at once.
-    return trg_positioned(10, {x, G::kRailPlace[1], G::kRailPlace[2]}, {link}, {0, 0});
+    return trg_positioned(10, at, {link}, {0, 0});
   };
   return {
       trg_restart(kSyntheticStart, kSyntheticStartAngles, kSyntheticRestartName),
       trg_checksum_node(6, kSyntheticChecksums[kSynGate], {}, std::vector<std::uint16_t>{}),
-      rail_node(-G::kRailHalfLength, kSynRailB),
-      rail_node(G::kRailHalfLength, kSynRailA),
+      rail_node(G::kRailNear, kSynRailB),
+      rail_node(G::kRailFar, kSynRailA),
       trg_stream_node(4, synthetic_autoexec_stream()),
       trg_end(),
   };

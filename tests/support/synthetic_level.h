@@ -45,9 +45,18 @@ struct SyntheticGeometry {
   static constexpr int kRampHalfWidth = 64;              // ramp: x in [-64, 64]
   static constexpr int kRampNear = 64, kRampFar = 192;   // from z = 64 (y = 0) to z = 192
   static constexpr int kRampHeight = 64;                 // y = -64 at its far edge
-  static constexpr int kRailHalfLength = 96;             // rail: x in [-96, 96]
-  static constexpr int kRailHalfWidth = 2;
-  static constexpr std::array<int, 3> kRailPlace = {0, -16, -128};  // the rail item's position
+  // The rail: a top 4 units wide and 16 up, along z at x = 0 behind the
+  // start, from z = -64 to z = -160. It lies on the skater's line of travel:
+  // pushed from the start up the ramp, the skater rolls back down along -z
+  // at x = 0 past the start, so it meets the rail's near end head on and can
+  // ollie onto it and grind its length (or, without the grind button, roll
+  // over its top), and it comes to rest on the floor beyond the far end.
+  static constexpr int kRailHalfLength = 48;             // rail: z in [-160, -64]
+  static constexpr int kRailHalfWidth = 2;               // x in [-2, 2]
+  static constexpr std::array<int, 3> kRailPlace = {0, -16, -112};  // the rail item's position
+  // Its two nodes: the near end (the rail's first node) and the far end.
+  static constexpr std::array<int, 3> kRailNear = {kRailPlace[0], kRailPlace[1], kRailPlace[2] + kRailHalfLength},
+                                      kRailFar = {kRailPlace[0], kRailPlace[1], kRailPlace[2] - kRailHalfLength};
   static constexpr int kGateZ = 48, kGateHeight = 32;   // gate: x in [-64, 64], y in [-32, 0] at z = 48
   static constexpr int kCell = 256;                      // blockmap: 2 x 2 cells from (-256, -256)
   static constexpr int kCells = 2;

@@ -180,6 +180,8 @@ TEST_F(SyntheticLevel, TheBlockmapChunkFillsTheRuntimeGridWithTheItemsOfEachCell
   // The ramp lies in the far row, the rail in the near one.
   EXPECT_EQ(synthetic_cell_items(0, 1), (std::vector<std::uint32_t>{kSynFloor, kSynRamp, kSynGate}));
   EXPECT_EQ(synthetic_cell_items(1, 0), (std::vector<std::uint32_t>{kSynFloor, kSynRail}));
+  // Along z at x = 0, the rail lies on the edge between the near row's cells: both list it.
+  EXPECT_EQ(synthetic_cell_items(0, 0), (std::vector<std::uint32_t>{kSynFloor, kSynRail}));
 }
 
 TEST_F(SyntheticLevel, LineQueriesHitTheFloorTheRampAndTheRail) {
@@ -196,7 +198,9 @@ TEST_F(SyntheticLevel, LineQueriesHitTheFloorTheRampAndTheRail) {
       {"ramp halfway up", {10, -64, 128}, {10, 0, 128}, kSynRamp, -32},
       {"ramp before the floor", {10, -48, 96}, {10, 16, 96}, kSynRamp, -16},
       {"rail", {0, -32, -128}, {0, 0, -128}, kSynRail, -16},
-      {"rail before the floor", {50, -24, -127}, {50, 8, -127}, kSynRail, -16},
+      {"rail before the floor", {1, -24, -150}, {1, 8, -150}, kSynRail, -16},
+      {"floor beside the rail", {8, -24, -100}, {8, 8, -100}, kSynFloor, 0},
+      {"floor past the rail's end", {0, -24, -170}, {0, 8, -170}, kSynFloor, 0},
   };
   for (const Case& c : cases) {
     query(c.start, c.end);
@@ -235,8 +239,7 @@ TEST_F(SyntheticLevel, TheTriggerFileLoadsAndItsNodesReadBack) {
     std::array<int, 3> at;
   };
   for (const Position& p : {Position{kSynRestart, kSyntheticStart},
-                            Position{kSynRailA, {-G::kRailHalfLength, G::kRailPlace[1], G::kRailPlace[2]}},
-                            Position{kSynRailB, {G::kRailHalfLength, G::kRailPlace[1], G::kRailPlace[2]}}}) {
+                            Position{kSynRailA, G::kRailNear}, Position{kSynRailB, G::kRailFar}}) {
     EXPECT_EQ(call(kDecodeNodePosition, kOut, p.node), block + file.positions[p.node] + 12) << p.node;
     EXPECT_EQ(a.i32s(kOut, 3), (std::vector<int>{q12(p.at[0]), q12(p.at[1]), q12(p.at[2])})) << p.node;
   }
@@ -329,9 +332,10 @@ TEST_F(SyntheticLevel, TheTwoRailNodesMakeOneRailAlongTheRailsTop) {
   EXPECT_EQ(u32(rail + 0x24), 0u);  // the only rail
   EXPECT_EQ(a.get<std::uint16_t>(rail + 6), kSynRailA);
   EXPECT_EQ(a.get<std::uint8_t>(rail + 5), 0);  // rail type 0
+  // Its box: from the far end (the least z) to the near one.
   EXPECT_EQ(a.i32s(rail + 8, 6),
-            (std::vector<int>{q12(-G::kRailHalfLength), q12(G::kRailPlace[1]), q12(G::kRailPlace[2]),
-                              q12(G::kRailHalfLength), q12(G::kRailPlace[1]), q12(G::kRailPlace[2])}));
+            (std::vector<int>{q12(G::kRailFar[0]), q12(G::kRailFar[1]), q12(G::kRailFar[2]), q12(G::kRailNear[0]),
+                              q12(G::kRailNear[1]), q12(G::kRailNear[2])}));
   // Both nodes are taken into it.
   const std::uint32_t table = u32(kTrgNodeTableWord);
   EXPECT_EQ(a.get<std::uint16_t>(u32(table + 4 * kSynRailA)), 11);
