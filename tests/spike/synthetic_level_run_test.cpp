@@ -40,15 +40,19 @@ constexpr const char* kRestartCall = "kit: watch: 004c4e30(";
 
 // No retail assertion in the front end's passes and the level load up to
 // the skater objects, nor from the skaters' restart on through the level
-// loop's frames: every word they check is in the installation. (The skater
-// objects' set-up between them still reports the skater model's missing head
-// and board parts and its untextured head.)
+// loop's frames: every word they check is in the installation. The skater
+// objects' set-up between them finds every part it looks up (the model has
+// the parts of codes 16, 17 and 18) and reports one assertion only: the
+// skater's head has no textured face, so no material is chosen for it.
 void expect_no_assertions_but_the_skater_models(const ProgramResult& r) {
   const std::size_t skaters = r.out.find(kSkaterObjectsCall), restart = r.out.find(kRestartCall);
   ASSERT_NE(skaters, std::string::npos) << tail(r.out);
   ASSERT_NE(restart, std::string::npos) << tail(r.out);
   EXPECT_FALSE(contains(r.out.substr(0, skaters), kAssertionCall)) << tail(r.out.substr(0, skaters));
   EXPECT_FALSE(contains(r.out.substr(restart), kAssertionCall)) << tail(r.out.substr(restart));
+  const std::string set_up = r.out.substr(skaters, restart - skaters);
+  EXPECT_EQ(count(set_up, kAssertionCall), 1u) << set_up;
+  EXPECT_TRUE(contains(set_up, std::string(kAssertionCall) + "00000000, 0055fe10)")) << set_up;
 }
 
 // The steps after the boot's, in order.

@@ -354,9 +354,12 @@ TEST_F(SyntheticLevel, TheSkaterModelLoadsForPlayerZeroAndKeepsItsPartsChecksums
   for (std::uint32_t part = 0; part < kSkaterParts; ++part) {
     EXPECT_EQ(u32(trailing + 4 * part), 0x534B0000 + part) << part;
     const std::uint32_t model = u32(table + 4 * part);
-    EXPECT_EQ(a.get<std::uint16_t>(model + 2), 8) << part;  // a box: 8 corners, 6 normals, 6 faces
-    EXPECT_EQ(a.get<std::uint16_t>(model + 4), 6) << part;
-    EXPECT_EQ(a.get<std::uint16_t>(model + 6), 6) << part;
+    // The pelvis, the torso and the head are boxes (8 corners, 6 normals, 6
+    // faces); the other parts hold nothing.
+    const bool box = part == kSkaterPelvis || part == kSkaterTorso || part == kSkaterHead;
+    EXPECT_EQ(a.get<std::uint16_t>(model + 2), box ? 8 : 0) << part;
+    EXPECT_EQ(a.get<std::uint16_t>(model + 4), box ? 6 : 0) << part;
+    EXPECT_EQ(a.get<std::uint16_t>(model + 6), box ? 6 : 0) << part;
   }
   // The model is found for that name again without a second load.
   forget_calls();
