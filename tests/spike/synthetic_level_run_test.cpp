@@ -38,21 +38,18 @@ constexpr const char* kAssertionCall = "kit: watch: 004011e0(";
 constexpr const char* kSkaterObjectsCall = "kit: watch: 004691e0(";
 constexpr const char* kRestartCall = "kit: watch: 004c4e30(";
 
-// No retail assertion in the front end's passes and the level load up to
-// the skater objects, nor from the skaters' restart on through the level
-// loop's frames: every word they check is in the installation. The skater
-// objects' set-up between them finds every part it looks up (the model has
-// the parts of codes 16, 17 and 18) and reports one assertion only: the
-// skater's head has no textured face, so no material is chosen for it.
-void expect_no_assertions_but_the_skater_models(const ProgramResult& r) {
+// No retail check fails anywhere in the run: not in the front end's
+// passes, not in the level load (the skater objects' set-up included:
+// every part it looks up is in the model, and the head's texture gives the
+// skater's material), not in the level loop's frames. The watch logs each
+// retail check with its text, and the skater objects' set-up and the
+// skaters' restart are both in the stream.
+void expect_no_retail_assertion(const ProgramResult& r) {
   const std::size_t skaters = r.out.find(kSkaterObjectsCall), restart = r.out.find(kRestartCall);
   ASSERT_NE(skaters, std::string::npos) << tail(r.out);
   ASSERT_NE(restart, std::string::npos) << tail(r.out);
-  EXPECT_FALSE(contains(r.out.substr(0, skaters), kAssertionCall)) << tail(r.out.substr(0, skaters));
-  EXPECT_FALSE(contains(r.out.substr(restart), kAssertionCall)) << tail(r.out.substr(restart));
-  const std::string set_up = r.out.substr(skaters, restart - skaters);
-  EXPECT_EQ(count(set_up, kAssertionCall), 1u) << set_up;
-  EXPECT_TRUE(contains(set_up, std::string(kAssertionCall) + "00000000, 0055fe10)")) << set_up;
+  EXPECT_FALSE(contains(r.out, kAssertionCall)) << tail(r.out);
+  expect_no_failure_lines(r.out + r.err);
 }
 
 // The steps after the boot's, in order.
@@ -88,8 +85,7 @@ TEST(SyntheticLevelRun, TheQuickStartLoadsTheLevelAndItsLoopRunsToTheFrameLimit)
   const std::size_t last_exit = all.rfind(": 0056a8d0 ");
   ASSERT_NE(last_exit, std::string::npos) << tail(all);
   EXPECT_EQ(all.substr(last_exit, 32), ": 0056a8d0 00000007 -> 00000000\n") << tail(all);
-  for (const char* bad : {"FATAL", "CRASH", "unresolved"}) EXPECT_FALSE(contains(all, bad)) << bad << "\n" << tail(all);
-  expect_no_assertions_but_the_skater_models(r);
+  expect_no_retail_assertion(r);
 }
 
 // The quick start's level run with the watched words and the input script
@@ -162,8 +158,7 @@ TEST(SyntheticLevelRun, AScriptedPushChangesTheSkatersPath) {
   ASSERT_FALSE(z_pushed.empty());
   EXPECT_NE(z_still.rbegin()->second, z_pushed.rbegin()->second) << "the runs end apart";
   for (const ProgramResult* r : {&still, &pushed}) {
-    for (const char* bad : {"FATAL", "CRASH", "unresolved"}) EXPECT_FALSE(contains(r->out + r->err, bad)) << bad;
-    expect_no_assertions_but_the_skater_models(*r);
+    expect_no_retail_assertion(*r);
   }
 }
 

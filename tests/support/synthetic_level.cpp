@@ -186,6 +186,21 @@ PsxModelSpec2 empty_part_model() {
   return m;
 }
 
+// The head: a box whose top face (its first) is textured with the head's
+// one texture. The face takes the textured layout: 32 bytes, the texture's
+// index (0, the file's one texture) at +16, which the parse turns into the
+// scene material, and texture coordinates at +20..+27 (0: every corner on
+// texel (0, 0), which holds palette entry 0). The material choice scores
+// the textures of the head's faces by the palette entries their texels
+// use; any texel counts, so this one scores 1 and the material is chosen.
+PsxModelSpec2 head_model(Point low, Point high) {
+  PsxModelSpec2 m = box_model(low, high);
+  m.faces.front().flags |= 1;
+  m.faces.front().size = 32;
+  m.faces.front().texture = 0;
+  return m;
+}
+
 std::uint32_t q12(int units) { return static_cast<std::uint32_t>(units * 4096); }
 
 // Whether the outline [x0, x1] x [z0, z1] reaches into cell (cx, cz).
@@ -323,7 +338,19 @@ PsxFileSpec synthetic_skater_spec() {
   spec.models.assign(kSkaterParts, empty_part_model());
   spec.models[kSkaterPelvis] = box_model({-4 * s, -24 * s, -4 * s}, {4 * s, 0, 4 * s});
   spec.models[kSkaterTorso] = box_model({-4 * s, -48 * s, -4 * s}, {4 * s, -24 * s, 4 * s});
-  spec.models[kSkaterHead] = box_model({-3 * s, -56 * s, -3 * s}, {3 * s, -48 * s, 3 * s});
+  spec.models[kSkaterHead] = head_model({-3 * s, -56 * s, -3 * s}, {3 * s, -48 * s, 3 * s});
+  // The head's texture: one 16-colour palette (colours 0) and one texture
+  // reference naming it and texture 0, 4 x 4 texels: the 8 pixel bytes the
+  // reference carries are exactly its 4-bit texels, so the texture upload
+  // reads no byte past the reference. No replacement image has the
+  // texture's number, so the upload takes the reference's texels.
+  spec.textures = {kSkaterHeadTexture};
+  spec.palettes16 = {kSkaterHeadPalette};
+  spec.references = {{.colours = 16,
+                      .palette = kSkaterHeadPalette,
+                      .texture = 0,
+                      .width = kSkaterHeadTextureSide,
+                      .height = kSkaterHeadTextureSide}};
   for (std::uint32_t part = 0; part < kSkaterParts; ++part) {
     spec.items.push_back(PsxItemSpec{.model = static_cast<std::uint16_t>(part)});
     spec.model_checksums.push_back(0x534B0000 + part);  // "SK" and the part

@@ -91,6 +91,11 @@ TrgFile synthetic_triggers();
 // for each code. Both part manifests list the nineteen in part order.
 inline constexpr std::uint32_t kSkaterParts = 19;
 inline constexpr std::uint32_t kSkaterPelvis = 0, kSkaterTorso = 1, kSkaterHead = 16;
+// The head's one texture: its checksum, its 16-colour palette's, and its
+// size (4 x 4 texels of 4 bits: the 8 pixel bytes a texture reference of
+// the file builder carries).
+inline constexpr std::uint32_t kSkaterHeadTexture = 0x534B4854, kSkaterHeadPalette = 0x534B5041;
+inline constexpr std::uint16_t kSkaterHeadTextureSide = 4;
 // Animations in the skater's animation file, each of kSkaterFrames plain
 // poses. No document lists the ids the skater code asks for; every id below
 // 200 has an animation, and the level's run asks for none past them (the
