@@ -330,10 +330,11 @@ PsxFileSpec synthetic_skater_spec() {
   // and the animation file's compaction moves it.
   spec.chunks = {{.type = kHierarchyChunk, .data = synthetic_hierarchy()}};
   // Pelvis, torso and head (parts 0, 1 and 16), 8 world units wide and 56
-  // tall from the feet (y = 0) up. A part is drawn through its bone transform, whose rotation
-  // the model state takes over 65536 (a Q12 identity becomes 1/16) and its
-  // translation over 16: a part's vertices are in sixteenths of a world
-  // unit, so each box is given 16 times its world size.
+  // tall from the feet (y = 0) up. A part is drawn through its bone
+  // transform, whose rotation the model state takes over 65536 (a Q12
+  // identity becomes 1/16) and its translation over 16: a part's vertices
+  // are in sixteenths of a world unit, so each box is given 16 times its
+  // world size.
   constexpr int s = kSkaterModelScale;
   spec.models.assign(kSkaterParts, empty_part_model());
   spec.models[kSkaterPelvis] = box_model({-4 * s, -24 * s, -4 * s}, {4 * s, 0, 4 * s});

@@ -91,9 +91,12 @@ TrgFile synthetic_triggers();
 // for each code. Both part manifests list the nineteen in part order.
 inline constexpr std::uint32_t kSkaterParts = 19;
 inline constexpr std::uint32_t kSkaterPelvis = 0, kSkaterTorso = 1, kSkaterHead = 16;
-// The head's one texture: its checksum, its 16-colour palette's, and its
-// size (4 x 4 texels of 4 bits: the 8 pixel bytes a texture reference of
-// the file builder carries).
+// The head's one texture: its checksum ("SKHT"), its 16-colour palette's
+// ("SKPA"), and its size (4 x 4 texels of 4 bits: the 8 pixel bytes a
+// texture reference of the file builder carries). The scene's materials
+// and palettes are keyed by these checksums, which no other file of the
+// installation uses; as an image number the texture's names no file, so
+// no replacement image is read for it.
 inline constexpr std::uint32_t kSkaterHeadTexture = 0x534B4854, kSkaterHeadPalette = 0x534B5041;
 inline constexpr std::uint16_t kSkaterHeadTextureSide = 4;
 // Animations in the skater's animation file, each of kSkaterFrames plain
