@@ -5,20 +5,27 @@
 // start's quit question. Either way the process ends from within the level
 // with exit code 0, and the game has written its scores file and its stats
 // file in the installation's Saves folder, read back here with the readers
-// the launcher uses.
+// the launcher uses. Both roads run twice: under the quick start's own
+// variables, and under the whole environment the launcher passes for a quick
+// start of its settings file. Last, two sessions on one installation: the
+// second appends to the first one's records.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "launcher/core/game_environment.h"
+#include "launcher/core/settings.h"
 #include "shared/scores/reader.h"
 #include "shared/scores/record.h"
 #include "shared/stats/reader.h"
@@ -33,10 +40,11 @@ namespace fs = std::filesystem;
 // Guest words the runs watch (PN_WATCH_WORDS logs each change at its poll).
 constexpr std::uint32_t kFrontStatus = 0x561BFC;  // the in-run screen up (0 while skating)
 constexpr std::uint32_t kLevelExit = 0x56A8D0;    // the level loop's end code (0 while it runs)
-constexpr std::uint32_t kEndEventBusy = 0x568658; // raised by the end-of-run event
+constexpr std::uint32_t kEndEventBusy = 0x568658;  // raised by the end-of-run event
 constexpr std::uint32_t kAnimationClock = 0x5685F4;
 constexpr std::uint32_t kInitialsRow = 0x52BF34;  // the high-score row the run took, -1 none
 constexpr std::uint32_t kFirstSkater = 0x56A858;
+constexpr std::uint32_t kFrameCounter = 0x56E320;  // the game's frames, 60 a second
 constexpr std::uint32_t kSkaterScore = 364;        // the skater record's run score
 
 // Front-end statuses of the in-run shell.
@@ -125,28 +133,64 @@ struct LevelRun {
   bool stats_written = false;
 };
 
-LevelRun level_run(const char* mode, const std::vector<std::uint32_t>& watches, const std::string& input) {
+// How the quick start is asked for: its own variables only, or the
+// launcher's whole environment for a quick start of its settings.
+enum class Launch { quick_start_variables, launcher_environment };
+
+const char* launch_name(Launch launch) {
+  return launch == Launch::quick_start_variables ? "the quick start's variables" : "the launcher's environment";
+}
+
+constexpr Launch kLaunches[] = {Launch::quick_start_variables, Launch::launcher_environment};
+
+// The quick start's modes (the launcher's QuickMode numbers).
+constexpr std::int32_t kFreeSkate = 0, kSingleSession = 1;
+
+// The run's records go to `saves_folder` (kept, so a later run appends to
+// them), or to a new folder of the run's own when it is empty.
+LevelRun level_run(Launch launch, std::int32_t mode, const std::vector<std::uint32_t>& watches,
+                   const std::string& input, const fs::path& saves_folder = {}) {
   SyntheticRun spike;
-  const fs::path saves = spike.dir / "Saves";
-  fs::create_directories(saves);
-  // A limit far past both ends: a run that does not end shows as its line.
-  spike.env["PN_SPIKE_FRAMES"] = "12000";
-  spike.env["PN_QUICK_START"] = std::to_string(kSyntheticLevelIndex) + ",0";
-  if (mode != nullptr) spike.env["PN_QUICK_MODE"] = mode;
+  const fs::path saves = saves_folder.empty() ? spike.dir / "Saves" : saves_folder;
+  fs::create_directories(saves);  // the runner's preparation makes it
+  const fs::path scores_file = saves / "highscores.tsv", stats_file = saves / "stats.tsv";
+  if (launch == Launch::launcher_environment) {
+    bowlside2::Settings settings;
+    settings.QuickStart = true;
+    settings.QuickMode = mode;
+    settings.QuickLevel = kSyntheticLevelIndex;
+    settings.QuickSkater = 0;
+    for (const auto& [name, value] :
+         bowlside2::launch_environment(settings, "", 0, "", scores_file.string(), "", "", "", stats_file.string())) {
+      spike.env[name] = value.empty() ? std::nullopt : std::optional<std::string>(value);
+    }
+  } else {
+    spike.env["PN_QUICK_START"] = std::to_string(kSyntheticLevelIndex) + ",0";
+    if (mode == kSingleSession) spike.env["PN_QUICK_MODE"] = "single";
+    // The record files as the launcher names them, the game's own
+    // high-score tables showing the file's runs.
+    spike.env["PN_SCORES_FILE"] = scores_file.string();
+    spike.env["PN_SCORES_IN_GAME"] = "1";
+    spike.env["PN_STATS_FILE"] = stats_file.string();
+  }
+  // A limit far past both ends at either frame rate: a run that does not
+  // end shows as its line.
+  spike.env["PN_SPIKE_FRAMES"] = "20000";
   spike.env["PN_WATCH_WORDS"] = hex_list(watches);
-  // The record files as the launcher names them, the game's own high-score
-  // tables showing the file's runs.
-  spike.env["PN_SCORES_FILE"] = (saves / "highscores.tsv").string();
-  spike.env["PN_SCORES_IN_GAME"] = "1";
-  spike.env["PN_STATS_FILE"] = (saves / "stats.tsv").string();
   LevelRun run;
   run.result = spike.boot(input);
   run.all = run.result.out + run.result.err;
-  run.scores_written = fs::exists(saves / "highscores.tsv");
-  run.stats_written = fs::exists(saves / "stats.tsv");
-  if (run.scores_written) run.scores_text = read_text(saves / "highscores.tsv");
-  if (run.stats_written) run.stats_text = read_text(saves / "stats.tsv");
+  run.scores_written = fs::exists(scores_file);
+  run.stats_written = fs::exists(stats_file);
+  if (run.scores_written) run.scores_text = read_text(scores_file);
+  if (run.stats_written) run.stats_text = read_text(stats_file);
   return run;
+}
+
+// The game's frames between two polls (the frame counter's values there).
+std::int64_t frames_between(const LevelRun& run, std::uint32_t from, std::uint32_t to) {
+  const auto frames = watched(run.all, kFrameCounter);
+  return static_cast<std::int64_t>(value_at(frames, to)) - static_cast<std::int64_t>(value_at(frames, from));
 }
 
 // What every run's end shares: the quick start's quit ended the process
@@ -159,7 +203,9 @@ void expect_quit_from_the_level(const LevelRun& run) {
   const auto exits = watched(run.all, kLevelExit);
   ASSERT_FALSE(exits.empty()) << tail(run.all);
   EXPECT_EQ(exits.rbegin()->second, 0u) << "the level loop was left before the quit";
-  for (const char* bad : {"FATAL", "CRASH", "unresolved"}) EXPECT_FALSE(contains(run.all, bad)) << bad << "\n" << tail(run.all);
+  for (const char* bad : {"FATAL", "CRASH", "unresolved"}) {
+    EXPECT_FALSE(contains(run.all, bad)) << bad << "\n" << tail(run.all);
+  }
 }
 
 // The stats file holds one visit of the synthetic level in `mode` by the
@@ -191,7 +237,9 @@ stats::Visit expect_one_visit(const LevelRun& run, const std::string& mode, std:
 // music, end the run and (a quick start's) leave the run; free skate's
 // end-of-run menu has retry and leave. Each yes/no question opens on no, one
 // move up is yes.
-constexpr std::uint32_t kPauseAt = 300;
+// The pause comes after more than 300 frames of play at either frame rate:
+// a shorter visit without tricks or bails is not worth a line.
+constexpr std::uint32_t kPauseAt = 700;
 
 TEST(SyntheticLevelEnd, FreeSkateQuitFromThePauseMenuEndsTheProcessAndRecordsTheVisit) {
   struct Case {
@@ -199,35 +247,47 @@ TEST(SyntheticLevelEnd, FreeSkateQuitFromThePauseMenuEndsTheProcessAndRecordsThe
     std::string input;
     std::vector<std::uint32_t> screens;  // the in-run screens, in order
   };
-  const std::string pause = press(kPauseAt, kPause) + press(340, kDown) + press(360, kDown) + press(380, kDown);
+  const std::uint32_t p = kPauseAt;
+  const std::string pause = press(p, kPause) + press(p + 40, kDown) + press(p + 60, kDown) + press(p + 80, kDown);
   const std::vector<Case> cases = {
       {"the pause menu's leave and yes",
-       pause + press(400, kDown) + press(440, kChoose) + press(480, kUp) + press(520, kChoose),
+       pause + press(p + 100, kDown) + press(p + 140, kChoose) + press(p + 180, kUp) + press(p + 220, kChoose),
        {kPaused, kLeaveRunConfirm}},
       {"the pause menu's end of the run, then the end-of-run menu's leave and yes",
-       pause + press(440, kChoose) + press(540, kDown) + press(580, kChoose) + press(620, kUp) + press(660, kChoose),
+       pause + press(p + 140, kChoose) + press(p + 240, kDown) + press(p + 280, kChoose) + press(p + 320, kUp) +
+           press(p + 360, kChoose),
        {kPaused, kEndRunMenu, kQuitGameConfirm}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    const LevelRun run = level_run(nullptr, {kFrontStatus, kLevelExit}, c.input);
-    ASSERT_TRUE(contains(run.all, "options: quick start: free skate, level 0, skater 0")) << tail(run.all);
-    expect_quit_from_the_level(run);
-    const auto statuses = watched(run.all, kFrontStatus);
-    EXPECT_EQ(sequence(statuses), c.screens) << tail(run.all);
-    EXPECT_EQ(first_poll_of(statuses, kPaused), kPauseAt + 1);
-    // Free skate keeps no high scores: its run end reaches no recorder and
-    // no score line is written.
-    EXPECT_FALSE(contains(run.result.out, "scores: run")) << tail(run.all);
-    EXPECT_FALSE(run.scores_written) << run.scores_text;
-    // The visit: the play up to the pause (the frames from the level's
-    // start at 30 a second, less the few before the first sample).
-    const std::uint32_t start = first_poll_of(watched(run.all, kLevelExit), 0);
-    ASSERT_GT(start, 0u);
-    const stats::Visit visit = expect_one_visit(run, "free", (kPauseAt - start - 10) * 1000 / 30);
-    EXPECT_LE(visit.millis, (kPauseAt - start + 1) * 1000 / 30) << run.stats_text;
+  for (const Launch launch : kLaunches) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(launch_name(launch)) + ": " + c.what);
+      const LevelRun run = level_run(launch, kFreeSkate, {kFrontStatus, kLevelExit, kFrameCounter}, c.input);
+      ASSERT_TRUE(contains(run.all, "options: quick start: free skate, level 0, skater 0")) << tail(run.all);
+      expect_quit_from_the_level(run);
+      const auto statuses = watched(run.all, kFrontStatus);
+      EXPECT_EQ(sequence(statuses), c.screens) << tail(run.all);
+      EXPECT_EQ(first_poll_of(statuses, kPaused), kPauseAt + 1);
+      // Free skate keeps no high scores: its run end reaches no recorder
+      // and no score line is written.
+      EXPECT_FALSE(contains(run.result.out, "scores: run")) << tail(run.all);
+      EXPECT_FALSE(run.scores_written) << run.scores_text;
+      // The visit: the game's frames from the level's start to the pause
+      // (less the few before its first sample), at 60 a second.
+      const std::uint32_t start = first_poll_of(watched(run.all, kLevelExit), 0);
+      ASSERT_GT(start, 0u);
+      const std::int64_t frames = frames_between(run, start, kPauseAt + 1);
+      ASSERT_GT(frames, 0);
+      const stats::Visit visit = expect_one_visit(run, "free", (frames - 20) * 1000 / 60);
+      EXPECT_LE(visit.millis, (frames * 1000 + 30) / 60) << run.stats_text;
+    }
   }
 }
+
+// A kickflip off the ramp early in the session: an ollie (the jump key held
+// and let go as the skater rolls up the ramp), then in the air Left held and
+// the flip key pressed. Once the level's tricks score, the run has points.
+const std::string kKickflipOffTheRamp =
+    "50 key down 1e\n57 key up 1e\n58 key down cb\n60 key down 21\n69 key up 21\n74 key up cb\n";
 
 // The end of a single session after its result screen shows at poll
 // `result`: a choice takes the result (and, when the run took a high-score
@@ -242,24 +302,58 @@ std::string leave_the_session(std::uint32_t result, bool placed) {
   return input + press(at + 200, kUp) + press(at + 240, kChoose);
 }
 
-TEST(SyntheticLevelEnd, ASingleSessionEndsByItsClockAndItsRunAndVisitAreRecorded) {
-  // A first run to the result screen: where it shows and whether it placed
-  // (the runs are the same up to the first key).
-  const std::vector<std::uint32_t> watches = {kFrontStatus, kLevelExit, kEndEventBusy, kAnimationClock, kInitialsRow,
-                                              kFirstSkater};
-  const LevelRun first = level_run("single", watches, "");
-  ASSERT_TRUE(contains(first.all, "options: quick start: single session, level 0, skater 0")) << tail(first.all);
-  const std::uint32_t result = first_poll_of(watched(first.all, kFrontStatus), kEndRunResult);
-  ASSERT_GT(result, 0u) << "no result screen:\n" << tail(first.all);
-  const bool placed = value_at(watched(first.all, kInitialsRow), result) != 0xFFFFFFFF;
-  const auto skaters = watched(first.all, kFirstSkater);
-  ASSERT_FALSE(skaters.empty());
-  const std::uint32_t skater = skaters.rbegin()->second;
-  ASSERT_NE(skater, 0u);
+// A single session run to its end and left, with its records in
+// `saves_folder` (a new folder of its own when empty).
+struct Session {
+  LevelRun run;
+  std::uint32_t result = 0;  // the poll of the result screen
+  bool placed = false;       // the run took a row of the game's high-score table
+  std::uint32_t skater = 0;  // the skater object
+};
 
-  std::vector<std::uint32_t> more = watches;
-  more.push_back(skater + kSkaterScore);
-  const LevelRun run = level_run("single", more, leave_the_session(result, placed));
+const std::vector<std::uint32_t> kSessionWatches = {kFrontStatus, kLevelExit,   kEndEventBusy,
+                                                    kAnimationClock, kInitialsRow, kFirstSkater};
+
+// A first run (on a copy of the records, so they stay as they were) finds
+// where the result screen shows and whether the run placed (the runs are
+// the same up to the first key of the end); the second presses the keys of
+// the end. Nothing when the first run shows no result screen (a failure).
+std::optional<Session> session_to_its_end(Launch launch, const fs::path& saves_folder = {}) {
+  TempDir copy;
+  if (!saves_folder.empty() && fs::exists(saves_folder)) {
+    fs::copy(saves_folder, copy / "Saves", fs::copy_options::recursive);
+  }
+  const LevelRun first = level_run(launch, kSingleSession, kSessionWatches, kKickflipOffTheRamp,
+                                   saves_folder.empty() ? fs::path() : copy / "Saves");
+  if (!contains(first.all, "options: quick start: single session, level 0, skater 0")) {
+    ADD_FAILURE() << "no single session:\n" << tail(first.all);
+    return std::nullopt;
+  }
+  Session session;
+  session.result = first_poll_of(watched(first.all, kFrontStatus), kEndRunResult);
+  const auto skaters = watched(first.all, kFirstSkater);
+  if (session.result == 0 || skaters.empty() || skaters.rbegin()->second == 0) {
+    ADD_FAILURE() << "no result screen or no skater:\n" << tail(first.all);
+    return std::nullopt;
+  }
+  session.placed = value_at(watched(first.all, kInitialsRow), session.result) != 0xFFFFFFFF;
+  session.skater = skaters.rbegin()->second;
+  std::vector<std::uint32_t> watches = kSessionWatches;
+  watches.push_back(session.skater + kSkaterScore);
+  session.run = level_run(launch, kSingleSession, watches,
+                          kKickflipOffTheRamp + leave_the_session(session.result, session.placed), saves_folder);
+  return session;
+}
+
+// One single session run to its end and left; the checks of its clock,
+// its screens and its records.
+void expect_a_session_ended_by_its_clock(Launch launch) {
+  SCOPED_TRACE(launch_name(launch));
+  const std::optional<Session> session = session_to_its_end(launch);
+  ASSERT_TRUE(session.has_value());
+  const LevelRun& run = session->run;
+  const std::uint32_t result = session->result, skater = session->skater;
+  const bool placed = session->placed;
   expect_quit_from_the_level(run);
 
   // The session's clock ended it: the end-of-run event rose on the first
@@ -279,30 +373,92 @@ TEST(SyntheticLevelEnd, ASingleSessionEndsByItsClockAndItsRunAndVisitAreRecorded
   screens.push_back(kQuitGameConfirm);
   EXPECT_EQ(sequence(statuses), screens) << tail(run.all);
 
-  // The run's score as the run-end hook read it.
+  // The run's score as the run-end hook read it, and the visit.
   const std::uint32_t score = value_at(watched(run.all, skater + kSkaterScore), result);
-  if (score == 0) {
-    // A run of no points is no record.
-    EXPECT_TRUE(contains(run.result.out, "scores: run not recorded (score 0)\n")) << tail(run.all);
-    EXPECT_FALSE(run.scores_written) << run.scores_text;
-  } else {
-    EXPECT_EQ(run.scores_text.rfind("# Bowlside2 scores v1\n", 0), 0u) << run.scores_text;
-    const scores::File file = scores::parse_text(run.scores_text);
-    EXPECT_EQ(file.skipped, 0) << run.scores_text;
-    ASSERT_EQ(file.records.size(), 1u) << run.scores_text;
-    const scores::Record& record = file.records[0];
-    EXPECT_EQ(record.mode, scores::Mode::single);
-    EXPECT_EQ(record.level, kSyntheticLevelIndex);
-    EXPECT_EQ(record.level_name, scores::level_name_of(kSyntheticLevelIndex));
-    EXPECT_EQ(record.skater, 0);
-    EXPECT_EQ(record.score, static_cast<std::int64_t>(score));
-    EXPECT_TRUE(contains(run.result.out, "scores: recorded single " + record.level_name + " " +
-                                             std::to_string(score)))
-        << tail(run.all);
-  }
   // The visit: the whole session (the two minutes and the end-of-run
   // sequence up to the result screen).
-  expect_one_visit(run, "single", 120000);
+  const stats::Visit visit = expect_one_visit(run, "single", 120000);
+  if (score == 0) {
+    // A run of no points is no record, and a visit without a combo hands
+    // none to the recorder.
+    EXPECT_TRUE(contains(run.result.out, "scores: run not recorded (score 0)\n")) << tail(run.all);
+    EXPECT_FALSE(run.scores_written) << run.scores_text;
+    return;
+  }
+  // The run's line (written at once: it took no row of the game's table,
+  // whose lowest default score is above it), then the visit's best combo,
+  // handed on when the visit closed at the quit.
+  EXPECT_EQ(run.scores_text.rfind("# Bowlside2 scores v1\n", 0), 0u) << run.scores_text;
+  const scores::File file = scores::parse_text(run.scores_text);
+  EXPECT_EQ(file.skipped, 0) << run.scores_text;
+  ASSERT_EQ(file.records.size(), 2u) << run.scores_text;
+  const scores::Record& line = file.records[0];
+  EXPECT_EQ(line.mode, scores::Mode::single);
+  EXPECT_EQ(line.level, kSyntheticLevelIndex);
+  EXPECT_EQ(line.level_name, scores::level_name_of(kSyntheticLevelIndex));
+  EXPECT_EQ(line.skater, 0);
+  EXPECT_EQ(line.skater_name, scores::skater_name_of(0));
+  EXPECT_EQ(line.score, static_cast<std::int64_t>(score));
+  EXPECT_EQ(line.initials.size(), 3u);
+  EXPECT_TRUE(contains(run.result.out, "scores: recorded single " + line.level_name + " " + std::to_string(score) +
+                                           " '" + line.initials + "'\n"))
+      << tail(run.all);
+  const scores::Record& combo = file.records[1];
+  EXPECT_EQ(combo.mode, scores::Mode::combo);
+  EXPECT_EQ(combo.level, kSyntheticLevelIndex);
+  EXPECT_EQ(combo.skater, 0);
+  EXPECT_GE(combo.tricks, 1);
+  EXPECT_GT(combo.score, 0);
+  EXPECT_LE(combo.score, line.score);
+  const auto best = std::find_if(visit.records.begin(), visit.records.end(),
+                                 [](const stats::Record& r) { return r.key == "best_combo"; });
+  ASSERT_NE(best, visit.records.end()) << run.stats_text;
+  EXPECT_EQ(best->value, combo.score);
+  EXPECT_GE(visit.counters.count("tricks") ? visit.counters.at("tricks") : 0, combo.tricks) << run.stats_text;
+}
+
+TEST(SyntheticLevelEnd, ASingleSessionEndsByItsClockAndItsRunAndVisitAreRecorded) {
+  for (const Launch launch : kLaunches) expect_a_session_ended_by_its_clock(launch);
+}
+
+// Two launches on one installation: the second session appends to the
+// records of the first (the files only grow, each header once), and its
+// game's tables are filled from the file's runs.
+TEST(SyntheticLevelEnd, ASecondSessionAppendsItsRecordsToTheFirstOnes) {
+  TempDir installation;
+  const fs::path saves = installation / "Saves";
+  const std::optional<Session> first = session_to_its_end(Launch::quick_start_variables, saves);
+  ASSERT_TRUE(first.has_value());
+  expect_quit_from_the_level(first->run);
+  const std::size_t first_records = scores::parse_text(first->run.scores_text).records.size();
+  const std::vector<stats::Visit> first_visits = stats::parse_text(first->run.stats_text).visits;
+  ASSERT_EQ(first_visits.size(), 1u) << first->run.stats_text;
+
+  const std::optional<Session> second = session_to_its_end(Launch::quick_start_variables, saves);
+  ASSERT_TRUE(second.has_value());
+  const LevelRun& run = second->run;
+  expect_quit_from_the_level(run);
+  EXPECT_TRUE(contains(run.result.out, "scores: the game's tables show the file's runs (" +
+                                           std::to_string(first_records) + " read, 0 lines left out)\n"))
+      << tail(run.all);
+
+  EXPECT_EQ(run.stats_text.rfind(first->run.stats_text, 0), 0u) << "the stats file was not only appended to";
+  EXPECT_EQ(count(run.stats_text, "# Bowlside2 stats v1\n"), 1u) << run.stats_text;
+  const stats::File stats_file = stats::parse_text(run.stats_text);
+  ASSERT_EQ(stats_file.visits.size(), 2u) << run.stats_text;
+  EXPECT_EQ(stats_file.visits[0], first_visits[0]);
+  EXPECT_NE(stats_file.visits[1].number, first_visits[0].number);
+  EXPECT_EQ(stats_file.visits[1].mode, "single");
+  EXPECT_EQ(stats_file.visits[1].level_name, scores::level_name_of(kSyntheticLevelIndex));
+
+  EXPECT_EQ(run.scores_written, first->run.scores_written);
+  EXPECT_EQ(run.scores_text.rfind(first->run.scores_text, 0), 0u) << "the scores file was not only appended to";
+  if (first_records > 0) {
+    EXPECT_EQ(count(run.scores_text, "# Bowlside2 scores v1\n"), 1u) << run.scores_text;
+    const scores::File file = scores::parse_text(run.scores_text);
+    EXPECT_EQ(file.skipped, 0) << run.scores_text;
+    EXPECT_EQ(file.records.size(), 2 * first_records) << run.scores_text;
+  }
 }
 
 }  // namespace
