@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -69,14 +70,20 @@ constexpr const char* kChoose = "39";
 constexpr const char* kUp = "c8";
 constexpr const char* kDown = "d0";
 constexpr const char* kLeft = "cb";
+constexpr const char* kJump = "1e";
+constexpr const char* kFlip = "21";
 
 // A key held from `poll` for `polls` polls.
 std::string hold(std::uint32_t poll, const char* key, std::uint32_t polls = 6) {
   return std::to_string(poll) + " key down " + key + "\n" + std::to_string(poll + polls) + " key up " + key + "\n";
 }
 
-// The skating: the forward push held, then a turn while pushing on.
-std::string skating() { return hold(100, kUp, 600) + hold(400, kLeft, 40); }
+// The skating: as the level's start rolls the skater up the ramp, an ollie
+// (the jump key held and let go) and in the air a kickflip (Left held, the
+// flip key pressed); then the forward push held, and a turn while pushing on.
+std::string skating() {
+  return hold(50, kJump, 7) + hold(58, kLeft, 16) + hold(60, kFlip, 9) + hold(100, kUp, 600) + hold(400, kLeft, 40);
+}
 
 // After the result screen shows at `result`: a choice takes it (a second
 // one the initials, when the run took a row), two moves down and a choice
@@ -268,6 +275,7 @@ TEST_F(SyntheticPlay, ASingleSessionFromHomeEndsByItsClockAndTheRecordPagesShowT
   // The High Scores page: the run's line when it scored (a run of no points
   // is no record, and the game says so).
   const plankrun::scores::File scores = plankrun::scores::load(install->saves() / "highscores.tsv");
+  std::printf("the run's records: %zu visits, %zu score lines\n", app->visits.size(), scores.records.size());
   if (scores.records.empty()) {
     EXPECT_TRUE(contains(output, "scores: run not recorded (score 0)\n")) << tail(output);
   } else {
