@@ -272,20 +272,31 @@ TEST_F(SyntheticPlay, ASingleSessionFromHomeEndsByItsClockAndTheRecordPagesShowT
   EXPECT_GE(visit.millis, 120000);
   EXPECT_NE(page_picture("stats", "stats-after.bmp"), blank_stats) << "the launcher's Stats page shows the visit";
 
-  // The High Scores page: the run's line when it scored (a run of no points
-  // is no record, and the game says so).
-  const plankrun::scores::File scores = plankrun::scores::load(install->saves() / "highscores.tsv");
-  std::printf("the run's records: %zu visits, %zu score lines\n", app->visits.size(), scores.records.size());
-  if (scores.records.empty()) {
+  // The High Scores page: the run's single-session line among the records
+  // the scores file gained since this Play started, when the run scored (a
+  // run of no points is no record, and the game says so).
+  const std::uint64_t before = app->scores_before_play;
+  app->page = "scores";
+  frames(3);
+  EXPECT_EQ(app->section, 2);
+  std::vector<plankrun::scores::Record> singles;
+  std::size_t lines = 0;
+  for (const plankrun::scores::Record& record : app->scores) {
+    if (record.index < before) continue;
+    ++lines;
+    if (record.mode == plankrun::scores::Mode::single) singles.push_back(record);
+  }
+  std::printf("the run's records: %zu visits in the file, %zu score lines of the run\n", app->visits.size(), lines);
+  if (singles.empty()) {
     EXPECT_TRUE(contains(output, "scores: run not recorded (score 0)\n")) << tail(output);
   } else {
-    app->page = "scores";
-    frames(3);
-    EXPECT_EQ(app->section, 2);
-    ASSERT_FALSE(app->scores.empty());
-    EXPECT_EQ(app->scores.back().mode, plankrun::scores::Mode::single);
-    EXPECT_EQ(app->scores.back().level, plankrun::testing::kSyntheticLevelIndex);
-    EXPECT_GT(app->scores.back().score, 0);
+    ASSERT_EQ(singles.size(), 1u);
+    const plankrun::scores::Record& single = singles[0];
+    EXPECT_EQ(single.level, plankrun::testing::kSyntheticLevelIndex);
+    EXPECT_EQ(single.skater, 0);
+    EXPECT_GT(single.score, 0);
+    EXPECT_TRUE(contains(output, "scores: recorded single " + single.level_name + " " + std::to_string(single.score)))
+        << tail(output);
     EXPECT_NE(page_picture("scores", "scores-after.bmp"), blank_scores) << "the High Scores page shows the run";
   }
 }
