@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -102,6 +103,13 @@ std::string leaving(std::uint32_t result, bool placed) {
   std::uint32_t at = result;
   for (const Press& p : presses) input += hold(at += p.after, p.key);
   return input;
+}
+
+// The in-run screens a run showed, one "poll: status" a line.
+std::string screens_text(const std::map<std::uint32_t, std::uint32_t>& screens) {
+  std::string text;
+  for (const auto& [poll, status] : screens) text += std::to_string(poll) + ": " + std::to_string(status) + "\n";
+  return text;
 }
 
 class SyntheticPlay : public LauncherWindow {
@@ -229,7 +237,7 @@ TEST_F(SyntheticPlay, ASingleSessionFromHomeEndsByItsClockAndTheRecordPagesShowT
   ASSERT_TRUE(contains(first, "options: quick start: single session, level 0, skater 0")) << tail(first);
   const auto first_screens = watch_values(first, kFrontStatus);
   const std::uint32_t result = watch_first_poll(first_screens, kEndRunResult);
-  ASSERT_GT(result, 0u) << "no result screen:\n" << tail(first);
+  ASSERT_GT(result, 0u) << "no result screen; the screens seen:\n" << screens_text(first_screens) << tail(first);
   const bool placed = watch_value_at(watch_values(first, kInitialsRow), result) != 0xFFFFFFFF;
 
   // The run as the user plays it: the skating, the session's end, its screens left.
