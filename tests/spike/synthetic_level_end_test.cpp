@@ -176,9 +176,7 @@ void expect_quit_from_the_level(const LevelRun& run) {
   const auto exits = watched(run.all, kLevelExit);
   ASSERT_FALSE(exits.empty()) << tail(run.all);
   EXPECT_EQ(exits.rbegin()->second, 0u) << "the level loop was left before the quit";
-  for (const char* bad : {"FATAL", "CRASH", "unresolved"}) {
-    EXPECT_FALSE(contains(run.all, bad)) << bad << "\n" << tail(run.all);
-  }
+  expect_no_failure_lines(run.all);
 }
 
 // The stats file holds one visit of the synthetic level in `mode` by the

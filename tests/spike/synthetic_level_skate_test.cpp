@@ -78,7 +78,7 @@ void expect_clean_run(const ProgramResult& r, std::uint32_t frames) {
   const std::string all = r.out + r.err;
   EXPECT_EQ(r.exit_code, 0) << tail(all);
   EXPECT_TRUE(contains(all, "frame limit: " + std::to_string(frames) + " frames of Game_FrameTick")) << tail(all);
-  for (const char* bad : {"FATAL", "CRASH", "unresolved"}) EXPECT_FALSE(contains(all, bad)) << bad << "\n" << tail(all);
+  expect_no_failure_lines(all);
 }
 
 class SyntheticLevelSkate : public ::testing::Test {

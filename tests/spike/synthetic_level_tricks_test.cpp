@@ -104,7 +104,7 @@ std::uint32_t find_skater() {
 
 void expect_clean(const ProgramResult& r) {
   EXPECT_EQ(r.exit_code, 0) << tail(r.out + r.err);
-  for (const char* bad : {"FATAL", "CRASH", "unresolved"}) EXPECT_FALSE(contains(r.out + r.err, bad)) << bad;
+  expect_no_failure_lines(r.out + r.err);
 }
 
 const SyntheticTrick& trick_named(const std::string& name) {

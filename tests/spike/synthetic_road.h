@@ -49,7 +49,9 @@ inline std::string tail(const std::string& text, std::size_t bytes = 3000) {
 // the installation lacks or holds wrong).
 inline void expect_no_failure_lines(const std::string& all) {
   for (const char* bad : {"FATAL", "CRASH", "unresolved", "game: ASSERT"}) {
-    EXPECT_FALSE(contains(all, bad)) << bad << " in the output:\n" << tail(all);
+    const std::size_t at = all.find(bad);
+    EXPECT_EQ(at, std::string::npos) << bad << " in the output, first here:\n"
+                                     << all.substr(at < 1500 ? 0 : at - 1500, 3000);
   }
 }
 

@@ -114,12 +114,13 @@ inline constexpr std::uint32_t kSkaterPelvis = 0, kSkaterTorso = 1, kSkaterHead 
 inline constexpr std::uint32_t kSkaterHeadTexture = 0x534B4854, kSkaterHeadPalette = 0x534B5041;
 inline constexpr std::uint16_t kSkaterHeadTextureSide = 4;
 // Animations in the skater's animation file, each of kSkaterFrames plain
-// poses. No document lists the ids the skater code asks for; every id below
-// 200 has an animation, and the level's run asks for none past them (the
-// animation start reports an id past the table; the run reports none).
-// 200 animations of 20 frames of 19 bones keep the file under the loader's
-// size limit (2,000,000 bytes; 256 of them would pass it).
-inline constexpr std::uint32_t kSkaterAnimations = 200;
+// poses. No document lists the ids the skater code asks for; every id up to
+// the tricks' animation (kSyntheticTrickAnimation, 200) has an animation, and
+// the level's runs ask for none past them (the animation start reports an id
+// past the table; the runs report none). 201 animations of 20 frames of 19
+// bones keep the file under the loader's size limit (2,000,000 bytes; 220
+// of them would pass it).
+inline constexpr std::uint32_t kSkaterAnimations = 201;
 inline constexpr std::uint32_t kSkaterFrames = 20;
 inline constexpr std::uint32_t kPoseBytes = 24;  // one bone transform
 inline constexpr std::uint32_t kAnimationChunk = 42;  // plain poses
@@ -157,6 +158,7 @@ const std::vector<SyntheticTrick>& synthetic_tricks();
 // command is the builder's.
 inline constexpr std::uint16_t kSyntheticGrindPointRate = 10;
 inline constexpr std::uint16_t kSyntheticTrickAnimation = 200, kSyntheticTrickFrame = 3;
+static_assert(kSyntheticTrickAnimation < kSkaterAnimations, "the tricks play an animation of the skater's file");
 std::vector<std::uint8_t> synthetic_trick_script(const SyntheticTrick& trick);
 // The grinds among them (indices into the list above).
 inline constexpr std::size_t kSynNosegrind = 4, kSynBoardslide = 5;

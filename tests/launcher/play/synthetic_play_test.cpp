@@ -40,9 +40,9 @@ namespace fs = std::filesystem;
 using plankrun::testing::contains;
 using plankrun::testing::read_file;
 using plankrun::testing::tail;
-using plankrun::testing::watch_first_poll;
-using plankrun::testing::watch_value_at;
-using plankrun::testing::watch_values;
+using plankrun::testing::first_poll_of;
+using plankrun::testing::value_at;
+using plankrun::testing::watched;
 using plankrun::testing::write_file;
 
 // Guest words the runs watch: the in-run screen (0 while skating), the level
