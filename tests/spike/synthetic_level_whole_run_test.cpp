@@ -21,10 +21,13 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "launcher/core/game_environment.h"
+#include "launcher/core/settings.h"
 #include "shared/scores/reader.h"
 #include "shared/scores/record.h"
 #include "shared/stats/reader.h"
@@ -98,6 +101,15 @@ std::string leave_the_session(std::uint32_t result, bool placed) {
   return input + press(at + 200, "c8") + press(at + 240, "39");
 }
 
+// How the session is asked for: the quick start's own variables, or the
+// whole environment the launcher passes for a quick start of its settings
+// file (a single session, the game's own 30 frames a second, autokick off).
+enum class Launch { quick_start_variables, launcher_environment };
+
+const char* launch_name(Launch launch) {
+  return launch == Launch::quick_start_variables ? "the quick start's variables" : "the launcher's environment";
+}
+
 // A single session of the quick start into the synthetic level without
 // the autokick, with its records in the installation's Saves folder.
 struct SessionRun {
@@ -107,27 +119,42 @@ struct SessionRun {
   bool scores_written = false, stats_written = false;
 };
 
-SessionRun session_run(const std::vector<std::uint32_t>& watches, const std::string& input,
+SessionRun session_run(Launch launch, const std::vector<std::uint32_t>& watches, const std::string& input,
                        const std::vector<std::uint32_t>& routines = {}, std::uint32_t frames = 20000) {
   SyntheticRun spike;
   const fs::path saves = spike.dir / "Saves";
-  fs::create_directories(saves);
+  fs::create_directories(saves);  // the runner's preparation makes it
+  const fs::path scores = saves / "highscores.tsv", stats = saves / "stats.tsv";
+  if (launch == Launch::launcher_environment) {
+    bowlside2::Settings settings;
+    settings.QuickStart = true;
+    settings.QuickMode = 1;  // a single session
+    settings.QuickLevel = kSyntheticLevelIndex;
+    settings.QuickSkater = 0;
+    settings.FrameRate = 30;
+    settings.Autokick = 0;
+    for (const auto& [name, value] :
+         bowlside2::launch_environment(settings, "", 0, "", scores.string(), "", "", "", stats.string())) {
+      spike.env[name] = value.empty() ? std::nullopt : std::optional<std::string>(value);
+    }
+  } else {
+    spike.env["PN_QUICK_START"] = std::to_string(kSyntheticLevelIndex) + ",0";
+    spike.env["PN_QUICK_MODE"] = "single";
+    spike.env["PN_AUTOKICK"] = "0";
+    spike.env["PN_SCORES_FILE"] = scores.string();
+    spike.env["PN_SCORES_IN_GAME"] = "1";
+    spike.env["PN_STATS_FILE"] = stats.string();
+  }
   spike.env["PN_SPIKE_FRAMES"] = std::to_string(frames);
-  spike.env["PN_QUICK_START"] = std::to_string(kSyntheticLevelIndex) + ",0";
-  spike.env["PN_QUICK_MODE"] = "single";
-  spike.env["PN_AUTOKICK"] = "0";
-  spike.env["PN_SCORES_FILE"] = (saves / "highscores.tsv").string();
-  spike.env["PN_SCORES_IN_GAME"] = "1";
-  spike.env["PN_STATS_FILE"] = (saves / "stats.tsv").string();
   spike.env["PN_WATCH_WORDS"] = hex_list(watches);
   if (!routines.empty()) spike.env["PN_RESOLVER_WATCH"] = hex_list(routines);
   SessionRun run;
   run.result = spike.boot(input);
   run.all = run.result.out + run.result.err;
-  run.scores_written = fs::exists(saves / "highscores.tsv");
-  run.stats_written = fs::exists(saves / "stats.tsv");
-  if (run.scores_written) run.scores_text = read_text(saves / "highscores.tsv");
-  if (run.stats_written) run.stats_text = read_text(saves / "stats.tsv");
+  run.scores_written = fs::exists(scores);
+  run.stats_written = fs::exists(stats);
+  if (run.scores_written) run.scores_text = read_text(scores);
+  if (run.stats_written) run.stats_text = read_text(stats);
   return run;
 }
 
@@ -190,15 +217,16 @@ std::uint32_t trick_points(const std::string& name) {
   return 0;
 }
 
-TEST(SyntheticLevelWholeRun, OneScriptedSessionSkatesGrindsLandsATrickScoresAndEndsByItsClock) {
+void expect_the_whole_run(Launch launch) {
+  SCOPED_TRACE(launch_name(launch));
   // The skater object, then its first ground step: the script is placed
   // from it (every run is the same up to its first key).
-  const SessionRun probe = session_run({kPlayerSkater}, "", {}, 200);
+  const SessionRun probe = session_run(launch, {kPlayerSkater}, "", {}, 200);
   const auto skaters = watched(probe.all, kPlayerSkater);
   ASSERT_FALSE(skaters.empty()) << tail(probe.all);
   const std::uint32_t skater = skaters.rbegin()->second;
   ASSERT_NE(skater, 0u) << tail(probe.all);
-  const SessionRun still = session_run({skater + skater_word::kY}, "", {}, 200);
+  const SessionRun still = session_run(launch, {skater + skater_word::kY}, "", {}, 200);
   std::uint32_t grounded = 0;
   for (const auto& [poll, value] : watched(still.all, skater + skater_word::kY)) {
     if (poll > 0 && grounded == 0) grounded = poll;
@@ -210,7 +238,7 @@ TEST(SyntheticLevelWholeRun, OneScriptedSessionSkatesGrindsLandsATrickScoresAndE
   // took a row of the game's table; the second adds the keys that leave.
   const std::vector<std::uint32_t> end_words = {kFrontStatus, kLevelExit, kEndEventBusy, kAnimationClock,
                                                 kInitialsRow};
-  const SessionRun first = session_run(end_words, script);
+  const SessionRun first = session_run(launch, end_words, script);
   ASSERT_TRUE(contains(first.all, "options: quick start: single session, level 0, skater 0")) << tail(first.all);
   const std::uint32_t result = first_poll_of(watched(first.all, kFrontStatus), kEndRunResult);
   ASSERT_NE(result, 0u) << tail(first.all);
@@ -225,7 +253,7 @@ TEST(SyntheticLevelWholeRun, OneScriptedSessionSkatesGrindsLandsATrickScoresAndE
                                     kTrickLine2, kGrinding, kGrindStartNode}) {
     words.push_back(skater + field);
   }
-  const SessionRun run = session_run(words, script + leave_the_session(result, placed), {kFontDraw, kGlyphDraw});
+  const SessionRun run = session_run(launch, words, script + leave_the_session(result, placed), {kFontDraw, kGlyphDraw});
   const std::string& all = run.all;
   const SkaterTrack path(all, skater);
   const WatchTrack track(all);
@@ -261,6 +289,8 @@ TEST(SyntheticLevelWholeRun, OneScriptedSessionSkatesGrindsLandsATrickScoresAndE
   // The push rolls it up the ramp's slope, and back down along the floor
   // over the rail's top, before the turn.
   const KeyHold push = after(grounded, kPathPush), turn = after(grounded, kPathTurn);
+  EXPECT_EQ(path.at(push.from).state, kGround);
+  EXPECT_LT(path.at(push.from).z, G::kRampNear - 64) << "it was not at rest near the start before the push";
   double highest_z = path.at(push.from).z;
   bool over_the_rail = false;
   for (std::uint32_t poll = push.from; poll < turn.from; ++poll) {
@@ -407,6 +437,12 @@ TEST(SyntheticLevelWholeRun, OneScriptedSessionSkatesGrindsLandsATrickScoresAndE
     const auto landed = std::find_if(visit.tricks.begin(), visit.tricks.end(),
                                      [&](const stats::Trick& t) { return t.name == name && t.count >= 1; });
     EXPECT_NE(landed, visit.tricks.end()) << name << "\n" << run.stats_text;
+  }
+}
+
+TEST(SyntheticLevelWholeRun, OneScriptedSessionSkatesGrindsLandsATrickScoresAndEndsByItsClock) {
+  for (const Launch launch : {Launch::quick_start_variables, Launch::launcher_environment}) {
+    expect_the_whole_run(launch);
   }
 }
 
