@@ -204,8 +204,8 @@ bool spells(const std::vector<std::uint32_t>& glyphs, const std::string& digits)
 // little-endian word (the trick texts are lower case).
 std::uint32_t text_word(const std::string& name) {
   std::uint32_t word = 0;
-  for (int i = 3; i >= 0; --i) {
-    word = word << 8 | static_cast<std::uint8_t>(std::tolower(static_cast<unsigned char>(name[static_cast<std::size_t>(i)])));
+  for (std::size_t i = 4; i-- > 0;) {
+    word = word << 8 | static_cast<std::uint8_t>(std::tolower(static_cast<unsigned char>(name[i])));
   }
   return word;
 }
@@ -253,7 +253,8 @@ void expect_the_whole_run(Launch launch) {
                                     kTrickLine2, kGrinding, kGrindStartNode}) {
     words.push_back(skater + field);
   }
-  const SessionRun run = session_run(launch, words, script + leave_the_session(result, placed), {kFontDraw, kGlyphDraw});
+  const SessionRun run =
+      session_run(launch, words, script + leave_the_session(result, placed), {kFontDraw, kGlyphDraw});
   const std::string& all = run.all;
   const SkaterTrack path(all, skater);
   const WatchTrack track(all);
