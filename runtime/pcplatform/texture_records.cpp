@@ -178,7 +178,11 @@ std::uint32_t PcSystem::prepare_texture(std::uint32_t image, std::uint32_t fallb
   or_flags(memory, record, kPreparedFlags | (flag != 0 ? kAskedFlag : 0));
 
   std::uint32_t source = fallback;
-  const std::uint32_t handle = bridge.engine_value(kOpenImage, {0, file_name});  // (image number 0, the name)
+  // The material's word is its texture checksum, the image number whose
+  // replacement file the open names (as the upload's reopen of a record's
+  // +0xC does); it is no text address: opened as a name, the open read
+  // whatever the checksum pointed at (a crash for most checksums).
+  const std::uint32_t handle = bridge.engine_value(kOpenImage, {file_name, 0});  // (the image number, no name)
   if (handle != 0xFFFFFFFF) {
     read_image_bytes(handle, kFileHeader, kFileHeaderBytes);
     read_image_bytes(handle, kInfoHeader, kInfoHeaderBytes);

@@ -176,7 +176,7 @@ TEST_F(SyntheticLevelDraw, TheRunReachesTheLevelUnderTheVideoLibraryAndEndsClean
   EXPECT_TRUE(contains(result_->out, "video: SDL GL (recorded), frames to " + frames_.string())) << tail(all());
   EXPECT_TRUE(contains(all(), "frame limit: " + std::to_string(kFrames) + " frames of Game_FrameTick")) << tail(all());
   ASSERT_TRUE(level_start().has_value()) << tail(all());
-  for (const char* bad : {"FATAL", "CRASH", "unresolved"}) EXPECT_FALSE(contains(all(), bad)) << bad << "\n" << tail(all());
+  expect_no_failure_lines(all());
 }
 
 // Every piece of the level and the skater is drawn, each face as an

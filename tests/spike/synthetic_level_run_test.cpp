@@ -39,17 +39,18 @@ constexpr const char* kAssertionCall = "kit: watch: 004011e0(";
 constexpr const char* kSkaterObjectsCall = "kit: watch: 004691e0(";
 constexpr const char* kRestartCall = "kit: watch: 004c4e30(";
 
-// No retail assertion in the front end's passes and the level load up to
-// the skater objects, nor from the skaters' restart on through the level
-// loop's frames: every word they check is in the installation. (The skater
-// objects' set-up between them still reports the skater model's missing head
-// and board parts and its untextured head.)
-void expect_no_assertions_but_the_skater_models(const ProgramResult& r) {
+// No retail check fails anywhere in the run: not in the front end's
+// passes, not in the level load (the skater objects' set-up included:
+// every part it looks up is in the model, and the head's texture gives the
+// skater's material), not in the level loop's frames. The watch logs each
+// retail check with its text, and the skater objects' set-up and the
+// skaters' restart are both in the stream.
+void expect_no_retail_assertion(const ProgramResult& r) {
   const std::size_t skaters = r.out.find(kSkaterObjectsCall), restart = r.out.find(kRestartCall);
   ASSERT_NE(skaters, std::string::npos) << tail(r.out);
   ASSERT_NE(restart, std::string::npos) << tail(r.out);
-  EXPECT_FALSE(contains(r.out.substr(0, skaters), kAssertionCall)) << tail(r.out.substr(0, skaters));
-  EXPECT_FALSE(contains(r.out.substr(restart), kAssertionCall)) << tail(r.out.substr(restart));
+  EXPECT_FALSE(contains(r.out, kAssertionCall)) << tail(r.out);
+  expect_no_failure_lines(r.out + r.err);
 }
 
 // The steps after the boot's, in order.
@@ -85,8 +86,7 @@ TEST(SyntheticLevelRun, TheQuickStartLoadsTheLevelAndItsLoopRunsToTheFrameLimit)
   const std::size_t last_exit = all.rfind(": 0056a8d0 ");
   ASSERT_NE(last_exit, std::string::npos) << tail(all);
   EXPECT_EQ(all.substr(last_exit, 32), ": 0056a8d0 00000007 -> 00000000\n") << tail(all);
-  for (const char* bad : {"FATAL", "CRASH", "unresolved"}) EXPECT_FALSE(contains(all, bad)) << bad << "\n" << tail(all);
-  expect_no_assertions_but_the_skater_models(r);
+  expect_no_retail_assertion(r);
 }
 
 // The quick start's level run with the watched words and the input script
@@ -142,8 +142,7 @@ TEST(SyntheticLevelRun, AScriptedPushChangesTheSkatersPath) {
   ASSERT_FALSE(z_pushed.empty());
   EXPECT_NE(z_still.rbegin()->second, z_pushed.rbegin()->second) << "the runs end apart";
   for (const ProgramResult* r : {&still, &pushed}) {
-    for (const char* bad : {"FATAL", "CRASH", "unresolved"}) EXPECT_FALSE(contains(r->out + r->err, bad)) << bad;
-    expect_no_assertions_but_the_skater_models(*r);
+    expect_no_retail_assertion(*r);
   }
 }
 

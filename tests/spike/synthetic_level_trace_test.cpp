@@ -168,7 +168,7 @@ void expect_clean_stop(const TracedRun& run) {
   EXPECT_TRUE(contains(run.all, "session: trace 2000 deliveries, every 100, 0 key events\n")) << tail(run.all);
   EXPECT_TRUE(std::filesystem::exists(run.file("session.done"))) << tail(run.all);
   EXPECT_FALSE(contains(run.all, "frame limit:")) << "the frame limit came before the trace's stop";
-  for (const char* bad : {"FATAL", "CRASH", "unresolved"}) EXPECT_FALSE(contains(run.all, bad)) << bad << "\n" << tail(run.all);
+  expect_no_failure_lines(run.all);
 }
 
 TEST(SyntheticLevelTrace, TheScriptedRunsTraceReadsBackARecordEveryHundredDeliveriesUpToItsStop) {

@@ -91,9 +91,9 @@ std::vector<Pkr2File> synthetic_game_files() {
     files.push_back(pkr2_raw(name, to_string(build_psx_file({}))));
   }
   // The skater's part manifests (the shared one, named as the animation
-  // file, and the model's own), one part each.
+  // file, and the model's own), one entry per part of the skater.
   for (const char* name : {kSyntheticAnimationName, kSyntheticSkaterName}) {
-    files.push_back(pkr2_raw(std::string(name) + ".psh", build_part_manifest(name, {{"body", "0"}}) + "\n"));
+    files.push_back(pkr2_raw(std::string(name) + ".psh", synthetic_part_manifest(name)));
   }
   // The level the quick start loads (its trick file replaces the one above).
   add_synthetic_level(files);

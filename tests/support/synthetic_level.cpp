@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
 
 #include "tests/support/tricks_bin_builder.h"
 
@@ -172,6 +174,33 @@ PsxModelSpec2 box_model(Point low, Point high) {
   return mesh.model();
 }
 
+// A part without faces: the skater's parts that only fill its part table.
+// It has no vertex either, so its bounds and radius are 0; it keeps the
+// level of detail of every model (drawn at any depth, no coarser model,
+// which is also the strip's mark: the file keeps its checksum).
+PsxModelSpec2 empty_part_model() {
+  PsxModelSpec2 m;
+  m.flags = 0x08;
+  m.half24 = 0x7FFF;
+  m.half26 = 0xFFFF;
+  return m;
+}
+
+// The head: a box whose top face (its first) is textured with the head's
+// one texture. The face takes the textured layout: 32 bytes, the texture's
+// index (0, the file's one texture) at +16, which the parse turns into the
+// scene material, and texture coordinates at +20..+27 (0: every corner on
+// texel (0, 0), which holds palette entry 0). The material choice scores
+// the textures of the head's faces by the palette entries their texels
+// use; any texel counts, so this one scores 1 and the material is chosen.
+PsxModelSpec2 head_model(Point low, Point high) {
+  PsxModelSpec2 m = box_model(low, high);
+  m.faces.front().flags |= 1;
+  m.faces.front().size = 32;
+  m.faces.front().texture = 0;
+  return m;
+}
+
 std::uint32_t q12(int units) { return static_cast<std::uint32_t>(units * 4096); }
 
 // Whether the outline [x0, x1] x [z0, z1] reaches into cell (cx, cz).
@@ -301,15 +330,29 @@ PsxFileSpec synthetic_skater_spec() {
   // The hierarchy chunk: the model's set-up keeps its chunk list below it,
   // and the animation file's compaction moves it.
   spec.chunks = {{.type = kHierarchyChunk, .data = synthetic_hierarchy()}};
-  // Pelvis, torso and head, 8 world units wide and 56 tall from the feet
-  // (y = 0) up. A part is drawn through its bone transform, whose rotation
-  // the model state takes over 65536 (a Q12 identity becomes 1/16) and its
-  // translation over 16: a part's vertices are in sixteenths of a world
-  // unit, so each box is given 16 times its world size.
+  // Pelvis, torso and head (parts 0, 1 and 16), 8 world units wide and 56
+  // tall from the feet (y = 0) up. A part is drawn through its bone
+  // transform, whose rotation the model state takes over 65536 (a Q12
+  // identity becomes 1/16) and its translation over 16: a part's vertices
+  // are in sixteenths of a world unit, so each box is given 16 times its
+  // world size.
   constexpr int s = kSkaterModelScale;
-  spec.models = {box_model({-4 * s, -24 * s, -4 * s}, {4 * s, 0, 4 * s}),
-                 box_model({-4 * s, -48 * s, -4 * s}, {4 * s, -24 * s, 4 * s}),
-                 box_model({-3 * s, -56 * s, -3 * s}, {3 * s, -48 * s, 3 * s})};
+  spec.models.assign(kSkaterParts, empty_part_model());
+  spec.models[kSkaterPelvis] = box_model({-4 * s, -24 * s, -4 * s}, {4 * s, 0, 4 * s});
+  spec.models[kSkaterTorso] = box_model({-4 * s, -48 * s, -4 * s}, {4 * s, -24 * s, 4 * s});
+  spec.models[kSkaterHead] = head_model({-3 * s, -56 * s, -3 * s}, {3 * s, -48 * s, 3 * s});
+  // The head's texture: one 16-colour palette (colours 0) and one texture
+  // reference naming it and texture 0, 4 x 4 texels: the 8 pixel bytes the
+  // reference carries are exactly its 4-bit texels, so the texture upload
+  // reads no byte past the reference. No replacement image has the
+  // texture's number, so the upload takes the reference's texels.
+  spec.textures = {kSkaterHeadTexture};
+  spec.palettes16 = {kSkaterHeadPalette};
+  spec.references = {{.colours = 16,
+                      .palette = kSkaterHeadPalette,
+                      .texture = 0,
+                      .width = kSkaterHeadTextureSide,
+                      .height = kSkaterHeadTextureSide}};
   for (std::uint32_t part = 0; part < kSkaterParts; ++part) {
     spec.items.push_back(PsxItemSpec{.model = static_cast<std::uint16_t>(part)});
     spec.model_checksums.push_back(0x534B0000 + part);  // "SK" and the part
@@ -345,6 +388,14 @@ std::vector<std::uint8_t> synthetic_skater_animations() {
   }
   spec.chunks.insert(spec.chunks.begin(), {.type = kAnimationChunk, .data = chunk});
   return build_psx_file(spec);
+}
+
+std::string synthetic_part_manifest(const std::string& key) {
+  std::vector<std::pair<std::string, std::string>> entries;
+  for (std::uint32_t part = 0; part < kSkaterParts; ++part) {
+    entries.emplace_back("part" + std::to_string(part), std::to_string(part));
+  }
+  return build_part_manifest(key, entries) + "\n";
 }
 
 std::vector<std::uint16_t> synthetic_used_animations() {

@@ -96,18 +96,39 @@ std::vector<std::uint16_t> synthetic_autoexec_stream();
 std::vector<TrgNode> synthetic_trigger_nodes();
 TrgFile synthetic_triggers();
 
-// The skater: three boxes (parts) stacked along -y, each its own model and
-// item; the hierarchy makes part 0 the root and the parent of the others.
-inline constexpr std::uint32_t kSkaterParts = 3;
+// The skater: nineteen parts, each its own model and item, of which three
+// are boxes stacked along -y (pelvis, torso and head) and the others hold
+// no face; the hierarchy makes part 0 the root and the parent of the others.
+// Nineteen is the skater object's whole part table: the appearance set-up
+// looks up the parts of codes 16, 17 and 18 (the head is 16), and an
+// animated part's bone is the one of its code, so every pose has a bone
+// for each code. Both part manifests list the nineteen in part order.
+inline constexpr std::uint32_t kSkaterParts = 19;
+inline constexpr std::uint32_t kSkaterPelvis = 0, kSkaterTorso = 1, kSkaterHead = 16;
+// The head's one texture: its checksum ("SKHT"), its 16-colour palette's
+// ("SKPA"), and its size (4 x 4 texels of 4 bits: the 8 pixel bytes a
+// texture reference of the file builder carries). The scene's materials
+// and palettes are keyed by these checksums, which no other file of the
+// installation uses; as an image number the texture's names no file, so
+// no replacement image is read for it.
+inline constexpr std::uint32_t kSkaterHeadTexture = 0x534B4854, kSkaterHeadPalette = 0x534B5041;
+inline constexpr std::uint16_t kSkaterHeadTextureSide = 4;
 // Animations in the skater's animation file, each of kSkaterFrames plain
 // poses. No document lists the ids the skater code asks for; every id below
-// 256 has an animation, so any request of the skater step finds one.
-inline constexpr std::uint32_t kSkaterAnimations = 256;
+// 200 has an animation, and the level's run asks for none past them (the
+// animation start reports an id past the table; the run reports none).
+// 200 animations of 20 frames of 19 bones keep the file under the loader's
+// size limit (2,000,000 bytes; 256 of them would pass it).
+inline constexpr std::uint32_t kSkaterAnimations = 200;
 inline constexpr std::uint32_t kSkaterFrames = 20;
 inline constexpr std::uint32_t kPoseBytes = 24;  // one bone transform
 inline constexpr std::uint32_t kAnimationChunk = 42;  // plain poses
 inline constexpr std::uint32_t kHierarchyChunk = 0x52454948;  // "HIER": one u16 parent per part
 std::vector<std::uint8_t> synthetic_hierarchy();
+// A part manifest of the skater's parts ("<key>part_<name>_<code>"), one
+// entry per part in part order. The shared manifest and the model's own
+// are both this list, so the merge of the two gives part i the code i.
+std::string synthetic_part_manifest(const std::string& key);
 PsxFileSpec synthetic_skater_spec();
 std::vector<std::uint8_t> synthetic_skater_model();
 std::vector<std::uint8_t> synthetic_skater_animations();

@@ -43,6 +43,8 @@ constexpr std::uint32_t kCreateRails = 0x4AA5D0, kRailHead = 0x56B860;
 constexpr std::uint32_t kOpenResource = 0x449030, kLoadResource = 0x449230, kMemShrink = 0x46F4E0;
 constexpr std::uint32_t kLoadModelFile = 0x4B43E0, kLoadAnimation = 0x4B46A0, kDecompressedPose = 0x430920;
 constexpr std::uint32_t kSkaterAnimationList = 0x5365AC;
+constexpr std::uint32_t kOperatorNew = 0x5002FE;
+constexpr std::uint32_t kPaletteSlots16 = 0x535FAC, kFreePaletteSlots16 = 0x56B3F4;
 constexpr std::uint32_t kTricksLoadBinary = 0x492A90, kTrickFileName = 0x536C4C, kTrickDataBase = 0x56A894;
 
 std::uint16_t u16_at(const std::vector<std::uint8_t>& bytes, std::uint64_t at) {
@@ -55,10 +57,16 @@ class SyntheticLevel : public PsxArena {
     for (const Pkr2File& file : synthetic_level_files()) files[file.name] = {file.stored.begin(), file.stored.end()};
     a.host.during = [this](const SeenCall& seen) {
       const SeenCall call = seen;  // nested calls may move the record
-      if (!answer(open_load_by_guest_name(call)) && !answer_trigger_file(call)) run_native(call);
+      if (!answer(open_load_by_guest_name(call)) && !answer_trigger_file(call) && !answer_operator_new(call)) {
+        run_native(call);
+      }
     };
     a.put_text(runtime::psx::kQueueSuffix, ".psx");
     a.put_text(0x547958, ".TRG");  // the trigger loader's extension
+    // The 16-colour slot pool as the game's palette start-up leaves it (16
+    // slots, each free): the skater head's palette takes one.
+    a.put<std::int32_t>(kPaletteSlots16, 16);
+    for (std::uint32_t slot = 0; slot < 16; ++slot) a.put<std::uint8_t>(kFreePaletteSlots16 + slot, 1);
     a.put<std::int32_t>(runtime::psx::kEnvironmentSlots, -1);
     a.put<std::int32_t>(runtime::psx::kEnvironmentSlots + 4, -1);
     call(kFlushCache);
@@ -84,6 +92,14 @@ class SyntheticLevel : public PsxArena {
     } else {
       return false;
     }
+    return true;
+  }
+
+  // The retail operator new (the skater head's texture upload takes its
+  // palette cache record from it): a block of the arena's heap.
+  bool answer_operator_new(const SeenCall& call) {
+    if (call.name != engine_name(kOperatorNew)) return false;
+    a.host.answers[call.name] = block(call.args.at(0));
     return true;
   }
 
@@ -358,9 +374,12 @@ TEST_F(SyntheticLevel, TheSkaterModelLoadsForPlayerZeroAndKeepsItsPartsChecksums
   for (std::uint32_t part = 0; part < kSkaterParts; ++part) {
     EXPECT_EQ(u32(trailing + 4 * part), 0x534B0000 + part) << part;
     const std::uint32_t model = u32(table + 4 * part);
-    EXPECT_EQ(a.get<std::uint16_t>(model + 2), 8) << part;  // a box: 8 corners, 6 normals, 6 faces
-    EXPECT_EQ(a.get<std::uint16_t>(model + 4), 6) << part;
-    EXPECT_EQ(a.get<std::uint16_t>(model + 6), 6) << part;
+    // The pelvis, the torso and the head are boxes (8 corners, 6 normals, 6
+    // faces); the other parts hold nothing.
+    const bool box = part == kSkaterPelvis || part == kSkaterTorso || part == kSkaterHead;
+    EXPECT_EQ(a.get<std::uint16_t>(model + 2), box ? 8 : 0) << part;
+    EXPECT_EQ(a.get<std::uint16_t>(model + 4), box ? 6 : 0) << part;
+    EXPECT_EQ(a.get<std::uint16_t>(model + 6), box ? 6 : 0) << part;
   }
   // The model is found for that name again without a second load.
   forget_calls();

@@ -12,7 +12,7 @@
 namespace plankrun::testing {
 namespace {
 
-constexpr std::uint32_t kRecord = 0x610000, kMaterial = 0x620000, kImage = 0x630000, kFileName = 0x640000;
+constexpr std::uint32_t kRecord = 0x610000, kMaterial = 0x620000, kImage = 0x630000, kImageNumber = 0x640000;
 constexpr std::uint32_t kListHead = 0x6A051C;
 constexpr const char* kAlloc = "engine_004d9880";
 constexpr const char* kOpen = "engine_004d8df0";
@@ -41,7 +41,7 @@ std::vector<std::uint8_t> bmp_headers(std::int32_t width, std::int32_t height, s
 struct TextureRecords : SystemFixture {
   TextureRecords() {
     a.host.answers[kAlloc] = kRecord;
-    put_word(kMaterial + 0x18, kFileName);
+    put_word(kMaterial + 0x18, kImageNumber);
     a.put_i16s(kImage + 0x10, {64, 64});
   }
   // A BMP file behind the open seam: each read takes the next bytes.
@@ -66,7 +66,7 @@ TEST_F(TextureRecords, A24BitBmpReplacesTheTexelsAndSize) {
     EXPECT_EQ(a.i16s(kRecord + 0x1C, 2), (std::vector<int>{64, 64}));
     EXPECT_EQ(word(kRecord + 0x20), 1u);
     EXPECT_EQ(word(kRecord + 0x8), kImage + 0x14);
-    EXPECT_EQ(word(kRecord + 0xC), kFileName);
+    EXPECT_EQ(word(kRecord + 0xC), kImageNumber);
     EXPECT_EQ(word(kRecord + 0x4), kMaterial);
     EXPECT_EQ(word(kMaterial + 0x14), kRecord);
   }
@@ -96,7 +96,9 @@ TEST_F(TextureRecords, OtherBmpFilesAreRejectedAndTheMaterialLosesItsTexture) {
 TEST_F(TextureRecords, WithoutAFileTheFallbackTexelsAreUploaded) {
   a.host.answers[kOpen] = 0xFFFFFFFF;
   EXPECT_EQ(sys.prepare_texture(kImage, 0x650000, kMaterial, 0), kRecord);
-  EXPECT_EQ(calls(kOpen)[0].args, (Words{0, kFileName}));
+  // The material's word (its texture checksum) is the number of the image
+  // the open looks for, not the address of a name.
+  EXPECT_EQ(calls(kOpen)[0].args, (Words{kImageNumber, 0}));
   EXPECT_EQ(calls(kUpload)[0].args, (Words{kRecord, 0x650000, 0, 0}));
   EXPECT_TRUE(calls(kRead).empty());
   EXPECT_EQ(a.i16s(kRecord + 0x14, 2), (std::vector<int>{64, 64}));
