@@ -93,12 +93,33 @@ std::string press(std::uint32_t poll, const char* key) {
 // `result`: Space takes the result (and accepts the initials when the run
 // took a row), two moves down and Space choose the end-of-run menu's leave,
 // a move up and Space answer the quit question yes.
+std::uint32_t result_taken(std::uint32_t result, bool placed) { return result + (placed ? 120 : 60); }
+
+std::uint32_t quit_answered(std::uint32_t result, bool placed) { return result_taken(result, placed) + 240; }
+
 std::string leave_the_session(std::uint32_t result, bool placed) {
-  std::uint32_t at = result + 60;
-  std::string input = press(at, "39");
-  if (placed) input += press(at += 60, "39");
-  input += press(at + 100, "d0") + press(at + 130, "d0") + press(at + 160, "39");
-  return input + press(at + 200, "c8") + press(at + 240, "39");
+  std::string input = press(result + 60, "39");
+  const std::uint32_t at = result_taken(result, placed);
+  if (placed) input += press(at, "39");
+  input += press(at + 100, "d0") + press(at + 130, "d0") + press(at + 160, "39") + press(at + 200, "c8");
+  return input + press(quit_answered(result, placed), "39");
+}
+
+// The poll of the output's first line holding `text` (the last poll a watch
+// line named before it), or 0 when no line holds it.
+std::uint32_t poll_of_first(const std::string& output, const std::string& text) {
+  std::istringstream lines(output);
+  std::uint32_t poll = 0;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find(text) != std::string::npos) return poll;
+    unsigned seen = 0;
+    const std::size_t at = line.rfind("[poll ");
+    if (std::sscanf(line.c_str(), "watch poll %u:", &seen) == 1 ||
+        (at != std::string::npos && std::sscanf(line.c_str() + at, "[poll %u]", &seen) == 1)) {
+      poll = seen;
+    }
+  }
+  return 0;
 }
 
 // How the session is asked for: the quick start's own variables, or the
@@ -270,6 +291,11 @@ void expect_the_whole_run(Launch launch) {
   EXPECT_FALSE(contains(all, "frame limit:")) << tail(all);
   EXPECT_EQ(value_at(track.changes(kLevelExit), path.last_poll()), 0u) << "the level loop was left before the quit";
   for (const char* bad : {"FATAL", "CRASH", "unresolved"}) EXPECT_FALSE(contains(all, bad)) << bad << "\n" << tail(all);
+  // No retail assertion while the session runs (the game's shutdown after
+  // the quit's yes may report its own).
+  if (contains(all, "game: ASSERT")) {
+    EXPECT_GE(poll_of_first(all, "game: ASSERT"), quit_answered(result, placed)) << "a retail assertion in play";
+  }
 
   // The ollie where it stands: in the air after the jump key's release,
   // more than 60 units up at its top, and down on the floor where it took
