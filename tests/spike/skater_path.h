@@ -42,10 +42,28 @@ inline constexpr KeyHold kPathTurn = {218, 263, kLeftKey};  // at rest beyond th
 // to its near end, and lands on the floor towards the start.
 inline constexpr KeyHold kPathGrindOllie = {280, 290, kJumpKey};
 inline constexpr KeyHold kPathGrind = {295, 370, kGrindKey};
+// Off the rail's near end it lands towards the start, rolls up the ramp and
+// leaves its top in the air: there Left held and the flip button (KICK)
+// pressed make a kickflip, landed on the floor beyond the ramp.
+inline constexpr KeyHold kPathRampTrickDirection = {330, 338, kLeftKey};
+inline constexpr KeyHold kPathRampTrickFlip = {332, 336, kKickKey};
 
 // The hold placed after the first ground step at poll `grounded`.
 inline KeyHold after(std::uint32_t grounded, const KeyHold& hold) {
   return {grounded + hold.from, grounded + hold.to, hold.key};
+}
+
+// The whole run's holds in one script, placed after the first ground step
+// at poll `grounded`: the ollie where it stands, the push up the ramp and
+// back over the rail's top, the turn about, the ollie onto the rail's end
+// and its grind, and the kickflip off the ramp's top.
+inline std::vector<KeyHold> whole_run_script(std::uint32_t grounded) {
+  std::vector<KeyHold> holds;
+  for (const KeyHold& hold : {kPathOllie, kPathPush, kPathTurn, kPathGrindOllie, kPathGrind, kPathRampTrickDirection,
+                              kPathRampTrickFlip}) {
+    holds.push_back(after(grounded, hold));
+  }
+  return holds;
 }
 
 // The PN_INPUT_LOG text of the holds ("<poll> key down|up <code>"), in
