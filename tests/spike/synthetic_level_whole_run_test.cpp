@@ -105,23 +105,6 @@ std::string leave_the_session(std::uint32_t result, bool placed) {
   return input + press(quit_answered(result, placed), "39");
 }
 
-// The poll of the output's first line holding `text` (the last poll a watch
-// line named before it), or 0 when no line holds it.
-std::uint32_t poll_of_first(const std::string& output, const std::string& text) {
-  std::istringstream lines(output);
-  std::uint32_t poll = 0;
-  for (std::string line; std::getline(lines, line);) {
-    if (line.find(text) != std::string::npos) return poll;
-    unsigned seen = 0;
-    const std::size_t at = line.rfind("[poll ");
-    if (std::sscanf(line.c_str(), "watch poll %u:", &seen) == 1 ||
-        (at != std::string::npos && std::sscanf(line.c_str() + at, "[poll %u]", &seen) == 1)) {
-      poll = seen;
-    }
-  }
-  return 0;
-}
-
 // How the session is asked for: the quick start's own variables, or the
 // whole environment the launcher passes for a quick start of its settings
 // file (a single session, the game's own 30 frames a second, autokick off).
@@ -290,12 +273,9 @@ void expect_the_whole_run(Launch launch) {
   EXPECT_TRUE(contains(run.result.out, kQuitLine)) << tail(all);
   EXPECT_FALSE(contains(all, "frame limit:")) << tail(all);
   EXPECT_EQ(value_at(track.changes(kLevelExit), path.last_poll()), 0u) << "the level loop was left before the quit";
-  for (const char* bad : {"FATAL", "CRASH", "unresolved"}) EXPECT_FALSE(contains(all, bad)) << bad << "\n" << tail(all);
-  // No retail assertion while the session runs (the game's shutdown after
-  // the quit's yes may report its own).
-  if (contains(all, "game: ASSERT")) {
-    EXPECT_GE(poll_of_first(all, "game: ASSERT"), quit_answered(result, placed)) << "a retail assertion in play";
-  }
+  // No fatal stop, crash, unresolved address or retail assertion, the
+  // game's shutdown after the quit included.
+  expect_no_failure_lines(all);
 
   // The ollie where it stands: in the air after the jump key's release,
   // more than 60 units up at its top, and down on the floor where it took
