@@ -29,6 +29,7 @@
 #include "shared/scores/reader.h"
 #include "shared/scores/record.h"
 #include "shared/stats/reader.h"
+#include "tests/spike/session_keys.h"
 #include "tests/spike/synthetic_road.h"
 #include "tests/spike/watch_lines.h"
 #include "tests/support/synthetic_level_image.h"
@@ -58,28 +59,10 @@ constexpr std::uint32_t kSessionDeadline = 7230;
 
 // Keys of the synthetic installation's play and menu sets (DirectInput
 // codes): Escape pauses, Space chooses, the arrows move.
-constexpr const char* kPause = "01";
-constexpr const char* kChoose = "39";
-constexpr const char* kUp = "c8";
-constexpr const char* kDown = "d0";
-
-constexpr const char* kQuitLine = "options: quick start: quit to the launcher\n";
-
-// One key pressed at `poll` and held for six polls (long enough for the
-// game's edge of a 30-a-second frame to see it).
-std::string press(std::uint32_t poll, const char* key) {
-  return std::to_string(poll) + " key down " + key + "\n" + std::to_string(poll + 6) + " key up " + key + "\n";
-}
-
-std::string hex_list(const std::vector<std::uint32_t>& words) {
-  std::string list;
-  for (std::uint32_t word : words) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%s%x", list.empty() ? "" : ",", word);
-    list += text;
-  }
-  return list;
-}
+constexpr const char* kPause = kPauseKey;
+constexpr const char* kChoose = kChooseKey;
+constexpr const char* kUp = kUpKey;
+constexpr const char* kDown = kDownKey;
 
 // The word's values in the order it took them, from its first change on.
 std::vector<std::uint32_t> sequence(const std::map<std::uint32_t, std::uint32_t>& values) {
@@ -88,11 +71,6 @@ std::vector<std::uint32_t> sequence(const std::map<std::uint32_t, std::uint32_t>
     if (poll > 0) taken.push_back(v);
   }
   return taken;
-}
-
-std::string read_text(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 // A quick start run of the synthetic level with the records the launcher
@@ -155,8 +133,8 @@ LevelRun level_run(Launch launch, std::int32_t mode, const std::vector<std::uint
   run.all = run.result.out + run.result.err;
   run.scores_written = fs::exists(scores_file);
   run.stats_written = fs::exists(stats_file);
-  if (run.scores_written) run.scores_text = read_text(scores_file);
-  if (run.stats_written) run.stats_text = read_text(stats_file);
+  if (run.scores_written) run.scores_text = read_file(scores_file);
+  if (run.stats_written) run.stats_text = read_file(stats_file);
   return run;
 }
 
@@ -259,19 +237,6 @@ TEST(SyntheticLevelEnd, FreeSkateQuitFromThePauseMenuEndsTheProcessAndRecordsThe
 // the flip key pressed. Once the level's tricks score, the run has points.
 const std::string kKickflipOffTheRamp =
     "50 key down 1e\n57 key up 1e\n58 key down cb\n60 key down 21\n69 key up 21\n74 key up cb\n";
-
-// The end of a single session after its result screen shows at poll
-// `result`: a choice takes the result (and, when the run took a high-score
-// row, a second one accepts the initials); on the end-of-run menu (retry,
-// replay and leave are on) two moves down and a choice leave; the quit
-// question's current answer is no, one move up is yes.
-std::string leave_the_session(std::uint32_t result, bool placed) {
-  std::uint32_t at = result + 60;
-  std::string input = press(at, kChoose);
-  if (placed) input += press(at += 60, kChoose);
-  input += press(at + 100, kDown) + press(at + 130, kDown) + press(at + 160, kChoose);
-  return input + press(at + 200, kUp) + press(at + 240, kChoose);
-}
 
 // A single session run to its end and left, with its records in
 // `saves_folder` (a new folder of its own when empty).

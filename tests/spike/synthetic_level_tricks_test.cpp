@@ -24,6 +24,7 @@
 
 #include "tests/spike/skater_path.h"
 #include "tests/spike/synthetic_road.h"
+#include "tests/spike/text_draws.h"
 #include "tests/spike/watch_lines.h"
 #include "tests/support/synthetic_level.h"
 #include "tests/support/synthetic_level_image.h"
@@ -41,7 +42,6 @@ constexpr std::uint32_t kDisplayedScore = kPanel + 0x4, kBailCount = kPanel + 0x
                         kScoreFont = kPanel + 0x3FC;
 constexpr std::uint32_t kPosition = 0x08;          // x, y, z (Q12 world units)
 constexpr std::uint32_t kGrinding = 0x2E90, kGrindStartNode = 0x2E9C;
-constexpr std::uint32_t kFontDraw = 0x44A070, kGlyphDraw = 0x457160;
 constexpr std::uint32_t kRailState = 4;  // the physics state on a rail
 
 // Keys of the play set (scan codes): the jump key (the ollie), the flip and
@@ -125,69 +125,6 @@ std::uint32_t text_word(const std::string& name) {
   std::uint32_t word = 0;
   for (int i = 3; i >= 0; --i) word = word << 8 | static_cast<std::uint8_t>(shown[static_cast<std::size_t>(i)]);
   return word;
-}
-
-// A text the HUD drew: the font, the position and the glyph images put on
-// the screen, from the resolver's watch lines of the font draw and of each
-// glyph draw at the text's line (a font that draws each glyph twice, the
-// second time lower, has only the first kept). Texts by poll, in order.
-struct TextDraw {
-  std::uint32_t font, x, y;
-  std::vector<std::uint32_t> glyphs;
-};
-
-std::map<std::uint32_t, std::vector<TextDraw>> text_draws(const std::string& output) {
-  std::map<std::uint32_t, std::vector<TextDraw>> draws;
-  std::istringstream lines(output);
-  TextDraw* open = nullptr;
-  for (std::string line; std::getline(lines, line);) {
-    unsigned routine = 0, object = 0, x = 0, y = 0, poll = 0;
-    const std::size_t at = line.find("watch: ");
-    if (at == std::string::npos) continue;
-    if (std::sscanf(line.c_str() + at, "watch: %x(%x, %x, %x", &routine, &object, &x, &y) != 4) continue;
-    const std::size_t poll_at = line.rfind("[poll ");
-    if (poll_at == std::string::npos || std::sscanf(line.c_str() + poll_at, "[poll %u]", &poll) != 1) continue;
-    if (routine == kFontDraw) {
-      draws[poll].push_back({object, x, y, {}});
-      open = &draws[poll].back();
-    } else if (routine == kGlyphDraw && open != nullptr && y == open->y) {
-      open->glyphs.push_back(object);
-    }
-  }
-  return draws;
-}
-
-// The texts a font drew at a poll.
-std::vector<TextDraw> drawn_with(const std::map<std::uint32_t, std::vector<TextDraw>>& draws, std::uint32_t poll,
-                                 std::uint32_t font) {
-  std::vector<TextDraw> texts;
-  const auto it = draws.find(poll);
-  if (it == draws.end()) return texts;
-  for (const TextDraw& draw : it->second) {
-    if (draw.font == font) texts.push_back(draw);
-  }
-  return texts;
-}
-
-// Whether the glyphs spell the text: one glyph for each character but the
-// blanks, the same image exactly where the character is the same.
-bool spells(const std::vector<std::uint32_t>& glyphs, const std::string& text) {
-  std::string shown;
-  for (const char c : text) {
-    if (c != ' ') shown.push_back(c);
-  }
-  if (glyphs.size() != shown.size()) return false;
-  for (std::size_t i = 0; i < shown.size(); ++i) {
-    for (std::size_t j = 0; j < shown.size(); ++j) {
-      if ((glyphs[i] == glyphs[j]) != (shown[i] == shown[j])) return false;
-    }
-  }
-  return true;
-}
-
-// Whether one of the texts spells the text.
-bool any_spells(const std::vector<TextDraw>& texts, const std::string& text) {
-  return std::any_of(texts.begin(), texts.end(), [&](const TextDraw& d) { return spells(d.glyphs, text); });
 }
 
 class SyntheticLevelTricks : public ::testing::Test {

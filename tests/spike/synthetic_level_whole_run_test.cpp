@@ -32,7 +32,9 @@
 #include "shared/scores/record.h"
 #include "shared/stats/reader.h"
 #include "tests/spike/skater_path.h"
+#include "tests/spike/session_keys.h"
 #include "tests/spike/synthetic_road.h"
+#include "tests/spike/text_draws.h"
 #include "tests/spike/watch_lines.h"
 #include "tests/support/synthetic_level.h"
 #include "tests/support/synthetic_level_image.h"
@@ -49,7 +51,6 @@ constexpr std::uint32_t kLevelExit = 0x56A8D0;     // the level loop's end code 
 constexpr std::uint32_t kEndEventBusy = 0x568658;  // raised by the end-of-run event
 constexpr std::uint32_t kAnimationClock = 0x5685F4;
 constexpr std::uint32_t kInitialsRow = 0x52BF34;  // the high-score row the run took, -1 none
-constexpr std::uint32_t kFontDraw = 0x44A070, kGlyphDraw = 0x457160;
 // Fields of the skater object.
 constexpr std::uint32_t kSkaterScore = 364;  // the run's score
 constexpr std::uint32_t kPanel = 0x168;      // the HUD panel
@@ -64,46 +65,9 @@ constexpr std::uint32_t kInRun = 0, kEndRunResult = 13, kEndRunMenu = 14, kQuitG
 // The session's deadline on the 60 Hz animation clock: two minutes and
 // half a second.
 constexpr std::uint32_t kSessionDeadline = 7230;
-constexpr const char* kQuitLine = "options: quick start: quit to the launcher\n";
 
 constexpr double kFloorY = -30;         // the skater stands 30 units off the floor
 constexpr double kRailTopY = -16 - 30;  // and off the rail's top
-
-std::string hex_list(const std::vector<std::uint32_t>& words) {
-  std::string list;
-  char word[16];
-  for (const std::uint32_t w : words) {
-    std::snprintf(word, sizeof word, "%s%x", list.empty() ? "" : ",", w);
-    list += word;
-  }
-  return list;
-}
-
-std::string read_text(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// A key of the menu set pressed at `poll` and held six polls.
-std::string press(std::uint32_t poll, const char* key) {
-  return std::to_string(poll) + " key down " + key + "\n" + std::to_string(poll + 6) + " key up " + key + "\n";
-}
-
-// The keys that leave the session once its result screen shows at poll
-// `result`: Space takes the result (and accepts the initials when the run
-// took a row), two moves down and Space choose the end-of-run menu's leave,
-// a move up and Space answer the quit question yes.
-std::uint32_t result_taken(std::uint32_t result, bool placed) { return result + (placed ? 120 : 60); }
-
-std::uint32_t quit_answered(std::uint32_t result, bool placed) { return result_taken(result, placed) + 240; }
-
-std::string leave_the_session(std::uint32_t result, bool placed) {
-  std::string input = press(result + 60, "39");
-  const std::uint32_t at = result_taken(result, placed);
-  if (placed) input += press(at, "39");
-  input += press(at + 100, "d0") + press(at + 130, "d0") + press(at + 160, "39") + press(at + 200, "c8");
-  return input + press(quit_answered(result, placed), "39");
-}
 
 // How the session is asked for: the quick start's own variables, or the
 // whole environment the launcher passes for a quick start of its settings
@@ -157,51 +121,9 @@ SessionRun session_run(Launch launch, const std::vector<std::uint32_t>& watches,
   run.all = run.result.out + run.result.err;
   run.scores_written = fs::exists(scores);
   run.stats_written = fs::exists(stats);
-  if (run.scores_written) run.scores_text = read_text(scores);
-  if (run.stats_written) run.stats_text = read_text(stats);
+  if (run.scores_written) run.scores_text = read_file(scores);
+  if (run.stats_written) run.stats_text = read_file(stats);
   return run;
-}
-
-// The score texts the HUD drew with `font`, poll by poll: the glyph images
-// of each text, from the resolver's watch lines of the font draw and of each
-// glyph draw at its line.
-std::map<std::uint32_t, std::vector<std::vector<std::uint32_t>>> texts_drawn(const std::string& output,
-                                                                            std::uint32_t font) {
-  std::map<std::uint32_t, std::vector<std::vector<std::uint32_t>>> texts;
-  std::istringstream lines(output);
-  std::vector<std::uint32_t>* open = nullptr;
-  std::uint32_t open_y = 0;
-  for (std::string line; std::getline(lines, line);) {
-    unsigned routine = 0, object = 0, x = 0, y = 0, poll = 0;
-    const std::size_t at = line.find("watch: ");
-    if (at == std::string::npos) continue;
-    if (std::sscanf(line.c_str() + at, "watch: %x(%x, %x, %x", &routine, &object, &x, &y) != 4) continue;
-    const std::size_t poll_at = line.rfind("[poll ");
-    if (poll_at == std::string::npos || std::sscanf(line.c_str() + poll_at, "[poll %u]", &poll) != 1) continue;
-    if (routine == kFontDraw) {
-      open = nullptr;
-      if (object == font) {
-        texts[poll].emplace_back();
-        open = &texts[poll].back();
-        open_y = y;
-      }
-    } else if (routine == kGlyphDraw && open != nullptr && y == open_y) {
-      open->push_back(object);
-    }
-  }
-  return texts;
-}
-
-// Whether the glyph images spell the digits: one glyph a digit, the same
-// image exactly where the digit is the same.
-bool spells(const std::vector<std::uint32_t>& glyphs, const std::string& digits) {
-  if (glyphs.size() != digits.size()) return false;
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    for (std::size_t j = 0; j < digits.size(); ++j) {
-      if ((glyphs[i] == glyphs[j]) != (digits[i] == digits[j])) return false;
-    }
-  }
-  return true;
 }
 
 // The first four letters of a trick's name as the trick text line's
@@ -373,21 +295,21 @@ void expect_the_whole_run(Launch launch) {
   const std::uint32_t score = grind_points + trick_earned;
   EXPECT_EQ(value_at(displayed, ended), score);
   EXPECT_EQ(value_at(word(kSkaterScore), result), score);
-  const auto drawn = texts_drawn(all, skater + kScoreFont);
+  const TextDraws drawn = drawn_with(text_draws(all), skater + kScoreFont);
   ASSERT_FALSE(drawn.empty()) << "the score font never drew";
   const auto& [first_drawn, first_texts] = *drawn.begin();
   EXPECT_LT(first_drawn, ollie.from);
   ASSERT_EQ(first_texts.size(), 1u);
-  EXPECT_TRUE(spells(first_texts[0], "0"));
+  EXPECT_TRUE(spells(first_texts[0].glyphs, "0"));
   for (std::uint32_t poll = first_drawn; poll < ended; ++poll) {
     const auto at = drawn.find(poll);
     ASSERT_NE(at, drawn.end()) << "no score drawn at poll " << poll;
     ASSERT_EQ(at->second.size(), 1u) << poll;
-    EXPECT_TRUE(spells(at->second[0], std::to_string(value_at(displayed, poll)))) << poll;
+    EXPECT_TRUE(spells(at->second[0].glyphs, std::to_string(value_at(displayed, poll)))) << poll;
   }
   const auto last = drawn.find(ended - 1);
   ASSERT_NE(last, drawn.end());
-  EXPECT_TRUE(spells(last->second[0], std::to_string(score)));
+  EXPECT_TRUE(spells(last->second[0].glyphs, std::to_string(score)));
 
   // The session's clock ended the run: the end-of-run event rose on the
   // first poll after the animation clock passed the deadline, while

@@ -11,6 +11,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -28,6 +29,8 @@
 #include "shared/stats/reader.h"
 #include "tests/launcher/play/synthetic_play_install.h"
 #include "tests/launcher/window/window_fixture.h"
+#include "tests/spike/session_keys.h"
+#include "tests/spike/skater_path.h"
 #include "tests/spike/synthetic_road.h"
 #include "tests/spike/watch_lines.h"
 #include "tests/support/run_program.h"
@@ -64,45 +67,15 @@ constexpr std::uint32_t kTwoMinutes = 120 * 60;
 // keys miss shows as its line.
 constexpr const char* kFrameLimit = "9000";
 
-constexpr const char* kQuitLine = "options: quick start: quit to the launcher\n";
-
-// Keys of the synthetic installation's play and menu sets (DirectInput codes).
-constexpr const char* kChoose = "39";
-constexpr const char* kUp = "c8";
-constexpr const char* kDown = "d0";
-constexpr const char* kLeft = "cb";
-constexpr const char* kJump = "1e";
-constexpr const char* kFlip = "21";
-
-// A key held from `poll` for `polls` polls.
-std::string hold(std::uint32_t poll, const char* key, std::uint32_t polls = 6) {
-  return std::to_string(poll) + " key down " + key + "\n" + std::to_string(poll + polls) + " key up " + key + "\n";
-}
-
-// The skating: as the level's start rolls the skater up the ramp, an ollie
-// (the jump key held and let go) and in the air a kickflip (Left held, the
-// flip key pressed); then the forward push held, and a turn while pushing on.
+// The skating, the whole road of the level under one script: the ollie
+// where the skater stands, the push up the ramp and back over the rail, the
+// turn about, the ollie onto the rail's end and its grind, the kickflip off
+// the ramp's top. Its keys are placed from the skater's first ground step,
+// poll 50 on the synthetic level (the level roads' whole-run case finds it
+// and plays the same script); the run needs autokick off.
+constexpr std::uint32_t kFirstGroundStep = 50;
 std::string skating() {
-  return hold(50, kJump, 7) + hold(58, kLeft, 16) + hold(60, kFlip, 9) + hold(100, kUp, 600) + hold(400, kLeft, 40);
-}
-
-// After the result screen shows at `result`: a choice takes it (a second
-// one the initials, when the run took a row), two moves down and a choice
-// leave the end-of-run menu, one move up and a choice answer the quit
-// question (it opens on no) with yes.
-std::string leaving(std::uint32_t result, bool placed) {
-  struct Press {
-    std::uint32_t after;  // polls after the previous press
-    const char* key;
-  };
-  std::vector<Press> presses = {{60, kChoose}};
-  if (placed) presses.push_back({60, kChoose});
-  for (const Press& p : {Press{100, kDown}, Press{30, kDown}, Press{30, kChoose}, Press{40, kUp}, Press{40, kChoose}})
-    presses.push_back(p);
-  std::string input;
-  std::uint32_t at = result;
-  for (const Press& p : presses) input += hold(at += p.after, p.key);
-  return input;
+  return plankrun::testing::input_script(plankrun::testing::whole_run_script(kFirstGroundStep));
 }
 
 // The in-run screens a run showed, one "poll: status" a line.
@@ -131,10 +104,11 @@ class SyntheticPlay : public LauncherWindow {
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
     unsetenv("PLANKRUN_DEBUG");
     // The Quick Start as the Home page saves it: the synthetic level, the
-    // first skater; a window, not the full screen.
-    write_file(install->ini(), "[Window]\r\nWindowed=1\r\n[Game]\r\nQuickLevel=" +
+    // first skater; a window, not the full screen, at 30 frames a second;
+    // autokick off (the script pushes).
+    write_file(install->ini(), "[Window]\r\nWindowed=1\r\nFrameRate=30\r\n[Game]\r\nQuickLevel=" +
                                    std::to_string(plankrun::testing::kSyntheticLevelIndex) +
-                                   "\r\nQuickSkater=0\r\nInitials=ABC\r\n[Launcher]\r\nSettingsVersion=2\r\n"
+                                   "\r\nQuickSkater=0\r\nInitials=ABC\r\nAutokick=0\r\n[Launcher]\r\nSettingsVersion=2\r\n"
                                    "CheckForUpdates=0\r\n");
     // The record pages before any run, drawn by the launcher program.
     blank_stats = page_picture("stats", "stats-before.bmp");
@@ -241,7 +215,7 @@ TEST_F(SyntheticPlay, ASingleSessionFromHomeEndsByItsClockAndTheRecordPagesShowT
   const bool placed = value_at(watched(first, kInitialsRow), result) != 0xFFFFFFFF;
 
   // The run as the user plays it: the skating, the session's end, its screens left.
-  play_single_session(skating() + leaving(result, placed));
+  play_single_session(skating() + plankrun::testing::leave_the_session(result, placed));
   EXPECT_EQ(app->task.exit_code, 0);
   EXPECT_TRUE(app->task.ok);
   EXPECT_FALSE(app->status_error) << app->status;
@@ -254,9 +228,9 @@ TEST_F(SyntheticPlay, ASingleSessionFromHomeEndsByItsClockAndTheRecordPagesShowT
   EXPECT_TRUE(contains(read_file(run / "result.txt"), "NORMAL QUIT (exit code 0, not a crash)"))
       << read_file(run / "result.txt");
   EXPECT_TRUE(contains(read_file(install->root() / "Logs" / "sessions.txt"), " | NORMAL QUIT (exit code 0, not a crash) | "));
-  for (const char* bad : {"FATAL", "CRASH", "unresolved"}) EXPECT_FALSE(contains(output, bad)) << bad << "\n" << tail(output);
+  plankrun::testing::expect_no_failure_lines(output);
   // The game ended from within the level by the quick start's quit, before the frame limit.
-  EXPECT_TRUE(contains(output, kQuitLine)) << tail(output);
+  EXPECT_TRUE(contains(output, plankrun::testing::kQuitLine)) << tail(output);
   EXPECT_FALSE(contains(output, "frame limit:")) << tail(output);
   const auto exits = watched(output, kLevelExit);
   ASSERT_FALSE(exits.empty()) << tail(output);
@@ -278,6 +252,12 @@ TEST_F(SyntheticPlay, ASingleSessionFromHomeEndsByItsClockAndTheRecordPagesShowT
   EXPECT_EQ(visit.mode, "single");
   EXPECT_EQ(visit.level, plankrun::testing::kSyntheticLevelIndex);
   EXPECT_GE(visit.millis, 120000);
+  // The visit holds the grind and the trick the script lands.
+  for (const char* name : {"nosegrind", "kickflip"}) {
+    const auto landed = std::find_if(visit.tricks.begin(), visit.tricks.end(),
+                                     [&](const plankrun::stats::Trick& t) { return t.name == name && t.count >= 1; });
+    EXPECT_NE(landed, visit.tricks.end()) << name << " is not among the visit's tricks";
+  }
   EXPECT_NE(page_picture("stats", "stats-after.bmp"), blank_stats) << "the launcher's Stats page shows the visit";
 
   // The High Scores page: the run's single-session line among the records
@@ -295,18 +275,15 @@ TEST_F(SyntheticPlay, ASingleSessionFromHomeEndsByItsClockAndTheRecordPagesShowT
     if (record.mode == plankrun::scores::Mode::single) singles.push_back(record);
   }
   std::printf("the run's records: %zu visits in the file, %zu score lines of the run\n", app->visits.size(), lines);
-  if (singles.empty()) {
-    EXPECT_TRUE(contains(output, "scores: run not recorded (score 0)\n")) << tail(output);
-  } else {
-    ASSERT_EQ(singles.size(), 1u);
-    const plankrun::scores::Record& single = singles[0];
-    EXPECT_EQ(single.level, plankrun::testing::kSyntheticLevelIndex);
-    EXPECT_EQ(single.skater, 0);
-    EXPECT_GT(single.score, 0);
-    EXPECT_TRUE(contains(output, "scores: recorded single " + single.level_name + " " + std::to_string(single.score)))
-        << tail(output);
-    EXPECT_NE(page_picture("scores", "scores-after.bmp"), blank_scores) << "the High Scores page shows the run";
-  }
+  // The run scored: the grind's and the kickflip's points.
+  ASSERT_EQ(singles.size(), 1u) << tail(output);
+  const plankrun::scores::Record& single = singles[0];
+  EXPECT_EQ(single.level, plankrun::testing::kSyntheticLevelIndex);
+  EXPECT_EQ(single.skater, 0);
+  EXPECT_GT(single.score, 0);
+  EXPECT_TRUE(contains(output, "scores: recorded single " + single.level_name + " " + std::to_string(single.score)))
+      << tail(output);
+  EXPECT_NE(page_picture("scores", "scores-after.bmp"), blank_scores) << "the High Scores page shows the run";
 }
 
 }  // namespace
