@@ -31,8 +31,9 @@ struct PendingServiceCall {
 }  // namespace detail
 
 // The text of a call that has none: one shared empty text, so that a call
-// without a text builds none.
-inline constinit const std::string kNoServiceText;
+// without a text builds none. (Not constinit: clang cannot evaluate the
+// standard library's empty string at compile time; g++ initialises it so.)
+inline const std::string kNoServiceText;
 
 class RetailServices {
  public:
