@@ -30,7 +30,7 @@ constexpr std::uint32_t kBmpFileFlag = 0x08;
 
 // Scene material fields.
 constexpr std::uint32_t kMaterialTexture = 0x14;
-constexpr std::uint32_t kMaterialFileName = 0x18;
+constexpr std::uint32_t kMaterialImageNumber = 0x18;  // the texture checksum
 
 // Image header of D3DTex_PrepareTexture.
 constexpr std::uint32_t kImageWidth = 0x10;
@@ -170,11 +170,11 @@ std::uint32_t PcSystem::prepare_texture(std::uint32_t image, std::uint32_t fallb
                                         unsigned char flag) {
   auto& memory = bridge.memory;
   const std::uint32_t record = bridge.engine_value(kAllocRecord);
-  const std::uint32_t file_name = word(memory, material + kMaterialFileName);
+  const std::uint32_t image_number = word(memory, material + kMaterialImageNumber);
   set_word(memory, record + kTexels, image + kImageTexels);
   set_half(memory, record + kWidth, half(memory, image + kImageWidth));
   set_half(memory, record + kHeight, half(memory, image + kImageHeight));
-  set_word(memory, record + kFileName, file_name);
+  set_word(memory, record + kFileName, image_number);
   or_flags(memory, record, kPreparedFlags | (flag != 0 ? kAskedFlag : 0));
 
   std::uint32_t source = fallback;
@@ -182,7 +182,7 @@ std::uint32_t PcSystem::prepare_texture(std::uint32_t image, std::uint32_t fallb
   // replacement file the open names (as the upload's reopen of a record's
   // +0xC does); it is no text address: opened as a name, the open read
   // whatever the checksum pointed at (a crash for most checksums).
-  const std::uint32_t handle = bridge.engine_value(kOpenImage, {file_name, 0});  // (the image number, no name)
+  const std::uint32_t handle = bridge.engine_value(kOpenImage, {image_number, 0});  // (the image number, no name)
   if (handle != 0xFFFFFFFF) {
     read_image_bytes(handle, kFileHeader, kFileHeaderBytes);
     read_image_bytes(handle, kInfoHeader, kInfoHeaderBytes);
