@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 
 namespace plankrun::kitdll {
@@ -92,23 +93,30 @@ using CallMapped = std::uint32_t (*)(CallEntry entry, const std::uint32_t* words
 
 // call_mapped<Map>[method][N]: the call of N stack words, a plain one
 // (codes 0 and 1) or a method's (code 2); `words` may be null for a plain
-// call of 0 words.
-template <auto Map>
+// call of 0 words. With `Enter`, each call runs Enter() first.
+inline constexpr std::nullptr_t kNothingFirst = nullptr;
+
+template <auto Map, auto Enter = kNothingFirst>
 struct CallMappedTable {
+  static void enter() {
+    if constexpr (!std::is_null_pointer_v<decltype(Enter)>) Enter();
+  }
   template <std::size_t... N>
   static constexpr std::array<std::array<CallMapped, kMaxCallWords + 1>, 2> make(std::index_sequence<N...>) {
     return {{{[](CallEntry entry, const std::uint32_t* words) {
+                enter();
                 return detail::call_mapped_words<Map>(entry, words, std::make_index_sequence<N>());
               }...},
              {[](CallEntry entry, const std::uint32_t* words) {
+                enter();
                 return detail::call_mapped_method<Map>(entry, words, std::make_index_sequence<N>());
               }...}}};
   }
   static constexpr auto kCalls = make(std::make_index_sequence<kMaxCallWords + 1>());
 };
 
-template <auto Map>
+template <auto Map, auto Enter = kNothingFirst>
 inline constexpr const std::array<std::array<CallMapped, kMaxCallWords + 1>, 2>& call_mapped =
-    CallMappedTable<Map>::kCalls;
+    CallMappedTable<Map, Enter>::kCalls;
 
 }  // namespace plankrun::kitdll

@@ -93,11 +93,15 @@ bool watched_call(std::uint32_t address) {
 }
 
 // The calls that go straight to their natives: every native that takes its
-// words without adaptation, at an address without hooks of its own. Built
-// when the library loads; a call made before then takes the full path.
+// words without adaptation, at an address without hooks of its own; each
+// call hands the caller's control word to the thunk it enters, and finds
+// nothing through find_open while anything watches calls. Built when the
+// library loads; a call made before then takes the full path.
 FittingCalls g_fitting_calls;
 const bool g_fitting_calls_built = [] {
-  g_fitting_calls.build(kNatives, kNativeCount, &hooked_address, call_mapped<&scenario_live_address>);
+  g_fitting_calls.build(kNatives, kNativeCount, &hooked_address,
+                        call_mapped<&scenario_live_address, &hand_control_word_to_thunk>);
+  g_fitting_calls.set_gate(&detail::g_call_watchers);
   start_call_audit();
   return true;
 }();
@@ -106,8 +110,7 @@ const bool g_fitting_calls_built = [] {
 // scratch words become their live addresses on the way, and the thunk takes
 // the caller's control word.
 [[gnu::always_inline]] inline std::uint32_t call_fitting(const FittingCall& call, const std::uint32_t* words) {
-  hand_control_word_to_thunk();
-  return call.call(call.thunk, words);
+  return call.call(call.entry, words);
 }
 
 // The call to a native whose words fit it, when nothing watches calls; null
@@ -121,10 +124,7 @@ const bool g_fitting_calls_built = [] {
 // whose words the full path leaves as they are.
 [[gnu::always_inline]] inline const FittingCall* unwatched_fitting_call(std::uint32_t address, std::size_t count,
                                                                        bool virtual_call) {
-  const auto words = static_cast<std::uint32_t>(count);
-  if (words != count) return nullptr;
-  const FittingCall* call = unwatched_fitting_call(address, words);
-  return call != nullptr && (!virtual_call || call->method) ? call : nullptr;
+  return g_fitting_calls.find_open(address, count, virtual_call);
 }
 
 }  // namespace
@@ -203,6 +203,8 @@ std::uint32_t resolve_and_call_raw(std::uint32_t address, Words words, const std
   throw ServiceFault(what.str() + ": 0x" + hex_address(address) +
                      " is neither a native nor a seam with an implementation");
 }
+
+const runtime::DirectCalls& direct_calls() { return g_fitting_calls; }
 
 std::uint32_t call_native_or_seam(std::uint32_t address, const Words& words) {
   static const std::string no_text;

@@ -12,6 +12,7 @@
 
 #include "kitdll/resolver/call_what.h"
 #include "runtime/bridge/call_words.h"
+#include "runtime/bridge/direct_calls.h"
 
 namespace plankrun::kitdll {
 
@@ -37,6 +38,11 @@ std::uint32_t resolve_and_call(std::uint32_t address, std::vector<std::uint32_t>
 // resolve_and_call with a copy and the same answer.
 std::uint32_t resolve_address_call(std::uint32_t address, runtime::CallWords words, const std::string& text,
                                    bool virtual_call);
+
+// The calls resolve_address_call makes straight to their natives, for a host
+// to publish to the kits (ServiceHost::direct_calls): a call found there
+// through find_open is the one resolve_address_call would make.
+const runtime::DirectCalls& direct_calls();
 
 // The call without hooks: watch log, session overrides, native, seam, jump
 // thunk, else ServiceFault "<origin>: 0x<address> is neither a native nor a

@@ -63,13 +63,18 @@ class RetailServices {
 
   // `note_address`, then `value` of the same name: the answer of a live host
   // straight away, the next scripted value (else `fallback`) in replay. A live
-  // call with the audit off goes to the host with nothing built.
+  // call with the audit off goes to the host with nothing built, or, found in
+  // the host's direct calls, straight to its callee.
   std::uint32_t call_address(std::uint32_t address, CallWords words, const std::string& text, bool virtual_call,
                              int fallback) {
     if (host == nullptr || call_audit_on()) [[unlikely]] {
       return call_address_named(address, words, text, virtual_call, fallback);
     }
-    const std::uint32_t result = host->call_address(address, virtual_call, words, text);
+    const DirectCall* direct = host->direct_calls != nullptr
+                                   ? host->direct_calls->find_open(address, words.size(), virtual_call)
+                                   : nullptr;
+    const std::uint32_t result = direct != nullptr ? direct->call(direct->entry, words.data())
+                                                   : host->call_address(address, virtual_call, words, text);
     // The value is taken at once, as `value` of the same name takes it: what
     // the pending record then holds is never read.
     pending_valid_ = false;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runtime/bridge/call_words.h"
+#include "runtime/bridge/direct_calls.h"
 
 namespace plankrun::runtime {
 
@@ -23,6 +24,12 @@ class ServiceHost {
   // with the words in place, and answers the same.
   virtual std::uint32_t call_address(std::uint32_t address, bool virtual_call, CallWords words,
                                      const std::string& text);
+
+  // Set by a host whose call_address would only find the call in this index
+  // and make it: a caller that finds its call there (find_open) makes it
+  // itself, with the same answer, and leaves every other call to
+  // call_address. Null: every call by address goes to call_address.
+  const DirectCalls* direct_calls = nullptr;
 
  protected:
   // Hosts are never deleted through this interface.

@@ -60,11 +60,11 @@ TEST(FittingCalls, FindsEachAdaptationFreeNativeWithTheWordsThatFitItAndNothingE
   const std::uint32_t words[] = {3, 4};
   const FittingCall* plain = index.find(0x401000, 2);
   EXPECT_EQ(plain->call, kCalls[0][2]);
-  EXPECT_EQ(plain->call(plain->thunk, words), 304u);
+  EXPECT_EQ(plain->call(plain->entry, words), 304u);
   const FittingCall* method = index.find(0x401020, 2);
   EXPECT_EQ(method->call, kCalls[1][1]);
-  EXPECT_EQ(method->call(method->thunk, words), 7u);  // object 3, zero slot, then 4
-  EXPECT_EQ(index.find(0x401010, 0)->call(index.find(0x401010, 0)->thunk, nullptr), 7u);
+  EXPECT_EQ(method->call(method->entry, words), 7u);  // object 3, zero slot, then 4
+  EXPECT_EQ(index.find(0x401010, 0)->call(index.find(0x401010, 0)->entry, nullptr), 7u);
 }
 
 // Only a method's words stay as they come: a virtual call fits it alone.
