@@ -251,6 +251,12 @@ bool sampler_started() { return g->started; }
 bool sampler_light() { return g->light; }
 std::uint32_t sampler_interval() { return g->interval; }
 
+std::uint64_t sampler_samples() {
+  if (!g->light) return g->raw_count.load(std::memory_order_acquire);
+  const std::lock_guard<std::mutex> hold(g->lock);
+  return g->samples;
+}
+
 void sampler_stop(unsigned wait_ms) {
   if (!g->thread.joinable()) return;
   std::unique_lock<std::mutex> hold(g->done_lock);

@@ -28,6 +28,9 @@ bool sampler_start(bool light);
 bool sampler_started();
 bool sampler_light();
 std::uint32_t sampler_interval();
+// The samples taken so far: in light mode those counted in the scene in
+// progress, in raw mode all those kept.
+std::uint64_t sampler_samples();
 // Tells the sampler thread to stop and waits up to `wait_ms` for it.
 void sampler_stop(unsigned wait_ms);
 

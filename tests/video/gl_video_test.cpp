@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string>
 
+#include "video/gl_api.h"
 #include "video/gl_driver_messages.h"
 #include "video/sdl_api.h"
 #include "video/sdl_window.h"
@@ -403,18 +404,64 @@ TEST_F(GlVideo, MipChainsAreBuiltForThreeDLinearDrawsOnlyWhenLevelZeroChanged) {
   read();
 }
 
-TEST_F(GlVideo, GpuTimingReadsEachSlotFourFramesLate) {
-  PnHalGlOptions options{};
-  options.timing = 1;
-  start(options);
-  video.present();
-  for (int frame = 0; frame < 8; ++frame) {
-    video.begin_frame();
-    draw_quad(PnHalDrawState{}, 0, 0, 10, 10, kRed);
-    video.present();
+// The GPU's answers to the table's timer reads, in place of the driver's: a
+// software renderer on a loaded machine can take longer than the longest
+// frame that counts, so the test sets the clock. Each timestamp read gives the
+// clock and moves it on by `step` ns (a slot reads its frame start, present
+// start and frame end in turn); `ready` is the answer to whether a result is
+// available.
+struct GpuAnswers {
+  static inline GLuint64 now = 0;
+  static inline GLuint64 step = 0;
+  static inline GLint ready = 1;
+  static void APIENTRY available(GLuint, GLenum name, GLint* value) {
+    if (name == GL_QUERY_RESULT_AVAILABLE) *value = ready;
   }
-  const PnHalVideoStats& stats = *pn_hal_sdl_video_stats();
-  EXPECT_EQ(stats.gpu_frames + stats.gpu_frames_not_ready, 5u);  // frames 5..9 read the slots of 1..5
+  static void APIENTRY result(GLuint, GLenum name, GLuint64* value) {
+    if (name != GL_QUERY_RESULT) return;
+    *value = now;
+    now += step;
+  }
+};
+
+TEST_F(GlVideo, GpuTimingReadsEachSlotFourFramesLate) {
+  struct Case {
+    GLint ready;
+    GLuint64 step_ns;
+    std::uint32_t timed, not_ready;
+    std::uint64_t frame_us, present_us;
+  };
+  // Five slots are read (frames 5..9 read those of frames 1..5), each frame
+  // two steps long from its start to its end and one step from its present.
+  for (const Case& c : {Case{1, 1000000, 5, 0, 10000, 5000},
+                        Case{1, 125000000, 5, 0, 1250000, 625000},  // 250 ms: the longest that counts
+                        Case{1, 125000001, 0, 0, 0, 0},             // longer: counted nowhere
+                        Case{0, 1000000, 0, 5, 0, 0}}) {
+    PnHalGlOptions options{};
+    options.timing = 1;
+    start(options);  // frame 1 begins: no slot was issued yet
+    gl::api.glGetQueryObjectiv = GpuAnswers::available;
+    gl::api.glGetQueryObjectui64v = GpuAnswers::result;
+    GpuAnswers::now = 1000000000;
+    GpuAnswers::step = c.step_ns;
+    GpuAnswers::ready = c.ready;
+    const PnHalVideoStats& stats = *pn_hal_sdl_video_stats();
+    video.present();
+    const bool counted = c.timed + c.not_ready != 0;
+    for (std::uint32_t frame = 2; frame <= 9; ++frame) {
+      video.begin_frame();
+      const std::uint32_t read = frame > 4 ? frame - 4 : 0;
+      EXPECT_EQ(stats.gpu_frames + stats.gpu_frames_not_ready, counted ? read : 0u)
+          << "frame " << frame << ", step " << c.step_ns;
+      draw_quad(PnHalDrawState{}, 0, 0, 10, 10, kRed);
+      video.present();
+    }
+    EXPECT_EQ(stats.gpu_frames, c.timed) << c.step_ns;
+    EXPECT_EQ(stats.gpu_frames_not_ready, c.not_ready) << c.step_ns;
+    EXPECT_EQ(stats.gpu_frame_us, c.frame_us) << c.step_ns;
+    EXPECT_EQ(stats.gpu_present_us, c.present_us) << c.step_ns;
+    video.shutdown();
+  }
 }
 
 TEST_F(GlVideo, TheCurvedScreenBlackensTheCornersOfTheSharpAndCrtPasses) {

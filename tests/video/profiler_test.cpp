@@ -91,13 +91,20 @@ TEST(ProfilerSample, ADeepStackIsCutToItsInnermostTwentyFourAddresses) {
 }
 
 // Keeps the calling thread busy for `ms` milliseconds.
-// Spins for `ms` milliseconds. The tests that count samples spin some twenty
-// times as long as their least count needs, so that a sampler thread starved
-// on a loaded machine still takes enough.
 void busy(int ms) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
   volatile unsigned spin = 0;
   while (std::chrono::steady_clock::now() < until) spin = spin + 1;
+}
+
+// Keeps the calling thread busy until the sampler has taken `count` samples
+// (of the scene in progress, or of the raw profile), for 30 s at most. A
+// sampler thread starved on a loaded machine takes a few samples where its
+// interval asks for a hundred, so the tests that count samples wait for them,
+// not for a time.
+void busy_until_sampled(std::uint64_t count) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (sampler_samples() < count && std::chrono::steady_clock::now() < until) busy(1);
 }
 
 // Whether a thread of this process other than the calling one is inside an
@@ -139,10 +146,10 @@ TEST_F(Profiler, EachSceneWithSamplesIsOneBlockUnderOneHeader) {
   ::testing::internal::CaptureStdout();
   ASSERT_TRUE(sampler_start(true));
   EXPECT_FALSE(sampler_start(true)) << "one sampler a process";
-  busy(120);
+  busy_until_sampled(6);
   sampler_scene_end("1 menu", 2, false, 0.12);
-  busy(120);
-  sampler_stop(1000);  // the first scene is written on the way out
+  busy_until_sampled(6);
+  sampler_stop(10000);  // the first scene is written on the way out at the latest
   sampler_scene_end("2 level 3 career", 3, true, 0.12);
   const std::string out = ::testing::internal::GetCapturedStdout();
 
@@ -186,7 +193,7 @@ TEST_F(Profiler, TheExitWriteGivesWayToASamplerThreadStillWritingTheProfile) {
   setenv("PN_DIAG_PROFILE", "1", 1);
   ::testing::internal::CaptureStdout();
   ASSERT_TRUE(sampler_start(true));
-  busy(120);
+  busy_until_sampled(1);
   sampler_scene_end("1 menu", 2, false, 0.12);
   const auto until = std::chrono::steady_clock::now() + 10s;
   while (!another_thread_is_opening() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(1ms);
@@ -239,9 +246,9 @@ TEST_F(Profiler, TheRawProfileKeepsEverySampleWithItsFrameMarkers) {
   profile_raw(file);
   ASSERT_TRUE(sampler_started());
   EXPECT_FALSE(sampler_light());
-  busy(60);
+  busy_until_sampled(3);
   profile_present();
-  busy(60);
+  busy_until_sampled(6);
   profile_present();
   ::testing::internal::CaptureStdout();
   raw_write();
