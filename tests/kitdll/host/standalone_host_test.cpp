@@ -84,38 +84,56 @@ TEST_F(StandaloneHostTest, EngineAndVcallNamesCarryTheirAddress) {
 
 // A call by address, its address as a number and its words in place, answers
 // and faults as the same call by its "engine_" or "vcall_" name.
+struct AddressCase {
+  std::uint32_t address;
+  bool virtual_call;
+  Words words;
+  const char* outcome;
+};
+
+const AddressCase kAddressCases[] = {
+    {kReturnFirst, false, {5}, "= 5"},
+    {kReturnThis, false, {0xBEEF}, "= 48879"},
+    {kReturnThis, true, {0xBEEF}, "= 48879"},  // a method: the object stays
+    {kReturnFirst, true, {kObject, 7},
+     "service 'vcall_004e86f0': reported with 0 arguments, the native PsxStub_ReturnArg_004e86f0 (0x004e86f0) takes 1"},
+    {kReturnThis, false, {1, 2},
+     "service 'engine_0043f8e0': reported with 2 arguments, the native EditorInModel_Construct (0x0043f8e0) takes 1"},
+    {0x10, false, {}, "service 'engine_00000010': 0x00000010 is neither a native nor a seam with an implementation"},
+};
+
+std::string outcome(const std::function<std::uint32_t()>& run) {
+  try {
+    return "= " + std::to_string(run());
+  } catch (const runtime::ServiceFault& fault) {
+    return std::string(fault.what());
+  }
+}
+
 TEST_F(StandaloneHostTest, ACallByAddressAnswersAsItsServiceName) {
-  struct Case {
-    std::uint32_t address;
-    bool virtual_call;
-    Words words;
-    const char* outcome;
-  };
-  const Case cases[] = {
-      {kReturnFirst, false, {5}, "= 5"},
-      {kReturnThis, false, {0xBEEF}, "= 48879"},
-      {kReturnThis, true, {0xBEEF}, "= 48879"},  // a method: the object stays
-      {kReturnFirst, true, {kObject, 7},
-       "service 'vcall_004e86f0': reported with 0 arguments, the native PsxStub_ReturnArg_004e86f0 (0x004e86f0) takes 1"},
-      {kReturnThis, false, {1, 2},
-       "service 'engine_0043f8e0': reported with 2 arguments, the native EditorInModel_Construct (0x0043f8e0) takes 1"},
-      {0x10, false, {},
-       "service 'engine_00000010': 0x00000010 is neither a native nor a seam with an implementation"},
-  };
-  const auto outcome = [](const std::function<std::uint32_t()>& run) {
-    try {
-      return "= " + std::to_string(run());
-    } catch (const runtime::ServiceFault& fault) {
-      return std::string(fault.what());
-    }
-  };
-  for (const Case& c : cases) {
+  for (const AddressCase& c : kAddressCases) {
     const std::string name = (c.virtual_call ? "vcall_" : "engine_") + hex_address(c.address);
     SCOPED_TRACE(name);
     const std::string by_address =
         outcome([&] { return g_standalone_host.call_address(c.address, c.virtual_call, c.words, {}); });
     EXPECT_EQ(by_address, c.outcome);
     EXPECT_EQ(by_address, outcome([&] { return call(name, c.words); }));
+  }
+}
+
+// Untraced, the host publishes the calls it would only look up and make, and
+// a kit's call by address (the bridge's call_address) answers each case as
+// the host does: made by the kit when it fits its native, else by the host.
+TEST_F(StandaloneHostTest, AKitsCallByAddressAnswersAsTheHostWithTheHostsDirectCallsPublished) {
+  ASSERT_EQ(g_services.host, &g_standalone_host);
+  g_standalone_host.call_address(kReturnFirst, false, Words{5}, {});
+  EXPECT_EQ(g_standalone_host.direct_calls, &direct_calls()) << "the first call by number publishes the index";
+  EXPECT_NE(direct_calls().find_open(kReturnFirst, 1, false), nullptr);
+  EXPECT_NE(direct_calls().find_open(kReturnThis, 1, true), nullptr);
+  EXPECT_EQ(direct_calls().find_open(kReturnFirst, 2, true), nullptr) << "a virtual call fits only a method";
+  for (const AddressCase& c : kAddressCases) {
+    SCOPED_TRACE((c.virtual_call ? "vcall_" : "engine_") + hex_address(c.address));
+    EXPECT_EQ(outcome([&] { return g_services.call_address(c.address, c.words, {}, c.virtual_call, 0); }), c.outcome);
   }
 }
 

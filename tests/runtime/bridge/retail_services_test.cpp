@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "runtime/bridge/call_words.h"
+#include "runtime/bridge/direct_calls.h"
 #include "runtime/bridge/faults.h"
 #include "tests/support/fault_text.h"
 #include "tests/support/recording_host.h"
@@ -107,6 +110,74 @@ TEST_F(LiveServices, CallsByAddressGoOutUnderTheirServiceNames) {
       EXPECT_EQ(services.value(c.name, 0), 0x5EEDu) << "the value waits under the name";
     }
   }
+}
+
+// A host's direct calls: two entries, a plain call of two words and a method
+// of two, whose caller answers the entry plus the words' sum.
+class TwoDirectCalls : public runtime::DirectCalls {
+ public:
+  static std::uint32_t answer(runtime::DirectCallEntry entry, const std::uint32_t* words) {
+    return static_cast<std::uint32_t>(entry) + words[0] + words[1];
+  }
+  TwoDirectCalls() {
+    for (const runtime::DirectCall& call : {runtime::DirectCall{0x401000, 2, &answer, 0x1000, false},
+                                            runtime::DirectCall{0x401020, 2, &answer, 0x2000, true}}) {
+      std::uint32_t slot = slot_at(call.address, 32 - kSizeLog2);
+      while (slots_[slot].address != 0) slot = (slot + 1) % kSize;
+      slots_[slot] = call;
+    }
+    assign(slots_, kSizeLog2);
+    set_gate(&gate);
+  }
+  std::atomic<std::uint8_t> gate{0};
+
+ private:
+  static constexpr std::uint32_t kSizeLog2 = 3;
+  static constexpr std::uint32_t kSize = 1u << kSizeLog2;
+  runtime::DirectCall slots_[kSize] = {};
+};
+
+// A call the host's direct calls hold is made there, without the host; any
+// other (a count that does not fit, a virtual call of a plain entry, a closed
+// gate) goes to the host under its name; either way the value is taken.
+TEST_F(LiveServices, ACallInTheHostsDirectCallsIsMadeThereAndEveryOtherGoesToTheHost) {
+  TwoDirectCalls direct;
+  host.direct_calls = &direct;
+  struct Case {
+    std::uint32_t address;
+    std::vector<std::uint32_t> words;
+    bool virtual_call;
+    bool gate_closed;
+    std::uint32_t answer;     // the direct call's answer; 0: the host's
+    const char* host_name;    // the name the host sees, when it sees the call
+  };
+  const Case cases[] = {
+      {0x401000, {3, 4}, false, false, 0x1007, nullptr},
+      {0x401020, {3, 4}, true, false, 0x2007, nullptr},  // a method fits a virtual call
+      {0x401020, {3, 4}, false, false, 0x2007, nullptr},
+      {0x401000, {3, 4}, true, false, 0, "vcall_00401000"},
+      {0x401000, {3, 4, 5}, false, false, 0, "engine_00401000"},
+      {0x401000, {3}, false, false, 0, "engine_00401000"},
+      {0x401040, {3, 4}, false, false, 0, "engine_00401040"},
+      {0x401000, {3, 4}, false, true, 0, "engine_00401000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << std::hex << c.address << " words " << c.words.size()
+                                      << (c.virtual_call ? " virtual" : "") << (c.gate_closed ? " gate closed" : ""));
+    host.seen.clear();
+    direct.gate = c.gate_closed ? 1 : 0;
+    if (c.host_name != nullptr) host.answers[c.host_name] = 0x5EED;
+    const std::uint32_t result = services.call_address(c.address, c.words, "why", c.virtual_call, 0);
+    if (c.host_name == nullptr) {
+      EXPECT_EQ(result, c.answer);
+      EXPECT_TRUE(host.seen.empty()) << "made without the host";
+    } else {
+      EXPECT_EQ(result, 0x5EEDu);
+      EXPECT_EQ(host.seen, (std::vector<SeenCall>{{c.host_name, c.words, "why"}}));
+      EXPECT_THROW(services.value(c.host_name, 0), ServiceFault) << "the call took its value";
+    }
+  }
+  host.direct_calls = nullptr;
 }
 
 TEST_F(LiveServices, ACallByAddressThatThrowsLeavesThePendingRecord) {
