@@ -6,7 +6,6 @@
 #include <fstream>
 #include <map>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "launcher/texture/job/job_log.h"
@@ -117,11 +116,10 @@ int run_pass(const plankrun::layout::Layout& layout, PassSettings& settings) {
   if (!options.true_colour_dir.empty()) line += ", originals " + utf8_of(options.true_colour_dir);
   log(line);
 
-  std::error_code ignored;
   const std::filesystem::path default_table = layout.upscaler() / upscale_setup::kClassTableFile;
-  if (!std::filesystem::is_regular_file(settings.table, ignored) && settings.table == default_table) {
+  if (settings.table == default_table) {
     std::string error;
-    if (!upscale_setup::write_class_table(settings.table, error)) log("error: " + error);
+    if (!upscale_setup::write_class_table_if_missing(settings.table, error)) log("error: " + error);
   }
   const upscale::Report report =
       upscale::run(settings.dump, settings.table, settings.out, options, upscaler_stamp_name(settings.tool),

@@ -48,7 +48,9 @@ StepEnd upscale_step(const plankrun::layout::Layout& layout, const upscale::Opti
   progress.done = 0;
   progress.total = 0;
   const std::filesystem::path table = layout.upscaler() / upscale_setup::kClassTableFile;
-  if (!upscale_setup::write_class_table(table, error)) return StepEnd::failed;
+  // A table already there is the user's (or an earlier run's) and is kept:
+  // the built-in one replaces only a missing table.
+  if (!upscale_setup::write_class_table_if_missing(table, error)) return StepEnd::failed;
   upscale::Options options = chosen;
   prefer_true_colour(layout, options, log);
   log("upscale: world " + options.model_3d + ", 2d " + options.model_2d + ", scale " +

@@ -52,6 +52,12 @@ bool write_class_table(const std::filesystem::path& path, std::string& error) {
   return true;
 }
 
+bool write_class_table_if_missing(const std::filesystem::path& path, std::string& error) {
+  std::error_code ignored;
+  if (std::filesystem::is_regular_file(path, ignored)) return true;
+  return write_class_table(path, error);
+}
+
 upscale::Options chosen_options() {
   upscale::Options options;
   options.scale = 4;

@@ -20,6 +20,11 @@ const std::string& class_table_text();
 // False with "cannot write <path>".
 bool write_class_table(const std::filesystem::path& path, std::string& error);
 
+// Writes the built-in table only when no table is at `path`: an existing
+// regular file is the user's own table and is used as it is, never replaced.
+// False with "cannot write <path>" (something else at the path included).
+bool write_class_table_if_missing(const std::filesystem::path& path, std::string& error);
+
 // scale 4, world "ultrasharp-4x", 2D "nearest", alpha by the model, border
 // 16, smallest world side 16, batches of 400, every key, no true colour.
 upscale::Options chosen_options();

@@ -58,6 +58,23 @@ TEST_F(UpscaleJob, EverythingThereLeavesTheUpscalePassWhichNeedsAClassTable) {
   EXPECT_EQ(progress_.step, 3);
 }
 
+// A class table the user put in the upscaler folder is the one the pass
+// reads: it is never replaced by the built-in one (which has no rows here).
+TEST_F(UpscaleJob, TheUsersOwnClassTableIsKeptAndUsed) {
+  options_.model_3d = "nearest";
+  std::filesystem::create_directories(layout().texture_dump());
+  write_file(layout().texture_dump() / "index.tsv", "# key\n");
+  const std::filesystem::path table = layout().upscaler() / "texture_classes.tsv";
+  const std::string users = "# key\twidth\theight\tclass\tevidence\tcensus\n0123456789abcdef\t8\t8\t2d\tperson\t0\n";
+  write_file(table, users);
+
+  std::string error;
+  EXPECT_TRUE(run({false, false, true}, error)) << error;
+  EXPECT_EQ(read_file(table), users);
+  ASSERT_FALSE(lines_.empty());
+  EXPECT_TRUE(lines_.back().starts_with("finished in ")) << lines_.back();
+}
+
 TEST_F(UpscaleJob, OnlyTheUpscaleStepStartsNoDownloadAndNoCensus) {
   options_.true_colour_dir = dir_ / "elsewhere";
   std::filesystem::create_directories(layout().package_data() / "newtex");

@@ -43,6 +43,39 @@ TEST(ClassTable, WritingLeavesAnEqualFileAloneAndReplacesAnyOther) {
   EXPECT_EQ(error, "cannot write " + (dir.path() / "file" / "t.tsv").string());
 }
 
+// Only a missing table is written: a table the user put there keeps every
+// byte, and something that is no file at the path is reported, not removed.
+TEST(ClassTable, WritingWhenMissingNeverReplacesAnExistingTable) {
+  TempDir dir;
+  const std::string users = class_table_text() + "0123456789abcdef\t8\t8\tworld\tperson\t0\n";
+  const struct {
+    const char* what;
+    bool file_there;
+    bool folder_there;
+    bool written;
+  } cases[] = {
+      {"missing", false, false, true},
+      {"the user's table", true, false, false},
+      {"a folder", false, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::filesystem::path path = dir.path() / c.what / "texture_classes.tsv";
+    if (c.file_there) write_file(path, users);
+    if (c.folder_there) std::filesystem::create_directories(path / "inside");
+    std::string error;
+    const bool ok = write_class_table_if_missing(path, error);
+    if (c.folder_there) {
+      EXPECT_FALSE(ok);
+      EXPECT_EQ(error, "cannot write " + path.string());
+      EXPECT_TRUE(std::filesystem::is_directory(path / "inside"));
+      continue;
+    }
+    EXPECT_TRUE(ok) << error;
+    EXPECT_EQ(read_file(path), c.written ? class_table_text() : users);
+  }
+}
+
 TEST(ChosenOptions, AreTheLaunchersDefaults) {
   const upscale::Options options = chosen_options();
   EXPECT_EQ(options.scale, 4);

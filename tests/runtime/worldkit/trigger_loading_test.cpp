@@ -165,6 +165,36 @@ TEST_F(TriggerLoading, NoMemoryForTheFileStopsTheGame) {
   EXPECT_THROW(world().trig_init_default_file(), runtime::RetailFailure);
 }
 
+// A file the open cannot open (size -1) stops with that reason and its name,
+// before anything is allocated; a file with a size but no memory keeps the
+// allocation's reason.
+TEST_F(TriggerLoading, AStopNamesWhyTheFileCouldNotBeLoaded) {
+  const struct {
+    std::int32_t size;
+    std::string stop;
+    std::size_t allocations;
+  } cases[] = {
+      {-1, "TRG_LoadFile: the trigger file LEVEL.TRG could not be opened", 0},
+      {64, "TRG_LoadFile: no memory for the trigger file LEVEL.TRG (64 bytes)", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.size);
+    a.services.calls.clear();
+    put_u32(kTrgFileBlockWord, 0);
+    a.services.scripted[kOpen] = {c.size};
+    a.services.scripted["alloc"] = {0};
+    std::string stop;
+    try {
+      world().trg_load_file(kName);
+    } catch (const runtime::RetailFailure& failure) {
+      stop = failure.what();
+    }
+    EXPECT_EQ(stop, c.stop);
+    EXPECT_EQ(args_of("alloc").size(), c.allocations);
+    EXPECT_EQ(u32(kTrgFileBlockWord), 0u) << "no block is recorded";
+  }
+}
+
 TEST_F(TriggerLoading, TheDefaultFileIsOneRestartNamedAck) {
   constexpr std::uint32_t kBlock = 0x720000;
   put_u32(kMenuNames, 3);
