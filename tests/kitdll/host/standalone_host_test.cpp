@@ -13,6 +13,7 @@
 #include "kitdll/host/standalone_host.h"
 #include "kitdll/resolver/resolver.h"
 #include "kitdll/seams/host_links.h"
+#include "runtime/bridge/call_audit.h"
 #include "runtime/bridge/faults.h"
 #include "runtime/bridge/retail_checks.h"
 #include "tests/kitdll/attached_library.h"
@@ -131,10 +132,15 @@ TEST_F(StandaloneHostTest, AKitsCallByAddressAnswersAsTheHostWithTheHostsDirectC
   EXPECT_NE(direct_calls().find_open(kReturnFirst, 1, false), nullptr);
   EXPECT_NE(direct_calls().find_open(kReturnThis, 1, true), nullptr);
   EXPECT_EQ(direct_calls().find_open(kReturnFirst, 2, true), nullptr) << "a virtual call fits only a method";
+  // With the call audit off, as in a game run (the audit's checker would see
+  // each call by name, and stop the ones that do not fit).
+  const runtime::CallChecker audit = runtime::detail::g_call_checker;
+  runtime::install_call_checker(nullptr);
   for (const AddressCase& c : kAddressCases) {
     SCOPED_TRACE((c.virtual_call ? "vcall_" : "engine_") + hex_address(c.address));
     EXPECT_EQ(outcome([&] { return g_services.call_address(c.address, c.words, {}, c.virtual_call, 0); }), c.outcome);
   }
+  runtime::install_call_checker(audit);
 }
 
 TEST_F(StandaloneHostTest, AnUnreadableObjectOrTableIsAMemoryFault) {
