@@ -72,7 +72,7 @@ std::uint32_t StandaloneHost::call_address_first_or_named(std::uint32_t address,
     address_calls_ = tracing() || lenient() ? AddressCalls::by_name : AddressCalls::by_number;
     // By number, a call that fits its native is only found and made: the
     // kits make it themselves from here on.
-    if (address_calls_ == AddressCalls::by_number) direct_calls = &kitdll::direct_calls();
+    if (address_calls_ == AddressCalls::by_number) direct_calls = kitdll::direct_calls();
   }
   if (address_calls_ == AddressCalls::by_name) return ServiceHost::call_address(address, virtual_call, words, text);
   return resolve_address_call(address, words, text, virtual_call);

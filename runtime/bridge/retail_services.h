@@ -70,9 +70,7 @@ class RetailServices {
     if (host == nullptr || call_audit_on()) [[unlikely]] {
       return call_address_named(address, words, text, virtual_call, fallback);
     }
-    const DirectCall* direct = host->direct_calls != nullptr
-                                   ? host->direct_calls->find_open(address, words.size(), virtual_call)
-                                   : nullptr;
+    const DirectCall* direct = host->direct_calls.find_open(address, words.size(), virtual_call);
     const std::uint32_t result = direct != nullptr ? direct->call(direct->entry, words.data())
                                                    : host->call_address(address, virtual_call, words, text);
     // The value is taken at once, as `value` of the same name takes it: what

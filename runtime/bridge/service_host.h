@@ -25,11 +25,12 @@ class ServiceHost {
   virtual std::uint32_t call_address(std::uint32_t address, bool virtual_call, CallWords words,
                                      const std::string& text);
 
-  // Set by a host whose call_address would only find the call in this index
-  // and make it: a caller that finds its call there (find_open) makes it
-  // itself, with the same answer, and leaves every other call to
-  // call_address. Null: every call by address goes to call_address.
-  const DirectCalls* direct_calls = nullptr;
+  // Filled by a host whose call_address would only find the call in this
+  // index and make it: a caller that finds its call there (find_open) makes
+  // it itself, with the same answer, and leaves every other call to
+  // call_address. Held in the host, one load from it; empty, it finds
+  // nothing, and every call by address goes to call_address.
+  DirectCalls direct_calls;
 
  protected:
   // Hosts are never deleted through this interface.

@@ -128,10 +128,12 @@ TEST_F(StandaloneHostTest, ACallByAddressAnswersAsItsServiceName) {
 TEST_F(StandaloneHostTest, AKitsCallByAddressAnswersAsTheHostWithTheHostsDirectCallsPublished) {
   ASSERT_EQ(g_services.host, &g_standalone_host);
   g_standalone_host.call_address(kReturnFirst, false, Words{5}, {});
-  EXPECT_EQ(g_standalone_host.direct_calls, &direct_calls()) << "the first call by number publishes the index";
-  EXPECT_NE(direct_calls().find_open(kReturnFirst, 1, false), nullptr);
-  EXPECT_NE(direct_calls().find_open(kReturnThis, 1, true), nullptr);
-  EXPECT_EQ(direct_calls().find_open(kReturnFirst, 2, true), nullptr) << "a virtual call fits only a method";
+  // The first call by number publishes the index.
+  const runtime::DirectCalls& published = g_standalone_host.direct_calls;
+  EXPECT_EQ(published.find_open(kReturnFirst, 1, false), direct_calls().find_open(kReturnFirst, 1, false));
+  EXPECT_NE(published.find_open(kReturnFirst, 1, false), nullptr);
+  EXPECT_NE(published.find_open(kReturnThis, 1, true), nullptr);
+  EXPECT_EQ(published.find_open(kReturnFirst, 2, true), nullptr) << "a virtual call fits only a method";
   // With the call audit off, as in a game run (the audit's checker would see
   // each call by name, and stop the ones that do not fit).
   const runtime::CallChecker audit = runtime::detail::g_call_checker;

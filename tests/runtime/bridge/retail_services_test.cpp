@@ -142,7 +142,7 @@ class TwoDirectCalls : public runtime::DirectCalls {
 // gate) goes to the host under its name; either way the value is taken.
 TEST_F(LiveServices, ACallInTheHostsDirectCallsIsMadeThereAndEveryOtherGoesToTheHost) {
   TwoDirectCalls direct;
-  host.direct_calls = &direct;
+  host.direct_calls = direct;
   struct Case {
     std::uint32_t address;
     std::vector<std::uint32_t> words;
@@ -177,7 +177,7 @@ TEST_F(LiveServices, ACallInTheHostsDirectCallsIsMadeThereAndEveryOtherGoesToThe
       EXPECT_THROW(services.value(c.host_name, 0), ServiceFault) << "the call took its value";
     }
   }
-  host.direct_calls = nullptr;
+  host.direct_calls = {};
 }
 
 TEST_F(LiveServices, ACallByAddressThatThrowsLeavesThePendingRecord) {
