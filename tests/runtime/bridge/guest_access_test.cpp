@@ -83,6 +83,25 @@ TEST(GuestAccess, EachModeGetsItsOwnAccessAndTheSameWords) {
   }
 }
 
+// The body's captures reach the caller's own objects in both modes (the
+// checked run calls a copy of the body), and its result comes back.
+TEST(GuestAccess, TheBodysCapturesAndResultAreTheCallersInBothModes) {
+  for (const bool checked : {false, true}) {
+    SCOPED_TRACE(checked ? "checked" : "direct");
+    TestArena t(0x100);
+    lay_words(t);
+    if (checked) t.use_checked();
+    std::vector<std::uint32_t> seen;
+    const std::uint32_t base = 0x10;
+    const std::string answer = with_access(t.memory, [&seen, base](auto guest) {
+      for (std::uint32_t i = 0; i < 3; ++i) seen.push_back(guest.template read<std::uint32_t>(base + 4 * i));
+      return std::string("read ") + std::to_string(seen.size());
+    });
+    EXPECT_EQ(seen, (std::vector<std::uint32_t>{0x11111111, 0x02020202, 0x00300030}));
+    EXPECT_EQ(answer, "read 3");
+  }
+}
+
 TEST(GuestAccess, CheckedModeAsksTheProbeAsTheScalarAccessorsDo) {
   TestArena t(0x100);
   lay_words(t);
