@@ -42,6 +42,11 @@ class DirectAccess {
     std::memcpy(at(address), &value, sizeof(T));
   }
 
+  // Copies size guest bytes; the ranges may overlap.
+  [[gnu::always_inline]] void copy(std::uint32_t to, std::uint32_t from, std::uint32_t size) const {
+    std::memmove(at(to), at(from), size);
+  }
+
  private:
   [[gnu::always_inline]] std::byte* at(std::uint32_t address) const {
     return reinterpret_cast<std::byte*>(reinterpret_cast<std::uintptr_t>(base_) + address);
@@ -63,6 +68,13 @@ class CheckedAccess {
   template <typename T>
   void write(std::uint32_t address, T value) const {
     write_scalar<T>(*memory_, address, value);
+  }
+
+  // The source range is resolved (for reading) before the destination (for
+  // writing), then the bytes are moved.
+  void copy(std::uint32_t to, std::uint32_t from, std::uint32_t size) const {
+    const std::byte* source = memory_->resolve(from, size, false);
+    std::memmove(memory_->resolve(to, size, true), source, size);
   }
 
  private:

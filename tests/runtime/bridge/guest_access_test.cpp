@@ -139,5 +139,32 @@ TEST(GuestAccess, CheckedModeServesTheWindowAndFaultsLikeTheScalarAccessors) {
             "retail memory read of 4 bytes at 0x7ff0fffe is outside every region");
 }
 
+// A copy moves overlapping bytes as memmove does in both modes; in checked
+// mode it asks for the source (reading) before the destination (writing),
+// and a refused destination faults with nothing written.
+TEST(GuestAccess, ACopyMovesOverlappingBytesAndChecksTheSourceFirst) {
+  for (const bool checked : {false, true}) {
+    SCOPED_TRACE(checked ? "checked" : "direct");
+    TestArena t(0x100);
+    lay_words(t);
+    if (checked) t.use_checked();
+    with_access(t.memory, [](auto guest) { guest.copy(0x12, 0x10, 8); });
+    const std::vector<std::uint8_t> moved(t.arena.begin() + 0x10, t.arena.begin() + 0x1A);
+    EXPECT_EQ(moved, (std::vector<std::uint8_t>{0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x02, 0x02, 0x02, 0x02}));
+    if (checked) {
+      EXPECT_EQ(FakeProbe::asked, (std::vector<ProbeQuestion>{{0x10, 8, false}, {0x12, 8, true}}));
+    } else {
+      EXPECT_TRUE(FakeProbe::asked.empty());
+    }
+  }
+  TestArena t(0x100);
+  lay_words(t);
+  t.use_checked();
+  FakeProbe::writable_end = 0x84;
+  EXPECT_EQ(fault_text<MemoryFault>([&] { with_access(t.memory, [](auto guest) { guest.copy(0x80, 0x10, 8); }); }),
+            "retail memory write of 8 bytes at 0x00000080 is outside every region");
+  EXPECT_EQ(t.arena[0x80], 0);
+}
+
 }  // namespace
 }  // namespace plankrun::testing
