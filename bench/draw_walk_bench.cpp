@@ -1,7 +1,8 @@
 // The draw kit's frame walk: an ordering-table chain of fogged, untextured
 // four-vertex general polygons walked into draws on a video table that
 // discards them, against reading the same vertices from host memory and
-// handing them to the same draw.
+// handing them to the same draw; and the clear of the ordering table that
+// starts each frame, against the same clear in host memory.
 
 #include <benchmark/benchmark.h>
 
@@ -117,7 +118,36 @@ void walk(benchmark::State& state) {
   state.counters["packets"] = kPacketCount;
 }
 
+// The frame's ordering-table clear: zero the table, link each entry to the one
+// before it and end the chain at the first.
+constexpr std::uint32_t kTable = 0x00500000;
+constexpr std::uint32_t kTableEntries = 4096;
+
+void clear_baseline(benchmark::State& state) {
+  Frame frame;
+  std::byte* table = frame.host.data() + kTable;
+  for (auto _ : state) {
+    std::memset(table, 0, 8 * kTableEntries);
+    for (std::uint32_t i = 0; i < kTableEntries; ++i) {
+      const std::uint32_t previous = kTable + 8 * i - 8;
+      std::memcpy(table + 8 * i, &previous, 4);
+    }
+    std::memset(table, 0, 4);
+    benchmark::ClobberMemory();
+  }
+}
+
+void clear(benchmark::State& state) {
+  Frame frame;
+  for (auto _ : state) {
+    frame.kit.clear_ordering_table(kTable, kTableEntries);
+    benchmark::ClobberMemory();
+  }
+}
+
 BENCHMARK(walk_baseline)->Name("walk/baseline: 2000 packets copied to a draw");
 BENCHMARK(walk)->Name("walk/draw kit: 2000 fogged general polygons");
+BENCHMARK(clear_baseline)->Name("clear/baseline: a host loop clearing and linking 4096 entries");
+BENCHMARK(clear)->Name("clear/Db_ClearOrderingTable of 4096 entries");
 
 }  // namespace

@@ -47,6 +47,11 @@ class DirectAccess {
     std::memmove(at(to), at(from), size);
   }
 
+  // Sets size guest bytes to value.
+  [[gnu::always_inline]] void fill(std::uint32_t address, std::uint64_t size, std::uint8_t value) const {
+    std::memset(at(address), value, static_cast<std::size_t>(size));
+  }
+
  private:
   [[gnu::always_inline]] std::byte* at(std::uint32_t address) const {
     return reinterpret_cast<std::byte*>(reinterpret_cast<std::uintptr_t>(base_) + address);
@@ -75,6 +80,12 @@ class CheckedAccess {
   void copy(std::uint32_t to, std::uint32_t from, std::uint32_t size) const {
     const std::byte* source = memory_->resolve(from, size, false);
     std::memmove(memory_->resolve(to, size, true), source, size);
+  }
+
+  // The whole range is resolved for writing, as RetailMemory::write does,
+  // before any byte is set.
+  void fill(std::uint32_t address, std::uint64_t size, std::uint8_t value) const {
+    std::memset(memory_->resolve(address, size, true), value, static_cast<std::size_t>(size));
   }
 
  private:

@@ -166,5 +166,30 @@ TEST(GuestAccess, ACopyMovesOverlappingBytesAndChecksTheSourceFirst) {
   EXPECT_EQ(t.arena[0x80], 0);
 }
 
+// A fill sets the range in both modes; in checked mode it asks once for the
+// whole range (writing) and a refused range faults with nothing set.
+TEST(GuestAccess, AFillSetsTheRangeAfterOneQuestionForTheWhole) {
+  for (const bool checked : {false, true}) {
+    SCOPED_TRACE(checked ? "checked" : "direct");
+    TestArena t(0x100);
+    lay_words(t);
+    if (checked) t.use_checked();
+    with_access(t.memory, [](auto guest) { guest.fill(0x11, 6, 0xEE); });
+    const std::vector<std::uint8_t> filled(t.arena.begin() + 0x10, t.arena.begin() + 0x18);
+    EXPECT_EQ(filled, (std::vector<std::uint8_t>{0x11, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0x02}));
+    if (checked) {
+      EXPECT_EQ(FakeProbe::asked, (std::vector<ProbeQuestion>{{0x11, 6, true}}));
+    } else {
+      EXPECT_TRUE(FakeProbe::asked.empty());
+    }
+  }
+  TestArena t(0x100);
+  t.use_checked();
+  FakeProbe::writable_end = 0x84;
+  EXPECT_EQ(fault_text<MemoryFault>([&] { with_access(t.memory, [](auto guest) { guest.fill(0x80, 8, 0xEE); }); }),
+            "retail memory write of 8 bytes at 0x00000080 is outside every region");
+  EXPECT_EQ(t.arena[0x80], 0);
+}
+
 }  // namespace
 }  // namespace plankrun::testing
