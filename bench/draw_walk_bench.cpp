@@ -1,7 +1,9 @@
 // The draw kit's frame walk: an ordering-table chain of fogged, untextured
 // four-vertex general polygons walked into draws on a video table that
 // discards them, against reading the same vertices from host memory and
-// handing them to the same draw.
+// handing them to the same draw; the clear of the ordering table that starts
+// each frame, and the walk of a table with nothing in it, against the same
+// in host memory.
 
 #include <benchmark/benchmark.h>
 
@@ -117,7 +119,66 @@ void walk(benchmark::State& state) {
   state.counters["packets"] = kPacketCount;
 }
 
+// The frame's ordering-table clear: zero the table, link each entry to the one
+// before it and end the chain at the first.
+constexpr std::uint32_t kTable = 0x00500000;
+constexpr std::uint32_t kTableEntries = 4096;
+
+void clear_baseline(benchmark::State& state) {
+  Frame frame;
+  std::byte* table = frame.host.data() + kTable;
+  for (auto _ : state) {
+    std::memset(table, 0, 8 * kTableEntries);
+    for (std::uint32_t i = 0; i < kTableEntries; ++i) {
+      const std::uint32_t previous = kTable + 8 * i - 8;
+      std::memcpy(table + 8 * i, &previous, 4);
+    }
+    std::memset(table, 0, 4);
+    benchmark::ClobberMemory();
+  }
+}
+
+void clear(benchmark::State& state) {
+  Frame frame;
+  for (auto _ : state) {
+    frame.kit.clear_ordering_table(kTable, kTableEntries);
+    benchmark::ClobberMemory();
+  }
+}
+
+// The walk of a frame's ordering table with nothing in it: 4096 empty
+// entries, each linked to the one before.
+void empty_baseline(benchmark::State& state) {
+  Frame frame;
+  frame.kit.clear_ordering_table(kTable, kTableEntries);
+  const std::byte* host = frame.host.data();
+  for (auto _ : state) {
+    std::uint32_t entries = 0;
+    for (std::uint32_t at = kTable + 8 * (kTableEntries - 1); at != 0;) {
+      std::uint32_t second;
+      std::memcpy(&second, host + at + 4, 4);
+      if (second != 0) break;
+      std::memcpy(&at, host + at, 4);
+      ++entries;
+    }
+    benchmark::DoNotOptimize(entries);
+  }
+}
+
+void empty_walk(benchmark::State& state) {
+  Frame frame;
+  frame.kit.clear_ordering_table(kTable, kTableEntries);
+  for (auto _ : state) {
+    frame.kit.draw_polygon_list(kTable + 8 * (kTableEntries - 1));
+    benchmark::ClobberMemory();
+  }
+}
+
 BENCHMARK(walk_baseline)->Name("walk/baseline: 2000 packets copied to a draw");
 BENCHMARK(walk)->Name("walk/draw kit: 2000 fogged general polygons");
+BENCHMARK(clear_baseline)->Name("clear/baseline: a host loop clearing and linking 4096 entries");
+BENCHMARK(clear)->Name("clear/Db_ClearOrderingTable of 4096 entries");
+BENCHMARK(empty_baseline)->Name("empty/baseline: a host walk of 4096 empty entries");
+BENCHMARK(empty_walk)->Name("empty/D3D_DrawPolygonList over 4096 empty entries");
 
 }  // namespace

@@ -3,6 +3,7 @@
 // per-byte colour reduction, and the separate non-bit root class.
 
 #include "runtime/bitkit/bit_classes.h"
+#include "runtime/bridge/guest_access.h"
 #include "runtime/bridge/scalar_views.h"
 
 namespace plankrun::runtime::bitkit {
@@ -92,20 +93,24 @@ void BitKit::age_one_frame(std::uint32_t bit) {
   if (static_cast<std::int16_t>(age) >= static_cast<std::int32_t>(views::half_at(memory, bit + bit::kLife))) die(bit);
 }
 
+// Each vector helper takes the memory mode once for its nine accesses.
 void BitKit::vec3_add(std::uint32_t d, std::uint32_t s) {
-  for (std::uint32_t i = 0; i < 3; ++i) {
-    views::set_word_at(bridge.memory, d + 4 * i, views::word_at(bridge.memory, d + 4 * i) +
-                                                     views::word_at(bridge.memory, s + 4 * i));
-  }
+  guest::with_access(bridge.memory, [d, s](auto guest) {
+    for (std::uint32_t i = 0; i < 3; ++i) {
+      const std::uint32_t to = guest.template read<std::uint32_t>(d + 4 * i);
+      guest.write(d + 4 * i, to + guest.template read<std::uint32_t>(s + 4 * i));
+    }
+  });
 }
 
 void BitKit::vec3_decay_shift(std::uint32_t v, std::uint32_t shifts) {
-  for (std::uint32_t i = 0; i < 3; ++i) {
-    const std::int32_t value = views::int_at(bridge.memory, v + 4 * i);
-    const std::uint32_t shift = views::byte_at(bridge.memory, shifts + i) & 31u;
-    views::set_word_at(bridge.memory, v + 4 * i,
-                       static_cast<std::uint32_t>(value) - static_cast<std::uint32_t>(value >> shift));
-  }
+  guest::with_access(bridge.memory, [v, shifts](auto guest) {
+    for (std::uint32_t i = 0; i < 3; ++i) {
+      const std::int32_t value = guest.template read<std::int32_t>(v + 4 * i);
+      const std::uint32_t shift = guest.template read<std::uint8_t>(shifts + i) & 31u;
+      guest.write(v + 4 * i, static_cast<std::uint32_t>(value) - static_cast<std::uint32_t>(value >> shift));
+    }
+  });
 }
 
 void BitKit::thiscall(std::uint32_t address, std::uint32_t object, std::vector<std::uint32_t> words) {

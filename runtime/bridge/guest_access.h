@@ -29,7 +29,7 @@ class DirectAccess {
   explicit DirectAccess(std::byte* base) : base_(base) {}
 
   template <typename T>
-  T read(std::uint32_t address) const {
+  [[gnu::always_inline]] T read(std::uint32_t address) const {
     static_assert(std::is_trivially_copyable_v<T>);
     T value;
     std::memcpy(&value, at(address), sizeof(T));
@@ -37,13 +37,23 @@ class DirectAccess {
   }
 
   template <typename T>
-  void write(std::uint32_t address, T value) const {
+  [[gnu::always_inline]] void write(std::uint32_t address, T value) const {
     static_assert(std::is_trivially_copyable_v<T>);
     std::memcpy(at(address), &value, sizeof(T));
   }
 
+  // Copies size guest bytes; the ranges may overlap.
+  [[gnu::always_inline]] void copy(std::uint32_t to, std::uint32_t from, std::uint32_t size) const {
+    std::memmove(at(to), at(from), size);
+  }
+
+  // Sets size guest bytes to value.
+  [[gnu::always_inline]] void fill(std::uint32_t address, std::uint64_t size, std::uint8_t value) const {
+    std::memset(at(address), value, static_cast<std::size_t>(size));
+  }
+
  private:
-  std::byte* at(std::uint32_t address) const {
+  [[gnu::always_inline]] std::byte* at(std::uint32_t address) const {
     return reinterpret_cast<std::byte*>(reinterpret_cast<std::uintptr_t>(base_) + address);
   }
 
@@ -65,15 +75,39 @@ class CheckedAccess {
     write_scalar<T>(*memory_, address, value);
   }
 
+  // The source range is resolved (for reading) before the destination (for
+  // writing), then the bytes are moved.
+  void copy(std::uint32_t to, std::uint32_t from, std::uint32_t size) const {
+    const std::byte* source = memory_->resolve(from, size, false);
+    std::memmove(memory_->resolve(to, size, true), source, size);
+  }
+
+  // The whole range is resolved for writing, as RetailMemory::write does,
+  // before any byte is set.
+  void fill(std::uint32_t address, std::uint64_t size, std::uint8_t value) const {
+    std::memset(memory_->resolve(address, size, true), value, static_cast<std::size_t>(size));
+  }
+
  private:
   flat_memory::RetailMemory* memory_;
 };
 
-// body(DirectAccess) in direct mode, else body(CheckedAccess); body's result.
+namespace detail {
+// The checked run, out of line and on a copy of body: body's own captures
+// then never leave the caller, so in the direct run the compiler keeps them
+// in registers (a guest store cannot reach them).
 template <typename Body>
-decltype(auto) with_access(flat_memory::RetailMemory& memory, Body&& body) {
+[[gnu::noinline]] decltype(auto) run_checked(flat_memory::RetailMemory& memory, Body body) {
+  return std::move(body)(CheckedAccess(memory));
+}
+}  // namespace detail
+
+// body(DirectAccess) in direct mode, else body(CheckedAccess); body's result.
+// Always inline, so that the direct run is part of the caller's code.
+template <typename Body>
+[[gnu::always_inline]] inline decltype(auto) with_access(flat_memory::RetailMemory& memory, Body&& body) {
   if (memory.direct) [[likely]] return std::forward<Body>(body)(DirectAccess(memory.base));
-  return std::forward<Body>(body)(CheckedAccess(memory));
+  return detail::run_checked(memory, std::decay_t<Body>(body));
 }
 
 }  // namespace plankrun::runtime::guest

@@ -2,6 +2,9 @@
 // >> 12), and the Q12 cosine of the angle at one point between two others.
 // All arithmetic is 32-bit with wrap.
 
+#include <array>
+
+#include "runtime/bridge/guest_access.h"
 #include "runtime/bridge/int_vector3_view.h"
 #include "runtime/bridge/retail_checks.h"
 #include "runtime/core/core_kit.h"
@@ -29,6 +32,19 @@ std::int32_t difference(const RuntimeIntVector3View& a, const RuntimeIntVector3V
 
 std::int32_t wrapped_abs(std::int32_t value) { return value < 0 ? wrap_sub(0, value) : value; }
 
+// The three wrapped differences a - b, x then y then z, each reading a's
+// component first, with the memory mode taken once.
+std::array<std::int32_t, 3> differences(flat_memory::RetailMemory& memory, std::uint32_t a, std::uint32_t b) {
+  return guest::with_access(memory, [a, b](auto guest) {
+    std::array<std::int32_t, 3> out;
+    for (std::uint32_t i = 0; i < 3; ++i) {
+      const std::int32_t from = guest.template read<std::int32_t>(a + 4 * i);
+      out[i] = wrap_sub(from, guest.template read<std::int32_t>(b + 4 * i));
+    }
+    return out;
+  });
+}
+
 constexpr std::uint32_t kFarApart = 40000;  // estimates beyond this are too far apart to compare
 constexpr std::uint32_t kTooFarCosine = 10000;
 
@@ -55,10 +71,10 @@ std::int32_t CoreKit::distance_xz(std::uint32_t a, std::uint32_t b) {
 // An estimate without a square root: largest + middle / 2 + smallest / 4 of
 // the axis distances, each term shifted on its own.
 std::int32_t CoreKit::crap_distance(std::uint32_t a, std::uint32_t b) {
-  const RuntimeIntVector3View va(bridge.memory, a), vb(bridge.memory, b);
-  const std::int32_t x = wrapped_abs(difference(va, vb, 0));
-  const std::int32_t y = wrapped_abs(difference(va, vb, 1));
-  const std::int32_t z = wrapped_abs(difference(va, vb, 2));
+  const auto d = differences(bridge.memory, a, b);
+  const std::int32_t x = wrapped_abs(d[0]);
+  const std::int32_t y = wrapped_abs(d[1]);
+  const std::int32_t z = wrapped_abs(d[2]);
   std::int32_t largest, first, second;
   if (y > x) {
     if (y >= z) {

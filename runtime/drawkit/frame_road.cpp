@@ -5,6 +5,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "runtime/bridge/guest_access.h"
 #include "runtime/drawkit/draw_kit.h"
 #include "runtime/drawkit/draw_output.h"
 #include "runtime/drawkit/draw_stream.h"
@@ -27,14 +28,16 @@ constexpr float kFixedFogScaleValue = 1000.0F;
 // 0x4D3B00 Db_ClearOrderingTable: every entry links to the one before it,
 // entry 0 ends the chain.
 void DrawKit::clear_ordering_table(std::uint32_t table, std::uint32_t count) {
-  auto& memory = bridge.memory;
   const auto entries = static_cast<std::int32_t>(count);
-  if (entries > 0) {
-    const std::vector<std::uint8_t> zeros(std::size_t(entries) * 8, 0);
-    memory.write(table, zeros.data(), zeros.size());
-    for (std::int32_t i = 0; i < entries; ++i) set_word(memory, table + 8 * i, table + 8 * i - 8);
-  }
-  set_word(memory, table, 0);
+  // The mode taken once for the whole table: zeroed (checked as a whole),
+  // then each entry linked to the one before it.
+  guest::with_access(bridge.memory, [table, entries](auto guest) {
+    if (entries > 0) {
+      guest.fill(table, std::uint64_t(entries) * 8, 0);
+      for (std::int32_t i = 0; i < entries; ++i) guest.write(table + 8 * i, std::uint32_t{table + 8 * i - 8});
+    }
+    guest.write(table, std::uint32_t{0});
+  });
 }
 
 // 0x4D3B40 D3DPoly_StartScene

@@ -3,6 +3,7 @@
 // the console primitives' retail blend, depth and semi-transparency words,
 // and the primitive entries that draw one packet outside the walk.
 
+#include "runtime/bridge/guest_access.h"
 #include "runtime/drawkit/draw_kit.h"
 #include "runtime/drawkit/draw_stream.h"
 #include "runtime/drawkit/draw_words.h"
@@ -65,13 +66,24 @@ std::int32_t tile_size(std::uint32_t code_bits) {
   }
 }
 
+// The first packet from `packet` on that is not an empty ordering-table
+// entry (its second word 0), or 0 at the chain's end. Most of a frame's table
+// is empty entries, so the mode is taken once for the run of them.
+std::uint32_t skip_empty(flat_memory::RetailMemory& memory, std::uint32_t packet) {
+  return guest::with_access(memory, [packet](auto guest) {
+    std::uint32_t at = packet;
+    while (at != 0 && guest.template read<std::uint32_t>(at + 4) == 0) at = guest.template read<std::uint32_t>(at);
+    return at;
+  });
+}
+
 }  // namespace
 
 void DrawKit::walk(std::uint32_t first_packet) {
   auto& memory = bridge.memory;
   HostOptions& options = host_options();
-  for (std::uint32_t packet = first_packet; packet != 0; packet = word(memory, packet)) {
-    if (word(memory, packet + 4) == 0) continue;  // an empty ordering-table entry
+  for (std::uint32_t packet = skip_empty(memory, first_packet); packet != 0;
+       packet = skip_empty(memory, word(memory, packet))) {
     const MuteScope scope(options.hud_muted);
     for (const auto& range : options.muted_ranges) {
       if (holds(range, packet)) options.hud_muted = true;

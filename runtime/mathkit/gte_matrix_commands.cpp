@@ -1,6 +1,7 @@
 // The coprocessor's matrix-vector commands: one engine, `matrix_op`, and the
 // retail entry points that each run it on fixed registers.
 
+#include "runtime/bridge/guest_access.h"
 #include "runtime/mathkit/gte_arithmetic.h"
 #include "runtime/mathkit/gte_register_file_view.h"
 #include "runtime/mathkit/math_kit.h"
@@ -10,27 +11,34 @@ namespace plankrun::runtime::mathkit {
 using Gte = guest::RuntimeGteRegisterFileView;
 
 void MathKit::matrix_op(std::uint32_t matrix, std::uint32_t vector, std::uint32_t translation, bool shift, bool lm) {
-  auto& memory = bridge.memory;
-  // The whole vector is read first, so it may be IR itself.
-  std::int32_t v[3];
-  for (std::uint32_t k = 0; k < 3; ++k) v[k] = fields::i16_at(memory, vector + 2 * k);
+  // The mode is taken once for the command's two dozen register accesses.
+  guest::with_access(bridge.memory, [=](auto guest) {
+    const auto i16 = [guest](std::uint32_t address) {
+      return static_cast<std::int32_t>(guest.template read<std::int16_t>(address));
+    };
+    // The whole vector is read first, so it may be IR itself.
+    std::int32_t v[3];
+    for (std::uint32_t k = 0; k < 3; ++k) v[k] = i16(vector + 2 * k);
 
-  std::int32_t sum[3];
-  for (std::uint32_t r = 0; r < 3; ++r) {
-    std::int32_t m[3];
-    for (std::uint32_t c = 0; c < 3; ++c) m[c] = fields::i16_at(memory, matrix + 2 * (3 * r + c));
-    std::int32_t s = gte::dot3(m[0], v[0], m[1], v[1], m[2], v[2]);
-    if (shift) s >>= 12;
-    if (translation != 0) s = gte::wrap_add(s, fields::i32_at(memory, translation + 4 * r));
-    sum[r] = s;
-  }
+    std::int32_t sum[3];
+    for (std::uint32_t r = 0; r < 3; ++r) {
+      std::int32_t m[3];
+      for (std::uint32_t c = 0; c < 3; ++c) m[c] = i16(matrix + 2 * (3 * r + c));
+      std::int32_t s = gte::dot3(m[0], v[0], m[1], v[1], m[2], v[2]);
+      if (shift) s >>= 12;
+      if (translation != 0) s = gte::wrap_add(s, guest.template read<std::int32_t>(translation + 4 * r));
+      sum[r] = s;
+    }
 
-  const Gte gte(memory);
-  views::set_mac(gte, sum[0], sum[1], sum[2]);
-  for (std::uint32_t i = 0; i < 3; ++i) {
-    const std::int32_t mac = gte.mac(i);
-    gte.set_ir(i, lm ? gte::saturate_ir_unsigned(mac) : gte::saturate_ir_signed(mac));
-  }
+    // MAC1..MAC3 in order, then each IR from its MAC read back.
+    constexpr std::uint32_t kMac = Gte::kAddress + Gte::kMac, kIr = Gte::kAddress + Gte::kIr;
+    for (std::uint32_t i = 0; i < 3; ++i) guest.write(kMac + 4 * i, sum[i]);
+    for (std::uint32_t i = 0; i < 3; ++i) {
+      const std::int32_t mac = guest.template read<std::int32_t>(kMac + 4 * i);
+      const std::int16_t ir = lm ? gte::saturate_ir_unsigned(mac) : gte::saturate_ir_signed(mac);
+      guest.write(kIr + 2 * i, ir);
+    }
+  });
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <string>
 
+#include "runtime/bridge/guest_access.h"
 #include "runtime/bridge/guest_scalar.h"
 #include "runtime/bridge/retail_checks.h"
 #include "runtime/mathkit/gte_register_file_view.h"
@@ -37,12 +38,12 @@ constexpr std::uint32_t kChannelsPerBone = 6, kChannelBytes = 12;
 constexpr std::uint32_t kCacheHeap = 1, kOrderHeap = 0;
 constexpr std::uint16_t kUnreached = 0xFFFF;   // a bone-order entry the walk did not reach
 
+// The stream's bytes through a guest access (direct or checked).
+template <typename Access>
 struct GuestSource {
-  const flat_memory::RetailMemory& memory;
+  Access guest;
   std::uint32_t base;
-  std::uint8_t byte(std::uint32_t offset) const {
-    return guest::read_scalar<std::uint8_t>(memory, base + offset);
-  }
+  std::uint8_t byte(std::uint32_t offset) const { return guest.template read<std::uint8_t>(base + offset); }
 };
 
 }  // namespace
@@ -50,13 +51,14 @@ struct GuestSource {
 // 0x4305F0 Animation_DecompressStream
 std::uint32_t RenderKit::anim_decompress_stream(std::uint32_t stream, std::uint32_t out, std::uint32_t stride,
                                                 std::int32_t count) {
-  auto& memory = bridge.memory;
-  GuestSource source{memory, stream};
   const std::uint32_t step = 2 * stride;
-  auto sink = [&memory, out, step](std::int32_t index, std::int16_t value) {
-    guest::write_scalar(memory, out + static_cast<std::uint32_t>(index) * step, value);
-  };
-  return stream + channels::decode(source, sink, count);
+  return guest::with_access(bridge.memory, [stream, out, step, count](auto guest) {
+    GuestSource<decltype(guest)> source{guest, stream};
+    auto sink = [guest, out, step](std::int32_t index, std::int16_t value) {
+      guest.write(out + static_cast<std::uint32_t>(index) * step, value);
+    };
+    return stream + channels::decode(source, sink, count);
+  });
 }
 
 // 0x430920 Animation_GetDecompressedPose

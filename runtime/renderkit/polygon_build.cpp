@@ -6,7 +6,9 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
+#include "runtime/bridge/guest_access.h"
 #include "runtime/bridge/retail_checks.h"
 #include "runtime/drawkit/render_presentation.h"
 #include "runtime/options/host_options.h"
@@ -136,24 +138,30 @@ void RenderKit::model_build_polygon(std::uint32_t face) {
   }
   const std::uint32_t stride = textured ? kTexturedStride : kPlainStride;
   const bool bright = (packet_flags & kBlendField) == kBrightBlend && renderer == 0;
-  std::uint32_t any = 0, all = 0xFFFFFFFFu;
-  for (std::uint32_t i = 0; i < count; ++i) {
-    const std::uint32_t k = count == 3 ? i : fields::u32_at(memory, kCornerOrder + 4 * i);
-    const std::uint32_t record = cached_vertex(memory, byte_at(memory, face + 4 + k));
-    const std::uint32_t out = p + kFirstVertex + stride * i;
-    copy_guest(memory, out, record, 16);
-    std::uint32_t colour = fields::u32_at(memory, kColourSlots + 4 * k);
-    if (bright) colour = brightened(colour);
-    if (state & kFlatColour) colour = fields::u32_at(memory, kFlatColourWord);
-    guest::write_scalar(memory, out + kColour, colour);
-    if (textured) {
-      set_f32(memory, out + kU, (static_cast<float>(byte_at(memory, face + 20 + 2 * k)) + 0.5f) / width);
-      set_f32(memory, out + kV, (static_cast<float>(byte_at(memory, face + 21 + 2 * k)) + 0.5f) / height);
+  // The corners, with the memory mode taken once: the outcodes' or and and.
+  const auto [any, all] = guest::with_access(memory, [=](auto guest) {
+    std::uint32_t any_code = 0, all_codes = 0xFFFFFFFFu;
+    for (std::uint32_t i = 0; i < count; ++i) {
+      const std::uint32_t k = count == 3 ? i : guest.template read<std::uint32_t>(kCornerOrder + 4 * i);
+      const std::uint32_t cached = kCache + kRecordSize * guest.template read<std::uint8_t>(face + 4 + k);
+      const std::uint32_t redirect = guest.template read<std::uint32_t>(cached + kRedirect);
+      const std::uint32_t record = redirect != 0 ? redirect : cached;
+      const std::uint32_t out = p + kFirstVertex + stride * i;
+      guest.copy(out, record, 16);
+      std::uint32_t colour = guest.template read<std::uint32_t>(kColourSlots + 4 * k);
+      if (bright) colour = brightened(colour);
+      if (state & kFlatColour) colour = guest.template read<std::uint32_t>(kFlatColourWord);
+      guest.write(out + kColour, colour);
+      if (textured) {
+        guest.write(out + kU, (static_cast<float>(guest.template read<std::uint8_t>(face + 20 + 2 * k)) + 0.5f) / width);
+        guest.write(out + kV, (static_cast<float>(guest.template read<std::uint8_t>(face + 21 + 2 * k)) + 0.5f) / height);
+      }
+      const std::uint32_t code = guest.template read<std::uint32_t>(record + kOutcode);
+      any_code |= code;
+      all_codes &= code;
     }
-    const std::uint32_t code = fields::u32_at(memory, record + kOutcode);
-    any |= code;
-    all &= code;
-  }
+    return std::pair{any_code, all_codes};
+  });
 
   if ((all & kNearBit) || ((all & kRejected) && !(any & kNearBit))) {
     model_release_polygon();

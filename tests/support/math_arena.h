@@ -12,6 +12,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "platform/memory.h"
 #include "runtime/bridge/guest_scalar.h"
@@ -22,11 +23,22 @@
 
 namespace plankrun::testing {
 
-// The one refused guest range of a checked-mode arena.
+// One question the probe was asked.
+struct AskedRange {
+  std::uint32_t address;
+  std::uint64_t size;
+  bool write;
+  bool operator==(const AskedRange&) const = default;
+};
+
+// The one refused guest range of a checked-mode arena; it records what it
+// was asked.
 struct RefusedRange {
   static inline std::uint32_t begin = 0;
   static inline std::uint32_t end = 0;
-  static bool probe(std::uint32_t address, std::uint64_t size, bool /*write*/) {
+  static inline std::vector<AskedRange> asked;
+  static bool probe(std::uint32_t address, std::uint64_t size, bool write) {
+    asked.push_back({address, size, write});
     return size == 0 || address + size <= begin || address >= end;
   }
 };
@@ -55,6 +67,7 @@ class MathArena {
   void refuse(std::uint32_t begin, std::uint32_t end) {
     RefusedRange::begin = begin;
     RefusedRange::end = end;
+    RefusedRange::asked.clear();
     memory.direct = false;
     memory.probing = true;
     memory.probe = &RefusedRange::probe;

@@ -44,6 +44,35 @@ TEST_F(BitBase, MoveAddsVelocityThenAccelerationAndDampsByTheShifts) {
   }
 }
 
+// In checked mode the move asks for each axis of the position, then of the
+// velocity (the sums), then of the velocity and its shift (the damping), in
+// that order, and moves the bit as direct mode does.
+TEST_F(BitBase, ACheckedMoveAsksForEachFieldInItsOrder) {
+  const std::uint32_t bit = make(60, kConstruct);
+  put_u32(bit + 28, 8);
+  put_u32(bit + 40, 6);
+  a.refuse(0, 0);
+  this_call(kMove, bit);
+  EXPECT_EQ(i32(bit + 16), 8);
+  EXPECT_EQ(i32(bit + 28), 7);  // (8 + 6) - (14 >> 1)
+  std::vector<AskedRange> expected;
+  const auto sum = [&](std::uint32_t to, std::uint32_t from) {
+    for (std::uint32_t i = 0; i < 3; ++i) {
+      expected.push_back({bit + to + 4 * i, 4, false});
+      expected.push_back({bit + from + 4 * i, 4, false});
+      expected.push_back({bit + to + 4 * i, 4, true});
+    }
+  };
+  sum(16, 28);
+  sum(28, 40);
+  for (std::uint32_t i = 0; i < 3; ++i) {
+    expected.push_back({bit + 28 + 4 * i, 4, false});
+    expected.push_back({bit + 52 + i, 1, false});
+    expected.push_back({bit + 28 + 4 * i, 4, true});
+  }
+  EXPECT_EQ(RefusedRange::asked, expected);
+}
+
 TEST_F(BitBase, RandomVelocityDrawsXYZAndCentresThem) {
   const std::uint32_t bit = make(60, kConstruct);
   a.host.answers["rnd"] = 0;

@@ -83,6 +83,25 @@ TEST(GuestAccess, EachModeGetsItsOwnAccessAndTheSameWords) {
   }
 }
 
+// The body's captures reach the caller's own objects in both modes (the
+// checked run calls a copy of the body), and its result comes back.
+TEST(GuestAccess, TheBodysCapturesAndResultAreTheCallersInBothModes) {
+  for (const bool checked : {false, true}) {
+    SCOPED_TRACE(checked ? "checked" : "direct");
+    TestArena t(0x100);
+    lay_words(t);
+    if (checked) t.use_checked();
+    std::vector<std::uint32_t> seen;
+    const std::uint32_t base = 0x10;
+    const std::string answer = with_access(t.memory, [&seen, base](auto guest) {
+      for (std::uint32_t i = 0; i < 3; ++i) seen.push_back(guest.template read<std::uint32_t>(base + 4 * i));
+      return std::string("read ") + std::to_string(seen.size());
+    });
+    EXPECT_EQ(seen, (std::vector<std::uint32_t>{0x11111111, 0x02020202, 0x00300030}));
+    EXPECT_EQ(answer, "read 3");
+  }
+}
+
 TEST(GuestAccess, CheckedModeAsksTheProbeAsTheScalarAccessorsDo) {
   TestArena t(0x100);
   lay_words(t);
@@ -118,6 +137,58 @@ TEST(GuestAccess, CheckedModeServesTheWindowAndFaultsLikeTheScalarAccessors) {
   EXPECT_EQ(fault_text<MemoryFault>(
                 [&] { with_access(t.memory, [](auto guest) { return guest.template read<std::uint32_t>(0x7FF0FFFE); }); }),
             "retail memory read of 4 bytes at 0x7ff0fffe is outside every region");
+}
+
+// A copy moves overlapping bytes as memmove does in both modes; in checked
+// mode it asks for the source (reading) before the destination (writing),
+// and a refused destination faults with nothing written.
+TEST(GuestAccess, ACopyMovesOverlappingBytesAndChecksTheSourceFirst) {
+  for (const bool checked : {false, true}) {
+    SCOPED_TRACE(checked ? "checked" : "direct");
+    TestArena t(0x100);
+    lay_words(t);
+    if (checked) t.use_checked();
+    with_access(t.memory, [](auto guest) { guest.copy(0x12, 0x10, 8); });
+    const std::vector<std::uint8_t> moved(t.arena.begin() + 0x10, t.arena.begin() + 0x1A);
+    EXPECT_EQ(moved, (std::vector<std::uint8_t>{0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x02, 0x02, 0x02, 0x02}));
+    if (checked) {
+      EXPECT_EQ(FakeProbe::asked, (std::vector<ProbeQuestion>{{0x10, 8, false}, {0x12, 8, true}}));
+    } else {
+      EXPECT_TRUE(FakeProbe::asked.empty());
+    }
+  }
+  TestArena t(0x100);
+  lay_words(t);
+  t.use_checked();
+  FakeProbe::writable_end = 0x84;
+  EXPECT_EQ(fault_text<MemoryFault>([&] { with_access(t.memory, [](auto guest) { guest.copy(0x80, 0x10, 8); }); }),
+            "retail memory write of 8 bytes at 0x00000080 is outside every region");
+  EXPECT_EQ(t.arena[0x80], 0);
+}
+
+// A fill sets the range in both modes; in checked mode it asks once for the
+// whole range (writing) and a refused range faults with nothing set.
+TEST(GuestAccess, AFillSetsTheRangeAfterOneQuestionForTheWhole) {
+  for (const bool checked : {false, true}) {
+    SCOPED_TRACE(checked ? "checked" : "direct");
+    TestArena t(0x100);
+    lay_words(t);
+    if (checked) t.use_checked();
+    with_access(t.memory, [](auto guest) { guest.fill(0x11, 6, 0xEE); });
+    const std::vector<std::uint8_t> filled(t.arena.begin() + 0x10, t.arena.begin() + 0x18);
+    EXPECT_EQ(filled, (std::vector<std::uint8_t>{0x11, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0x02}));
+    if (checked) {
+      EXPECT_EQ(FakeProbe::asked, (std::vector<ProbeQuestion>{{0x11, 6, true}}));
+    } else {
+      EXPECT_TRUE(FakeProbe::asked.empty());
+    }
+  }
+  TestArena t(0x100);
+  t.use_checked();
+  FakeProbe::writable_end = 0x84;
+  EXPECT_EQ(fault_text<MemoryFault>([&] { with_access(t.memory, [](auto guest) { guest.fill(0x80, 8, 0xEE); }); }),
+            "retail memory write of 8 bytes at 0x00000080 is outside every region");
+  EXPECT_EQ(t.arena[0x80], 0);
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "runtime/bridge/retail_checks.h"
 #include "tests/runtime/core/core_arena.h"
 #include "tests/support/fault_text.h"
@@ -37,6 +40,22 @@ TEST(Distances, TrueHorizontalAndEstimatedDistances) {
     EXPECT_EQ(a.core.distance_xz(kA, kB), c.xz) << c.to.x << " " << c.to.y << " " << c.to.z;
     EXPECT_EQ(a.core.crap_distance(kB, kA), c.estimate) << c.to.x << " " << c.to.y << " " << c.to.z;
   }
+}
+
+// In checked mode the estimate reads x, y and z of the first point, each
+// before the second's, and answers what direct mode answers.
+TEST(Distances, ACheckedEstimateReadsEachAxisFirstPointFirst) {
+  CoreArena a;
+  a.put_i32s(kA, {40960, 40960, 0});
+  a.put_i32s(kB, {0, 0, 0});
+  a.refuse(0, 0);
+  EXPECT_EQ(a.core.crap_distance(kB, kA), 15);
+  std::vector<AskedRange> expected;
+  for (std::uint32_t i = 0; i < 3; ++i) {
+    expected.push_back({kB + 4 * i, 4, false});
+    expected.push_back({kA + 4 * i, 4, false});
+  }
+  EXPECT_EQ(RefusedRange::asked, expected);
 }
 
 TEST(Distances, CosineBetweenDirections) {

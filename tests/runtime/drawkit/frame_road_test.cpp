@@ -6,10 +6,13 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "kitdll/attach/seam_list.h"
 #include "kitdll/resolver/resolver.h"
+#include "runtime/bridge/faults.h"
 #include "tests/runtime/drawkit/draw_fixture.h"
+#include "tests/support/fault_text.h"
 
 namespace plankrun::testing {
 namespace {
@@ -74,6 +77,25 @@ TEST_F(FrameRoad, TheOrderingTableLinksEachEntryToTheOneBefore) {
   call(0x4D3B00, t + 0x100, 0);
   EXPECT_EQ(u32(t + 0x100), 0u);
   EXPECT_EQ(u32(t + 0x104), 0x55u) << "count 0 writes only the terminator";
+}
+
+// In checked mode the clear asks for the whole table first, then for each
+// entry and the terminator; a table with a refused word faults on that first
+// question with nothing written.
+TEST_F(FrameRoad, ACheckedClearAsksForTheWholeTableBeforeAnyEntry) {
+  constexpr std::uint32_t t = kPackets;
+  for (std::uint32_t i = 0; i < 8; ++i) put_u32(t + 4 * i, 0xAAAAAAAA);
+  a.refuse(0, 0);
+  kit().clear_ordering_table(t, 3);
+  EXPECT_EQ(a.i32s(t, 7), (std::vector<int>{0, 0, int(t), 0, int(t + 8), 0, int(0xAAAAAAAA)}));
+  EXPECT_EQ(RefusedRange::asked, (std::vector<AskedRange>{
+                                     {t, 24, true}, {t, 4, true}, {t + 8, 4, true}, {t + 16, 4, true}, {t, 4, true}}));
+
+  for (std::uint32_t i = 0; i < 8; ++i) put_u32(t + 4 * i, 0xAAAAAAAA);
+  a.refuse(t + 12, t + 16);
+  EXPECT_EQ(fault_text<runtime::MemoryFault>([this] { kit().clear_ordering_table(t, 3); }),
+            "retail memory write of 24 bytes at 0x01000000 is outside every region");
+  for (std::uint32_t i = 0; i < 8; ++i) EXPECT_EQ(u32(t + 4 * i), 0xAAAAAAAAu) << i;
 }
 
 TEST_F(FrameRoad, ASceneStartResetsTheStateWordsAndClearsOnce) {

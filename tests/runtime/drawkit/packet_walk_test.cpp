@@ -3,9 +3,12 @@
 // the missing-texture report, the retail vertex buffers and the HUD mute.
 
 #include <string>
+#include <vector>
 
+#include "runtime/bridge/faults.h"
 #include "runtime/drawkit/packet_layouts.h"
 #include "tests/runtime/drawkit/draw_fixture.h"
+#include "tests/support/fault_text.h"
 
 namespace plankrun::testing {
 namespace {
@@ -167,6 +170,26 @@ TEST_F(PacketWalk, AnEmptyTableIsWalkedWithoutDraws) {
   call(0x4D3160, kPackets + 8 * 15);
   EXPECT_EQ(counter(dk::kPackets), 0u);
   EXPECT_TRUE(records().empty());
+}
+
+// In checked mode the walk asks for each empty entry's second word, then its
+// link, entry by entry; a refused link faults with its read.
+TEST_F(PacketWalk, ACheckedWalkOfEmptyEntriesAsksForEachWordInTurn) {
+  recording_only();
+  constexpr std::uint32_t t = kPackets;
+  call(0x4D3B00, t, 3);
+  a.refuse(0, 0);
+  kit().walk(t + 16);
+  EXPECT_EQ(RefusedRange::asked, (std::vector<AskedRange>{{t + 20, 4, false},
+                                                          {t + 16, 4, false},
+                                                          {t + 12, 4, false},
+                                                          {t + 8, 4, false},
+                                                          {t + 4, 4, false},
+                                                          {t, 4, false}}));
+  EXPECT_EQ(counter(dk::kPackets), 0u);
+  a.refuse(t + 8, t + 12);
+  EXPECT_EQ(fault_text<runtime::MemoryFault>([this] { kit().walk(t + 16); }),
+            "retail memory read of 4 bytes at 0x01000008 is outside every region");
 }
 
 TEST_F(PacketWalk, AClosedLineStripRepeatsItsFirstPointInTheRetailBuffer) {

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "runtime/bridge/faults.h"
+#include "tests/support/fault_text.h"
 #include "tests/support/math_arena.h"
 
 namespace plankrun::testing {
@@ -57,6 +59,43 @@ TEST(GteMatrixCommands, TranslationIsAddedAfterTheShift) {
   a.kit.llirbk();
   EXPECT_EQ(a.reg32(Gte::kMac, 3), (V{11, 18, 100030}));
   EXPECT_EQ(a.reg16(Gte::kIr, 3), (V{11, 18, 0x7FFF}));
+}
+
+// In checked mode a refused register faults with its access: every register
+// written before it holds its new value and none after it is written.
+TEST(GteMatrixCommands, ARefusedRegisterFaultsAfterTheWritesBeforeIt) {
+  struct Refusal {
+    const char* what;
+    std::uint32_t offset, size;
+    const char* fault;
+    V mac, ir;
+  };
+  const Refusal refusals[] = {
+      {"nothing", 0, 0, "", {11, 19, 4125}, {11, 19, 4125}},
+      {"the translation's z", Gte::kTranslation + 8, 4,
+       "retail memory read of 4 bytes at 0x006a3ea8 is outside every region", {-1, -1, -1}, {-1, -1, -1}},
+      {"MAC2", Gte::kMac + 4, 4, "retail memory write of 4 bytes at 0x006a3ebc is outside every region",
+       {11, -1, -1}, {-1, -1, -1}},
+      {"IR2", Gte::kIr + 2, 2, "retail memory write of 2 bytes at 0x006a3eb2 is outside every region",
+       {11, 19, 4125}, {11, -1, -1}},
+  };
+  for (const Refusal& r : refusals) {
+    SCOPED_TRACE(r.what);
+    MathArena a;
+    set_diagonal(a, Gte::kRotation, 4096, 4096, 4096);
+    a.set_reg16(Gte::kVec0, {1, -1, 4095});
+    a.set_reg32(Gte::kTranslation, {10, 20, 30});
+    a.set_reg32(Gte::kMac, {-1, -1, -1});
+    a.set_reg16(Gte::kIr, {-1, -1, -1});
+    a.refuse(MathArena::kGte + r.offset, MathArena::kGte + r.offset + r.size);
+    if (r.size == 0) {
+      a.kit.rt();
+    } else {
+      EXPECT_EQ(fault_text<runtime::MemoryFault>([&a] { a.kit.rt(); }), r.fault);
+    }
+    EXPECT_EQ(a.reg32(Gte::kMac, 3), r.mac);
+    EXPECT_EQ(a.reg16(Gte::kIr, 3), r.ir);
+  }
 }
 
 TEST(GteMatrixCommands, LmFormsSaturateUnsignedAndSf0FormsDoNotShift) {

@@ -4,7 +4,9 @@
 #include <stdexcept>
 #include <vector>
 
+#include "runtime/bridge/faults.h"
 #include "runtime/renderkit/channel_stream.h"
+#include "tests/support/fault_text.h"
 #include "tests/runtime/renderkit/render_natives.h"
 
 namespace plankrun::testing {
@@ -70,6 +72,33 @@ TEST_F(ChannelStream, TheFirstValueIsWrittenWhateverTheCountButRunsWriteNone) {
   a.put(kOut, std::int16_t{0});
   EXPECT_EQ(run(kDecompress, kStream, kOut, 1, 0), kStream + 3);
   EXPECT_EQ(a.i16(kOut), 0);
+}
+
+// In checked mode a refused byte or value faults with its access; the values
+// decoded before it are written and none after it.
+TEST_F(ChannelStream, ARefusedAccessFaultsAfterTheValuesBeforeIt) {
+  struct Refusal {
+    const char* what;
+    std::uint32_t begin, end;
+    const char* fault;
+    int written;  // values written before the fault
+  };
+  const Refusal refusals[] = {
+      {"the fourth value", kOut + 6, kOut + 8, "retail memory write of 2 bytes at 0x00740006 is outside every region",
+       3},
+      {"the second key", kStream + 5, kStream + 6, "retail memory read of 1 bytes at 0x00730005 is outside every region",
+       4},
+  };
+  for (const Refusal& r : refusals) {
+    SCOPED_TRACE(r.what);
+    lay({0x20, 0, 0, 30, 0, 40, 0});
+    for (std::uint32_t i = 0; i < 6; ++i) a.put(kOut + 2 * i, std::int16_t{-1});
+    a.refuse(r.begin, r.end);
+    EXPECT_EQ(fault_text<runtime::MemoryFault>([this] { kits->render_kit.anim_decompress_stream(kStream, kOut, 1, 6); }),
+              r.fault);
+    const std::vector<int> all = {0, 10, 20, 30, 35, 40};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(a.i16(kOut + 2 * i), i < r.written ? all[i] : -1) << i;
+  }
 }
 
 TEST(ChannelBuffer, HostDecodingMatchesAndRefusesEveryTruncatedStream) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "runtime/bridge/faults.h"
 #include "tests/runtime/renderkit/model_pipeline_fixture.h"
 #include "tests/support/fault_text.h"
 
@@ -62,6 +63,27 @@ TEST_F(Polygons, ATexturedQuadIsSplitIntoTwoTrianglesEachBucketedByItself) {
   build(0x0081);
   EXPECT_EQ(next(), kPackets + 3 * 192);
   EXPECT_EQ(u32(kPackets + 2 * 192 + 20), 4u);
+}
+
+// In checked mode a refused corner field faults with its write: the corners
+// before it are whole, its own fields before it are written, none after.
+TEST_F(Polygons, ARefusedCornerFieldFaultsAfterTheFieldsBeforeIt) {
+  a.put(kFace + 20, std::uint64_t{0x0706050403020100});  // u, v of corners 0..3
+  const std::uint32_t third = vertex(kPackets, 2, 28), fourth = vertex(kPackets, 3, 28);
+  a.put(third + 24, std::uint32_t{0xA5A5A5A5});
+  a.put(fourth, std::uint32_t{0xA5A5A5A5});
+  a.put(fourth + 16, std::uint32_t{0xA5A5A5A5});
+  a.put(kFaceFlags, std::uint32_t{0x0081});
+  a.refuse(third + 24, third + 28);
+  EXPECT_EQ(fault_text<runtime::MemoryFault>([this] { kits->render_kit.model_build_polygon(kFace); }),
+            "retail memory write of 4 bytes at 0x00800068 is outside every region");
+  EXPECT_EQ(f(vertex(kPackets, 1, 28) + 24), 3.5f / 32) << "the second corner is whole";
+  EXPECT_EQ(f(third), 200.0f);
+  EXPECT_EQ(u32(third + 16), 0x33333333u);
+  EXPECT_EQ(f(third + 20), 4.5f / 64);  // corner 2: u is byte 4
+  EXPECT_EQ(u32(third + 24), 0xA5A5A5A5u);
+  EXPECT_EQ(u32(fourth), 0xA5A5A5A5u);
+  EXPECT_EQ(u32(fourth + 16), 0xA5A5A5A5u);
 }
 
 TEST_F(Polygons, FacesAwayAreCulledUnlessTheFlipWordOrABentQuadKeepsThem) {
