@@ -24,12 +24,11 @@
 #include <string>
 #include <vector>
 
-#include "launcher/core/game_environment.h"
-#include "launcher/core/settings.h"
 #include "shared/scores/reader.h"
 #include "shared/scores/record.h"
 #include "shared/stats/reader.h"
 #include "tests/spike/session_keys.h"
+#include "tests/spike/session_run.h"
 #include "tests/spike/synthetic_road.h"
 #include "tests/spike/watch_lines.h"
 #include "tests/support/synthetic_level_image.h"
@@ -40,22 +39,11 @@ namespace {
 namespace fs = std::filesystem;
 
 // Guest words the runs watch (PN_WATCH_WORDS logs each change at its poll).
-constexpr std::uint32_t kFrontStatus = 0x561BFC;  // the in-run screen up (0 while skating)
-constexpr std::uint32_t kLevelExit = 0x56A8D0;    // the level loop's end code (0 while it runs)
-constexpr std::uint32_t kEndEventBusy = 0x568658;  // raised by the end-of-run event
-constexpr std::uint32_t kAnimationClock = 0x5685F4;
-constexpr std::uint32_t kInitialsRow = 0x52BF34;  // the high-score row the run took, -1 none
 constexpr std::uint32_t kFirstSkater = 0x56A858;
 constexpr std::uint32_t kFrameCounter = 0x56E320;  // the game's frames, 60 a second
-constexpr std::uint32_t kSkaterScore = 364;        // the skater record's run score
 
-// Front-end statuses of the in-run shell.
-constexpr std::uint32_t kInRun = 0, kPaused = 1, kLeaveRunConfirm = 3, kEndRunResult = 13, kEndRunMenu = 14,
-                        kQuitGameConfirm = 17, kHighScoreEntry = 46;
-
-// A single session's run deadline on the animation clock (60 ticks a
-// second): two minutes and half a second.
-constexpr std::uint32_t kSessionDeadline = 7230;
+// Front-end statuses of the in-run shell beside the shared ones.
+constexpr std::uint32_t kPaused = 1, kLeaveRunConfirm = 3;
 
 // Keys of the synthetic installation's play and menu sets (DirectInput
 // codes): Escape pauses, Space chooses, the arrows move.
@@ -73,69 +61,21 @@ std::vector<std::uint32_t> sequence(const std::map<std::uint32_t, std::uint32_t>
   return taken;
 }
 
+using LevelRun = SessionRun;
+
 // A quick start run of the synthetic level with the records the launcher
-// asks for: the scores and stats files in the installation's Saves folder.
-struct LevelRun {
-  ProgramResult result;
-  std::string all;          // standard output and error
-  std::string scores_text;  // the files' bytes after the run ("" when absent)
-  std::string stats_text;
-  bool scores_written = false;
-  bool stats_written = false;
-};
-
-// How the quick start is asked for: its own variables only, or the
-// launcher's whole environment for a quick start of its settings.
-enum class Launch { quick_start_variables, launcher_environment };
-
-const char* launch_name(Launch launch) {
-  return launch == Launch::quick_start_variables ? "the quick start's variables" : "the launcher's environment";
-}
-
-constexpr Launch kLaunches[] = {Launch::quick_start_variables, Launch::launcher_environment};
-
-// The quick start's modes (the launcher's QuickMode numbers).
-constexpr std::int32_t kFreeSkate = 0, kSingleSession = 1;
-
-// The run's records go to `saves_folder` (kept, so a later run appends to
-// them), or to a new folder of the run's own when it is empty.
+// asks for; they go to `saves_folder` (kept, so a later run appends to
+// them), or to the run's own Saves folder when it is empty.
 LevelRun level_run(Launch launch, std::int32_t mode, const std::vector<std::uint32_t>& watches,
                    const std::string& input, const fs::path& saves_folder = {}) {
-  SyntheticRun spike;
-  const fs::path saves = saves_folder.empty() ? spike.dir / "Saves" : saves_folder;
-  fs::create_directories(saves);  // the runner's preparation makes it
-  const fs::path scores_file = saves / "highscores.tsv", stats_file = saves / "stats.tsv";
-  if (launch == Launch::launcher_environment) {
-    bowlside2::Settings settings;
-    settings.QuickStart = true;
-    settings.QuickMode = mode;
-    settings.QuickLevel = kSyntheticLevelIndex;
-    settings.QuickSkater = 0;
-    for (const auto& [name, value] :
-         bowlside2::launch_environment(settings, "", 0, "", scores_file.string(), "", "", "", stats_file.string())) {
-      spike.env[name] = value.empty() ? std::nullopt : std::optional<std::string>(value);
-    }
-  } else {
-    spike.env["PN_QUICK_START"] = std::to_string(kSyntheticLevelIndex) + ",0";
-    if (mode == kSingleSession) spike.env["PN_QUICK_MODE"] = "single";
-    // The record files as the launcher names them, the game's own
-    // high-score tables showing the file's runs.
-    spike.env["PN_SCORES_FILE"] = scores_file.string();
-    spike.env["PN_SCORES_IN_GAME"] = "1";
-    spike.env["PN_STATS_FILE"] = stats_file.string();
-  }
+  SessionAsked asked;
+  asked.mode = mode;
+  asked.watches = watches;
   // A limit far past both ends at either frame rate: a run that does not
   // end shows as its line.
-  spike.env["PN_SPIKE_FRAMES"] = "20000";
-  spike.env["PN_WATCH_WORDS"] = hex_list(watches);
-  LevelRun run;
-  run.result = spike.boot(input);
-  run.all = run.result.out + run.result.err;
-  run.scores_written = fs::exists(scores_file);
-  run.stats_written = fs::exists(stats_file);
-  if (run.scores_written) run.scores_text = read_file(scores_file);
-  if (run.stats_written) run.stats_text = read_file(stats_file);
-  return run;
+  asked.frames = 20000;
+  asked.saves_folder = saves_folder;
+  return run_session(launch, asked, input);
 }
 
 // The game's frames between two polls (the frame counter's values there).

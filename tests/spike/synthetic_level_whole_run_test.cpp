@@ -26,13 +26,12 @@
 #include <string>
 #include <vector>
 
-#include "launcher/core/game_environment.h"
-#include "launcher/core/settings.h"
 #include "shared/scores/reader.h"
 #include "shared/scores/record.h"
 #include "shared/stats/reader.h"
 #include "tests/spike/skater_path.h"
 #include "tests/spike/session_keys.h"
+#include "tests/spike/session_run.h"
 #include "tests/spike/synthetic_road.h"
 #include "tests/spike/text_draws.h"
 #include "tests/spike/watch_lines.h"
@@ -45,85 +44,27 @@ namespace {
 namespace fs = std::filesystem;
 using G = SyntheticGeometry;
 
-// Guest words and routines the run watches.
-constexpr std::uint32_t kFrontStatus = 0x561BFC;   // the in-run screen up (0 while skating)
-constexpr std::uint32_t kLevelExit = 0x56A8D0;     // the level loop's end code (0 while it runs)
-constexpr std::uint32_t kEndEventBusy = 0x568658;  // raised by the end-of-run event
-constexpr std::uint32_t kAnimationClock = 0x5685F4;
-constexpr std::uint32_t kInitialsRow = 0x52BF34;  // the high-score row the run took, -1 none
-// Fields of the skater object.
-constexpr std::uint32_t kSkaterScore = 364;  // the run's score
+// Fields of the skater object (its run score is kSkaterScore).
 constexpr std::uint32_t kPanel = 0x168;      // the HUD panel
 constexpr std::uint32_t kDisplayedScore = kPanel + 0x4, kPendingScore = kPanel + 0x140, kShownPoints = kPanel + 0x154,
                         kStackCount = kPanel + 0x26F0, kTrickLine2 = kPanel + 0x27BC, kScoreFont = kPanel + 0x3FC;
 constexpr std::uint32_t kGrinding = 0x2E90, kGrindStartNode = 0x2E9C;
 constexpr std::uint32_t kGround = 0, kAir = 1, kRail = 4;  // physics states
 
-// In-run screens.
-constexpr std::uint32_t kInRun = 0, kEndRunResult = 13, kEndRunMenu = 14, kQuitGameConfirm = 17,
-                        kHighScoreEntry = 46;
-// The session's deadline on the 60 Hz animation clock: two minutes and
-// half a second.
-constexpr std::uint32_t kSessionDeadline = 7230;
-
 constexpr double kFloorY = -30;         // the skater stands 30 units off the floor
 constexpr double kRailTopY = -16 - 30;  // and off the rail's top
 
-// How the session is asked for: the quick start's own variables, or the
-// whole environment the launcher passes for a quick start of its settings
-// file (a single session, the game's own 30 frames a second, autokick off).
-enum class Launch { quick_start_variables, launcher_environment };
-
-const char* launch_name(Launch launch) {
-  return launch == Launch::quick_start_variables ? "the quick start's variables" : "the launcher's environment";
-}
-
-// A single session of the quick start into the synthetic level without
-// the autokick, with its records in the installation's Saves folder.
-struct SessionRun {
-  ProgramResult result;
-  std::string all;
-  std::string scores_text, stats_text;
-  bool scores_written = false, stats_written = false;
-};
-
+// A single session with the game's autokick off and the launcher's settings
+// at the game's own 30 frames a second; `routines` logged as they are called.
 SessionRun session_run(Launch launch, const std::vector<std::uint32_t>& watches, const std::string& input,
                        const std::vector<std::uint32_t>& routines = {}, std::uint32_t frames = 20000) {
-  SyntheticRun spike;
-  const fs::path saves = spike.dir / "Saves";
-  fs::create_directories(saves);  // the runner's preparation makes it
-  const fs::path scores = saves / "highscores.tsv", stats = saves / "stats.tsv";
-  if (launch == Launch::launcher_environment) {
-    bowlside2::Settings settings;
-    settings.QuickStart = true;
-    settings.QuickMode = 1;  // a single session
-    settings.QuickLevel = kSyntheticLevelIndex;
-    settings.QuickSkater = 0;
-    settings.FrameRate = 30;
-    settings.Autokick = 0;
-    for (const auto& [name, value] :
-         bowlside2::launch_environment(settings, "", 0, "", scores.string(), "", "", "", stats.string())) {
-      spike.env[name] = value.empty() ? std::nullopt : std::optional<std::string>(value);
-    }
-  } else {
-    spike.env["PN_QUICK_START"] = std::to_string(kSyntheticLevelIndex) + ",0";
-    spike.env["PN_QUICK_MODE"] = "single";
-    spike.env["PN_AUTOKICK"] = "0";
-    spike.env["PN_SCORES_FILE"] = scores.string();
-    spike.env["PN_SCORES_IN_GAME"] = "1";
-    spike.env["PN_STATS_FILE"] = stats.string();
-  }
-  spike.env["PN_SPIKE_FRAMES"] = std::to_string(frames);
-  spike.env["PN_WATCH_WORDS"] = hex_list(watches);
-  if (!routines.empty()) spike.env["PN_RESOLVER_WATCH"] = hex_list(routines);
-  SessionRun run;
-  run.result = spike.boot(input);
-  run.all = run.result.out + run.result.err;
-  run.scores_written = fs::exists(scores);
-  run.stats_written = fs::exists(stats);
-  if (run.scores_written) run.scores_text = read_file(scores);
-  if (run.stats_written) run.stats_text = read_file(stats);
-  return run;
+  SessionAsked asked;
+  asked.autokick_off = true;
+  asked.launcher_frame_rate = 30;
+  asked.watches = watches;
+  asked.routines = routines;
+  asked.frames = frames;
+  return run_session(launch, asked, input);
 }
 
 // The first four letters of a trick's name as the trick text line's
@@ -370,7 +311,7 @@ void expect_the_whole_run(Launch launch) {
 }
 
 TEST(SyntheticLevelWholeRun, OneScriptedSessionSkatesGrindsLandsATrickScoresAndEndsByItsClock) {
-  for (const Launch launch : {Launch::quick_start_variables, Launch::launcher_environment}) {
+  for (const Launch launch : kLaunches) {
     expect_the_whole_run(launch);
   }
 }
