@@ -114,16 +114,10 @@ const bool g_fitting_calls_built = [] {
 }
 
 // The call to a native whose words fit it, when nothing watches calls; null
-// otherwise.
-[[gnu::always_inline]] inline const FittingCall* unwatched_fitting_call(std::uint32_t address, std::uint32_t count) {
-  if (!no_call_watchers()) return nullptr;
-  return g_fitting_calls.find(address, count);
-}
-
-// The same for a call that may be virtual: a virtual call fits only a method,
-// whose words the full path leaves as they are.
+// otherwise. A virtual call fits only a method, whose words the full path
+// leaves as they are.
 [[gnu::always_inline]] inline const FittingCall* unwatched_fitting_call(std::uint32_t address, std::size_t count,
-                                                                       bool virtual_call) {
+                                                                       bool virtual_call = false) {
   return g_fitting_calls.find_open(address, count, virtual_call);
 }
 

@@ -59,8 +59,8 @@ class DirectCalls {
   // The top bits of a multiplicative hash, one bit for each of the mask's.
   static std::uint32_t slot_at(std::uint32_t address, std::uint32_t shift) { return (address * 0x9E3779B1u) >> shift; }
 
-  // Takes `size` slots (a power of two, at most half full), which live as
-  // long as the index's users.
+  // Takes 2^size_log2 slots (at most half full), which live as long as the
+  // index's users.
   void assign(const DirectCall* slots, std::uint32_t size_log2) {
     slots_ = slots;
     mask_ = (std::uint32_t{1} << size_log2) - 1;
