@@ -69,4 +69,15 @@ bool replace_with(const std::filesystem::path& temporary, const std::filesystem:
   return false;
 }
 
+bool write_atomically(const std::filesystem::path& target, std::string_view bytes) {
+  std::filesystem::path temporary = target;
+  temporary += ".tmp";
+  if (!write_whole_file(temporary, bytes)) {
+    std::error_code ignored;
+    std::filesystem::remove(temporary, ignored);
+    return false;
+  }
+  return replace_with(temporary, target);
+}
+
 }  // namespace plankrun::files

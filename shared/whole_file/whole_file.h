@@ -49,4 +49,9 @@ bool append_to_file(const std::filesystem::path& path, std::string_view bytes);
 // rename fails the temporary is removed and the target is left as it was.
 bool replace_with(const std::filesystem::path& temporary, const std::filesystem::path& target);
 
+// Writes `bytes` to "<target>.tmp" and puts that in place of `target`, so a
+// reader finds the old file or the whole new one, never a part. False when
+// either step fails; the target is then as it was.
+bool write_atomically(const std::filesystem::path& target, std::string_view bytes);
+
 }  // namespace plankrun::files
