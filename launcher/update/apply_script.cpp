@@ -25,10 +25,44 @@ failed() {
   if [ -f Bowlside2 ]; then nohup ./Bowlside2 >/dev/null 2>&1 & fi
   exit 1
 }
-# Makes the folder a copy of the release's: files the release lacks go.
-mirror() {
-  [ -d "$STAGE/$1" ] || failed
-  rm -rf "$1" && cp -R "$STAGE/$1" "$1" 2>>"$LOG" || failed
+# The release is copied beside the installed files as NAME.update-new; then
+# each installed folder is renamed aside to NAME.update-old and its copy
+# renamed into place, and the launcher last is replaced by a rename over the
+# old file. The old files go only once all of that has succeeded; a failed
+# step renames them back. So the installation is the old one or the new one,
+# whole, at every moment but the renames themselves.
+folders="Build Licenses"
+swapped=""
+present() { [ -e "$1" ] || [ -L "$1" ]; }
+# What a run that was cut off left: a folder it had set aside and not yet
+# replaced goes back into place; its copies and the old folders of a finished
+# run go.
+recover() {
+  for name in $folders; do
+    if ! present "$name" && [ -d "$name.update-old" ]; then
+      mv -T "$name.update-old" "$name" 2>>"$LOG" || return 1
+    fi
+  done
+  rm -rf Build.update-new Licenses.update-new Bowlside2.update-new README.md.update-new \
+    Build.update-old Licenses.update-old 2>>"$LOG"
+}
+put_back() {
+  if present "$1.update-old"; then mv -T "$1.update-old" "$1" 2>>"$LOG"; fi
+}
+swap_in() {
+  if present "$1"; then mv -T "$1" "$1.update-old" 2>>"$LOG" || return 1; fi
+  mv -T "$1.update-new" "$1" 2>>"$LOG" || { put_back "$1"; return 1; }
+  swapped="$1 $swapped"
+}
+# Takes the new folders out of place again, the latest first, puts the old
+# ones back and removes the copies; a folder that could not be put back stays
+# aside for the next run.
+abandon() {
+  for name in $swapped; do
+    mv -T "$name" "$name.update-new" 2>>"$LOG" && put_back "$name"
+  done
+  rm -rf Build.update-new Licenses.update-new Bowlside2.update-new README.md.update-new 2>>"$LOG"
+  failed
 }
 echo "$(stamp) update to @TAG@: waiting for the launcher to close" >>"$LOG"
 waited=0
@@ -37,10 +71,17 @@ while kill -0 "$1" 2>/dev/null; do
   if [ "$waited" -gt 60 ]; then failed; fi
   sleep 1
 done
-mirror Build
-mirror Licenses
-cp -f "$STAGE/README.md" README.md 2>/dev/null
-cp -f "$STAGE/Bowlside2" Bowlside2 2>>"$LOG" || failed
+for name in $folders; do [ -d "$STAGE/$name" ] || failed; done
+recover || failed
+for name in $folders; do cp -R "$STAGE/$name" "$name.update-new" 2>>"$LOG" || abandon; done
+cp "$STAGE/Bowlside2" Bowlside2.update-new 2>>"$LOG" || abandon
+# The launcher keeps the permissions the installed one has.
+if [ -f Bowlside2 ]; then chmod --reference=Bowlside2 Bowlside2.update-new 2>/dev/null; fi
+cp "$STAGE/README.md" README.md.update-new 2>/dev/null || rm -f README.md.update-new
+for name in $folders; do swap_in "$name" || abandon; done
+mv -f -T Bowlside2.update-new Bowlside2 2>>"$LOG" || abandon
+if [ -f README.md.update-new ]; then mv -f -T README.md.update-new README.md 2>/dev/null; fi
+rm -rf Build.update-old Licenses.update-old README.md.update-new 2>>"$LOG"
 echo "$(stamp) updated to @TAG@" >>"$LOG"
 rm -rf "$here/unpack"
 rm -f "$here/@PACKAGE@"

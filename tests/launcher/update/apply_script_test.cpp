@@ -2,19 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
 #include <string>
 
-#include "shared/process/run_process.h"
-#include "tests/launcher/update/update_fixture.h"
-#include "tests/support/temp_dir.h"
+#include "tests/launcher/update/staged_install.h"
 
 namespace bowlside2 {
 namespace {
 
 using plankrun::testing::read_file;
-using plankrun::testing::TempDir;
-using plankrun::testing::write_file;
-using testing::wait_until;
 
 TEST(ApplyScript, CarriesTheTagAndThePackageName) {
   const std::optional<std::string> script = update::apply_script("v1.2.3");
@@ -30,56 +27,23 @@ TEST(ApplyScript, CarriesTheTagAndThePackageName) {
   for (const char* tag : {"v1;reboot", "$(id)", "", "latest"}) EXPECT_FALSE(update::apply_script(tag)) << tag;
 }
 
-// Runs the script as the launcher would leave it, for a launcher that has
-// already closed, and waits for it.
-class StagedInstall : public ::testing::Test {
- protected:
-  void SetUp() override {
-    write_file(root_ / "Bowlside2", "#!/bin/sh\necho old >\"$(dirname \"$0\")/restarted.txt\"\n");
-    std::filesystem::permissions(root_ / "Bowlside2", std::filesystem::perms::owner_all);
-    write_file(root_ / "Build/plankrun", "old runner");
-    write_file(root_ / "Build/only_in_the_old_release", "old");
-    write_file(root_ / "Config/Bowlside2.ini", "[Window]\n");
-    write_file(root_ / "Saves/highscores.tsv", "scores");
-    for (const auto& [name, content] : testing::complete_release()) write_file(stage() / name, content);
-    std::filesystem::permissions(stage() / "Bowlside2", std::filesystem::perms::owner_all);
-    write_file(staging() / "bowlside2-win64.zip", "package");
-    write_file(staging() / "apply.sh", *update::apply_script("v1.2.3"));
-  }
-
-  std::filesystem::path staging() const { return root_ / "Data/Update"; }
-  std::filesystem::path stage() const { return staging() / "unpack/bowlside2-win64"; }
-
-  int run_script() {
-    // The id of a process that has ended.
-    std::string pid, error;
-    run_process(
-        "/bin/sh", {"-c", "echo $$"}, root_.path(), {}, [&pid](const std::string& line) { pid = line; }, {}, error);
-    return run_process("/bin/sh", {(staging() / "apply.sh").string(), pid}, staging(), {}, {}, {}, error);
-  }
-
-  std::string restarted() {
-    wait_until([this] { return std::filesystem::exists(root_ / "restarted.txt"); }, std::chrono::seconds(10));
-    return std::filesystem::exists(root_ / "restarted.txt") ? read_file(root_ / "restarted.txt") : "";
-  }
-
-  TempDir root_;
-};
+class StagedInstall : public ::testing::Test, protected testing::StagedInstall {};
 
 TEST_F(StagedInstall, PutsTheReleaseInPlaceAndStartsTheNewLauncher) {
   ASSERT_EQ(run_script(), 0);
   EXPECT_EQ(restarted(), "new\n");
-  EXPECT_EQ(read_file(root_ / "Build/plankrun"), "new runner");
-  EXPECT_EQ(read_file(root_ / "Build/plankrun_standalone.so"), "new game library");
-  EXPECT_FALSE(std::filesystem::exists(root_ / "Build/only_in_the_old_release"));
-  EXPECT_EQ(read_file(root_ / "Licenses/LICENSE.txt"), "licence");
-  EXPECT_EQ(read_file(root_ / "README.md"), "new readme");
-  EXPECT_EQ(read_file(root_ / "Config/Bowlside2.ini"), "[Window]\n");
-  EXPECT_EQ(read_file(root_ / "Saves/highscores.tsv"), "scores");
+  EXPECT_EQ(read_file(root() / "Build/plankrun"), "new runner");
+  EXPECT_EQ(read_file(root() / "Build/plankrun_standalone.so"), "new game library");
+  EXPECT_FALSE(std::filesystem::exists(root() / "Build/only_in_the_old_release"));
+  EXPECT_EQ(read_file(root() / "Licenses/LICENSE.txt"), "licence");
+  EXPECT_EQ(read_file(root() / "README.md"), "new readme");
+  EXPECT_EQ(read_file(root() / "Config/Bowlside2.ini"), "[Window]\n");
+  EXPECT_EQ(read_file(root() / "Saves/highscores.tsv"), "scores");
+  EXPECT_EQ(tree(), updated_tree());
   EXPECT_FALSE(std::filesystem::exists(staging() / "unpack"));
   EXPECT_FALSE(std::filesystem::exists(staging() / "bowlside2-win64.zip"));
   EXPECT_FALSE(std::filesystem::exists(staging() / "failed.txt"));
-  const std::string log = read_file(root_ / "Logs/update.txt");
+  const std::string log = read_file(root() / "Logs/update.txt");
   EXPECT_NE(log.find(" update to v1.2.3: waiting for the launcher to close\n"), std::string::npos) << log;
   EXPECT_NE(log.find(" updated to v1.2.3\n"), std::string::npos) << log;
 }
@@ -88,13 +52,117 @@ TEST_F(StagedInstall, AFailureIsMarkedAndTheOldLauncherStartsAgain) {
   std::filesystem::remove_all(stage() / "Licenses");
   ASSERT_EQ(run_script(), 1);
   EXPECT_EQ(restarted(), "old\n");
+  EXPECT_EQ(tree(), old_tree());
   EXPECT_EQ(read_file(staging() / "failed.txt"), "failed\n");
-  const std::string log = read_file(root_ / "Logs/update.txt");
+  const std::string log = read_file(root() / "Logs/update.txt");
   EXPECT_NE(log.find(" FAILED: the update to v1.2.3 did not finish; the files that were being replaced may be a mix "
                      "of both versions, extract the release zip over this folder\n"),
             std::string::npos)
       << log;
   EXPECT_TRUE(std::filesystem::exists(staging() / "unpack"));
+}
+
+TEST_F(StagedInstall, TheNewLauncherKeepsTheInstalledOnesPermissions) {
+  std::filesystem::permissions(stage() / "Bowlside2", std::filesystem::perms::owner_read);
+  ASSERT_EQ(run_script(), 0);
+  EXPECT_EQ(restarted(), "new\n");
+  EXPECT_EQ(std::filesystem::status(root() / "Bowlside2").permissions(), std::filesystem::perms::owner_all);
+}
+
+// What the installation holds after a step of the script failed.
+enum class Outcome {
+  kOld,                      // the old one, as it was
+  kNew,                      // the new one
+  kNewWithTheOldReadme,      // the new one, but the README could not be replaced
+  kNewWithTheOldFoldersAside  // the new one, but the old folders could not be removed
+};
+
+struct FailingStep {
+  const char* step;
+  const char* command;
+  int call;  // of that command in a run where nothing fails
+  Outcome outcome;
+};
+
+// Every call of the commands that change files, in the order of a run where
+// nothing fails.
+constexpr FailingStep kFailingSteps[] = {
+    {"the old failure marker is removed", "rm", 1, Outcome::kNew},
+    {"what a cut-off run left is cleared", "rm", 2, Outcome::kOld},
+    {"the new Build is copied beside the old", "cp", 1, Outcome::kOld},
+    {"the new Licenses are copied beside the old", "cp", 2, Outcome::kOld},
+    {"the new launcher is copied beside the old", "cp", 3, Outcome::kOld},
+    {"the new launcher gets the old one's permissions", "chmod", 1, Outcome::kNew},
+    {"the new README is copied beside the old", "cp", 4, Outcome::kNewWithTheOldReadme},
+    {"the old Build is renamed aside", "mv", 1, Outcome::kOld},
+    {"the new Build is renamed into place", "mv", 2, Outcome::kOld},
+    {"the old Licenses are renamed aside", "mv", 3, Outcome::kOld},
+    {"the new Licenses are renamed into place", "mv", 4, Outcome::kOld},
+    {"the new launcher is renamed over the old", "mv", 5, Outcome::kOld},
+    {"the new README is renamed over the old", "mv", 6, Outcome::kNewWithTheOldReadme},
+    {"the old folders are removed", "rm", 3, Outcome::kNewWithTheOldFoldersAside},
+    {"the unpacked release is removed", "rm", 4, Outcome::kNew},
+    {"the package is removed", "rm", 5, Outcome::kNew},
+};
+
+std::map<std::string, std::string> expected_tree(const testing::StagedInstall& install, Outcome outcome) {
+  if (outcome == Outcome::kOld) return install.old_tree();
+  std::map<std::string, std::string> tree = install.updated_tree();
+  if (outcome == Outcome::kNewWithTheOldReadme) tree["README.md"] = install.old_tree().at("README.md");
+  if (outcome == Outcome::kNewWithTheOldFoldersAside) {
+    for (const auto& [path, entry] : install.old_tree()) {
+      for (const std::string folder : {"Build", "Licenses"}) {
+        if (path == folder || path.rfind(folder + "/", 0) == 0) {
+          tree[folder + ".update-old" + path.substr(folder.size())] = entry;
+        }
+      }
+    }
+  }
+  return tree;
+}
+
+TEST(UpdateScript, TheFailingStepsAreEveryCallOfARunWhereNothingFails) {
+  testing::StagedInstall install;
+  ASSERT_EQ(install.run_script(), 0);
+  std::map<std::string, int> listed;
+  for (const FailingStep& step : kFailingSteps) {
+    EXPECT_EQ(step.call, ++listed[step.command]) << step.step;
+  }
+  EXPECT_EQ(install.calls(), listed);
+}
+
+TEST(UpdateScript, AFailedStepLeavesOneInstallationWhole) {
+  for (const FailingStep& step : kFailingSteps) {
+    SCOPED_TRACE(std::string(step.step) + " (" + step.command + " call " + std::to_string(step.call) + ")");
+    testing::StagedInstall install;
+    const bool fails = step.outcome == Outcome::kOld;
+    EXPECT_EQ(install.run_script(step.command, step.call), fails ? 1 : 0);
+    EXPECT_EQ(install.restarted(), fails ? "old\n" : "new\n");
+    EXPECT_EQ(install.tree(), expected_tree(install, step.outcome));
+    EXPECT_EQ(std::filesystem::exists(install.staging() / "failed.txt"), fails);
+  }
+}
+
+// A script killed at any call leaves what the next run can finish from: the
+// new installation, whole, with nothing of the cut-off run left beside it.
+TEST(UpdateScript, TheRunAfterAScriptThatWasKilledFinishesTheUpdate) {
+  for (const FailingStep& step : kFailingSteps) {
+    SCOPED_TRACE(std::string(step.step) + " (" + step.command + " call " + std::to_string(step.call) + ")");
+    testing::StagedInstall install;
+    EXPECT_EQ(install.run_script(step.command, step.call, testing::StandIn::kKillTheScript), 128 + 9);
+    install.run_script();
+    EXPECT_EQ(install.restarted(), "new\n");
+    EXPECT_EQ(install.tree(), install.updated_tree());
+  }
+}
+
+TEST(UpdateScript, AFolderACutOffRunLeftAsideIsPutBackBeforeAnythingElse) {
+  testing::StagedInstall install;
+  // Cut off between renaming the old Build aside and the new one into place.
+  ASSERT_EQ(install.run_script("mv", 2, testing::StandIn::kKillTheScript), 128 + 9);
+  ASSERT_FALSE(std::filesystem::exists(install.root() / "Build"));
+  EXPECT_EQ(install.run_script("cp", 1), 1);
+  EXPECT_EQ(install.tree(), install.old_tree());
 }
 
 }  // namespace
