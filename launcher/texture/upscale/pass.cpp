@@ -126,12 +126,17 @@ void Report::fail(std::string text) {
   if (errors.size() < kKeptErrors) errors.push_back(std::move(text));
 }
 
+void Report::stop(std::string text) {
+  fail(std::move(text));
+  stopped = true;
+}
+
 Report run(const fs::path& dump, const fs::path& table, const fs::path& out, const Options& options,
            const std::string& tool_text, const ModelRunner& runner, const Log& log, const std::atomic<bool>* cancel,
            const PassProgress& progress) {
   Report report;
   if (options.scale != 2 && options.scale != 4) {
-    report.fail("scale must be 2 or 4");
+    report.stop("scale must be 2 or 4");
     return report;
   }
   DumpIndex index;
@@ -139,12 +144,12 @@ Report run(const fs::path& dump, const fs::path& table, const fs::path& out, con
   std::uint64_t table_hash = 0;
   std::string error;
   if (!read_index(dump / "index.tsv", index, error) || !read_classes(table, classes, table_hash, error)) {
-    report.fail(error);
+    report.stop(error);
     return report;
   }
   // The pruning below would delete the dumped originals.
   if (same_folder(out, dump)) {
-    report.fail("the upscaled pack cannot be made in the texture dump folder itself (" + utf8_of(out) + ")");
+    report.stop("the upscaled pack cannot be made in the texture dump folder itself (" + utf8_of(out) + ")");
     return report;
   }
 

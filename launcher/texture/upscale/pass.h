@@ -30,10 +30,13 @@ struct Report {
   std::int32_t failed = 0;       // textures not made, and failures that stopped the pass
   std::uint64_t bytes = 0;       // the written pictures' file sizes
   bool cancelled = false;
+  bool stopped = false;             // a failure stopped the pass before any texture; its text is the first error
   std::vector<std::string> errors;  // the first `kKeptErrors` failure texts
 
   // Counts one failure, keeping its text while there is room.
   void fail(std::string text);
+  // Counts the failure that stops the pass before any texture is made.
+  void stop(std::string text);
 };
 
 using Log = std::function<void(const std::string& line)>;

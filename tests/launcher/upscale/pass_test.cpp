@@ -26,6 +26,7 @@ TEST(UpscalePass, BadScaleOrInputsStopBeforeThePackIsTouched) {
   testing::PassRun pass = run_pass(dump, options);
   EXPECT_EQ(pass.report.failed, 1);
   EXPECT_EQ(pass.report.errors, Lines{"scale must be 2 or 4"});
+  EXPECT_TRUE(pass.report.stopped);
   EXPECT_TRUE(pass.log.empty());
   EXPECT_FALSE(fs::exists(dump.out()));
 
