@@ -2,7 +2,9 @@
 // The upscale pass: makes or completes the upscaled texture pack from the
 // dumped textures, world textures first, then 2D textures, in batches. A
 // picture already in the pack under the same stamp counts as done, so a pass
-// that stopped half-way continues where it stopped.
+// that stopped half-way continues where it stopped. Pictures are removed only
+// from a folder an upscale stamped: any other folder holding key-named
+// pictures or a stamp of its own is refused and left as it is.
 
 #include <atomic>
 #include <cstdint>
