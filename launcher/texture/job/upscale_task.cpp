@@ -63,6 +63,12 @@ StepEnd upscale_step(const plankrun::layout::Layout& layout, const upscale::Opti
         progress.total = total;
         progress.done = done;
       });
+  // A pass that stopped before any texture (an empty class table, a folder
+  // it refuses) failed as a whole, not texture by texture.
+  if (report.stopped && !report.errors.empty()) {
+    error = report.errors.front();
+    return StepEnd::failed;
+  }
   for (const std::string& text : report.errors) log("error: " + text);
   if (report.cancelled) {
     error = "Cancelled. The textures upscaled so far are kept; Start continues where it stopped.";

@@ -4,9 +4,8 @@
 #include "launcher/texture/upscale/pass.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <set>
+#include <string_view>
 
 #include "launcher/texture/upscale/batch.h"
 #include "shared/hal/texture_key_text.h"
@@ -20,15 +19,25 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kStampName = "stamp.txt";
+// Every upscale stamp begins so; a stamp.txt that does not was not written
+// by an upscale.
+constexpr std::string_view kStampStart = "pipeline ";
 
-std::string read_stamp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+// What the pack folder's stamp says about the folder.
+enum class Stamp { same, other_upscale, none, foreign, unreadable };
+
+Stamp check_stamp(const fs::path& path, const std::string& stamp) {
+  std::error_code error;
+  if (fs::symlink_status(path, error).type() == fs::file_type::not_found) return Stamp::none;
+  const plankrun::files::WholeRead read = plankrun::files::read_whole_file(path);
+  if (read.fault != plankrun::files::ReadFault::kNone) return Stamp::unreadable;
+  const std::string_view text(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size());
+  if (text == stamp) return Stamp::same;
+  return text.starts_with(kStampStart) ? Stamp::other_upscale : Stamp::foreign;
 }
 
-// Removes every pack picture (a key text and ".png") directly in `out`;
-// the number of such pictures, removed or not.
-int prune(const fs::path& out) {
+// The pack pictures (a key text and ".png") directly in `out`.
+std::vector<fs::path> key_pictures(const fs::path& out) {
   std::vector<fs::path> pictures;
   std::error_code error;
   fs::directory_iterator entries(out, error);
@@ -36,8 +45,29 @@ int prune(const fs::path& out) {
     const fs::path& path = entries->path();
     if (path.extension() == ".png" && plankrun::hal::is_texture_key_text(path.stem().string())) pictures.push_back(path);
   }
-  for (const fs::path& path : pictures) fs::remove(path, error);
-  return static_cast<int>(pictures.size());
+  return pictures;
+}
+
+// Why the pass leaves `out` alone, or empty when the folder is an upscale's
+// own (or a new one) and its pictures of another stamp may go.
+std::string refusal(Stamp found, const fs::path& out, bool has_pictures) {
+  const std::string folder = utf8_of(out);
+  switch (found) {
+    case Stamp::unreadable:
+      return "the upscale stamp " + utf8_of(out / kStampName) + " cannot be read, so it is not known what made " +
+             folder + ": nothing in it was changed; make the stamp readable or upscale into an empty folder";
+    case Stamp::foreign:
+      return "the folder " + folder + " holds a stamp.txt that is not an upscale stamp, so no upscale made it: " +
+             "nothing in it was changed; upscale into an empty folder";
+    case Stamp::none:
+      if (!has_pictures) return {};
+      return "the folder " + folder + " holds texture pictures but no upscale stamp, so no upscale made them: " +
+             "nothing in it was changed; move them away or upscale into an empty folder";
+    case Stamp::same:
+    case Stamp::other_upscale:
+      break;
+  }
+  return {};
 }
 
 bool same_folder(const fs::path& a, const fs::path& b) {
@@ -126,12 +156,17 @@ void Report::fail(std::string text) {
   if (errors.size() < kKeptErrors) errors.push_back(std::move(text));
 }
 
+void Report::stop(std::string text) {
+  fail(std::move(text));
+  stopped = true;
+}
+
 Report run(const fs::path& dump, const fs::path& table, const fs::path& out, const Options& options,
            const std::string& tool_text, const ModelRunner& runner, const Log& log, const std::atomic<bool>* cancel,
            const PassProgress& progress) {
   Report report;
   if (options.scale != 2 && options.scale != 4) {
-    report.fail("scale must be 2 or 4");
+    report.stop("scale must be 2 or 4");
     return report;
   }
   DumpIndex index;
@@ -139,22 +174,35 @@ Report run(const fs::path& dump, const fs::path& table, const fs::path& out, con
   std::uint64_t table_hash = 0;
   std::string error;
   if (!read_index(dump / "index.tsv", index, error) || !read_classes(table, classes, table_hash, error)) {
-    report.fail(error);
+    report.stop(error);
     return report;
   }
   // The pruning below would delete the dumped originals.
   if (same_folder(out, dump)) {
-    report.fail("the upscaled pack cannot be made in the texture dump folder itself (" + utf8_of(out) + ")");
+    report.stop("the upscaled pack cannot be made in the texture dump folder itself (" + utf8_of(out) + ")");
     return report;
   }
 
   std::error_code ignored;
   fs::create_directories(out, ignored);
   const std::string stamp = stamp_text(options, tool_text, table_hash);
-  if (read_stamp(out / kStampName) != stamp) {
-    const int removed = prune(out);
-    if (removed != 0) log("removed " + std::to_string(removed) + " textures of another stamp");
-    plankrun::files::write_whole_file(out / kStampName, stamp);
+  const Stamp found = check_stamp(out / kStampName, stamp);
+  if (found != Stamp::same) {
+    const std::vector<fs::path> pictures = key_pictures(out);
+    if (std::string refused = refusal(found, out, !pictures.empty()); !refused.empty()) {
+      report.stop(std::move(refused));
+      return report;
+    }
+    // Every such picture counts, removed or not.
+    for (const fs::path& path : pictures) fs::remove(path, ignored);
+    if (!pictures.empty()) log("removed " + std::to_string(pictures.size()) + " textures of another stamp");
+    // Put in place whole: a torn stamp would make the next pass remove every
+    // picture made from now on. When it cannot be written the pass stops:
+    // the old stamp left in place must not vouch for new pictures.
+    if (!plankrun::files::write_atomically(out / kStampName, stamp)) {
+      report.stop("cannot write " + utf8_of(out / kStampName));
+      return report;
+    }
   }
 
   const std::vector<Job> jobs = classify(classes, index, dump, out, options, report);

@@ -2,7 +2,9 @@
 // The upscale pass: makes or completes the upscaled texture pack from the
 // dumped textures, world textures first, then 2D textures, in batches. A
 // picture already in the pack under the same stamp counts as done, so a pass
-// that stopped half-way continues where it stopped.
+// that stopped half-way continues where it stopped. Pictures are removed only
+// from a folder an upscale stamped: any other folder holding key-named
+// pictures or a stamp of its own is refused and left as it is.
 
 #include <atomic>
 #include <cstdint>
@@ -30,10 +32,13 @@ struct Report {
   std::int32_t failed = 0;       // textures not made, and failures that stopped the pass
   std::uint64_t bytes = 0;       // the written pictures' file sizes
   bool cancelled = false;
+  bool stopped = false;             // a failure stopped the pass before any texture; its text is the first error
   std::vector<std::string> errors;  // the first `kKeptErrors` failure texts
 
   // Counts one failure, keeping its text while there is room.
   void fail(std::string text);
+  // Counts the failure that stops the pass before any texture is made.
+  void stop(std::string text);
 };
 
 using Log = std::function<void(const std::string& line)>;

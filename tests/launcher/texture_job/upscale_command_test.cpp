@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "shared/texture/png.h"
+#include "tests/support/folder_files.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
@@ -111,6 +112,27 @@ TEST_F(UpscaleMode, FailuresOfThePassEndWithOne) {
   const std::filesystem::path table = root() / "Data" / "Upscaler" / "texture_classes.tsv";
   EXPECT_TRUE(std::filesystem::is_regular_file(table));
   EXPECT_NE(defaults.out.find("error: no rows in " + table.string() + "\n"), std::string::npos) << defaults.out;
+}
+
+// "--out" at a folder of the user's own pictures (key-named, no upscale
+// stamp): the pass refuses it with one line and leaves every file as it was.
+TEST_F(UpscaleMode, AFolderOfTheUsersOwnPicturesIsRefusedAndLeftAsItIs) {
+  const std::filesystem::path pack = dir_ / "pack";
+  std::filesystem::create_directories(pack);
+  std::filesystem::copy_file(dir_ / "dump" / (std::string(kKey) + ".png"), pack / (std::string(kKey) + ".png"));
+  write_file(pack / "fedcba9876543210.png", "the user's own picture");
+  write_file(pack / "readme.txt", "my pack");
+  const auto before = plankrun::testing::folder_files(pack);
+
+  const auto result = run({"--upscale-textures", "--dump", (dir_ / "dump").string(), "--table",
+                           (dir_ / "table.tsv").string(), "--out", pack.string(), "--model3d", "nearest"});
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(result.out, "upscale: dump " + (dir_ / "dump").string() + ", out " + pack.string() +
+                            ", world nearest, 2d nearest, scale 4, alpha model\n"
+                            "error: the folder " + pack.string() +
+                            " holds texture pictures but no upscale stamp, so no upscale made them: nothing in it "
+                            "was changed; move them away or upscale into an empty folder\n");
+  EXPECT_EQ(plankrun::testing::folder_files(pack), before);
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ class UpscaleJob : public ::testing::Test {
 
 // With everything there, the download and census steps have nothing to do;
 // the upscale step writes the built-in class table, which has no rows here,
-// so the pass counts that failure.
+// so the pass stops: one line of its own, no texture counted.
 TEST_F(UpscaleJob, EverythingThereLeavesTheUpscalePassWhichNeedsAClassTable) {
   options_.model_3d = "nearest";
   write_file(layout().upscaler() / "upscayl-bin", "program");
@@ -44,16 +44,14 @@ TEST_F(UpscaleJob, EverythingThereLeavesTheUpscalePassWhichNeedsAClassTable) {
   std::string error;
   EXPECT_FALSE(run({}, error));
   const std::filesystem::path table = layout().upscaler() / "texture_classes.tsv";
-  EXPECT_EQ(error, "1 textures could not be upscaled: no rows in " + table.string());
-  ASSERT_EQ(lines_.size(), 7u);
+  EXPECT_EQ(error, "no rows in " + table.string());
+  ASSERT_EQ(lines_.size(), 6u);
   EXPECT_EQ(lines_[0], "download: the upscaler and the model are there already");
   EXPECT_EQ(lines_[1], "census: done already (0 textures in " + layout().texture_dump().string() + ")");
   EXPECT_EQ(lines_[2], "true colour: reading the 24-bit bitmaps of " + layout().package_data().string());
   EXPECT_EQ(lines_[3], "true colour: 0 written, 0 there already, 0 failed");
   EXPECT_EQ(lines_[4], "upscale: world nearest, 2d nearest, scale 4 into " + layout().upscaled().string());
-  EXPECT_EQ(lines_[5], "error: no rows in " + table.string());
-  EXPECT_TRUE(lines_[6].starts_with("finished with errors after ")) << lines_[6];
-  EXPECT_TRUE(lines_[6].ends_with(" s: " + error)) << lines_[6];
+  EXPECT_EQ(lines_[5], "stopped: no rows in " + table.string());
   EXPECT_EQ(read_file(table), upscale_setup::class_table_text());
   EXPECT_EQ(progress_.step, 3);
 }

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
 #include "launcher/texture/upscale/model_runner.h"
 #include "shared/process/text_paths.h"
 #include "tests/launcher/upscale/pass_runner.h"
 #include "tests/launcher/upscale/upscaler_fixture.h"
+#include "tests/support/folder_files.h"
 
 namespace bowlside2::upscale {
 namespace {
@@ -26,6 +28,7 @@ TEST(UpscalePass, BadScaleOrInputsStopBeforeThePackIsTouched) {
   testing::PassRun pass = run_pass(dump, options);
   EXPECT_EQ(pass.report.failed, 1);
   EXPECT_EQ(pass.report.errors, Lines{"scale must be 2 or 4"});
+  EXPECT_TRUE(pass.report.stopped);
   EXPECT_TRUE(pass.log.empty());
   EXPECT_FALSE(fs::exists(dump.out()));
 
@@ -107,6 +110,89 @@ TEST(UpscalePass, TheSameStampKeepsThePicturesAnotherRemovesOnlyKeyPictures) {
     EXPECT_EQ(read_file(dump.out() / name), "kept") << name;
   EXPECT_NE(read_file(dump.out() / "stamp.txt"), stamp);
   EXPECT_NE(read_file(dump.out() / "stamp.txt").find("border 8\n"), std::string::npos);
+}
+
+// Pictures go only from a folder an upscale stamped: a folder with key-named
+// pictures and no stamp, a stamp of another kind or one that cannot be read
+// is refused with one line, and nothing in it changes.
+TEST(UpscalePass, RefusesAFolderNoUpscaleMadeAndLeavesItAsItIs) {
+  using Text = std::function<std::string(const fs::path& out)>;
+  const std::string kept = "the user's own pack, keep it";
+  const Text pictures = [](const fs::path& out) {
+    return "the folder " + utf8_of(out) +
+           " holds texture pictures but no upscale stamp, so no upscale made them: nothing in it was changed; "
+           "move them away or upscale into an empty folder";
+  };
+  const Text foreign = [](const fs::path& out) {
+    return "the folder " + utf8_of(out) +
+           " holds a stamp.txt that is not an upscale stamp, so no upscale made it: nothing in it was changed; "
+           "upscale into an empty folder";
+  };
+  const Text unreadable = [](const fs::path& out) {
+    return "the upscale stamp " + utf8_of(out / "stamp.txt") + " cannot be read, so it is not known what made " +
+           utf8_of(out) + ": nothing in it was changed; make the stamp readable or upscale into an empty folder";
+  };
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path& out)> lay;
+    Text refusal;  // none: the pass goes on
+  };
+  const auto picture = [&](const fs::path& out) { write_file(out / (key(1) + ".png"), kept); };
+  const std::vector<Case> cases{
+      {"key pictures, no stamp", picture, pictures},
+      {"an empty stamp",
+       [&](const fs::path& out) {
+         picture(out);
+         write_file(out / "stamp.txt", "");
+       },
+       foreign},
+      {"a true-colour stamp, no pictures",
+       [](const fs::path& out) { write_file(out / "stamp.txt", "true-colour 1\nbitmaps 4\n"); }, foreign},
+      {"a stamp that cannot be read",
+       [&](const fs::path& out) {
+         picture(out);
+         fs::create_directories(out / "stamp.txt");
+       },
+       unreadable},
+      {"only other files", [&](const fs::path& out) { write_file(out / "notes.png", kept); }, {}},
+  };
+  for (const Case& c : cases) {
+    DumpFixture dump;
+    dump.add(key(1), filled(2, 2, 1, 2, 3), "2d");
+    fs::create_directories(dump.out());
+    c.lay(dump.out());
+    const auto before = plankrun::testing::folder_files(dump.out());
+    const testing::PassRun pass = run_pass(dump, Options{});
+    if (!c.refusal) {
+      EXPECT_EQ(pass.report.failed, 0) << c.what;
+      EXPECT_EQ(pass.report.written, 1) << c.what;
+      EXPECT_EQ(read_file(dump.out() / "notes.png"), kept) << c.what;
+      continue;
+    }
+    EXPECT_EQ(pass.report.errors, Lines{c.refusal(dump.out())}) << c.what;
+    EXPECT_EQ(pass.report.failed, 1) << c.what;
+    EXPECT_TRUE(pass.report.stopped) << c.what;
+    EXPECT_TRUE(pass.log.empty()) << c.what;
+    EXPECT_EQ(plankrun::testing::folder_files(dump.out()), before) << c.what;
+  }
+}
+
+// The stamp is put in place whole and its write is checked: when it cannot
+// be written the pass stops, and the stamp there before is left whole.
+TEST(UpscalePass, AStampThatCannotBeWrittenStopsThePass) {
+  DumpFixture dump;
+  dump.add(key(1), filled(2, 2, 1, 2, 3), "2d");
+  ASSERT_EQ(run_pass(dump, Options{}).report.written, 1);
+  const std::string stamp = read_file(dump.out() / "stamp.txt");
+  fs::create_directories(dump.out() / "stamp.txt.tmp");  // where the new stamp is written first
+  Options options;
+  options.border = 8;
+  const testing::PassRun pass = run_pass(dump, options);
+  EXPECT_EQ(pass.report.errors, Lines{"cannot write " + utf8_of(dump.out() / "stamp.txt")});
+  EXPECT_TRUE(pass.report.stopped);
+  EXPECT_EQ(pass.report.written, 0);
+  EXPECT_EQ(pass.log, Lines{"removed 1 textures of another stamp"});
+  EXPECT_EQ(read_file(dump.out() / "stamp.txt"), stamp);
 }
 
 TEST(UpscalePass, BatchesWorldTexturesBeforeTwoDimensionalOnes) {
