@@ -1,14 +1,12 @@
 // The synthetic level's whole-run script at 30, 60 and 120 frames a second:
 // the higher rates show the same game more smoothly, so under the same keys
 // (their polls scaled to the rate: two polls a retail frame at 60, four at
-// 120) the skater takes the 30-frames-a-second path: the same positions at
-// the same game times, the same height up the ramp, the roll back over the
-// rail's top, the turn about, the grind from the rail's far end and the
-// kickflip off the ramp, with the same score. The game runs its physics once
-// a displayed frame with the frame step scaled, so what a path may differ by
-// is the rounding of the scaled steps, and the grind's points, counted per
-// frame on the rail, by the frames of a grind that starts or ends between two
-// retail frames.
+// 120) the skater takes the 30-frames-a-second path: near the same positions
+// at the same game times, near the same height up the ramp, the roll back
+// over the rail's top and the rest beyond it, the turn about, the grind from
+// the rail's far end and the kickflip off the ramp, and near the same score.
+// The game runs its physics once a displayed frame with the frame step
+// scaled; how far a path may stray is in the tolerances below.
 //
 // Each rate is its own case; the 60 and 120 cases run the 30-frames-a-second
 // path beside their own.
