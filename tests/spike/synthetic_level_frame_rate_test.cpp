@@ -109,7 +109,9 @@ SessionRun rate_session(int rate, const std::vector<std::uint32_t>& watches, con
 // poll `grounded`: each poll after it scaled by the polls a retail frame.
 std::vector<KeyHold> scaled_script(std::uint32_t grounded, std::uint32_t scale) {
   std::vector<KeyHold> holds;
-  for (const KeyHold& hold : whole_run_script(0)) holds.push_back({grounded + hold.from * scale, grounded + hold.to * scale, hold.key});
+  for (const KeyHold& hold : whole_run_script(0)) {
+    holds.push_back({grounded + hold.from * scale, grounded + hold.to * scale, hold.key});
+  }
   return holds;
 }
 
