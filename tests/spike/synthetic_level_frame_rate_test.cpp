@@ -48,18 +48,20 @@ constexpr double kRailTopY = -16 - 30;  // and off the rail's top
 constexpr std::uint32_t kScriptPolls = 460;
 
 // Tolerances against the 30-frames-a-second path. The high rates round each
-// scaled step on their own, and two steps still differ by the frame rate:
-// the push's strong animation starts its push frames up to two retail
-// frames early and pushes a little longer (the path then leads by up to six
-// frames), and the rail's gain of speed comes every sub-tick, so the grind
-// is quicker. So a position is compared with the 30-frames-a-second path
-// within kTimeShift retail frames of the same game time, to
-// kPositionTolerance units; the top of the climb up the ramp to
-// kRampTopTolerance; the grind's start and end to kGrindFrameTolerance
-// retail frames; the score (the grind's points are earned frame by frame on
-// the rail) to kScoreTolerance of the 30-frames-a-second score. The
-// kickflip's points are the same.
-constexpr std::int32_t kTimeShift = 6;
+// scaled step on their own, and some steps still differ by the frame rate:
+// the push's short animation ends two retail frames early, so the strong
+// push and all that follows come two frames early; at 60 frames a second
+// (without sub-ticks) the game's clock, fed by the 16 ms timer, also gains
+// a thirtieth on the displayed frames, so by the polls the path runs ahead
+// by up to six frames more; and the rail's gain of speed comes every
+// sub-tick, so the grind is quicker. So a position is compared with the
+// 30-frames-a-second path within time_shift(rate) retail frames of the same
+// poll-scaled time, to kPositionTolerance units; the top of the climb up the
+// ramp to kRampTopTolerance; the grind's start and end to
+// kGrindFrameTolerance retail frames; the score (the grind's points are
+// earned frame by frame on the rail) to kScoreTolerance of the
+// 30-frames-a-second score. The kickflip's points are the same.
+std::int32_t time_shift(int rate) { return rate == 60 ? 6 : 2; }
 constexpr double kPositionTolerance = 10.0;
 constexpr double kRampTopTolerance = 6.0;
 constexpr double kGrindFrameTolerance = 4.0;
@@ -253,7 +255,7 @@ TEST_P(SyntheticLevelFrameRate, TheWholeRunScriptTakesTheSamePathAndScore) {
   for (std::uint32_t frame = kComparedFrom; frame <= kComparedTo; frame += kComparedEvery) {
     const SkaterAt& s = path.at.at(frame);
     double nearest = 1e9;
-    for (std::int32_t shift = -kTimeShift; shift <= kTimeShift; ++shift) {
+    for (std::int32_t shift = -time_shift(rate); shift <= time_shift(rate); ++shift) {
       const SkaterAt& b = base.at.at(static_cast<std::uint32_t>(static_cast<std::int32_t>(frame) + shift));
       nearest = std::min(nearest, std::max({std::abs(s.x - b.x), std::abs(s.y - b.y), std::abs(s.z - b.z)}));
     }
@@ -262,7 +264,7 @@ TEST_P(SyntheticLevelFrameRate, TheWholeRunScriptTakesTheSamePathAndScore) {
   }
   std::printf("%d fps against 30: positions within %.3f units (%d frames' shift), ramp top %+.3f, rest %+.3f, "
               "grind %+.2f .. %+.2f frames, score %u against %u\n",
-              rate, worst, kTimeShift, path.ramp_top_z - base.ramp_top_z, path.rest.z - base.rest.z,
+              rate, worst, time_shift(rate), path.ramp_top_z - base.ramp_top_z, path.rest.z - base.rest.z,
               path.on_rail_time - base.on_rail_time, path.off_rail_time - base.off_rail_time, path.score, base.score);
   EXPECT_NEAR(path.ramp_top_z, base.ramp_top_z, kRampTopTolerance) << "the top of the climb up the ramp";
   EXPECT_NEAR(path.rest.z, base.rest.z, kPositionTolerance) << "the rest beyond the rail";
