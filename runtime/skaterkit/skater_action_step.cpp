@@ -11,13 +11,13 @@
 #include "runtime/bridge/scalar_views.h"
 #include "runtime/mathkit/gte_arithmetic.h"
 #include "runtime/mathkit/x87.h"
-#include "runtime/options/frame_pacing.h"
 #include "runtime/options/free_look_offset.h"
 #include "runtime/skaterkit/guest_triples.h"
 #include "runtime/skaterkit/physics_fields.h"
 #include "runtime/skaterkit/skater_fields.h"
 #include "runtime/skaterkit/skater_kit.h"
 #include "runtime/skaterkit/skater_step.h"
+#include "runtime/skaterkit/sub_tick_decay.h"
 
 namespace plankrun::runtime::skaterkit {
 
@@ -252,11 +252,7 @@ void ActionStep::turn_inputs() {
 // The accumulator left after one call's decay toward 0.
 std::int32_t ActionStep::decay(std::int32_t acc) const {
   const int k = f.u32(kSharpTurn) == 0 ? 2 : 1;
-  if (framepacing::pacing().fine_steps && dt >= 1 && dt <= 255) {
-    const x87::Extended kept = x87::round_double(x87::fpow(1.0L - 1.0L / (1 << k), static_cast<x87::Extended>(dt) / 256));
-    const x87::Extended amount = x87::round_double(static_cast<x87::Extended>(acc) * x87::round_double(1.0L - kept));
-    return wrap_sub(acc, x87::truncate(amount));
-  }
+  if (decays_by_sub_tick(dt)) return wrap_sub(acc, sub_tick_decay(acc, 1.0L - 1.0L / (1 << k), dt));
   return wrap_sub(acc, acc >> k);
 }
 

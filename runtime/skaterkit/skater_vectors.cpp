@@ -12,6 +12,7 @@
 #include "runtime/skaterkit/skater_fields.h"
 #include "runtime/skaterkit/skater_globals.h"
 #include "runtime/skaterkit/skater_kit.h"
+#include "runtime/skaterkit/sub_tick_decay.h"
 
 namespace plankrun::runtime::skaterkit {
 
@@ -105,11 +106,17 @@ void SkaterKit::damp_response_vector(std::uint32_t skater) {
   if (views::global_word(memory, kControllerWords + 4 * player) != 0) return;
   const std::int32_t magnitude = n < 0 ? -n : n;
   if (magnitude > 65535) return;
-  for (std::uint32_t i = 0; i < 3; ++i) set_component(i, component(i) - component(i) / 32);
+  // The coasting keeps 31/32 of the velocity a retail frame, and 3/4 more
+  // below two units: in a sub-tick the share for the sub-tick's length.
+  const std::int32_t dt = framepacing::pacing().fine_steps ? views::global_int(memory, kFrameStep) : 256;
+  const auto coast = [&](std::int32_t c, std::int32_t divisor) {
+    if (decays_by_sub_tick(dt)) return c - sub_tick_decay(c, 1.0L - 1.0L / divisor, dt);
+    return c - c / divisor;
+  };
+  for (std::uint32_t i = 0; i < 3; ++i) set_component(i, coast(component(i), 32));
   if (magnitude > 8191) return;
   for (std::uint32_t i = 0; i < 3; ++i) {
-    std::int32_t c = component(i);
-    c -= c / 4;
+    std::int32_t c = coast(component(i), 4);
     if (c > -16 && c < 16) c = 0;
     set_component(i, c);
   }

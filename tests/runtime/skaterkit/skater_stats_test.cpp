@@ -1,7 +1,13 @@
 // Skater stats and profile values, and the response damping that limits the
-// velocity by the speed stat, called by retail address.
+// velocity by the speed stat and lets slow skaters coast (a retail frame's
+// share of it in each sub-tick of the high frame rates), called by retail
+// address.
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "runtime/options/frame_pacing.h"
 
 #include "tests/runtime/skaterkit/skater_fixture.h"
 
@@ -188,6 +194,61 @@ TEST_F(SkaterStatsTest, DampingLimitsTheVelocityByTheSpeedStatAndLetsSlowSkaters
   set_vector(kSkater + 0x4C, {4096, 0, 0});
   call_member(kDamp, kSkater);
   EXPECT_EQ(vector(kSkater + 0x4C), (std::array<std::int32_t, 3>{0, 0, 0}));
+}
+
+
+// The coasting in sub-ticks: each call takes off the share of the sub-tick's
+// length (the frame step, 256 to a retail frame), so that the sub-ticks of a
+// retail frame together coast as far as one call at 30 frames a second,
+// within a unit a call for each component's truncation.
+TEST_F(SkaterStatsTest, InSubTicksTheCoastingTakesTheShareOfTheSubTicksLength) {
+  namespace fp = runtime::framepacing;
+  struct PacingReset {
+    ~PacingReset() { fp::pacing() = fp::PacingRecord{}; }
+  } reset;
+  career_stat(3, 2);
+  set_half(kBoosts + 6, 5);  // speed stat 25: no drag below 273188
+  using V = std::array<std::int32_t, 3>;
+  const auto damp = [&](const V& in, std::int32_t calls) {
+    set_vector(kSkater + 0x4C, in);
+    for (std::int32_t i = 0; i < calls; ++i) call_member(kDamp, kSkater);
+    return vector(kSkater + 0x4C);
+  };
+  // At 30 frames a second the frame step does not enter the coasting: a
+  // call is a whole retail frame's, word for word.
+  fp::pacing() = fp::pacing_for_rate(30, false, false);
+  put_u32(kFrameStep, 128);
+  EXPECT_EQ(damp({40000, -12000, 3}, 1), (V{38750, -11625, 3}));
+  EXPECT_EQ(damp({8191, 20, 0}, 1), (V{5952, 0, 0}));
+  // One half-frame sub-tick: 40000 x (1 - sqrt(31/32)) = 629.9 taken off;
+  // 6000 loses 94 then 5906 x (1 - sqrt(3/4)) = 791.3; -20 loses 0 then 2.
+  fp::pacing() = fp::pacing_for_rate(60, false, false);
+  EXPECT_EQ(damp({40000, -12000, 3}, 1), (V{39371, -11812, 3}));
+  EXPECT_EQ(damp({6000, 0, -20}, 1), (V{5115, 0, -18}));
+  struct Case {
+    int rate;
+    std::int32_t step, calls;
+  };
+  const V inputs[] = {{40000, -12000, 3}, {60000, 0, 0}, {6000, 3000, -2000}, {-5000, 0, 100}};
+  for (const Case& c : {Case{60, 128, 2}, Case{120, 64, 4}}) {
+    fp::pacing() = fp::pacing_for_rate(c.rate, true, true);
+    for (const V& in : inputs) {
+      put_u32(kFrameStep, 256);
+      fp::pacing() = fp::pacing_for_rate(30, false, false);
+      const V whole = damp(in, 1);
+      fp::pacing() = fp::pacing_for_rate(c.rate, true, true);
+      put_u32(kFrameStep, static_cast<std::uint32_t>(c.step));
+      const V parts = damp(in, c.calls);
+      for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_LE(std::abs(parts[i] - whole[i]), c.calls) << c.rate << " fps, " << in[0] << ", component " << i;
+      }
+    }
+  }
+  // A whole frame or no length at all in a sub-tick: the whole frame's share.
+  for (const std::uint32_t step : {0u, 256u, 512u}) {
+    put_u32(kFrameStep, step);
+    EXPECT_EQ(damp({40000, -12000, 3}, 1), (V{38750, -11625, 3})) << step;
+  }
 }
 
 }  // namespace
