@@ -16,7 +16,8 @@ namespace {
 
 bool is_merged_row(const std::string& line) {
   if (std::count(line.begin(), line.end(), '\t') != 9 || line.find('\t') != 16) return false;
-  return std::all_of(line.begin(), line.begin() + 16, [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+  return std::all_of(line.begin(), line.begin() + 16,
+                     [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
 }  // namespace
