@@ -253,6 +253,13 @@ void add_texture_tables(Seeds& seeds) {
       "# key\tname\tuses\tclass\n0123456789abcdef\twall\t4\tworld\nfedcba9876543210\tfont\t1\t2d\n"
       "1111111111111111\tx\t1\tother\n",
       "00000000000000aa\t-5\t99999999999\t\t\t\twrap\t\t1\t\n"};
+  seeds["dump_merge"] = {
+      "# key\twidth\theight\tformat\talpha\tuse\twrap\tmod2x\tvolatile\ttag\n"
+      "0123456789abcdef\t64\t32\t1555\tcutout\tworld\twrap\tno\t0\tpc-L0\n"
+      "0123456789abcdef\t64\t32\t1555\tcutout\t2d\tclamp\tyes\t1\tpc-L1\t\r\n"
+      "fedcba9876543210\t8\t8\t4444\tsmooth\tboth\tboth\tboth\t1\tmenu\n",
+      "0123456789ABCDEF\t1\t1\tx\tx\tx\tx\tx\tx\tx\n../../../escape\t1\t1\tx\tx\tx\tx\tx\tx\tx\n"
+      "00000000000000aa\t1\t1\n\r\n#\n"};
 }
 
 void add_video_diagnostics(Seeds& seeds) {

@@ -232,6 +232,7 @@ class App {
   std::string report_status;
   bool report_status_error = false;
   std::array<char, 2048> crash_note{};  // UTF-8, NUL-terminated
+  std::string note_status;              // why the note was left out of the zip; empty when it was saved
   std::filesystem::path crash_run_dir;  // empty when the sessions line named none
   std::filesystem::path report_zip;
   std::shared_ptr<UpdateCheck> update_check;

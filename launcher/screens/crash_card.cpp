@@ -66,6 +66,7 @@ void crash_card(App& app) {
       "What were you doing? (optional, saved with the report when you click away, press Enter or Dismiss)",
       app.crash_note.data(), app.crash_note.size());
   if (ImGui::IsItemDeactivatedAfterEdit() && folder) app.make_report(false);
+  if (!app.note_status.empty()) coloured_wrapped(kBad, app.note_status.c_str());
   dim_wrapped("Click Report on GitHub, then drag the .zip crash logs onto the issue.");
 
   ImGui::PushStyleColor(ImGuiCol_Button, kAccent);

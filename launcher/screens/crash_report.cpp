@@ -2,7 +2,6 @@
 // raised or lowered, and the report zip with the user's note.
 
 #include <cstring>
-#include <fstream>
 #include <system_error>
 
 #include "launcher/main/app.h"
@@ -10,6 +9,7 @@
 #include "shared/process/shell.h"
 #include "shared/process/text_paths.h"
 #include "shared/process/zip_folder.h"
+#include "shared/whole_file/whole_file.h"
 
 namespace bowlside2 {
 
@@ -24,18 +24,19 @@ bool folder_exists(const std::filesystem::path& path) {
 }
 
 // Writes the note beside the run's logs, or removes an earlier one when the
-// note is empty. A note that cannot be written leaves the zip without it.
-void store_note(const App& app) {
+// note is empty. A note that cannot be written leaves the zip without it;
+// the line the card shows then says so, and is empty otherwise.
+std::string store_note(const App& app) {
   const std::filesystem::path file = app.crash_run_dir / kNoteFile;
   const std::size_t length = strnlen(app.crash_note.data(), app.crash_note.size());
   if (length == 0) {
     std::error_code ignored;
     std::filesystem::remove(file, ignored);
-    return;
+    return {};
   }
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out.write(app.crash_note.data(), static_cast<std::streamsize>(length));
-  out.put('\n');
+  const std::string text = std::string(app.crash_note.data(), length) + "\n";
+  if (plankrun::files::write_atomically(file, text)) return {};
+  return "Your note could not be saved to " + utf8_of(file) + "; the zip is made without it.";
 }
 
 }  // namespace
@@ -72,6 +73,7 @@ void App::clear_crash() {
   crash_reason.clear();
   report_status.clear();
   report_status_error = false;
+  note_status.clear();
   crash_note.fill('\0');
   crash_run_dir.clear();
   report_zip.clear();
@@ -99,7 +101,7 @@ bool App::make_report(bool reveal) {
     report_status_error = true;
     return false;
   }
-  store_note(*this);
+  note_status = store_note(*this);
   const std::filesystem::path zip =
       layout.logs() / "reports" / (crash_run_dir.filename().string() + ".zip");
   std::string error;

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "shared/process/text_paths.h"
+#include "shared/whole_file/whole_file.h"
 
 namespace bowlside2::upscale_setup {
 
@@ -42,10 +43,8 @@ bool write_class_table(const std::filesystem::path& path, std::string& error) {
   if (holds(path, text)) return true;
   std::error_code ignored;
   if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ignored);
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
-  out.close();
-  if (!out) {
+  // Aside and renamed into place: the pass never reads half a table.
+  if (!plankrun::files::write_atomically(path, text)) {
     error = "cannot write " + utf8_of(path);
     return false;
   }

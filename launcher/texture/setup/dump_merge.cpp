@@ -9,10 +9,14 @@
 #include <string_view>
 #include <system_error>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "shared/process/text_paths.h"
+#include "shared/whole_file/whole_file.h"
 
 namespace bowlside2::upscale_setup {
+
+namespace files = plankrun::files;
 
 const char* const kIndexHeader = "# key\twidth\theight\tformat\talpha\tuse\twrap\tmod2x\tvolatile\ttag";
 
@@ -24,26 +28,35 @@ enum Column : std::size_t { kUse = 5, kWrap = 6, kMod2x = 7, kVolatile = 8 };
 
 using IndexRow = std::vector<std::string>;
 
-// Reads the index lines of at least ten fields whose key field has sixteen
-// characters; false when the file cannot be opened.
-bool read_index_rows(const std::filesystem::path& path, std::vector<IndexRow>& rows) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+// The index lines of at least ten fields whose key field has sixteen
+// characters.
+void parse_index_rows(std::string_view text, std::vector<IndexRow>& rows) {
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.empty() || line.front() == '#') continue;
     IndexRow row;
     std::size_t start = 0;
     while (true) {
       const std::size_t tab = line.find('\t', start);
-      row.emplace_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
-      if (tab == std::string::npos) break;
+      row.emplace_back(line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
+      if (tab == std::string_view::npos) break;
       start = tab + 1;
     }
     if (row.size() >= kFields && row[0].size() == kKeyLength) rows.push_back(std::move(row));
   }
-  return true;
+}
+
+// Reads the index's rows; the step that failed when it does not read whole
+// (a missing file cannot be opened either).
+files::ReadFault read_index_rows(const std::filesystem::path& path, std::vector<IndexRow>& rows) {
+  const files::WholeRead read = files::read_whole_file(path);
+  if (read.fault == files::ReadFault::kNone) {
+    parse_index_rows(std::string_view(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size()), rows);
+  }
+  return read.fault;
 }
 
 // A key names the files the merge renames: only 16 lower-case hexadecimal
@@ -128,6 +141,33 @@ class Merged {
   std::unordered_map<std::string, std::size_t> position_;
 };
 
+bool is_missing(const std::filesystem::path& path) {
+  std::error_code error;
+  return std::filesystem::symlink_status(path, error).type() == std::filesystem::file_type::not_found;
+}
+
+std::string why_unreadable(const std::filesystem::path& path, files::ReadFault fault) {
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) return "it is a folder";
+  if (fault == files::ReadFault::kOpen) return "it cannot be opened";
+  if (fault == files::ReadFault::kSize) return "its size cannot be found";
+  return "it does not read whole";
+}
+
+// The number of distinct keys the runs' indexes list: the rows a merge
+// would take from them.
+std::size_t keys_listed(const std::vector<std::filesystem::path>& runs) {
+  std::unordered_set<std::string> keys;
+  for (const std::filesystem::path& run : runs) {
+    std::vector<IndexRow> rows;
+    if (read_index_rows(run / "index.tsv", rows) != files::ReadFault::kNone) continue;
+    for (const IndexRow& row : rows) {
+      if (is_key(row[0])) keys.insert(row[0]);
+    }
+  }
+  return keys.size();
+}
+
 }  // namespace
 
 std::int32_t merge_dumps(const std::vector<std::filesystem::path>& runs, const std::filesystem::path& output,
@@ -137,11 +177,19 @@ std::int32_t merge_dumps(const std::vector<std::filesystem::path>& runs, const s
   Merged merged(output);
   const std::filesystem::path index = output / "index.tsv";
   std::vector<IndexRow> rows;
-  read_index_rows(index, rows);
+  const files::ReadFault fault = read_index_rows(index, rows);
+  if (fault != files::ReadFault::kNone && !is_missing(index)) {
+    // Merging into what could not be read would write over its rows: the
+    // index stays, and so do the runs' pictures, for a later merge.
+    error = "cannot read " + utf8_of(index) + ": " + why_unreadable(index, fault) +
+            "; it is left as it is and the runs' " + std::to_string(keys_listed(runs)) +
+            " rows are not merged (they stay in the run folders)";
+    return -1;
+  }
   for (IndexRow& row : rows) merged.merge(std::move(row), {});
   for (const std::filesystem::path& run : runs) {
     rows.clear();
-    if (!read_index_rows(run / "index.tsv", rows)) continue;
+    if (read_index_rows(run / "index.tsv", rows) != files::ReadFault::kNone) continue;
     for (IndexRow& row : rows) merged.merge(std::move(row), run);
   }
 

@@ -17,6 +17,10 @@ extern const char* const kIndexHeader;
 // Merges the indexes of `runs` (in order) into `output`'s "index.tsv",
 // moving each new key's PNG beside it. The number of rows written, or -1
 // with `error` set ("cannot write <path>", "cannot replace <path>: <why>").
+// An index that is there but cannot be read is never written over: nothing
+// is merged or moved, and `error` says "cannot read <path>: <why>; it is left
+// as it is and the runs' <n> rows are not merged (they stay in the run
+// folders)".
 std::int32_t merge_dumps(const std::vector<std::filesystem::path>& runs, const std::filesystem::path& output,
                          std::string& error);
 

@@ -3,10 +3,15 @@
 
 #include "launcher/screens/crash_card.h"
 
+#include <imgui.h>
+#include <imgui_internal.h>
+
 #include <cstring>
+#include <functional>
 
 #include "launcher/main/app.h"
 #include "launcher/screens/page_requests.h"
+#include "tests/launcher/screens/screens_fixture.h"
 #include "tests/support/temp_dir.h"
 #include <gtest/gtest.h>
 
@@ -139,6 +144,77 @@ TEST_F(CrashReport, TheNoteIsStoredWithTheReportAndRemovedWhenCleared) {
   app.note_crash("d | OK | played 1 s | folder runs\\x | build b | fine");
   EXPECT_FALSE(app.crash_visible);
   EXPECT_TRUE(app.report_zip.empty());
+}
+
+// The note is put whole in place of an earlier one (a second name of that
+// one keeps its bytes); a note that cannot be saved is told and the zip is
+// made without it.
+TEST_F(CrashReport, ANoteThatCannotBeSavedIsToldAndTheZipIsMadeWithoutIt) {
+  app.settings.DebugMode = true;
+  app.note_crash(kDemoCrashLine);
+  const fs::path note_file = app.crash_run_dir / "what_happened.txt";
+  write_file(note_file, "earlier\n");
+  fs::create_hard_link(note_file, dir / "held");
+  std::strcpy(app.crash_note.data(), "it froze on the ramp");
+  ASSERT_TRUE(app.make_report(false));
+  EXPECT_EQ(read_file(note_file), "it froze on the ramp\n");
+  EXPECT_EQ(read_file(dir / "held"), "earlier\n");
+  EXPECT_EQ(app.note_status, "");
+
+  fs::remove(note_file);
+  fs::create_directories(note_file / "in the way");
+  fs::remove(zip());
+  ASSERT_TRUE(app.make_report(false));
+  EXPECT_TRUE(fs::is_regular_file(zip()));
+  EXPECT_EQ(app.report_status, "Report saved: " + zip().string());
+  EXPECT_EQ(app.note_status,
+            "Your note could not be saved to " + note_file.string() + "; the zip is made without it.");
+  EXPECT_TRUE(fs::is_directory(note_file / "in the way"));
+  EXPECT_FALSE(fs::exists(note_file.string() + ".tmp"));
+
+  fs::remove_all(note_file);
+  ASSERT_TRUE(app.make_report(false));
+  EXPECT_EQ(app.note_status, "");
+  EXPECT_EQ(read_file(note_file), "it froze on the ramp\n");
+}
+
+class CrashCard : public Screens {
+ protected:
+  // Every text the main screen draws in one frame, as the interface's log
+  // gathers it (a window of its own would end the log: the main screen's
+  // are inside the root window).
+  std::string drawn_frame() {
+    const std::function<void(App&)> main_screen = app->hooks.main_screen;
+    std::string text;
+    app->hooks.main_screen = [&](App& drawn) {
+      ImGui::LogToBuffer();
+      main_screen(drawn);
+      text = ImGui::GetCurrentContext()->LogBuffer.c_str();
+      ImGui::LogFinish();
+    };
+    frames(1);
+    app->hooks.main_screen = main_screen;
+    return text;
+  }
+};
+
+TEST_F(CrashCard, ShowsANoteThatCouldNotBeSaved) {
+  on_main_screen();
+  app->settings.DebugMode = true;
+  const fs::path run = app->layout.runs() / kRun;
+  fs::create_directories(run / "what_happened.txt" / "in the way");
+  app->note_crash(kDemoCrashLine);
+  std::strcpy(app->crash_note.data(), "it froze on the ramp");
+  ASSERT_TRUE(app->make_report(false));
+  const std::string line = "Your note could not be saved to " + (run / "what_happened.txt").string() +
+                           "; the zip is made without it.";
+  const std::string shown = drawn_frame();
+  EXPECT_NE(shown.find("The game stopped unexpectedly (CRASH (3221225477))"), std::string::npos) << shown;
+  EXPECT_NE(shown.find(line), std::string::npos) << shown;
+
+  fs::remove_all(run / "what_happened.txt");
+  ASSERT_TRUE(app->make_report(false));
+  EXPECT_EQ(drawn_frame().find("Your note could not be saved"), std::string::npos);
 }
 
 }  // namespace

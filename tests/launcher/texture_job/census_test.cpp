@@ -130,6 +130,42 @@ TEST(CensusRunner, WithEveryRunDoneItOnlyMergesAndStamps) {
   EXPECT_FALSE(std::filesystem::exists(dump / "runs"));
 }
 
+// A merged index that cannot be read stops the census before anything is
+// merged: the index stays, and every run keeps its rows and pictures (and
+// stays done) for the merge of a later Start.
+TEST(CensusRunner, AnIndexThatCannotBeReadKeepsItAndTheRunsUnmerged) {
+  CensusInstall install;
+  install.set_modes("* crash\n");
+  for (const upscale_setup::CensusRun& run : upscale_setup::census()) {
+    write_file(install.run_folder(run.name) / "done.txt", "1\n");
+  }
+  const std::filesystem::path first = install.run_folder(upscale_setup::census()[0].name);
+  const std::string row = "00000000000000aa\t16\t16\t1555\tcutout\tworld\twrap\tno\t0\tfirst\n";
+  write_file(first / "index.tsv", row);
+  write_file(first / "00000000000000aa.png", "picture");
+  const std::filesystem::path dump = install.layout().texture_dump();
+  write_file(dump / "index.tsv" / "inside", "kept");
+  LauncherEnvironment::instance().apply({{"STAND_IN_SPIKE_SIDE", install.side().string()}});
+  UpscaleProgress progress;
+  std::vector<std::string> lines;
+  std::string error;
+  const bool ok = run_census(install.layout(), install.game(), upscale_setup::chosen_options(), 3,
+                             [&](const std::string& line) { lines.push_back(line); }, progress, error);
+  LauncherEnvironment::instance().apply({{"STAND_IN_SPIKE_SIDE", ""}});
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(error, "census: cannot read " + (dump / "index.tsv").string() +
+                       ": it is a folder; it is left as it is and the runs' 1 rows are not merged (they stay in the "
+                       "run folders)");
+  const std::vector<std::string> expected{"census: 168 runs, 168 done already, 0 to run, 3 at a time, no window"};
+  EXPECT_EQ(lines, expected);
+  EXPECT_EQ(read_file(dump / "index.tsv" / "inside"), "kept");
+  EXPECT_EQ(read_file(first / "index.tsv"), row);
+  EXPECT_EQ(read_file(first / "00000000000000aa.png"), "picture");
+  EXPECT_TRUE(std::filesystem::exists(first / "done.txt"));
+  EXPECT_FALSE(std::filesystem::exists(dump / "census.done"));
+  EXPECT_FALSE(std::filesystem::exists(dump / "00000000000000aa.png"));
+}
+
 TEST(CensusRunner, CancelStopsTheRunningGamesAndMergesNothing) {
   CensusInstall install;
   install.set_modes("* hang\n");

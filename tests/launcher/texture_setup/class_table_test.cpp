@@ -43,6 +43,27 @@ TEST(ClassTable, WritingLeavesAnEqualFileAloneAndReplacesAnyOther) {
   EXPECT_EQ(error, "cannot write " + (dir.path() / "file" / "t.tsv").string());
 }
 
+// The new table goes aside and is renamed into place: the old file is never
+// cut short or rewritten where it is (a second name for it keeps its bytes),
+// and a table that cannot be written leaves the old one whole.
+TEST(ClassTable, WritingPutsAWholeTableInPlaceOfTheOld) {
+  TempDir dir;
+  const std::filesystem::path path = dir.path() / "texture_classes.tsv";
+  write_file(path, "the old table\n");
+  std::filesystem::create_hard_link(path, dir.path() / "held");
+  std::string error;
+  ASSERT_TRUE(write_class_table(path, error)) << error;
+  EXPECT_EQ(read_file(path), class_table_text());
+  EXPECT_EQ(read_file(dir.path() / "held"), "the old table\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "texture_classes.tsv.tmp"));
+
+  write_file(path, "the old table\n");
+  std::filesystem::create_directories(dir.path() / "texture_classes.tsv.tmp" / "in the way");
+  EXPECT_FALSE(write_class_table(path, error));
+  EXPECT_EQ(error, "cannot write " + path.string());
+  EXPECT_EQ(read_file(path), "the old table\n");
+}
+
 // Only a missing table is written: a table the user put there keeps every
 // byte, and something that is no file at the path is reported, not removed.
 TEST(ClassTable, WritingWhenMissingNeverReplacesAnExistingTable) {

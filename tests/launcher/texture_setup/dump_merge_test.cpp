@@ -103,5 +103,50 @@ TEST_F(DumpMerge, KeepsEarlierMergesAndReportsAFolderItCannotWriteIn) {
   EXPECT_EQ(error, "cannot write " + (dir_ / "file" / "index.tsv.tmp").string());
 }
 
+// An index there that cannot be read (for root too) is not written over:
+// nothing is merged and nothing moved, so the runs can be merged once the
+// index is put right.
+TEST_F(DumpMerge, AnIndexThatCannotBeReadIsLeftAndTheRunsAreNotMerged) {
+  const std::string a_index = row(kKey, "world", "wrap", "no", "0", "a") + "\n" +
+                              row(kOther, "2d", "clamp", "no", "0", "a") + "\n";
+  const std::string b_index = row(kKey, "2d", "wrap", "no", "1", "b") + "\n";
+  const auto a = run("a", a_index, {kKey, kOther});
+  const auto b = run("b", b_index, {kKey});
+  const struct {
+    const char* what;
+    bool folder;
+    const char* why;
+  } cases[] = {
+      {"a folder in its place", true, "it is a folder"},
+      {"a link to itself", false, "it cannot be opened"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::filesystem::path output = dir_ / c.what;
+    const std::filesystem::path index = output / "index.tsv";
+    std::filesystem::create_directories(output);
+    if (c.folder) {
+      write_file(index / "inside", "the user's");
+    } else {
+      std::filesystem::create_symlink("index.tsv", index);
+    }
+    std::string error;
+    EXPECT_EQ(merge_dumps({a, b}, output, error), -1);
+    EXPECT_EQ(error, "cannot read " + index.string() + ": " + c.why +
+                         "; it is left as it is and the runs' 2 rows are not merged (they stay in the run folders)");
+    if (c.folder) {
+      EXPECT_EQ(read_file(index / "inside"), "the user's");
+    } else {
+      EXPECT_EQ(std::filesystem::read_symlink(index), "index.tsv");
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(output), {}), 1) << "nothing beside the index";
+    EXPECT_EQ(read_file(a / "index.tsv"), a_index);
+    EXPECT_EQ(read_file(b / "index.tsv"), b_index);
+    EXPECT_EQ(read_file(a / (kKey + ".png")), "picture of a");
+    EXPECT_EQ(read_file(a / (kOther + ".png")), "picture of a");
+    EXPECT_EQ(read_file(b / (kKey + ".png")), "picture of b");
+  }
+}
+
 }  // namespace
 }  // namespace bowlside2::upscale_setup
