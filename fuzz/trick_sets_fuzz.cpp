@@ -28,8 +28,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       FUZZ_REQUIRE(special.combo.find(':') == std::string::npos);
     }
   }
-  // A carriage return inside a value becomes a blank when it is written.
-  if (text.find('\r') != std::string_view::npos) return 0;
   const std::vector<bowlside2::TrickSet> again =
       bowlside2::read_trick_sets(bowlside2::IniFile::parse(bowlside2::write_trick_sets(sets).text()));
   FUZZ_REQUIRE(again == sets);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -176,6 +177,10 @@ class App {
   Settings saved_settings;
   update::ReleaseService release_service = update::built_in_service();
   std::string texture_pack_override;  // a PN_TEXTURE_PACK the launcher was started with
+  // Files that exist but could not be read, each with the reason last told:
+  // they are never written over, and the changes meant for them stay unsaved.
+  std::map<std::filesystem::path, std::string> unreadable_files;
+  std::string unreadable_notice;  // the footer text that told them
 
   // Game folder and bindings.
   std::int32_t screen = 0;  // 0 find-your-game screen, 1 main screen
@@ -193,6 +198,10 @@ class App {
   std::vector<TrickSet> trick_sets;
   std::vector<TrickSet> saved_trick_sets;
   std::vector<CustomPreset> presets;
+  // The trick sets or presets file could not be read at start: the lists
+  // hold only this run's own entries until the file reads again.
+  bool trick_sets_unread = false;
+  bool presets_unread = false;
   std::string preset_name;    // the presets bar's save modal: the name typed, its refusal
   std::string preset_error;
   std::string preset_delete;  // the preset the delete modal asks about
@@ -259,6 +268,10 @@ class App {
   bool save_config();
   // Stores the current game folder choice and nothing else.
   void save_settings_only();
+  // The file as it is now, for a change to be written into it; nothing when
+  // it exists but cannot be read, which the footer then says once (the
+  // file and the system's reason).
+  std::optional<IniFile> read_for_writing(const std::filesystem::path& file);
   // "" for the default game folder, else the folder as UTF-8.
   std::string stored_game_dir(const std::filesystem::path& folder) const;
 

@@ -10,6 +10,7 @@
 #include "launcher/core/key_bindings.h"
 #include "launcher/core/settings_file.h"
 #include "launcher/main/app.h"
+#include "launcher/main/named_lists.h"
 #include "launcher/main/sdl_adapter.h"
 #include "launcher/texture/setup/class_table.h"
 #include "shared/process/text_paths.h"
@@ -69,28 +70,46 @@ constexpr const char* kBindingsHeldBack = "Bindings not saved until the conflict
 
 bool App::save(bool force) {
   const bool write_bindings_now = bindings_dirty() && find_conflicts(bindings, *retail_tables).empty();
+  // A file that cannot be read is not written: its changes stay unsaved.
+  bool held = false;
   if (force || write_bindings_now || settings_dirty()) {
-    ini = IniFile::load(layout.ini());
-    write_settings(ini, settings);
-    if (write_bindings_now) write_bindings(ini, bindings, *retail_tables);
-    const bool written = save_config();
-    saved_settings = settings;
-    if (!written) return false;
-    if (write_bindings_now) {
-      saved_bindings = bindings;
-      binding_problems.clear();
+    std::optional<IniFile> current = read_for_writing(layout.ini());
+    if (!current) {
+      held = true;
+    } else {
+      ini = std::move(*current);
+      write_settings(ini, settings);
+      if (write_bindings_now) write_bindings(ini, bindings, *retail_tables);
+      const bool written = save_config();
+      saved_settings = settings;
+      if (!written) return false;
+      if (write_bindings_now) {
+        saved_bindings = bindings;
+        binding_problems.clear();
+      }
     }
   }
   if (trick_sets_dirty()) {
     const std::filesystem::path file = trick_sets_file();
-    const bool written = write_trick_sets(trick_sets).save(file);
-    saved_trick_sets = trick_sets;
-    if (!written) {
-      status = "Cannot write " + utf8_of(file);
-      status_error = true;
-      return false;
+    const std::optional<IniFile> on_disk = read_for_writing(file);
+    if (!on_disk) {
+      held = true;
+    } else if (trick_sets_unread) {
+      saved_trick_sets = read_trick_sets(*on_disk);
+      trick_sets = lay_over(saved_trick_sets, trick_sets);
+      trick_sets_unread = false;
+    }
+    if (on_disk && trick_sets_dirty()) {
+      const bool written = write_trick_sets(trick_sets).save(file);
+      saved_trick_sets = trick_sets;
+      if (!written) {
+        status = "Cannot write " + utf8_of(file);
+        status_error = true;
+        return false;
+      }
     }
   }
+  if (held) return false;
   if (bindings_dirty()) {
     status = kBindingsHeldBack;
     status_error = true;
@@ -115,12 +134,34 @@ bool App::save_config() {
 }
 
 void App::save_settings_only() {
-  ini = IniFile::load(layout.ini());
+  std::optional<IniFile> current = read_for_writing(layout.ini());
+  if (!current) return;  // the folder choice stays unsaved with the rest
+  ini = std::move(*current);
   Settings copy = saved_settings;
   copy.GameDir = settings.GameDir;
   write_settings(ini, copy);
   save_config();
   saved_settings.GameDir = settings.GameDir;
+}
+
+std::optional<IniFile> App::read_for_writing(const std::filesystem::path& file) {
+  std::string reason;
+  std::optional<IniFile> document = IniFile::read(file, reason);
+  if (document) {
+    unreadable_files.erase(file);
+    return document;
+  }
+  std::string& told = unreadable_files[file];
+  if (told == reason) return std::nullopt;
+  told = reason;
+  const std::string notice =
+      "Cannot read " + utf8_of(file) + ": " + reason + ". Its changes stay unsaved until it can be read.";
+  // Another file told a moment ago stays in the footer beside this one.
+  const bool telling = !unreadable_notice.empty() && status == unreadable_notice;
+  unreadable_notice = telling ? status + " " + notice : notice;
+  status = unreadable_notice;
+  status_error = true;
+  return std::nullopt;
 }
 
 std::string App::stored_game_dir(const std::filesystem::path& folder) const {

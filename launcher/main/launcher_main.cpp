@@ -50,7 +50,9 @@ SDL_Texture* load_logo(SDL_Renderer* renderer) {
 // screen, update state and console mode.
 void prepare_app(App& app, const CommandLine& line, const plankrun::layout::Layout& layout) {
   app.layout = layout;
-  app.ini = IniFile::load(layout.ini());
+  // A file that cannot be read is told now and never written over; its
+  // settings, sets or presets read as the defaults meanwhile.
+  app.ini = app.read_for_writing(layout.ini()).value_or(IniFile{});
   app.settings = read_settings(app.ini);
   const bool upscale_ready = app.upscale_state().upscaled > 0 && app.upscale_state().stamped;
   if (app.ini.get_int("Launcher", "SettingsVersion", 0) < 2 && upscale_ready && app.settings.TextureFilter == 1 &&
@@ -58,9 +60,13 @@ void prepare_app(App& app, const CommandLine& line, const plankrun::layout::Layo
     app.settings.UpscaledTextures = true;
   app.saved_settings = app.settings;
 
-  app.trick_sets = read_trick_sets(IniFile::load(app.trick_sets_file()));
+  const std::optional<IniFile> trick_sets = app.read_for_writing(app.trick_sets_file());
+  app.trick_sets_unread = !trick_sets;
+  app.trick_sets = read_trick_sets(trick_sets.value_or(IniFile{}));
   app.saved_trick_sets = app.trick_sets;
-  app.presets = read_presets(IniFile::load(app.presets_file()));
+  const std::optional<IniFile> presets = app.read_for_writing(app.presets_file());
+  app.presets_unread = !presets;
+  app.presets = read_presets(presets.value_or(IniFile{}));
   app.refresh_display_modes();
 
   if (!app.settings.GameDir.empty()) {

@@ -6,6 +6,7 @@
 
 #include "launcher/core/presets.h"
 #include "launcher/main/app.h"
+#include "launcher/main/named_lists.h"
 #include "shared/process/text_paths.h"
 
 namespace bowlside2 {
@@ -68,6 +69,14 @@ void delete_preset(std::vector<CustomPreset>& presets, std::string_view name) {
 
 bool write_presets_file(App& app) {
   const std::filesystem::path file = app.presets_file();
+  // A file that cannot be read is not written over; the presets stay in the
+  // list unsaved, and join the file's own once it reads again.
+  const std::optional<IniFile> on_disk = app.read_for_writing(file);
+  if (!on_disk) return false;
+  if (app.presets_unread) {
+    app.presets = lay_over(read_presets(*on_disk), app.presets);
+    app.presets_unread = false;
+  }
   std::error_code ignored;
   std::filesystem::create_directories(file.parent_path(), ignored);
   if (write_presets(app.presets).save(file)) return true;

@@ -39,7 +39,8 @@ bool save_preset(std::vector<CustomPreset>& presets, std::string_view typed, con
 void delete_preset(std::vector<CustomPreset>& presets, std::string_view name);
 
 // Writes the user's presets to "Presets.ini"; on failure the status says
-// "Cannot write " and the path, as an error, and the result is false.
+// "Cannot write " and the path, as an error, and the result is false. A file
+// that exists but cannot be read is left as it is (false, told once).
 bool write_presets_file(App& app);
 
 }  // namespace bowlside2

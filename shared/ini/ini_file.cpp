@@ -1,7 +1,9 @@
 #include "shared/ini/ini_file.h"
 
-#include <fstream>
+#include <cerrno>
+#include <cstdio>
 #include <limits>
+#include <memory>
 #include <system_error>
 
 #include "shared/whole_file/whole_file.h"
@@ -71,16 +73,36 @@ IniFile IniFile::parse(std::string_view text) {
 }
 
 IniFile IniFile::load(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return IniFile{};
-  // Read through `read`, which turns an error of the system (such as a path
-  // that names a folder) into the stream's bad state instead of throwing.
+  std::string reason;
+  std::optional<IniFile> doc = read(path, reason);
+  return doc ? std::move(*doc) : IniFile{};
+}
+
+std::optional<IniFile> IniFile::read(const std::filesystem::path& path, std::string& reason) {
+  reason.clear();
+  errno = 0;
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+  if (!file) {
+    const int error = errno;
+    // Nothing at the path (or no folder to hold it): nothing to keep.
+    if (error == ENOENT || error == ENOTDIR) return IniFile{};
+    reason = std::generic_category().message(error);
+    return std::nullopt;
+  }
   std::string bytes;
   char chunk[4096];
-  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
-    bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
+  for (;;) {
+    errno = 0;
+    const std::size_t got = std::fread(chunk, 1, sizeof chunk, file.get());
+    bytes.append(chunk, got);
+    if (got == sizeof chunk) continue;
+    if (std::ferror(file.get())) {
+      // A folder opens but does not read ("Is a directory").
+      reason = std::generic_category().message(errno != 0 ? errno : EIO);
+      return std::nullopt;
+    }
+    break;
   }
-  if (in.bad()) return IniFile{};
   return parse(bytes);
 }
 
@@ -89,7 +111,7 @@ std::optional<std::string> IniFile::get(std::string_view section, std::string_vi
     if (line.header || line.key.empty()) continue;
     if (!equal_nocase(line.section, section) || !equal_nocase(line.key, key)) continue;
     const std::size_t eq = line.raw.find('=');
-    return trim(std::string_view(line.raw).substr(eq + 1));
+    return trim(one_line(std::string_view(line.raw).substr(eq + 1)));
   }
   return std::nullopt;
 }

@@ -39,8 +39,15 @@ class IniFile {
   // gives the empty document.
   static IniFile load(const std::filesystem::path& path);
 
+  // The same for a caller that writes the file back: nothing when the file
+  // exists but cannot be read (a folder in its place, no permission, a read
+  // error), with the system's reason in `reason`, so that the file is not
+  // written over. A missing file gives the empty document.
+  static std::optional<IniFile> read(const std::filesystem::path& path, std::string& reason);
+
   // The trimmed value of the first line in file order with this section and
-  // key (both compared ignoring ASCII case), or nothing.
+  // key (both compared ignoring ASCII case), or nothing. A carriage return
+  // inside the value reads as a blank, as `set` writes it.
   std::optional<std::string> get(std::string_view section, std::string_view key) const;
 
   // The value, or `fallback` when the key is absent (an empty value is kept).

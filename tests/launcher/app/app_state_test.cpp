@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <functional>
+#include <system_error>
+#include <vector>
+
 #include "launcher/core/binding_conflicts.h"
 #include "launcher/core/quick_start_names.h"
 #include "launcher/core/settings_file.h"
@@ -108,22 +113,130 @@ TEST(AppSave, ConflictingBindingsAreHeldBackUntilFixed) {
 TEST(AppSave, UnwritableFilesAreReportedAndCountAsSaved) {
   Installation install;
   App& app = install.app;
-  std::filesystem::create_directories(app.layout.config() / "TrickSets.ini");  // a folder in the file's place
+  // A folder where the file is written aside (a folder in the file's own
+  // place is a file that cannot be read, which is never written over).
+  std::filesystem::create_directories(app.layout.config() / "TrickSets.ini.new" / "inside");
   app.trick_sets.push_back(TrickSet{"Alpha", {}, {}});
   EXPECT_FALSE(app.save(false));
   EXPECT_EQ(app.status, "Cannot write " + (app.layout.config() / "TrickSets.ini").string());
   EXPECT_EQ(app.saved_trick_sets, app.trick_sets);
 
-  std::filesystem::remove(app.layout.config() / "TrickSets.ini");
+  std::filesystem::remove_all(app.layout.config() / "TrickSets.ini.new");
   app.trick_sets[0].combos[0] = "kickflip";
   EXPECT_TRUE(app.save(false));
   EXPECT_EQ(read_trick_sets(IniFile::load(app.trick_sets_file())), app.trick_sets);
 
-  std::filesystem::create_directories(app.layout.ini());
+  std::filesystem::create_directories(app.layout.config() / "Bowlside2.ini.new" / "inside");
   app.settings.FrameRate = 30;
   EXPECT_FALSE(app.save(false));
   EXPECT_EQ(app.status, "Cannot write " + app.layout.ini().string());
   EXPECT_FALSE(app.settings_dirty());
+}
+
+// What a path holds, to see it untouched: a folder's names, a link's
+// target, a file's bytes.
+std::string held_state(const std::filesystem::path& path) {
+  if (std::filesystem::is_symlink(path)) return "link to " + std::filesystem::read_symlink(path).string();
+  if (std::filesystem::is_directory(path)) {
+    std::string names = "folder:";
+    for (const auto& entry : std::filesystem::directory_iterator(path)) names += " " + entry.path().filename().string();
+    return names;
+  }
+  return "file: " + read_file(path);
+}
+
+std::string cannot_read(const std::filesystem::path& file, int error) {
+  return "Cannot read " + file.string() + ": " + std::generic_category().message(error) +
+         ". Its changes stay unsaved until it can be read.";
+}
+
+TEST(AppSave, ASettingsFileThatCannotBeReadIsNeverWrittenOver) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::filesystem::path&)> make;
+    int error;
+    std::string state;  // what the path holds, before and after
+  };
+  const std::vector<Case> cases = {
+      {"a folder in its place", [](const auto& ini) { std::filesystem::create_directories(ini / "inside"); }, EISDIR,
+       "folder: inside"},
+      {"a link that leads to itself", [](const auto& ini) { std::filesystem::create_symlink(ini.filename(), ini); },
+       ELOOP, "link to Bowlside2.ini"},
+      {"no permission to read, only to write (not for root)",
+       [](const auto& ini) {
+         write_file(ini, "; mine\r\n[KEYBOARD]\r\nJUMP=Q\r\n[JOYPAD]\r\nPAUSE=9\r\n");
+         std::filesystem::permissions(ini, std::filesystem::perms::owner_write);  // writable, not readable
+       },
+       EACCES, "file: ; mine\r\n[KEYBOARD]\r\nJUMP=Q\r\n[JOYPAD]\r\nPAUSE=9\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Installation install;
+    App& app = install.app;
+    const std::filesystem::path ini = app.layout.ini();
+    std::filesystem::create_directories(ini.parent_path());
+    c.make(ini);
+    std::string reason;
+    if (c.error == EACCES && IniFile::read(ini, reason)) continue;  // root reads it all the same
+
+    app.settings.FrameRate = 30;
+    EXPECT_FALSE(app.save(false));
+    EXPECT_EQ(app.status, cannot_read(ini, c.error));
+    EXPECT_TRUE(app.status_error);
+    EXPECT_TRUE(app.settings_dirty()) << "the change stays unsaved";
+    app.status = "Something else.";
+    EXPECT_FALSE(app.save(true));
+    app.settings.GameDir = "elsewhere";
+    app.save_settings_only();
+    EXPECT_EQ(app.status, "Something else.") << "said once";
+    EXPECT_EQ(app.saved_settings.GameDir, "");
+    EXPECT_FALSE(std::filesystem::exists(app.layout.config() / "Bowlside2.ini.new"));
+    if (c.error == EACCES) std::filesystem::permissions(ini, std::filesystem::perms::owner_all);
+    EXPECT_EQ(held_state(ini), c.state);
+
+    // Once it reads again the changes go into it, and a new fault is told again.
+    std::filesystem::remove_all(ini);
+    write_file(ini, "; mine\r\n[KEYBOARD]\r\nJUMP=Q\r\n");
+    EXPECT_TRUE(app.save(false));
+    EXPECT_FALSE(app.settings_dirty());
+    const std::string text = read_file(ini);
+    EXPECT_EQ(text.rfind("; mine\r\n[KEYBOARD]\r\nJUMP=Q\r\n", 0), 0u) << text;
+    EXPECT_NE(text.find("FrameRate=30\r\n"), std::string::npos);
+    EXPECT_NE(text.find("GameDir=elsewhere\r\n"), std::string::npos);
+    std::filesystem::remove(ini);
+    c.make(ini);
+    app.settings.FrameRate = 60;
+    EXPECT_FALSE(app.save(false));
+    EXPECT_EQ(app.status, cannot_read(ini, c.error));
+  }
+}
+
+TEST(AppSave, TrickSetsOfAFileThatCouldNotBeReadWaitAndJoinItsOwn) {
+  Installation install;
+  App& app = install.app;
+  const std::filesystem::path file = app.trick_sets_file();
+  std::filesystem::create_directories(file / "inside");
+  app.trick_sets_unread = true;  // as the start leaves it
+  TrickSet mine{"Mine", {}, {}};
+  mine.combos[0] = "kickflip";
+  app.trick_sets.push_back(mine);
+  EXPECT_FALSE(app.save(false));
+  EXPECT_EQ(app.status, cannot_read(file, EISDIR));
+  EXPECT_TRUE(app.trick_sets_dirty());
+  EXPECT_TRUE(std::filesystem::is_directory(file / "inside"));
+
+  std::filesystem::remove_all(file);
+  TrickSet theirs{"Theirs", {}, {}};
+  theirs.combos[1] = "heelflip";
+  TrickSet old_mine{"MINE", {}, {}};
+  old_mine.combos[2] = "impossible";
+  ASSERT_TRUE(write_trick_sets({theirs, old_mine}).save(file));
+  EXPECT_TRUE(app.save(false));
+  const std::vector<TrickSet> joined{theirs, mine};
+  EXPECT_EQ(app.trick_sets, joined) << "the file's own sets, the one of the same name replaced";
+  EXPECT_EQ(app.saved_trick_sets, joined);
+  EXPECT_EQ(read_trick_sets(IniFile::load(file)), joined);
+  EXPECT_FALSE(app.trick_sets_unread);
 }
 
 TEST(AppSave, TheGameFolderIsStoredAloneAndTheDefaultOneAsEmpty) {

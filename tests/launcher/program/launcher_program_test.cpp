@@ -139,6 +139,30 @@ TEST_F(LauncherProgram, PlayStartsTheRunnerWithTheGameAndItsEnvironment) {
   EXPECT_FALSE(saved.UpscaledTextures);
 }
 
+TEST_F(LauncherProgram, FilesThatCannotBeReadAreLeftAsTheyAreAndPlayWaits) {
+  usable_game();
+  const fs::path record = dir / "record.txt";
+  write_file(dir / "Build" / "plankrun", "#!/bin/sh\necho started > '" + record.string() + "'\n");
+  fs::permissions(dir / "Build" / "plankrun", fs::perms::owner_all);
+  // A link that leads to itself and folders in the files' places: no one, root included, reads them.
+  const fs::path config = dir / "Config";
+  fs::create_directories(config / "TrickSets.ini" / "inside");
+  fs::create_directories(config / "Presets.ini" / "inside");
+  fs::create_symlink("Bowlside2.ini", config / "Bowlside2.ini");
+
+  const plankrun::testing::ProgramResult result =
+      run({"--play", "--no-update-check", "--screenshot", (dir / "after.bmp").string()});
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_FALSE(fs::exists(record)) << "Play waits for the settings it cannot save";
+  EXPECT_TRUE(fs::is_symlink(config / "Bowlside2.ini"));
+  EXPECT_EQ(fs::read_symlink(config / "Bowlside2.ini"), "Bowlside2.ini");
+  EXPECT_TRUE(fs::is_directory(config / "TrickSets.ini" / "inside"));
+  EXPECT_TRUE(fs::is_directory(config / "Presets.ini" / "inside"));
+  std::set<fs::path> names;
+  for (const auto& entry : fs::directory_iterator(config)) names.insert(entry.path().filename());
+  EXPECT_EQ(names, (std::set<fs::path>{"Bowlside2.ini", "Presets.ini", "TrickSets.ini"})) << "nothing written aside";
+}
+
 TEST_F(LauncherProgram, TheCrashPageRaisesTheCardAndMakesTheReportZip) {
   write_file(dir / "Data" / "Game" / "ALL.PKR", "PKR2");
   write_file(dir / "Data" / "Unpacked" / "zalbo2_static.img", "PNSD");

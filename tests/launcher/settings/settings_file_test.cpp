@@ -394,11 +394,13 @@ TEST(SettingsFile, ReadWriteReadChangesNothing) {
   // A hand-edited file: after one read its settings write and read back unchanged.
   IniFile messy = IniFile::parse(
       "; kept\r\n[Window]\r\nFrameRate=45\r\nHudSize=400\r\nVSync=9\r\n[Game]\r\nQuickSkater=15\r\n"
-      "QuickLook=7\r\nInitials=xy z\r\n[Hotkeys]\r\nRetryKey=0\r\nRetryMods=6\r\n");
+      "QuickLook=7\r\nInitials=xy z\r\n[Hotkeys]\r\nRetryKey=0\r\nRetryMods=6\r\n"
+      "[Launcher]\r\nSkippedUpdate=v1\r2\r\nGameDir=\rgames\rtwo\r\n");
   const Settings first = read_settings(messy);
   write_settings(messy, first);
   const std::string text = messy.text();
   EXPECT_EQ(read_settings(messy), first);
+  EXPECT_EQ(read_settings(IniFile::parse(text)), first) << "a carriage return inside a text reads as written";
   write_settings(messy, read_settings(messy));
   EXPECT_EQ(messy.text(), text);
 }

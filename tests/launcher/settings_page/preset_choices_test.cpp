@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <system_error>
 
 #include "launcher/core/presets.h"
 #include "launcher/main/app.h"
@@ -88,6 +90,37 @@ TEST(PresetChoices, WritingTheFileAndItsFailure) {
   EXPECT_TRUE(blocked.status_error);
   EXPECT_EQ(blocked.status.rfind("Cannot write ", 0), 0u) << blocked.status;
   EXPECT_NE(blocked.status.find("Presets.ini"), std::string::npos) << blocked.status;
+}
+
+TEST(PresetChoices, AFileThatCouldNotBeReadIsLeftAndJoinedOnceItReads) {
+  plankrun::testing::TempDir dir;
+  App app;
+  app.layout = plankrun::layout::Layout(dir.path());
+  const std::filesystem::path file = app.presets_file();
+  std::filesystem::create_directories(file / "inside");  // a folder in the file's place stops root too
+  app.presets_unread = true;                             // as the start leaves it
+  Settings night = default_settings();
+  night.FrameRate = 120;
+  ASSERT_TRUE(save_preset(app.presets, "Night", night));
+  EXPECT_FALSE(write_presets_file(app));
+  EXPECT_TRUE(app.status_error);
+  EXPECT_EQ(app.status, "Cannot read " + file.string() + ": " + std::generic_category().message(EISDIR) +
+                            ". Its changes stay unsaved until it can be read.");
+  EXPECT_TRUE(std::filesystem::is_directory(file / "inside"));
+
+  std::filesystem::remove_all(file);
+  Settings day = default_settings();
+  day.MSAA = 8;
+  ASSERT_TRUE(write_presets({{"Day", day}, {"NIGHT", day}}).save(file));
+  ASSERT_TRUE(write_presets_file(app)) << app.status;
+  const std::vector<CustomPreset> back = read_presets(IniFile::load(file));
+  ASSERT_EQ(back.size(), 2u) << "the file's own preset, the one of the same name replaced";
+  EXPECT_EQ(back[0].name, "Day");
+  EXPECT_EQ(back[0].settings.MSAA, 8);
+  EXPECT_EQ(back[1].name, "Night");
+  EXPECT_EQ(back[1].settings.FrameRate, 120);
+  EXPECT_EQ(app.presets.size(), 2u);
+  EXPECT_FALSE(app.presets_unread);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "runner/pad_pause_binding.h"
+#include "shared/ini/ini_file.h"
 #include "tests/support/temp_dir.h"
 
 namespace plankrun::runner {
@@ -34,6 +35,19 @@ TEST(PadPauseBinding, MissingSettingsFileIsNotCreated) {
   TempDir dir;
   bind_pad_pause_once(dir / "Config" / "Bowlside2.ini");
   EXPECT_FALSE(std::filesystem::exists(dir / "Config"));
+}
+
+TEST(PadPauseBinding, ASettingsFileThatCannotBeReadIsNotWrittenOver) {
+  TempDir dir;
+  const std::filesystem::path ini = dir / "Bowlside2.ini";
+  const std::string text = "; mine\r\n[KEYBOARD]\r\nJUMP=Q\r\n";
+  write_file(ini, text);
+  std::filesystem::permissions(ini, std::filesystem::perms::owner_write);  // writable, not readable
+  std::string reason;
+  if (bowlside2::IniFile::read(ini, reason)) GTEST_SKIP() << "this user reads a file without permission (root)";
+  bind_pad_pause_once(ini);
+  std::filesystem::permissions(ini, std::filesystem::perms::owner_all);
+  EXPECT_EQ(read_file(ini), text);
 }
 
 }  // namespace

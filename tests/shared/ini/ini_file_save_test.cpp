@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <system_error>
 
 #include "shared/ini/ini_file.h"
 #include "tests/support/temp_dir.h"
@@ -45,6 +48,28 @@ TEST(IniFileSave, MissingOrUnreadableFileLoadsAsEmptyDocument) {
     EXPECT_EQ(doc.newline, "\r\n") << path;
     EXPECT_EQ(doc.text(), "") << path;
   }
+}
+
+TEST(IniFileSave, ReadTellsAFileThatCannotBeReadFromAMissingOne) {
+  TempDir dir;
+  write_file(dir / "plain", "x");
+  write_file(dir / "Bowlside2.ini", "[A]\na=1\n");
+  std::string reason = "stale";
+  for (const fs::path& missing : {dir / "missing.ini", dir / "plain" / "below.ini"}) {
+    const std::optional<IniFile> doc = IniFile::read(missing, reason);
+    ASSERT_TRUE(doc.has_value()) << missing;
+    EXPECT_TRUE(doc->lines.empty()) << missing;
+    EXPECT_EQ(doc->newline, "\r\n");
+    EXPECT_EQ(reason, "");
+  }
+  const std::optional<IniFile> present = IniFile::read(dir / "Bowlside2.ini", reason);
+  ASSERT_TRUE(present.has_value());
+  EXPECT_EQ(present->get("A", "a"), "1");
+
+  // A folder in place of the file stops every reader, root included.
+  fs::create_directories(dir / "Presets.ini");
+  EXPECT_FALSE(IniFile::read(dir / "Presets.ini", reason).has_value());
+  EXPECT_EQ(reason, std::generic_category().message(EISDIR));
 }
 
 TEST(IniFileSave, CreatesMissingFoldersAndReplacesAStaleTemporaryFile) {

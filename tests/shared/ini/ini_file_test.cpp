@@ -196,6 +196,20 @@ TEST(IniFile, SetRewritesAddsOrAppendsExactlyOneLine) {
   }
 }
 
+TEST(IniFile, ACarriageReturnInsideAValueReadsAsItIsWritten) {
+  // A lone carriage return is kept in the line; the value reads it as the
+  // blank that `set` writes for it, so reading, writing and reading again agree.
+  for (const std::string text : {"[L]\r\nSkipped=a\rb=0\rc\r\n", "[L]\nSkipped= \ra\rb=0\rc\r \n"}) {
+    const IniFile doc = IniFile::parse(text);
+    EXPECT_EQ(doc.text(), text) << "the line itself stays as it was";
+    const std::optional<std::string> read = doc.get("L", "Skipped");
+    EXPECT_EQ(read, "a b=0 c");
+    IniFile written;
+    written.set("L", "Skipped", *read);
+    EXPECT_EQ(IniFile::parse(written.text()).get("L", "Skipped"), read);
+  }
+}
+
 TEST(IniFile, SetKeysAreFoundAgainAndRepeatedSetsStayOneLine) {
   IniFile doc;
   doc.set("Window", "Width", "640");
