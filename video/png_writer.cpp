@@ -13,7 +13,7 @@
 namespace plankrun::video {
 
 bool standalone_write_png(const char* path, std::int32_t width, std::int32_t height, std::int32_t channels,
-                          const std::uint8_t* pixels) {
+                          const std::uint8_t* pixels, files::Flush flush) {
   if ((channels != 3 && channels != 4) || width < 1 || height < 1 || path == nullptr || pixels == nullptr) {
     return false;
   }
@@ -31,7 +31,7 @@ bool standalone_write_png(const char* path, std::int32_t width, std::int32_t hei
     std::filesystem::remove(temporary, ignored);
     return false;
   }
-  return files::replace_with(temporary, target);
+  return files::replace_with(temporary, target, flush);
 }
 
 }  // namespace plankrun::video

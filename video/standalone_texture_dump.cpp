@@ -111,7 +111,10 @@ Row* row_for(std::uint64_t key, std::int32_t width, std::int32_t height, std::ui
   row.tag = g.tag;
   const std::string picture = path_of((hal::texture_key_text(key) + ".png").c_str());
   std::error_code error;
-  if (!fs::exists(picture, error) && !standalone_write_png(picture.c_str(), width, height, 4, rgba.data())) {
+  // Written during play, where waiting for the disk would stall the frame (so
+  // is the index): a power cut may lose the newest of them.
+  if (!fs::exists(picture, error) &&
+      !standalone_write_png(picture.c_str(), width, height, 4, rgba.data(), files::Flush::kLeftToSystem)) {
     ++g.png_failed;
   }
   ++g.new_keys;
@@ -396,7 +399,7 @@ void flush() {
     if (!files::write_whole_file(temporary, index_text(g.rows))) {
       std::error_code ignored;
       fs::remove(temporary, ignored);  // the old index stays; the next flush tries again
-    } else if (files::replace_with(temporary, index)) {
+    } else if (files::replace_with(temporary, index, files::Flush::kLeftToSystem)) {
       g.dirty = false;
     }
   }

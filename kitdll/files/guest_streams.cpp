@@ -9,6 +9,7 @@
 #include "kitdll/files/host_files.h"
 #include "kitdll/files/standalone_files.h"
 #include "platform/environment.h"
+#include "shared/whole_file/whole_file.h"
 
 namespace plankrun::kitdll {
 
@@ -144,7 +145,9 @@ std::uint32_t crt_rename(const SeamWords& words, const std::string&) {
   const std::string to = host_file_path(*to_guest);
   if (user_file_locked(from) || user_file_locked(to)) return signed_result(-1);
   std::error_code error;
-  const bool renamed = !std::filesystem::is_directory(from, error) && std::rename(from.c_str(), to.c_str()) == 0;
+  // The game renames a finished save, replay or park into place: the file
+  // reaches the disk first and the folder's entry after.
+  const bool renamed = !std::filesystem::is_directory(from, error) && files::rename_into_place(from, to);
   if (log_files()) {
     std::fprintf(stderr, "files: rename %s -> %s: %s\n", from.c_str(), to.c_str(), renamed ? "ok" : "FAILED");
   }

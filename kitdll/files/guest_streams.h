@@ -34,7 +34,10 @@ std::uint32_t crt_fwrite(const SeamWords& words, const std::string& text);  // (
 std::uint32_t crt_fclose(const SeamWords& words, const std::string& text);  // (stream) -> 0, or -1
 std::uint32_t crt_remove(const SeamWords& words, const std::string& text);  // (path) -> 0, or -1
 // (from path, to path) -> 0, or -1; an existing file at `to` is replaced in
-// one step, so it is either the old file or the new one, never a part.
+// one step, so it is either the old file or the new one, never a part, even
+// after a power cut: `from` is flushed to the disk before the rename and the
+// folder after it. A failed flush answers -1 too (before the rename, with
+// both files left as they were).
 std::uint32_t crt_rename(const SeamWords& words, const std::string& text);
 
 }  // namespace seams

@@ -4,6 +4,8 @@
 #include <new>
 #include <system_error>
 
+#include "platform/file_sync.h"
+
 namespace plankrun::files {
 
 namespace {
@@ -60,10 +62,17 @@ bool append_to_file(const std::filesystem::path& path, std::string_view bytes) {
   return write_with(path, bytes, std::ios::app);
 }
 
-bool replace_with(const std::filesystem::path& temporary, const std::filesystem::path& target) {
+bool rename_into_place(const std::filesystem::path& from, const std::filesystem::path& to, Flush flush) {
+  const bool to_disk = flush == Flush::kToDisk;
+  if (to_disk && !platform::sync_file(from)) return false;
   std::error_code renamed;
-  std::filesystem::rename(temporary, target, renamed);
-  if (!renamed) return true;
+  std::filesystem::rename(from, to, renamed);
+  if (renamed) return false;
+  return !to_disk || platform::sync_folder(to.has_parent_path() ? to.parent_path() : std::filesystem::path("."));
+}
+
+bool replace_with(const std::filesystem::path& temporary, const std::filesystem::path& target, Flush flush) {
+  if (rename_into_place(temporary, target, flush)) return true;
   std::error_code ignored;
   std::filesystem::remove(temporary, ignored);
   return false;

@@ -45,13 +45,34 @@ bool write_whole_file(const std::filesystem::path& path, std::string_view bytes)
 // Appends `bytes` to the file (created when missing); false as above.
 bool append_to_file(const std::filesystem::path& path, std::string_view bytes);
 
-// Renames the finished `temporary` onto `target`, replacing it. When the
-// rename fails the temporary is removed and the target is left as it was.
-bool replace_with(const std::filesystem::path& temporary, const std::filesystem::path& target);
+// Whether putting a finished file in place waits for the disk.
+enum class Flush {
+  // The file's bytes reach the disk before the rename, and the folder's new
+  // entry after it: a power cut leaves the old file or the whole new one.
+  kToDisk,
+  // The rename alone, for files written during play where waiting for the
+  // disk would stall a frame (the texture dump's pictures and index).
+  kLeftToSystem,
+};
+
+// Renames the file `from` onto `to`, replacing it; with Flush::kToDisk it
+// flushes `from` first and the folder of `to` after. False when a step fails:
+// when the flush of the file or the rename fails nothing has moved; when only
+// the folder's flush fails the new file is in place but may not outlive a
+// power cut.
+bool rename_into_place(const std::filesystem::path& from, const std::filesystem::path& to,
+                       Flush flush = Flush::kToDisk);
+
+// Puts the finished `temporary` in place of `target` as rename_into_place
+// does. When that fails the temporary is removed, and the target is left as
+// it was unless only the folder's flush failed.
+bool replace_with(const std::filesystem::path& temporary, const std::filesystem::path& target,
+                  Flush flush = Flush::kToDisk);
 
 // Writes `bytes` to "<target>.tmp" and puts that in place of `target`, so a
-// reader finds the old file or the whole new one, never a part. False when
-// either step fails; the target is then as it was.
+// reader finds the old file or the whole new one, never a part, even after a
+// power cut. False when a step fails, as replace_with says; no temporary is
+// left.
 bool write_atomically(const std::filesystem::path& target, std::string_view bytes);
 
 }  // namespace plankrun::files

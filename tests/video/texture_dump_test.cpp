@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_sync.h"
 #include "shared/hal/texture_key_text.h"
 #include "shared/texture/png.h"
 #include "tests/support/temp_dir.h"
@@ -186,6 +187,26 @@ TEST_F(TextureDump, AFailedIndexWriteKeepsTheOldIndexAndIsTriedAgainAtTheNextFlu
   EXPECT_NE(file("index.tsv").find(key_of(1, 1, 1, &pixel, 4)), std::string::npos);
   EXPECT_NE(file("index.tsv").find("\n00000000000000aa\t8\t4\t"), std::string::npos);
   EXPECT_FALSE(fs::exists(fs::symlink_status(temporary)));
+}
+
+// The pictures and the index are written during play: they are renamed into
+// place without waiting for the disk, which would stall the frame.
+TEST_F(TextureDump, PicturesAndTheIndexAreNotFlushedToTheDisk) {
+  std::vector<fs::path> flushed;
+  const platform::ScopedSyncWatch watch([&flushed](platform::SyncStep, const fs::path& path) {
+    flushed.push_back(path);
+    return false;
+  });
+  start_dump();
+  const std::uint32_t pixel = 0xFF708090;
+  const PnHalTextureDesc desc{1, 1, PN_TEXTURE_BGRA8888, 0};
+  on_texture_create(4, &desc);
+  upload(4, 1, 1, &pixel, 4);
+  flush();
+  const std::string key = key_of(1, 1, 1, &pixel, 4);
+  EXPECT_TRUE(fs::exists(dir / (key + ".png")));
+  EXPECT_NE(file("index.tsv").find(key), std::string::npos);
+  EXPECT_EQ(flushed, std::vector<fs::path>{});
 }
 
 TEST_F(TextureDump, AFolderThatCannotBeUsedLeavesTheDumpOff) {

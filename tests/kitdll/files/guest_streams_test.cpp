@@ -5,9 +5,12 @@
 
 #include <cstring>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "kitdll/files/guest_streams.h"
 #include "platform/environment.h"
+#include "platform/file_sync.h"
 #include "tests/kitdll/files/files_environment.h"
 #include "tests/kitdll/seam_fixture.h"
 
@@ -212,6 +215,37 @@ TEST_F(GuestStreams, RenameReplacesTheTargetInOneStep) {
   EXPECT_EQ(testing::read_file(files / "Park.dat"), "new park");
   EXPECT_FALSE(std::filesystem::exists(files / "Park~new.dat"));
   EXPECT_TRUE(std::filesystem::exists(files / "dir"));
+}
+
+// A save reaches the disk before it takes the old one's place, and the
+// folder's entry after; a flush that fails answers -1 before the rename, with
+// the old save and the new file both as they were.
+TEST_F(GuestStreams, RenameFlushesTheFileBeforeAndTheFolderAfter) {
+  constexpr std::uint32_t kTarget = 0x00420800;
+  testing::write_file(files / "Slot.sav", "old save");
+  testing::write_file(files / "Slot.tmp", "new save");
+  poke_text(kPath, "Slot.tmp");
+  poke_text(kTarget, "Slot.sav");
+  std::vector<std::string> seen;
+  bool disk_fails = true;
+  const platform::ScopedSyncWatch watch([&](platform::SyncStep step, const std::filesystem::path& path) {
+    const bool file = step == platform::SyncStep::kFile;
+    if (!file) {
+      EXPECT_TRUE(std::filesystem::equivalent(path, files.path()));
+    }
+    seen.push_back((file ? "file " + path.filename().string() : "folder") + ": " +
+                   testing::read_file(files / "Slot.sav"));
+    return !disk_fails;
+  });
+  CaptureStderr();
+  EXPECT_EQ(seams::crt_rename({kPath, kTarget}, ""), 0xFFFFFFFFu);
+  EXPECT_EQ(testing::read_file(files / "Slot.sav"), "old save");
+  EXPECT_EQ(testing::read_file(files / "Slot.tmp"), "new save");
+  disk_fails = false;
+  EXPECT_EQ(seams::crt_rename({kPath, kTarget}, ""), 0u);
+  GetCapturedStderr();
+  EXPECT_EQ(seen, (std::vector<std::string>{"file Slot.tmp: old save", "file Slot.tmp: old save", "folder: new save"}));
+  EXPECT_FALSE(std::filesystem::exists(files / "Slot.tmp"));
 }
 
 TEST(GuestStreamCandidates, PathThenPackageForThePackagesNameThenBaseName) {
