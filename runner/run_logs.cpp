@@ -74,7 +74,7 @@ std::uint32_t finish_run(const RunStart& start, const RunEnd& end, const RunEnvi
   if (start.debug_mode) files::append_to_file(layout.notes(), run_ended_note(start.run_stamp, outcome_words, played, folder_name));
   files::write_whole_file(folder / "result.txt", line + "\n");
   if (start.debug_mode) files::append_to_file(layout.sessions(), line + "\n");
-  else files::write_whole_file(layout.sessions(), line + "\n");
+  else files::write_atomically(layout.sessions(), line + "\n");  // never half a line where the launcher reads
   if (start.debug_mode && crashed)
     files::append_to_file(layout.crashes(), crash_block(start_time, end.exit_code, folder_name, read_whole(folder / "run.txt")));
 

@@ -76,6 +76,21 @@ TEST(RunLogs, NormalQuitWritesOneSessionsLineAndTheResult) {
   EXPECT_FALSE(std::filesystem::exists(install.layout().crashes()));
 }
 
+// The last run's line is put in place whole: a second name of the old file
+// still holds the earlier line, which a write in place would have changed.
+TEST(RunLogs, TheSessionsLineReplacesTheFileWhole) {
+  Installation install;
+  install.script("exit 0\n");
+  ASSERT_EQ(install.play().exit_code, 0u);
+  const std::string first = read_file(install.layout().sessions());
+  const std::filesystem::path before = install.layout().sessions().string() + ".before";
+  std::filesystem::create_hard_link(install.layout().sessions(), before);
+  ASSERT_EQ(install.play().exit_code, 0u);
+  EXPECT_EQ(read_file(before), first);
+  EXPECT_NE(read_file(install.layout().sessions()), first);
+  EXPECT_FALSE(std::filesystem::exists(install.layout().sessions().string() + ".tmp"));
+}
+
 TEST(RunLogs, CrashQuotesTheReasonAndReportsOnStandardError) {
   Installation install;
   const std::string build = pin_library_time(install);
