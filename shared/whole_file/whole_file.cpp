@@ -62,17 +62,33 @@ bool append_to_file(const std::filesystem::path& path, std::string_view bytes) {
   return write_with(path, bytes, std::ios::app);
 }
 
-bool rename_into_place(const std::filesystem::path& from, const std::filesystem::path& to, Flush flush) {
+namespace {
+
+// rename_into_place, with the failed step's error in `why`.
+bool rename_and_flush(const std::filesystem::path& from, const std::filesystem::path& to, Flush flush,
+                      std::error_code& why) {
   const bool to_disk = flush == Flush::kToDisk;
+  why = std::make_error_code(std::errc::io_error);
   if (to_disk && !platform::sync_file(from)) return false;
-  std::error_code renamed;
-  std::filesystem::rename(from, to, renamed);
-  if (renamed) return false;
-  return !to_disk || platform::sync_folder(to.has_parent_path() ? to.parent_path() : std::filesystem::path("."));
+  std::filesystem::rename(from, to, why);
+  if (why) return false;
+  if (!to_disk || platform::sync_folder(to.has_parent_path() ? to.parent_path() : std::filesystem::path("."))) return true;
+  why = std::make_error_code(std::errc::io_error);
+  return false;
 }
 
-bool replace_with(const std::filesystem::path& temporary, const std::filesystem::path& target, Flush flush) {
-  if (rename_into_place(temporary, target, flush)) return true;
+}  // namespace
+
+bool rename_into_place(const std::filesystem::path& from, const std::filesystem::path& to, Flush flush) {
+  std::error_code why;
+  return rename_and_flush(from, to, flush, why);
+}
+
+bool replace_with(const std::filesystem::path& temporary, const std::filesystem::path& target, Flush flush,
+                  std::error_code* why) {
+  std::error_code failure;
+  if (rename_and_flush(temporary, target, flush, failure)) return true;
+  if (why != nullptr) *why = failure;
   std::error_code ignored;
   std::filesystem::remove(temporary, ignored);
   return false;

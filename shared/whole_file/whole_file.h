@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace plankrun::files {
@@ -65,9 +66,10 @@ bool rename_into_place(const std::filesystem::path& from, const std::filesystem:
 
 // Puts the finished `temporary` in place of `target` as rename_into_place
 // does. When that fails the temporary is removed, and the target is left as
-// it was unless only the folder's flush failed.
+// it was unless only the folder's flush failed; `why`, when given, is then
+// the rename's error, or an input/output error for a failed flush.
 bool replace_with(const std::filesystem::path& temporary, const std::filesystem::path& target,
-                  Flush flush = Flush::kToDisk);
+                  Flush flush = Flush::kToDisk, std::error_code* why = nullptr);
 
 // Writes `bytes` to "<target>.tmp" and puts that in place of `target`, so a
 // reader finds the old file or the whole new one, never a part, even after a

@@ -5,7 +5,6 @@
 #include "launcher/texture/setup/dump_merge.h"
 
 #include <array>
-#include <fstream>
 #include <string_view>
 #include <system_error>
 #include <unordered_map>
@@ -194,20 +193,13 @@ std::int32_t merge_dumps(const std::vector<std::filesystem::path>& runs, const s
   }
 
   const std::filesystem::path temporary = output / "index.tsv.tmp";
-  const std::string text = merged.text();
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.close();
-    if (!out) {
-      error = "cannot write " + utf8_of(temporary);
-      return -1;
-    }
+  if (!files::write_whole_file(temporary, merged.text())) {
+    error = "cannot write " + utf8_of(temporary);
+    return -1;
   }
-  std::error_code replaced;
-  std::filesystem::rename(temporary, index, replaced);
-  if (replaced) {
-    error = "cannot replace " + utf8_of(index) + ": " + replaced.message();
+  std::error_code why;
+  if (!files::replace_with(temporary, index, files::Flush::kToDisk, &why)) {
+    error = "cannot replace " + utf8_of(index) + ": " + why.message();
     return -1;
   }
   return merged.count();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "launcher/texture/setup/dump_merge.h"
+#include "platform/file_sync.h"
 #include "tests/support/temp_dir.h"
 
 namespace bowlside2::upscale_setup {
@@ -101,6 +102,34 @@ TEST_F(DumpMerge, KeepsEarlierMergesAndReportsAFolderItCannotWriteIn) {
   write_file(dir_ / "file", "x");
   EXPECT_EQ(merge_dumps({a}, dir_ / "file", error), -1);
   EXPECT_EQ(error, "cannot write " + (dir_ / "file" / "index.tsv.tmp").string());
+}
+
+// The merged index reaches the disk before it replaces the old one, and the
+// folder's entry after; a failed flush leaves the old index whole and names
+// the failure.
+TEST_F(DumpMerge, TheMergedIndexIsFlushedBeforeItsRenameAndTheFolderAfter) {
+  std::filesystem::create_directories(out());
+  const std::string old_index = kHeader + row(kOther, "world", "wrap", "no", "0", "old") + "\n";
+  write_file(out() / "index.tsv", old_index);
+  const auto a = run("a", row(kKey, "2d", "clamp", "no", "0", "a") + "\n", {kKey});
+  std::vector<std::string> seen;
+  bool allow = false;
+  plankrun::platform::ScopedSyncWatch watch([&](plankrun::platform::SyncStep step, const std::filesystem::path& path) {
+    seen.push_back((step == plankrun::platform::SyncStep::kFile ? "file " : "folder ") + path.filename().string() +
+                   " " + (std::filesystem::exists(out() / "index.tsv.tmp") ? "aside" : "placed"));
+    return allow;
+  });
+  std::string error;
+  EXPECT_EQ(merge_dumps({a}, out(), error), -1);
+  EXPECT_EQ(error, "cannot replace " + (out() / "index.tsv").string() + ": " +
+                       std::make_error_code(std::errc::io_error).message());
+  EXPECT_EQ(merged(), old_index);
+  EXPECT_FALSE(std::filesystem::exists(out() / "index.tsv.tmp"));
+
+  seen.clear();
+  allow = true;
+  ASSERT_EQ(merge_dumps({a}, out(), error), 2) << error;
+  EXPECT_EQ(seen, (std::vector<std::string>{"file index.tsv.tmp aside", "folder TextureDump placed"}));
 }
 
 // An index there that cannot be read (for root too) is not written over:
