@@ -44,7 +44,13 @@ void parse_index_rows(std::string_view text, std::vector<IndexRow>& rows) {
       if (tab == std::string_view::npos) break;
       start = tab + 1;
     }
-    if (row.size() >= kFields && row[0].size() == kKeyLength) rows.push_back(std::move(row));
+    if (row.size() < kFields || row[0].size() != kKeyLength) continue;
+    // Only ten fields are written back, the tenth ending the line, where a
+    // carriage return reads as the line's end: the row is kept as it will
+    // read again.
+    row.resize(kFields);
+    while (!row.back().empty() && row.back().back() == '\r') row.back().pop_back();
+    rows.push_back(std::move(row));
   }
 }
 

@@ -76,6 +76,20 @@ TEST_F(DumpMerge, DropsMalformedRowsUnsafeKeysAndRowsWithoutAPicture) {
   EXPECT_TRUE(std::filesystem::exists(dir_ / "escape.png"));
 }
 
+// A row's fields past the tenth are dropped and the tenth ends the written
+// line, so a carriage return closing it would read as the line's end: the
+// row is kept as it reads back, and a second merge writes the same index.
+TEST_F(DumpMerge, ARowIsKeptAsItWillReadBack) {
+  std::filesystem::create_directories(out());
+  write_file(out() / "index.tsv", kHeader + row(kKey, "world", "wrap", "no", "0", "a\r\r") + "\textra\n");
+  std::string error;
+  ASSERT_EQ(merge_dumps({}, out(), error), 1) << error;
+  const std::string once = merged();
+  EXPECT_EQ(once, kHeader + row(kKey, "world", "wrap", "no", "0", "a") + "\n");
+  ASSERT_EQ(merge_dumps({}, out(), error), 1) << error;
+  EXPECT_EQ(merged(), once);
+}
+
 TEST_F(DumpMerge, VolatileStaysSetWhicheverRunSawIt) {
   const auto first = run("a", row(kKey, "world", "wrap", "no", "1", "a") + "\n", {kKey});
   const auto second = run("b", row(kKey, "world", "wrap", "no", "0", "b") + "\n", {kKey});
