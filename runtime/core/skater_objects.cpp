@@ -10,6 +10,7 @@
 #include "runtime/core/core_kit.h"
 #include "runtime/core/game_globals.h"
 #include "runtime/core/guest_words.h"
+#include "runtime/resourcekit/open_resource_size.h"
 
 namespace plankrun::runtime::core {
 
@@ -42,7 +43,6 @@ constexpr std::uint32_t kTextureSetEntry = 0x4547F0;
 constexpr std::uint32_t kSprintf = 0x5002A1;
 constexpr std::uint32_t kFindSceneMaterial = 0x4B2030;
 constexpr std::uint32_t kOpenResource = 0x449030;
-constexpr std::uint32_t kCannotOpen = 0xFFFFFFFF;  // kOpenResource's size of a file it cannot open
 constexpr std::uint32_t kLoadResource = 0x449230;
 constexpr std::uint32_t kSyncResource = 0x449660;
 constexpr std::uint32_t kGetCheat = 0x416980;
@@ -285,7 +285,7 @@ void CoreKit::load_skater_bitmap(std::uint32_t skater, std::uint32_t file_name) 
   const std::string name = string_at(file_name);
   const std::uint32_t size = bridge.engine_value(calls::kOpenResource, {file_name}, name);
   // The open gives -1 for a file it cannot open; that is no size to allocate.
-  if (size == calls::kCannotOpen) {
+  if (size == resourcekit::kCannotOpenSize) {
     throw RetailFailure("Skater_LoadBitmap: the bitmap file " + name + " could not be opened");
   }
   const std::uint32_t buffer = alloc(size, 1, 1, 0);

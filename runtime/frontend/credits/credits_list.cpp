@@ -10,6 +10,7 @@
 #include "runtime/bridge/scalar_views.h"
 #include "runtime/frontend/credits/credits.h"
 #include "runtime/frontend/widgets/menu_item.h"
+#include "runtime/resourcekit/open_resource_size.h"
 
 namespace plankrun::runtime::frontend {
 
@@ -37,7 +38,6 @@ constexpr std::uint32_t kPictureTag = 3, kFontTag = 4, kMusicTag = 5;
 
 // Retail routines and texts.
 constexpr std::uint32_t kOpenResource = 0x449030, kLoadResource = 0x449230, kSyncResource = 0x449660;
-constexpr std::uint32_t kCannotOpen = 0xFFFFFFFF;  // kOpenResource's size of a file it cannot open
 constexpr std::uint32_t kResetVolume = 0x4AB9C0, kRedbookStop = 0x4ABC80, kRedbookPlay = 0x4ABB00;
 constexpr std::uint32_t kFontAName = 0x52544C, kFontBName = 0x526ACC;
 constexpr std::uint32_t kEmptyLineText = 0x526B78;
@@ -125,7 +125,7 @@ std::uint32_t Credits::load_text(std::uint32_t context, std::uint32_t name) {
   const std::string file = menu_item::text_upto(memory, name, 256);
   const std::uint32_t size = screen.engine_value(kOpenResource, {name}, file);
   std::uint32_t buffer = 0;
-  if (size == kCannotOpen) {
+  if (size == resourcekit::kCannotOpenSize) {
     // A file the open cannot open is a missing resource, and its size of -1
     // is none to allocate: the list stays empty.
     screen.services.assert_failed(kAssertNoResource);

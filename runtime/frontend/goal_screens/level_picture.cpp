@@ -12,6 +12,7 @@
 #include "runtime/career/career.h"
 #include "runtime/frontend/goal_screens/goal_screens.h"
 #include "runtime/frontend/text/retail_format.h"
+#include "runtime/resourcekit/open_resource_size.h"
 
 namespace plankrun::runtime::frontend {
 
@@ -45,7 +46,6 @@ constexpr std::uint32_t kAnchorX = 10, kAnchorY = 11, kImageScale = 12;
 constexpr std::uint32_t kImageBlock = 92;
 
 constexpr std::uint32_t kOpenResource = 0x449030;    // FileIO_OpenResource
-constexpr std::uint32_t kCannotOpen = 0xFFFFFFFF;    // its size of a file it cannot open
 constexpr std::uint32_t kLoadResource = 0x449230;    // FileIO_LoadResource
 constexpr std::uint32_t kSyncResource = 0x449660;    // FileIO_SyncResource
 constexpr std::uint32_t kImageFromData = 0x457540;   // BmpImage_ConstructFromData
@@ -108,11 +108,11 @@ std::uint32_t GoalScreens::levelpic_construct(std::uint32_t picture, std::int32_
   std::uint32_t buffer = 0;
   const std::string placeholder = memory.cstring(kPlaceholder, kTextLimit);
   const std::uint32_t size = screen.engine_value(kOpenResource, {kPlaceholder}, placeholder);
-  if (size == 0 || size == kCannotOpen) {
+  if (size == 0 || size == resourcekit::kCannotOpenSize) {
     // A file the open cannot open (size -1) is missing as an empty one is,
     // and its size is none to allocate.
     services.assert_failed(kNoPlaceholder);
-    if (size == kCannotOpen) {
+    if (size == resourcekit::kCannotOpenSize) {
       std::fprintf(stderr,
                    "kits: the level picture placeholder \"%s\" could not be opened; no level picture is shown\n",
                    placeholder.c_str());
