@@ -460,6 +460,18 @@ void add_shell_bitmaps(Seeds& seeds) {
 
 }  // namespace
 
+// A skater model file that marks one of its three models, with two textures
+// behind the three model checksums, a colour chunk to keep and its hierarchy.
+static PsxFileSpec fewer_marked_models() {
+  PsxFileSpec spec;
+  spec.models = {{.flags = 0x08, .half26 = 0xFFFF}, {.flags = 0x08}, {.flags = 0x08}};
+  spec.model_checksums = {0xC1, 0xC2, 0xC3};
+  spec.textures = {0x100, 0x101};
+  spec.palettes16 = {0x40};
+  spec.chunks = {{.type = 0x73424752, .data = {1, 2, 3, 4}}, {.type = 0x52454948, .data = {5, 6, 7, 8}}};
+  return spec;
+}
+
 void add_psx_files(Seeds& seeds) {
   const auto text = [](const std::vector<std::uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); };
   PsxFileSpec level;
@@ -478,7 +490,7 @@ void add_psx_files(Seeds& seeds) {
                   {.type = 69, .data = build_named_tag({{"rail", {{7, 1}}}})}};
   const std::string whole = text(build_psx_file(level));
   seeds["psx_file"] = {whole, whole.substr(0, whole.size() / 2), text(build_psx_file({})),
-                       whole.substr(0, 40)};
+                       whole.substr(0, 40), text(build_psx_file(fewer_marked_models()))};
   seeds["named_tag"] = {text(build_named_tag({{"rail", {{7, 1}, {8, 2}}}, {"GRIND", {}}})),
                         text(build_named_tag({})), text(build_named_tag({{"x", {{0, 9}}}}))};
   seeds["part_manifest"] = {build_part_manifest("bob", {{"head", "h01"}, {"legs", "l02"}}),
@@ -512,7 +524,12 @@ void add_skater_models(Seeds& seeds) {
   const SkaterModel no_end = build_skater_model(spec, 0x10000000);
   std::string truncated = seed(with, with.rgbs);
   truncated.resize(truncated.size() / 2);
-  seeds["skater_model"] = {seed(with, with.rgbs), seed(without, 0), seed(no_end, no_end.rgbs), truncated};
+  // The same compaction over a PSX file that marks fewer models than it has.
+  PsxFileLayout layout;
+  const std::vector<std::uint8_t> fewer = build_psx_file(fewer_marked_models(), &layout);
+  const SkaterModel fewer_marked{fewer, layout.chunk_list, layout.trailing, layout.chunk_data.at(0), layout.textures};
+  seeds["skater_model"] = {seed(with, with.rgbs), seed(without, 0), seed(no_end, no_end.rgbs), truncated,
+                           seed(fewer_marked, fewer_marked.rgbs)};
 }
 
 void add_card_saves(Seeds& seeds) {

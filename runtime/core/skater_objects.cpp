@@ -10,6 +10,7 @@
 #include "runtime/core/core_kit.h"
 #include "runtime/core/game_globals.h"
 #include "runtime/core/guest_words.h"
+#include "runtime/resourcekit/open_resource_size.h"
 
 namespace plankrun::runtime::core {
 
@@ -283,6 +284,10 @@ void CoreKit::load_skater_bitmap(std::uint32_t skater, std::uint32_t file_name) 
   if (material == 0) return;
   const std::string name = string_at(file_name);
   const std::uint32_t size = bridge.engine_value(calls::kOpenResource, {file_name}, name);
+  // The open gives -1 for a file it cannot open; that is no size to allocate.
+  if (size == resourcekit::kCannotOpenSize) {
+    throw RetailFailure("Skater_LoadBitmap: the bitmap file " + name + " could not be opened");
+  }
   const std::uint32_t buffer = alloc(size, 1, 1, 0);
   bridge.engine(calls::kLoadResource, {buffer});
   if (bridge.services.host == nullptr) {

@@ -170,10 +170,12 @@ void PsxSpool::strip_anim(std::int32_t region) {
 
   const std::uint32_t items = file.word(8, "the item count");
   const std::uint32_t models = file.word(12 + std::uint64_t{kItemRecordSize} * items, "the model count");
-  const std::uint32_t marked = views::half_at(m, r + rf::kMarkedModels);
+  // Every model keeps its checksum: the model questions and the release of
+  // the file's materials find the texture table behind one checksum per
+  // model, marked or not. (A file whose models are all marked keeps exactly
+  // its marked models' checksums.)
   const TrailingTables t = read_trailing_tables(file, trailing, models);
-  file.require(trailing, 4 * std::uint64_t{marked}, "the marked model checksums");
-  const std::vector<std::uint8_t> checksums = m.bytes(file.address(trailing), 4 * std::uint64_t{marked});
+  const std::vector<std::uint8_t> checksums = m.bytes(file.address(trailing), 4 * std::uint64_t{models});
   const std::vector<std::uint8_t> textures = m.bytes(file.address(t.textures), 4 + 4 * std::uint64_t{t.texture_count});
 
   if (const std::uint32_t rgbs = views::word_at(m, r + rf::kRgbs); rgbs != 0) {

@@ -8,6 +8,7 @@
 
 #include "runtime/bridge/retail_checks.h"
 #include "runtime/bridge/scalar_views.h"
+#include "runtime/resourcekit/open_resource_size.h"
 #include "runtime/worldkit/trigger_file.h"
 #include "runtime/worldkit/trigger_layout.h"
 #include "runtime/worldkit/world_kit.h"
@@ -39,7 +40,6 @@ constexpr std::uint32_t kBuiltNameLimit = 255;
 constexpr std::uint32_t kOpenResource = 0x449030;  // FileIO_OpenResource
 constexpr std::uint32_t kLoadResource = 0x449230;  // FileIO_LoadResource
 constexpr std::uint32_t kSyncResource = 0x449660;  // FileIO_SyncResource
-constexpr std::uint32_t kCannotOpen = 0xFFFFFFFF;  // FileIO_OpenResource's size of a file it cannot open
 constexpr std::uint32_t kMemShrink = 0x46F4E0;     // Mem_Shrink
 
 // Retail assertion texts.
@@ -76,7 +76,9 @@ void WorldKit::trg_load_file(std::uint32_t name) {
 
   const std::uint32_t size = bridge.engine_value(kOpenResource, {kBuiltName}, built);
   // The open gives -1 for a file it cannot open; that is no size to allocate.
-  if (size == kCannotOpen) throw RetailFailure("TRG_LoadFile: the trigger file " + built + " could not be opened");
+  if (size == resourcekit::kCannotOpenSize) {
+    throw RetailFailure("TRG_LoadFile: the trigger file " + built + " could not be opened");
+  }
   const std::uint32_t block = alloc_or_fail(size, 0, "TRG_LoadFile", ("the trigger file " + built).c_str());
   set_global_word(memory, trigger::kFileBlock, block);
   bridge.engine(kLoadResource, {block});

@@ -4,11 +4,13 @@
 // update, drawing and deletion. The reader never goes past the resource's
 // end: reaching it ends the list as a "#" does.
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "runtime/bridge/scalar_views.h"
 #include "runtime/frontend/credits/credits.h"
 #include "runtime/frontend/widgets/menu_item.h"
+#include "runtime/resourcekit/open_resource_size.h"
 
 namespace plankrun::runtime::frontend {
 
@@ -120,11 +122,21 @@ std::uint32_t Credits::load_text(std::uint32_t context, std::uint32_t name) {
     set_word_at(memory, kFontB + field, value);
   }
 
-  const std::uint32_t size = screen.engine_value(kOpenResource, {name}, menu_item::text_upto(memory, name, 256));
-  if (size == 0) screen.services.assert_failed(kAssertNoResource);
-  screen.services.note("alloc", {size, 1, 1, 0}, {});
-  const std::uint32_t buffer = screen.services.value("alloc", 0);
-  if (buffer == 0) screen.services.assert_failed(kAssertNoBuffer);
+  const std::string file = menu_item::text_upto(memory, name, 256);
+  const std::uint32_t size = screen.engine_value(kOpenResource, {name}, file);
+  std::uint32_t buffer = 0;
+  if (size == resourcekit::kCannotOpenSize) {
+    // A file the open cannot open is a missing resource, and its size of -1
+    // is none to allocate: the list stays empty.
+    screen.services.assert_failed(kAssertNoResource);
+    std::fprintf(stderr, "kits: the credits file \"%s\" could not be opened; the credits roll is empty\n",
+                 file.c_str());
+  } else {
+    if (size == 0) screen.services.assert_failed(kAssertNoResource);
+    screen.services.note("alloc", {size, 1, 1, 0}, {});
+    buffer = screen.services.value("alloc", 0);
+    if (buffer == 0) screen.services.assert_failed(kAssertNoBuffer);
+  }
   std::uint32_t count = 0;
   std::int32_t y = 0;
   if (size != 0 && buffer != 0) {  // an empty or unread resource gives an empty list

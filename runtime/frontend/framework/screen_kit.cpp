@@ -43,14 +43,13 @@ void ScreenKit::engine_named(std::uint32_t address, std::vector<std::uint32_t> w
                              std::uint32_t string_address) {
   constexpr std::uint32_t kRing = 0x7FF0B000, kSlotSize = 128, kSlots = 16;
   const std::string fitted = text.size() < kSlotSize ? text : text.substr(0, kSlotSize - 1);
-  if (services.host != nullptr) {
-    if (string_address == 0) {
-      string_address = kRing + kSlotSize * (string_ring_counter % kSlots);
-      ++string_ring_counter;
-      memory.write(string_address, fitted.c_str(), fitted.size() + 1);
-    }
-    words.push_back(string_address);
+  // A replay passes the same words as the live run it repeats.
+  if (string_address == 0) {
+    string_address = kRing + kSlotSize * (string_ring_counter % kSlots);
+    ++string_ring_counter;
+    memory.write(string_address, fitted.c_str(), fitted.size() + 1);
   }
+  words.push_back(string_address);
   engine(address, std::move(words), fitted);
 }
 

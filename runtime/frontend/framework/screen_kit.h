@@ -109,11 +109,11 @@ class ScreenKit {
   // the display and the host poll.
   void frame_end();
 
-  // A call by retail address to a routine that takes a guest string: with a
-  // live host the string goes into the next of 16 ring slots of 128 bytes at
-  // 0x7FF0B000 (cut to 127 characters) and the slot's address is added as
-  // the last word; a non-zero `string_address` is added instead, unwritten.
-  // Scripted, the words stay as they are. The string is the call's text.
+  // A call by retail address to a routine that takes a guest string: the
+  // string goes into the next of 16 ring slots of 128 bytes at 0x7FF0B000
+  // (cut to 127 characters) and the slot's address is added as the last
+  // word; a non-zero `string_address` is added instead, unwritten. A replay
+  // passes the same words as a live run. The string is the call's text.
   void engine_named(std::uint32_t address, std::vector<std::uint32_t> words, const std::string& text,
                     std::uint32_t string_address);
   std::uint32_t string_ring_counter = 0;  // this kit's own; the next slot is counter mod 16

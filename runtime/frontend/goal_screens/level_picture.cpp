@@ -5,12 +5,14 @@
 // (a placeholder stands in until each arrives).
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "runtime/bridge/scalar_views.h"
 #include "runtime/career/career.h"
 #include "runtime/frontend/goal_screens/goal_screens.h"
 #include "runtime/frontend/text/retail_format.h"
+#include "runtime/resourcekit/open_resource_size.h"
 
 namespace plankrun::runtime::frontend {
 
@@ -104,9 +106,17 @@ std::uint32_t GoalScreens::levelpic_construct(std::uint32_t picture, std::int32_
 
   // The placeholder picture every level shows until its own arrives.
   std::uint32_t buffer = 0;
-  const std::uint32_t size = screen.engine_value(kOpenResource, {kPlaceholder}, memory.cstring(kPlaceholder, kTextLimit));
-  if (size == 0) {
+  const std::string placeholder = memory.cstring(kPlaceholder, kTextLimit);
+  const std::uint32_t size = screen.engine_value(kOpenResource, {kPlaceholder}, placeholder);
+  if (size == 0 || size == resourcekit::kCannotOpenSize) {
+    // A file the open cannot open (size -1) is missing as an empty one is,
+    // and its size is none to allocate.
     services.assert_failed(kNoPlaceholder);
+    if (size == resourcekit::kCannotOpenSize) {
+      std::fprintf(stderr,
+                   "kits: the level picture placeholder \"%s\" could not be opened; no level picture is shown\n",
+                   placeholder.c_str());
+    }
   } else {
     services.note("alloc", {size, 1, 1, 0}, {});
     buffer = services.value("alloc", 0);

@@ -154,7 +154,7 @@ std::uint32_t MenuToolkit::row_delete(std::uint32_t row, std::uint32_t flags) {
 void MenuToolkit::row_draw(std::uint32_t row) {
   auto& memory = bridge.memory;
   if (word_at(memory, row + item::kAlign) >= 2) bridge.services.assert_failed(kAssertAlign);
-  const std::uint32_t row_font = word_at(memory, row + item::kProperties) + props::kFont;
+  const std::uint32_t row_properties = word_at(memory, row + item::kProperties);
   const std::int32_t row_x = int_at(memory, row + item::kX);
   const std::int32_t row_y = int_at(memory, row + item::kY);
   const std::int32_t height = int_at(memory, row + item::kHeight);
@@ -163,18 +163,27 @@ void MenuToolkit::row_draw(std::uint32_t row) {
   for (std::int32_t column = 0; column < columns; ++column) {
     const auto c = static_cast<std::uint32_t>(column);
     const std::uint32_t properties = column_properties(memory, row, c);
+    // A column without a style block has no font to draw with.
+    if (properties == 0) continue;
     const std::uint32_t font_record = properties + props::kFont;
     prepare_item_font(row, properties, false);
     const std::uint32_t text = row + kColumnText + item::kTextSize * c;
     std::int32_t x = wrap_add(row_x, int_at(memory, row + kColumnX + 4 * c));
-    if (word_at(memory, row_font + font::kHAlign) == 1) x = wrap_add(x, fonts->text_width(font_record, text) >> 1);
+    // Without its own style block the row has no font to centre by.
+    const bool centred =
+        row_properties != 0 && word_at(memory, row_properties + props::kFont + font::kHAlign) == 1;
+    if (centred) x = wrap_add(x, fonts->text_width(font_record, text) >> 1);
     const std::int32_t y = wrap_add(row_y, height >> 1);
     bridge.services.note("font_draw", {font_record, word(x), word(y), text, 0}, item::drawn_text(memory, text));
   }
   item::run_down_pulse(memory, row);
   if (byte_at(memory, row + item::kHighlighted) == 0) return;
   if (global_word(memory, kTickCounter) % kArrowTicks < kArrowShownFrom) return;
-  const std::uint32_t arrow_font = column_properties(memory, row, 1) + props::kFont;
+  // The arrows stand around the second column: without its style block
+  // there is nothing to measure them by.
+  const std::uint32_t arrow_properties = column_properties(memory, row, 1);
+  if (arrow_properties == 0) return;
+  const std::uint32_t arrow_font = arrow_properties + props::kFont;
   const bool centred = word_at(memory, arrow_font + font::kHAlign) == 1;
   const std::uint32_t left = word_at(memory, row + kLeftArrow);
   const std::uint32_t right = word_at(memory, row + kRightArrow);

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "tests/runtime/competition/competition_arena.h"
-#include "tests/support/expect_call_audit_mismatch.h"
 
 namespace plankrun::testing {
 namespace {
@@ -38,7 +37,7 @@ TEST_F(EngineNamed, SeventeenStringsGoRoundTheSixteenSlotsOfEachKit) {
   EXPECT_EQ(a.get<std::uint8_t>(0x7FF0B001), 'e');  // only the terminator was written
 }
 
-TEST_F(EngineNamed, AGivenAddressIsPassedUnwrittenAndScriptedCallsKeepTheirWords) {
+TEST_F(EngineNamed, AGivenAddressIsPassedUnwrittenAndAReplayPassesTheLiveWords) {
   goal_kit().engine_named(kSelectRegion, {0x1000}, "items", 0x62000000);
   EXPECT_EQ(args_of("engine_0047fe30"), (std::vector<Words>{{0x1000, 0x62000000}}));
   EXPECT_EQ(a.get<std::uint8_t>(0x62000000), 0);
@@ -49,17 +48,14 @@ TEST_F(EngineNamed, AGivenAddressIsPassedUnwrittenAndScriptedCallsKeepTheirWords
   EXPECT_EQ(kits->career.bridge.memory.cstring(0x7FF0B000, 256), std::string(127, 'n'));
   EXPECT_EQ(a.host.seen.back().text, std::string(127, 'n'));
 
+  // A replay lays the name in the next slot and passes its word, as the
+  // live run did: the form the routine takes in both modes.
   replay();
-  {
-    // Replay logs the name as the call's text, without its word: a form no
-    // native gives this routine in replay, so the audit reports it.
-    ExpectCallAuditMismatch replay_form("0x0047fe30");
-    goal_kit().engine_named(kSelectRegion, {0x1000}, "skmedals", 0);
-  }
+  goal_kit().engine_named(kSelectRegion, {0x1000}, "skmedals", 0);
   ASSERT_EQ(a.services.calls.size(), 1u);
-  EXPECT_EQ(a.services.calls[0].args, (Words{0x1000}));
+  EXPECT_EQ(a.services.calls[0].args, (Words{0x1000, 0x7FF0B000 + 128}));
   EXPECT_EQ(a.services.calls[0].text, "skmedals");
-  EXPECT_EQ(a.get<std::uint8_t>(0x7FF0B000 + 128), 0);
+  EXPECT_EQ(kits->career.bridge.memory.cstring(0x7FF0B000 + 128, 128), "skmedals");
 }
 
 }  // namespace

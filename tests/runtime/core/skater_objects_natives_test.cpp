@@ -212,6 +212,18 @@ TEST_F(SkaterObjects, TheFaceBitmapsBitCountIsCheckedAgainstTheMaterial) {
   EXPECT_EQ(call_names(), (std::vector<std::string>{"engine_004b2030"}));
 }
 
+// A bitmap file the open cannot open (size -1) stops with that reason and
+// its name before the heap is asked for anything.
+TEST_F(SkaterObjects, ABitmapFileThatCannotBeOpenedStopsBeforeAnyAllocation) {
+  script_bitmap(2, 8, 0);
+  a.services.scripted["engine_00449030"] = {-1};
+  a.memory.write(kModelName, "FACEBOB.BMP", 12);
+  EXPECT_EQ(fault_text<runtime::RetailFailure>([&] { kits->core_kit.load_skater_bitmap(kSkaterA, kModelName); }),
+            "Skater_LoadBitmap: the bitmap file FACEBOB.BMP could not be opened");
+  EXPECT_TRUE(args_of("alloc").empty());
+  EXPECT_TRUE(args_of("engine_00449230").empty());
+}
+
 TEST_F(SkaterObjects, TheCompetitionIntroNeedsTheFlagOrLevelEightAndNoReplay) {
   struct Case {
     int flag;

@@ -151,19 +151,36 @@ TEST_F(LevelPicture, WithoutAHostTheLoadOrderIsScripted) {
   EXPECT_EQ(u32(kPicture + 548 + 4 * 3), 0x201u);
 }
 
+// An empty placeholder and one the open cannot open (size -1, which also
+// says so on the log) are both missing: nothing is allocated for them.
 TEST_F(LevelPicture, WithoutThePlaceholderTheImagesStayEmptyAndArrivalsAreFreed) {
-  a.host.answers["operator_new"] = 0x24000000;
-  goals().levelpic_construct(kPicture, 0, 0, 0, 0, -1, -1);
-  EXPECT_EQ(assertions(), (std::vector<std::uint32_t>{0x52DFBC}));
-  EXPECT_EQ(count_of("alloc"), 0);
-  EXPECT_EQ(count_of(engine(0x457540)), 0);
-  for (std::uint32_t i = 0; i < 14; ++i) EXPECT_EQ(u32(kPicture + 488 + 4 * i), 0u);
-  forget_calls();
-  a.host.answers[engine(0x4B58A0)] = 1;
-  a.host.answers[engine(0x4B5990)] = 0x26000000;
-  method(kUpdate, kPicture);
-  EXPECT_EQ(count_of("mem_delete"), 14);
-  EXPECT_EQ(count_of("picture_load"), 0);
+  put_text(0x52DFE8, "LEVPIC.BMP");
+  const std::string reason =
+      "kits: the level picture placeholder \"LEVPIC.BMP\" could not be opened; no level picture is shown\n";
+  const struct {
+    std::uint32_t size;
+    bool reported;
+  } cases[] = {{0, false}, {0xFFFFFFFF, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.size);
+    forget_calls();
+    a.host.answers["operator_new"] = 0x24000000;
+    a.host.answers[engine(0x449030)] = c.size;
+    ::testing::internal::CaptureStderr();
+    goals().levelpic_construct(kPicture, 0, 0, 0, 0, -1, -1);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr().find(reason) != std::string::npos, c.reported);
+    EXPECT_EQ(assertions(), (std::vector<std::uint32_t>{0x52DFBC}));
+    EXPECT_EQ(count_of("alloc"), 0);
+    EXPECT_EQ(count_of(engine(0x449230)), 0);
+    EXPECT_EQ(count_of(engine(0x457540)), 0);
+    for (std::uint32_t i = 0; i < 14; ++i) EXPECT_EQ(u32(kPicture + 488 + 4 * i), 0u);
+    forget_calls();
+    a.host.answers[engine(0x4B58A0)] = 1;
+    a.host.answers[engine(0x4B5990)] = 0x26000000;
+    method(kUpdate, kPicture);
+    EXPECT_EQ(count_of("mem_delete"), 14);
+    EXPECT_EQ(count_of("picture_load"), 0);
+  }
 }
 
 TEST_F(LevelPicture, ArrivedPicturesAreLoadedAndGreyedWhenNotAvailable) {

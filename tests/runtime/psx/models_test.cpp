@@ -66,6 +66,38 @@ TEST_F(Models, TwoPlayersGetCopiesWhoseChecksumsDifferByFive) {
   EXPECT_TRUE(args_of(engine_name(runtime::psx::kFileOpenLoad)).empty());
 }
 
+// A file that marks fewer models than it has keeps every model's checksum in
+// front of its texture table, where the model questions and the release of
+// its materials look for them.
+TEST_F(Models, AFileWithUnmarkedModelsKeepsEveryChecksumBeforeItsTextures) {
+  PsxFileSpec spec;
+  spec.models = {{.flags = 0x08, .half26 = 0xFFFF}, {.flags = 0x08}, {.flags = 0x08}};
+  spec.model_checksums = {0xC1, 0xC2, 0xC3};
+  spec.textures = {0x100, 0x101};
+  spec.chunks = {{.type = 0x73424752, .data = {1, 2, 3, 4}}, {.type = 0x52454948, .data = {5, 6, 7, 8}}};
+  files["skater.psx"] = build_psx_file(spec);
+  a.put_text(kName, "skater");
+  const std::uint32_t region = call(0x4B43E0, kName, 0);
+  ASSERT_LT(region, 20u);
+  EXPECT_EQ(a.get<std::uint16_t>(runtime::psx::region_record(region) + rf::kMarkedModels), 1u);
+  const std::uint32_t materials[] = {call(0x4B2030, 0x100), call(0x4B2030, 0x101)};
+  const std::uint32_t trailing = region_word(region, rf::kTrailing);
+  std::vector<std::uint32_t> kept;
+  for (std::uint32_t i = 0; i < 6; ++i) kept.push_back(u32(trailing + 4 * i));
+  EXPECT_EQ(kept, (std::vector<std::uint32_t>{0xC1, 0xC2, 0xC3, 2, materials[0], materials[1]}));
+
+  const std::uint32_t object = 0x800000;
+  a.put<std::uint8_t>(object + 31, static_cast<std::uint8_t>(region));
+  a.put<std::uint16_t>(object + 26, 2);
+  EXPECT_EQ(call(0x4B1F40, object), 0xC3u);
+  EXPECT_EQ(call(0x4B1DE0, 0xC3, region), 2u);
+
+  for (const std::uint32_t material : materials) EXPECT_EQ(usage(material), 1);
+  call_named("PSX_DecrementMaterialUsage", region);
+  for (const std::uint32_t material : materials) EXPECT_EQ(usage(material), 0);
+  EXPECT_EQ(assertions(), std::vector<std::uint32_t>{});
+}
+
 TEST_F(Models, AFileThatFailsToLoadTakesNoRegion) {
   a.put_text(kName, "missing");
   EXPECT_EQ(call(0x4B43E0, kName, 0), 0xFFFFFFFFu);

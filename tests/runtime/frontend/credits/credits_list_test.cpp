@@ -213,6 +213,21 @@ TEST_F(CreditsList, FailuresGiveAnEmptyListAndUnmadeRecordsTakeNoRoom) {
   EXPECT_EQ(assertions(), Words{0x526B4C});
   EXPECT_TRUE(args_of("engine_00449230").empty());
 
+  // A file the open cannot open (size -1) is missing too: nothing is asked
+  // of the heap, and the log says why the roll is empty.
+  resource = "";
+  a.host.answers["engine_00449030"] = 0xFFFFFFFF;
+  forget_calls();
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(method(kLoadText, kContext, kName), kContext);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "kits: the credits file \"credits.txt\" could not be opened; the credits roll is empty\n");
+  EXPECT_EQ(count(), 0u);
+  EXPECT_EQ(assertions(), Words{0x526B4C});
+  EXPECT_TRUE(args_of("alloc").empty());
+  EXPECT_TRUE(args_of("engine_00449230").empty());
+  EXPECT_TRUE(args_of("mem_delete").empty());
+
   refuse_buffer = true;
   load("A\r\nB\r\n#");
   EXPECT_EQ(count(), 0u);

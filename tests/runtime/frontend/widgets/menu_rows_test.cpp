@@ -152,6 +152,35 @@ TEST_F(MenuRows, AHighlightedRowsArrowsBlinkAroundTheSecondColumn) {
   }
 }
 
+// A row whose style block the heap could not give: a column without a block
+// draws nothing and nothing is written or read near guest address 0; a
+// column with its own block still draws, uncentred, with its arrows.
+TEST_F(MenuRows, AColumnWithoutAStyleBlockDrawsNothing) {
+  // The guest's first page is refused: the font of a block at 0 lies there.
+  a.refuse(0, 0x1000);
+  put_u32(kTicks, 31);  // the arrows' half of the blink
+  for (const bool second_styled : {false, true}) {
+    SCOPED_TRACE(second_styled ? "the second column styled" : "no column styled");
+    method(kRowConstruct, kItem, 5, guest_text("FILE"), 0, 2, kLeft, kRight);
+    if (second_styled) method(kRowSetColumn, kItem, guest_text("ON"), 1, 120, kProps);
+    method(0x46F940, kItem, 40, 50);
+    a.put<std::int32_t>(kItem + 24, 21);
+    method(0x46F6D0, kItem, 1);  // highlighted
+    a.put<std::int32_t>(kItem + 36, 2);  // a pulse
+    put_u32(kFontOf + 4, 1);  // the column's own font centres
+    forget_calls();
+    method(kRowDraw, kItem);
+    EXPECT_EQ(a.i32(kItem + 36), 1) << "the pulse runs down as after a draw";
+    if (!second_styled) {
+      EXPECT_TRUE(args_of("font_draw").empty());
+      EXPECT_TRUE(args_of("sprite_draw").empty());
+      continue;
+    }
+    EXPECT_EQ(args_of("font_draw"), (std::vector<Words>{{kFontOf, 160, 60, kItem + 116, 0}}));
+    EXPECT_EQ(args_of("sprite_draw").size(), 2u);
+  }
+}
+
 TEST_F(MenuRows, AGaugesRangeKeepsTheValueAtOrAboveTheBase) {
   struct Case {
     int base, value, stored;
