@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -354,9 +355,21 @@ TEST(SyntheticLevelEnd, ARunVariableTheRunDidNotSetDoesNotReachTheGame) {
   asked.watches = {kFrontStatus};
   asked.frames = 30;
   const SessionRun run = run_session(Launch::quick_start_variables, asked, "");
-  unsetenv("PN_POKE_AT_POLL");
   EXPECT_TRUE(contains(run.all, "frame limit:")) << tail(run.all);
   EXPECT_FALSE(contains(run.all, "poke at poll")) << tail(run.all);
+
+  // A road whose children inherit the test's environment as it is (the
+  // launcher's) takes the stray ones out of it; the call audit stays.
+  const char* audit = std::getenv("PN_CALL_AUDIT");
+  const std::string audit_before = audit == nullptr ? "" : audit;
+  ASSERT_EQ(setenv("PLANKRUN_STRAY", "1", 1), 0);
+  unset_stray_run_variables();
+  EXPECT_EQ(std::getenv("PN_POKE_AT_POLL"), nullptr);
+  EXPECT_EQ(std::getenv("PLANKRUN_STRAY"), nullptr);
+  audit = std::getenv("PN_CALL_AUDIT");
+  EXPECT_EQ(audit == nullptr ? "" : audit, audit_before);
+  unsetenv("PN_POKE_AT_POLL");
+  unsetenv("PLANKRUN_STRAY");
 }
 
 }  // namespace
