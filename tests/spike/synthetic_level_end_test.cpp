@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -31,6 +32,7 @@
 #include "tests/spike/session_run.h"
 #include "tests/spike/synthetic_road.h"
 #include "tests/spike/watch_lines.h"
+#include "tests/support/run_environment.h"
 #include "tests/support/synthetic_level_image.h"
 
 namespace plankrun::testing {
@@ -205,6 +207,8 @@ std::optional<Session> session_to_its_end(Launch launch, const fs::path& saves_f
     ADD_FAILURE() << "no single session:\n" << tail(first.all);
     return std::nullopt;
   }
+  // Every word read below was logged: a word never seen reads 0.
+  EXPECT_EQ(never_logged(first.all, kSessionWatches), std::vector<std::uint32_t>{}) << tail(first.all);
   Session session;
   session.result = first_poll_of(watched(first.all, kFrontStatus), kEndRunResult);
   const auto skaters = watched(first.all, kFirstSkater);
@@ -259,6 +263,8 @@ void expect_a_session_ended_by_its_clock(Launch launch) {
   // The run's line (written at once: it took no row of the game's table,
   // whose lowest default score is above it), then the visit's best combo,
   // handed on when the visit closed at the quit.
+  EXPECT_FALSE(placed) << "the run took a row of the game's high-score table";
+  ASSERT_TRUE(run.scores_written) << tail(run.all);
   EXPECT_EQ(run.scores_text.rfind("# Bowlside2 scores v1\n", 0), 0u) << run.scores_text;
   const scores::File file = scores::parse_text(run.scores_text);
   EXPECT_EQ(file.skipped, 0) << run.scores_text;
@@ -301,7 +307,10 @@ TEST(SyntheticLevelEnd, ASecondSessionAppendsItsRecordsToTheFirstOnes) {
   const std::optional<Session> first = session_to_its_end(Launch::quick_start_variables, saves);
   ASSERT_TRUE(first.has_value());
   expect_quit_from_the_level(first->run);
+  // The first session wrote its run's line and its best combo.
+  ASSERT_TRUE(first->run.scores_written) << tail(first->run.all);
   const std::size_t first_records = scores::parse_text(first->run.scores_text).records.size();
+  ASSERT_EQ(first_records, 2u) << first->run.scores_text;
   const std::vector<stats::Visit> first_visits = stats::parse_text(first->run.stats_text).visits;
   ASSERT_EQ(first_visits.size(), 1u) << first->run.stats_text;
 
@@ -322,14 +331,45 @@ TEST(SyntheticLevelEnd, ASecondSessionAppendsItsRecordsToTheFirstOnes) {
   EXPECT_EQ(stats_file.visits[1].mode, "single");
   EXPECT_EQ(stats_file.visits[1].level_name, scores::level_name_of(kSyntheticLevelIndex));
 
-  EXPECT_EQ(run.scores_written, first->run.scores_written);
   EXPECT_EQ(run.scores_text.rfind(first->run.scores_text, 0), 0u) << "the scores file was not only appended to";
-  if (first_records > 0) {
-    EXPECT_EQ(count(run.scores_text, "# Bowlside2 scores v1\n"), 1u) << run.scores_text;
-    const scores::File file = scores::parse_text(run.scores_text);
-    EXPECT_EQ(file.skipped, 0) << run.scores_text;
-    EXPECT_EQ(file.records.size(), 2 * first_records) << run.scores_text;
-  }
+  EXPECT_EQ(count(run.scores_text, "# Bowlside2 scores v1\n"), 1u) << run.scores_text;
+  const scores::File file = scores::parse_text(run.scores_text);
+  EXPECT_EQ(file.skipped, 0) << run.scores_text;
+  // The second session's run line and best combo follow the first one's.
+  ASSERT_EQ(file.records.size(), 2 * first_records) << run.scores_text;
+  EXPECT_EQ(file.records[2].mode, scores::Mode::single);
+  EXPECT_EQ(file.records[3].mode, scores::Mode::combo);
+}
+
+// The run variables of the test's own environment that a run did not set
+// never reach its game: a stray poke planted there is not applied (the
+// game logs each poke it makes), while the call audit the test command sets
+// passes on.
+TEST(SyntheticLevelEnd, ARunVariableTheRunDidNotSetDoesNotReachTheGame) {
+  ASSERT_EQ(setenv("PN_POKE_AT_POLL", "1:56a8d0=0", 1), 0);
+  std::map<std::string, std::optional<std::string>> removed;
+  remove_stray_run_variables(removed);
+  EXPECT_TRUE(removed.contains("PN_POKE_AT_POLL"));
+  EXPECT_FALSE(removed.contains("PN_CALL_AUDIT"));
+  SessionAsked asked;
+  asked.watches = {kFrontStatus};
+  asked.frames = 30;
+  const SessionRun run = run_session(Launch::quick_start_variables, asked, "");
+  EXPECT_TRUE(contains(run.all, "frame limit:")) << tail(run.all);
+  EXPECT_FALSE(contains(run.all, "poke at poll")) << tail(run.all);
+
+  // A road whose children inherit the test's environment as it is (the
+  // launcher's) takes the stray ones out of it; the call audit stays.
+  const char* audit = std::getenv("PN_CALL_AUDIT");
+  const std::string audit_before = audit == nullptr ? "" : audit;
+  ASSERT_EQ(setenv("PLANKRUN_STRAY", "1", 1), 0);
+  unset_stray_run_variables();
+  EXPECT_EQ(std::getenv("PN_POKE_AT_POLL"), nullptr);
+  EXPECT_EQ(std::getenv("PLANKRUN_STRAY"), nullptr);
+  audit = std::getenv("PN_CALL_AUDIT");
+  EXPECT_EQ(audit == nullptr ? "" : audit, audit_before);
+  unsetenv("PN_POKE_AT_POLL");
+  unsetenv("PLANKRUN_STRAY");
 }
 
 }  // namespace

@@ -35,6 +35,7 @@
 #include "tests/spike/synthetic_road.h"
 #include "tests/spike/text_draws.h"
 #include "tests/spike/watch_lines.h"
+#include "tests/spike/whole_run_points.h"
 #include "tests/support/synthetic_level.h"
 #include "tests/support/synthetic_level_image.h"
 
@@ -109,6 +110,7 @@ void expect_the_whole_run(Launch launch) {
   ASSERT_TRUE(contains(first.all, "options: quick start: single session, level 0, skater 0")) << tail(first.all);
   const std::uint32_t result = first_poll_of(watched(first.all, kFrontStatus), kEndRunResult);
   ASSERT_NE(result, 0u) << tail(first.all);
+  ASSERT_EQ(never_logged(first.all, end_words), std::vector<std::uint32_t>{}) << tail(first.all);
   const bool placed = value_at(watched(first.all, kInitialsRow), result) != 0xFFFFFFFF;
 
   std::vector<std::uint32_t> words = end_words;
@@ -123,6 +125,8 @@ void expect_the_whole_run(Launch launch) {
   const SessionRun run =
       session_run(launch, words, script + leave_the_session(result, placed), {kFontDraw, kGlyphDraw});
   const std::string& all = run.all;
+  // Every watched word was logged: a word never seen reads 0 at every poll.
+  ASSERT_EQ(never_logged(all, words), std::vector<std::uint32_t>{}) << tail(all);
   const SkaterTrack path(all, skater);
   const WatchTrack track(all);
   const auto word = [&](std::uint32_t field) { return track.changes(skater + field); };
@@ -203,6 +207,7 @@ void expect_the_whole_run(Launch launch) {
   ASSERT_NE(grind_landed, 0u);
   const std::uint32_t grind_points = value_at(shown, grind_landed - 1);
   EXPECT_GT(grind_points, trick_points("Nosegrind"));
+  EXPECT_EQ(grind_points, kWholeRunGrindPoints);
   EXPECT_EQ(value_at(pending, grind_landed), grind_points);
 
   // Then it rolls up the ramp and leaves its top in the air; the kickflip's
@@ -227,6 +232,7 @@ void expect_the_whole_run(Launch launch) {
   EXPECT_LE(touch_down, trick_landed);
   const std::uint32_t trick_earned = value_at(shown, trick_landed - 1);
   EXPECT_GE(trick_earned, trick_points("Kickflip"));
+  EXPECT_EQ(trick_earned, kWholeRunKickflipPoints);
   EXPECT_EQ(value_at(pending, trick_landed), trick_earned);
 
   // The session's score is both: the HUD counts it up and draws its digits
@@ -234,6 +240,7 @@ void expect_the_whole_run(Launch launch) {
   const std::uint32_t ended = first_poll_of(track.changes(kEndEventBusy), 1);
   ASSERT_GT(ended, 1u) << tail(all);
   const std::uint32_t score = grind_points + trick_earned;
+  EXPECT_EQ(score, kWholeRunScore);
   EXPECT_EQ(value_at(displayed, ended), score);
   EXPECT_EQ(value_at(word(kSkaterScore), result), score);
   const TextDraws drawn = drawn_with(text_draws(all), skater + kScoreFont);

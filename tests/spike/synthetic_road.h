@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/spike/spike_process.h"
+#include "tests/support/run_environment.h"
 #include "tests/support/synthetic_install.h"
 #include "tests/support/temp_dir.h"
 
@@ -78,12 +79,15 @@ struct SyntheticRun : SpikeRun {
     env["PLANKRUN_SAVES_DIR"] = (dir / "saves").string();
   }
 
-  // Runs the boot with the input script (poll number, event) when it is not empty.
+  // Runs the boot with the input script (poll number, event) when it is not
+  // empty. Only what the run sets steers it: no stray run variable of the
+  // test's own environment reaches the game.
   ProgramResult boot(const std::string& input_log = "") {
     if (!input_log.empty()) {
       write_file(dir / "input.txt", input_log);
       env["PN_INPUT_LOG"] = (dir / "input.txt").string();
     }
+    remove_stray_run_variables(env);
     return run();
   }
 };

@@ -9,6 +9,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace plankrun::testing {
 
@@ -33,6 +34,17 @@ inline WordChanges watched(const std::string& output, std::uint32_t address) {
   auto words = watch_changes(output);
   const auto word = words.find(address);
   return word == words.end() ? WordChanges{} : std::move(word->second);
+}
+
+// The words of `words` of which the output shows no change: a word the run
+// did not watch, or one that never left 0 (value_at reads 0 for either).
+inline std::vector<std::uint32_t> never_logged(const std::string& output, const std::vector<std::uint32_t>& words) {
+  const auto changes = watch_changes(output);
+  std::vector<std::uint32_t> silent;
+  for (const std::uint32_t word : words) {
+    if (!changes.contains(word)) silent.push_back(word);
+  }
+  return silent;
 }
 
 // The value the word held at `poll`: its last change at or before it, 0

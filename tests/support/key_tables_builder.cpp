@@ -11,13 +11,16 @@ namespace {
 constexpr std::uint32_t kKeyNameTable = 0x52EFF0;
 constexpr std::uint32_t kPadWords = 0x54AE04;  // first pad word; the keyboard table follows at 0x54AE28
 constexpr std::uint32_t kKickPadWord = 0x6A6984;
+constexpr std::uint32_t kDefaultPlaySet = 0x54ACE8;
+constexpr std::uint32_t kPlaySet = 0x54AD94;
+constexpr std::uint32_t kSlotCount = 14;
 constexpr std::uint32_t kPool = 0x530000;
 
 // Offsets from 0x54AE04 of the pad words, in the fixture's pad order; KICK
 // lies elsewhere (-1).
 constexpr std::array<int, 10> kPadWordOffset = {0x00, 0x04, 0x08, -1, 0x0C, 0x14, 0x10, 0x18, 0x1C, 0x20};
 
-// Texts and byte arrays placed one after another from 0x530000.
+// Texts placed one after another from 0x530000.
 class Pool {
  public:
   std::uint32_t add(const std::string& bytes) {
@@ -62,11 +65,11 @@ KeyTablesFixture standard_key_tables() {
   fixture.names[0xCD] = "RIGHTARROW";
 
   fixture.keyboard = {
-      {"UP", {0xC8, 0x48, 0}},    {"DOWN", {0xD0, 0x50, 0}},     {"LEFT", {0xCB, 0, 0}},
-      {"RIGHT", {0xCD, 0, 0}},    {"JUMP", {0x1E, 0x39, 0}},     {"GRIND", {0x1F, 0, 0}},
-      {"GRAB", {0x20, 0, 0}},     {"KICK", {0x21, 0, 0}},        {"SPINLEFT", {0x10, 0, 0}},
-      {"SPINRIGHT", {0x12, 0, 0}}, {"NOLLIE", {0x11, 0, 0}},     {"SWITCH", {0x13, 0, 0}},
-      {"PAUSE", {0x01, 0x1C, 0}}, {"CAMERA", {0x2E, 0, 0}},
+      {"UP", 4, {0xC8, 0x48, 0}},     {"DOWN", 5, {0xD0, 0x50, 0}}, {"LEFT", 6, {0xCB, 0, 0}},
+      {"RIGHT", 7, {0xCD, 0, 0}},     {"JUMP", 1, {0x1E, 0x39, 0}}, {"GRIND", 0, {0x1F, 0, 0}},
+      {"GRAB", 3, {0x20, 0, 0}},      {"KICK", 2, {0x21, 0, 0}},    {"SPINLEFT", 8, {0x10, 0, 0}},
+      {"SPINRIGHT", 10, {0x12, 0, 0}}, {"NOLLIE", 9, {0x11, 0, 0}},  {"SWITCH", 11, {0x13, 0, 0}},
+      {"PAUSE", 12, {0x01, 0x1C, 0}}, {"CAMERA", 13, {0x2E, 0, 0}},
   };
   fixture.pad = {1, 4, 2, 0, 3, 6, 5, 7, -1, -1};
   return fixture;
@@ -81,9 +84,14 @@ std::vector<ImageBlock> key_table_blocks(const KeyTablesFixture& fixture) {
   for (std::size_t i = 0; i < fixture.pad.size(); ++i) {
     if (kPadWordOffset[i] >= 0) put_u32(pad_and_keyboard, kPadWordOffset[i], static_cast<std::uint32_t>(fixture.pad[i]));
   }
-  for (const auto& [key, keys] : fixture.keyboard) {
-    append_u32(pad_and_keyboard, pool.add_text(key));
-    append_u32(pad_and_keyboard, pool.add(std::string(keys.begin(), keys.end())));
+  // Each record names its action's play-set word; the word and its default
+  // hold the action's keys (a slot named twice keeps the later keys).
+  std::string play_set(4 * kSlotCount, '\0');
+  for (const KeyboardRecord& record : fixture.keyboard) {
+    append_u32(pad_and_keyboard, pool.add_text(record.key));
+    append_u32(pad_and_keyboard, kPlaySet + 4 * record.slot);
+    if (record.slot >= kSlotCount) continue;  // a word past the set: no keys laid
+    for (std::size_t i = 0; i < 3; ++i) play_set[4 * record.slot + i] = static_cast<char>(record.keys[i]);
   }
   append_u32(pad_and_keyboard, 0);
   append_u32(pad_and_keyboard, 0);
@@ -91,7 +99,8 @@ std::vector<ImageBlock> key_table_blocks(const KeyTablesFixture& fixture) {
   std::string kick;
   append_u32(kick, static_cast<std::uint32_t>(fixture.pad[3]));
 
-  return {{kKeyNameTable, name_table}, {kPool, pool.take()}, {kPadWords, pad_and_keyboard}, {kKickPadWord, kick}};
+  return {{kKeyNameTable, name_table}, {kPool, pool.take()},          {kPadWords, pad_and_keyboard},
+          {kKickPadWord, kick},        {kDefaultPlaySet, play_set}, {kPlaySet, play_set}};
 }
 
 }  // namespace plankrun::testing

@@ -153,14 +153,14 @@ TEST(RetailTables, KeyboardTableMustListEachActionOnce) {
     std::string message;
   };
   const std::vector<Case> cases = {
-      {"JUMP twice", [](KeyTablesFixture& f) { f.keyboard[5].first = "jump"; }, kBadTable},
-      {"unknown action", [](KeyTablesFixture& f) { f.keyboard[3].first = "JUMPX"; }, kBadTable},
-      {"a fifteenth action", [](KeyTablesFixture& f) { f.keyboard.push_back({"UP", {0, 0, 0}}); }, kBadTable},
+      {"JUMP twice", [](KeyTablesFixture& f) { f.keyboard[5].key = "jump"; }, kBadTable},
+      {"unknown action", [](KeyTablesFixture& f) { f.keyboard[3].key = "JUMPX"; }, kBadTable},
+      {"a fifteenth action", [](KeyTablesFixture& f) { f.keyboard.push_back({"UP", 4, {0, 0, 0}}); }, kBadTable},
       {"13 actions", [](KeyTablesFixture& f) { f.keyboard.pop_back(); },
        "the keyboard bindings table has 13 actions, not 14"},
       {"no actions", [](KeyTablesFixture& f) { f.keyboard.clear(); },
        "the keyboard bindings table has 0 actions, not 14"},
-      {"lower-case keys", [](KeyTablesFixture& f) { f.keyboard[0].first = "up"; }, "ok"},
+      {"lower-case keys", [](KeyTablesFixture& f) { f.keyboard[0].key = "up"; }, "ok"},
   };
   for (const Case& c : cases) {
     KeyTablesFixture fixture = plankrun::testing::standard_key_tables();

@@ -5,11 +5,14 @@
 // Play and run under the virtual clock with a scripted input until the
 // session's two minutes end it, its end-of-run screens left through the quit
 // question; then the launcher's Stats and High Scores pages reading the
-// run's records back, in the window and from the launcher program's
+// run's records back, in the window (the texts they draw: the run's level,
+// skater, points and tricks) and from the launcher program's
 // "--page ... --screenshot". Runs under a virtual X server of its own.
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <imgui.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 #include <chrono>
@@ -19,6 +22,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,6 +30,7 @@
 #include "launcher/main/app.h"
 #include "launcher/screens/install_screens.h"
 #include "shared/scores/reader.h"
+#include "shared/scores/summaries.h"
 #include "shared/stats/reader.h"
 #include "tests/launcher/play/synthetic_play_install.h"
 #include "tests/launcher/window/window_fixture.h"
@@ -33,6 +38,8 @@
 #include "tests/spike/skater_path.h"
 #include "tests/spike/synthetic_road.h"
 #include "tests/spike/watch_lines.h"
+#include "tests/spike/whole_run_points.h"
+#include "tests/support/run_environment.h"
 #include "tests/support/run_program.h"
 #include "tests/support/synthetic_level_image.h"
 
@@ -78,6 +85,15 @@ std::string skating() {
   return plankrun::testing::input_script(plankrun::testing::whole_run_script(kFirstGroundStep));
 }
 
+// The first line of `text` that begins with `start`; empty when none does.
+std::string line_starting(const std::string& text, const std::string& start) {
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.starts_with(start)) return line;
+  }
+  return {};
+}
+
 // The in-run screens a run showed, one "poll: status" a line.
 std::string screens_text(const std::map<std::uint32_t, std::uint32_t>& screens) {
   std::string text;
@@ -93,8 +109,10 @@ class SyntheticPlay : public LauncherWindow {
     // virtual clock, no sound device, the scripted input, the frame limit
     // and the watched words. The launcher passes its own environment on;
     // Play sets none of these. Set before the launcher's first Play reads it.
+    // No other run variable of the test's own environment reaches them.
     script = install->dir.path() / "input.txt";
     write_file(script, "");
+    plankrun::testing::unset_stray_run_variables();
     setenv("PN_PACING", "virtual", 1);
     setenv("PN_AUDIO", "dummy", 1);
     setenv("PN_INPUT_LOG", script.c_str(), 1);
@@ -102,7 +120,6 @@ class SyntheticPlay : public LauncherWindow {
     setenv("PN_WINDOW_SCALE", "1", 1);  // the game's window at 640 x 480 (the virtual display is larger)
     setenv("PN_WATCH_WORDS", kWatches, 1);
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-    unsetenv("PLANKRUN_DEBUG");
     // The Quick Start as the Home page saves it: the synthetic level, the
     // first skater; a window, not the full screen, at 30 frames a second;
     // autokick off (the script pushes).
@@ -123,6 +140,17 @@ class SyntheticPlay : public LauncherWindow {
     app->saved_settings = app->settings;
     app->updates_allowed = false;
     install_screens(*app);
+    // The record pages' text, as the interface logs what they draw, kept
+    // from their last frame.
+    for (const auto& [hook, text] : {std::pair{&app->hooks.pages.stats_page, &stats_text},
+                                     std::pair{&app->hooks.pages.scores_page, &scores_text}}) {
+      *hook = [draw = *hook, text = text](App& drawn) {
+        ImGui::LogToBuffer();
+        draw(drawn);
+        *text = GImGui->LogBuffer.c_str();
+        ImGui::LogFinish();
+      };
+    }
     app->load_game(app->layout.game());
     ASSERT_TRUE(game_usable(app->game_check)) << "the prepared installation is usable";
     app->screen = 1;
@@ -197,6 +225,7 @@ class SyntheticPlay : public LauncherWindow {
   std::unique_ptr<plankrun::testing::SyntheticPlayInstall> install;
   fs::path script;
   std::string blank_stats, blank_scores;
+  std::string stats_text, scores_text;  // the pages' text in their last frame
 };
 
 TEST_F(SyntheticPlay, ASingleSessionFromHomeEndsByItsClockAndTheRecordPagesShowTheRun) {
@@ -212,7 +241,12 @@ TEST_F(SyntheticPlay, ASingleSessionFromHomeEndsByItsClockAndTheRecordPagesShowT
   const auto first_screens = watched(first, kFrontStatus);
   const std::uint32_t result = first_poll_of(first_screens, kEndRunResult);
   ASSERT_GT(result, 0u) << "no result screen; the screens seen:\n" << screens_text(first_screens) << tail(first);
+  // The words read below were logged: a word never seen reads 0.
+  ASSERT_EQ(plankrun::testing::never_logged(first, {kInitialsRow, kAnimationClock}), std::vector<std::uint32_t>{});
   const bool placed = value_at(watched(first, kInitialsRow), result) != 0xFFFFFFFF;
+  // The first run only finds the screens: its records go, so that the
+  // record pages show the run alone.
+  for (const char* file : {"highscores.tsv", "stats.tsv"}) fs::remove(install->saves() / file);
 
   // The run as the user plays it: the skating, the session's end, its screens left.
   play_single_session(skating() + plankrun::testing::leave_the_session(result, placed));
@@ -258,6 +292,19 @@ TEST_F(SyntheticPlay, ASingleSessionFromHomeEndsByItsClockAndTheRecordPagesShowT
                                      [&](const plankrun::stats::Trick& t) { return t.name == name && t.count >= 1; });
     EXPECT_NE(landed, visit.tricks.end()) << name << " is not among the visit's tricks";
   }
+  // What the page shows of it: the last session's line with the two tricks
+  // landed, the level played, the grind's combo as the visit's biggest (its
+  // points and its trick; the kickflip, landed on its own, made a smaller
+  // one) and the lifetime's tricks.
+  const std::string level(plankrun::scores::level_name_of(plankrun::testing::kSyntheticLevelIndex));
+  const std::string skater(plankrun::scores::skater_name_of(0));
+  const std::string grind_points = plankrun::scores::thousands(plankrun::testing::kWholeRunGrindPoints);
+  for (const std::string& shown : {std::string(" skating, 1 visit, 2 tricks landed, 0 bails\n"),
+                                   "\nPlayed: " + level + "\n",
+                                   "\nNew record  Biggest combo: " + grind_points + " points (1 trick: nosegrind)\n",
+                                   std::string("\n| Tricks landed | 2 |\n")}) {
+    EXPECT_TRUE(contains(stats_text, shown)) << "not on the Stats page: " << shown << "\nthe page:\n" << stats_text;
+  }
   EXPECT_NE(page_picture("stats", "stats-after.bmp"), blank_stats) << "the launcher's Stats page shows the visit";
 
   // The High Scores page: the run's single-session line among the records
@@ -283,6 +330,19 @@ TEST_F(SyntheticPlay, ASingleSessionFromHomeEndsByItsClockAndTheRecordPagesShowT
   EXPECT_GT(single.score, 0);
   EXPECT_TRUE(contains(output, "scores: recorded single " + single.level_name + " " + std::to_string(single.score)))
       << tail(output);
+  EXPECT_EQ(single.score, plankrun::testing::kWholeRunScore) << "the grind's and the kickflip's points";
+  // What the page shows of the run: this session's run and combo lines,
+  // with the level, the points, the initials and the skater, and the
+  // level's row of the board.
+  const std::string score = plankrun::scores::thousands(plankrun::testing::kWholeRunScore);
+  EXPECT_EQ(line_starting(scores_text, "Run: "), "Run: " + score + " on " + level + "  -  #1 of 1  -  ABC, " + skater)
+      << scores_text;
+  EXPECT_EQ(line_starting(scores_text, "Combo: "),
+            "Combo: " + grind_points + " (1 trick) on " + level + "  -  #1 of 1  -  ABC, " + skater)
+      << scores_text;
+  const std::string row = line_starting(scores_text, "| 1 | ");
+  EXPECT_EQ(row.rfind("| 1 | " + level + " | ABC | " + score + " | " + skater + " | ", 0), 0u) << scores_text;
+  EXPECT_TRUE(row.ends_with(" | New |")) << scores_text;
   EXPECT_NE(page_picture("scores", "scores-after.bmp"), blank_scores) << "the High Scores page shows the run";
 }
 

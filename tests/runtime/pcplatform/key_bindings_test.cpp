@@ -11,6 +11,9 @@
 #include "shared/ini/ini_file.h"
 #include "tests/runtime/pcplatform/pad_fixture.h"
 #include "tests/support/binding_arena.h"
+#include "tests/support/byte_fields.h"
+#include "tests/support/key_tables_builder.h"
+#include "tests/support/static_image_builder.h"
 
 namespace plankrun::testing {
 namespace {
@@ -180,6 +183,35 @@ TEST_F(KeyBindings, AnyErrorRewritesBothSections) {
   EXPECT_EQ(ini.get("JOYPAD", "JUMP"), "1");
   EXPECT_EQ(ini.get("KEYBOARD", "JUMP"), "X,SPACE") << "the keyboard part is not read, but saved";
   EXPECT_EQ(saves, 24);
+}
+
+// The launcher tests' key tables, laid at their addresses: the game's reset
+// fills its play set with the defaults the launcher reads from the same
+// tables, and each record of the keyboard table names its action's word of
+// that set, the word the game's load reads and writes.
+using RetailKeyTables = PadFixture;
+
+TEST_F(RetailKeyTables, TheGameAndTheLauncherReadTheSameDefaults) {
+  const std::vector<ImageBlock> blocks = key_table_blocks(standard_key_tables());
+  for (const ImageBlock& block : blocks) {
+    for (std::size_t i = 0; i < block.bytes.size(); ++i) {
+      a.put<char>(block.address + static_cast<std::uint32_t>(i), block.bytes[i]);
+    }
+  }
+  std::string message;
+  const auto tables = bowlside2::read_retail_tables(to_bytes(build_static_image(blocks)), message);
+  ASSERT_TRUE(tables) << message;
+  pads.reset_bindings();
+  for (std::size_t action = 0; action < kActionKeys.size(); ++action) {
+    const std::uint32_t word = a.get<std::uint32_t>(kPlaySet + 4 * kActionSlots[action]);
+    EXPECT_EQ(word, word_of(tables->defaults.keys[action])) << kActionKeys[action];
+  }
+  for (std::size_t record = 0; record < kActionKeys.size(); ++record) {
+    const std::size_t action = tables->read_order[record];
+    EXPECT_EQ(a.get<std::uint32_t>(kKeyboardTable + 8 * static_cast<std::uint32_t>(record) + 4),
+              kPlaySet + 4 * kActionSlots[action])
+        << kActionKeys[action];
+  }
 }
 
 }  // namespace
