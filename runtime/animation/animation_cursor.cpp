@@ -94,8 +94,8 @@ std::uint64_t AnimationCursor::cycle(AnimationTableView table, std::uint16_t id,
   return packed(true, false, id, id, frames);
 }
 
-std::uint32_t AnimationCursor::advance(int step, int time) {
-  if ((mode == kRangeMode || mode == kHoldMode) && arrived(direction, frame, end_frame)) {
+std::uint32_t AnimationCursor::advance(int step, int time, bool whole_frame) {
+  if (whole_frame && (mode == kRangeMode || mode == kHoldMode) && arrived(direction, frame, end_frame)) {
     if (bounce_frame > 0) {
       std::swap(end_frame, bounce_frame);
       direction = static_cast<std::int8_t>(-direction);

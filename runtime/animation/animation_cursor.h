@@ -74,8 +74,11 @@ struct AnimationCursor {
   // changes nothing and answers bit 8.
   std::uint64_t cycle(AnimationTableView table, std::uint16_t id, int direction);
   // One step: `step` is the frame-time scale (256 a 30-a-second tick) and
-  // `time` the game's frame counter (for the timed ping-pong).
-  std::uint32_t advance(int step, int time);
+  // `time` the game's frame counter (for the timed ping-pong). A range at its
+  // end finishes or swings back on the next step that completes a whole
+  // retail frame: `whole_frame` is false on a sub-tick of the high frame
+  // rates that completes none, and the end then waits.
+  std::uint32_t advance(int step, int time, bool whole_frame = true);
   // Whether the last step's window of animation `id` holds `frame`.
   bool frame_reached(std::uint16_t id, std::int16_t frame) const;
 };

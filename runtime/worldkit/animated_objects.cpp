@@ -6,6 +6,7 @@
 
 #include "runtime/animation/animation_cursor.h"
 #include "runtime/bridge/scalar_views.h"
+#include "runtime/options/frame_count.h"
 #include "runtime/worldkit/object_record.h"
 #include "runtime/worldkit/world_kit.h"
 
@@ -33,6 +34,7 @@ constexpr std::uint32_t kAnimationEntrySize = 8;
 // Clock globals of the engine core.
 constexpr std::uint32_t kFrameStep = 0x56865C;       // frame length in 1/256 retail frames
 constexpr std::uint32_t kAnimationClock = 0x5685F4;  // retail frames
+constexpr std::uint32_t kWholeFrames = 0x56A940;     // whole retail frames this frame completes
 
 // Retail routines reached by address.
 constexpr std::uint32_t kObjectFree = 0x47FD60;         // Object_Free
@@ -153,8 +155,11 @@ void WorldKit::animation_advance(std::uint32_t object) {
   cursor.done = was_done ? 1 : 0;
   cursor.start_frame = s16(half_at(memory, object + kStartFrame));
 
+  // The end of a range is a retail frame's step: at the high rates it is
+  // taken on the sub-ticks that complete a whole frame.
+  const bool whole_frame = framepacing::frame_count_step([&] { return global_word(memory, kWholeFrames); }) != 0;
   cursor.advance(static_cast<std::int32_t>(global_word(memory, kFrameStep)),
-                 static_cast<std::int32_t>(global_word(memory, kAnimationClock)));
+                 static_cast<std::int32_t>(global_word(memory, kAnimationClock)), whole_frame);
 
   set_half_at(memory, object + kFrame, static_cast<std::uint16_t>(cursor.frame));
   set_half_at(memory, object + kSwingLow, static_cast<std::uint16_t>(cursor.swing_low));

@@ -1,7 +1,7 @@
 // The synthetic level's whole-run script at 30, 60 and 120 frames a second:
 // the higher rates show the same game more smoothly, so under the same keys
-// (their polls scaled to the rate: two polls a retail frame at 60, four at
-// 120) the skater takes the 30-frames-a-second path: near the same positions
+// at the same game times (about two polls a retail frame at 60, four at 120)
+// the skater takes the 30-frames-a-second path: near the same positions
 // at the same game times, near the same height up the ramp, the roll back
 // over the rail's top and the rest beyond it, the turn about, the grind from
 // the rail's far end and the kickflip off the ramp, and near the same score.
@@ -40,6 +40,8 @@ constexpr std::uint32_t kPendingScore = kPanel + 0x140, kShownPoints = kPanel + 
 constexpr std::uint32_t kGrindStartNode = 0x2E9C;
 constexpr std::uint32_t kGround = 0, kAir = 1, kRail = 4;  // physics states
 
+constexpr std::uint32_t kPlayTick = 0x56E320;  // the game's play clock: two ticks a retail frame
+
 constexpr double kFloorY = -30;         // the skater stands 30 units off the floor
 constexpr double kRailTopY = -16 - 30;  // and off the rail's top
 
@@ -47,25 +49,66 @@ constexpr double kRailTopY = -16 - 30;  // and off the rail's top
 // (30 frames a second); the kickflip has landed well before 460.
 constexpr std::uint32_t kScriptPolls = 460;
 
-// Tolerances against the 30-frames-a-second path. The high rates round each
-// scaled step on their own, and some steps still differ by the frame rate:
-// the push's short animation ends two retail frames early, so the strong
-// push and all that follows come two frames early; at 60 frames a second
-// (without sub-ticks) the game's clock, fed by the 16 ms timer, also gains
-// a thirtieth on the displayed frames, so by the polls the path runs ahead
-// by up to six frames more; and the rail's gain of speed comes every
-// sub-tick, so the grind is quicker. So a position is compared with the
-// 30-frames-a-second path within time_shift(rate) retail frames of the same
-// poll-scaled time, to kPositionTolerance units; the top of the climb up the
-// ramp to kRampTopTolerance; the grind's start and end to
-// kGrindFrameTolerance retail frames; the score (the grind's points are
-// earned frame by frame on the rail) to kScoreTolerance of the
-// 30-frames-a-second score. The kickflip's points are the same.
-std::int32_t time_shift(int rate) { return rate == 60 ? 6 : 2; }
-constexpr double kPositionTolerance = 10.0;
-constexpr double kRampTopTolerance = 6.0;
+// Tolerances against the 30-frames-a-second path, at the same game times.
+// The high rates round each scaled step on their own, and some steps still
+// differ by the frame rate: an event comes on the sub-tick it happens in,
+// up to a retail frame before the frame it falls in at 30 frames a second
+// (an animation's end, the rail caught, the rail's end looked for a frame's
+// move ahead); and the rail's gain of speed comes every sub-tick, so the
+// grind is quicker and ends up to three and a half frames early. So a
+// position is compared with the 30-frames-a-second path within
+// kTimeShift retail frames of the same game time, to kPositionTolerance
+// units (measured: 7.1 at 60, 4.9 at 120); the top of the climb up the
+// ramp to kRampTopTolerance (0.9 and 4.4); the grind's start and end to
+// kGrindFrameTolerance retail frames (-0.5 .. -3.0 and +0.25 .. -3.5); the
+// score (the grind's points are earned frame by frame on the rail) to
+// kScoreTolerance of the 30-frames-a-second score (430 and 415 against
+// 460). The kickflip's points are the same.
+constexpr std::int32_t kTimeShift = 1;
+constexpr double kPositionTolerance = 8.0;
+constexpr double kRampTopTolerance = 5.0;
 constexpr double kGrindFrameTolerance = 4.0;
-constexpr double kScoreTolerance = 0.12;
+constexpr double kScoreTolerance = 0.10;
+
+// The polls of a run by game time: the poll at which the game's play clock
+// shows each retail frame after the first ground step. The game's clock goes
+// with the host's clock, not with the displayed frames: a call of the frame
+// tick outside the level loop (the music's start, which the synthetic
+// installation, having no music, makes every thirty-one displayed frames) takes a
+// timer period of its own, which at 60 frames a second (without sub-ticks)
+// makes a displayed frame two ticks long; at 30 the frame's wait absorbs it,
+// at 120 the sub-tick gate. So the keys are pressed and the path is read at
+// the game's times, not at scaled polls.
+class GameTime {
+ public:
+  GameTime(const WordChanges& ticks, std::uint32_t grounded, std::uint32_t scale) {
+    const double start = value_at(ticks, grounded);
+    const auto frame_at = [&](std::uint32_t poll) { return (value_at(ticks, poll) - start) / 2; };
+    std::uint32_t poll = grounded;
+    for (std::uint32_t frame = 0; frame <= kScriptPolls + 1; ++frame) {
+      // The first poll nearest the frame's game time.
+      std::uint32_t best = poll;
+      for (std::uint32_t at = poll; at <= poll + 4 * scale; ++at) {
+        if (std::abs(frame_at(at) - frame) < std::abs(frame_at(best) - frame)) best = at;
+      }
+      polls_.push_back(best);
+      poll = best;
+    }
+  }
+
+  std::uint32_t poll(std::uint32_t frame) const { return polls_.at(frame); }
+
+  // A poll's game time, between the frames' polls in proportion.
+  double frame(std::uint32_t poll) const {
+    std::uint32_t frame = 0;
+    while (frame + 2 < polls_.size() && polls_[frame + 1] <= poll) ++frame;
+    const double span = std::max<double>(1, polls_[frame + 1] - polls_[frame]);
+    return frame + (static_cast<double>(poll) - polls_[frame]) / span;
+  }
+
+ private:
+  std::vector<std::uint32_t> polls_;
+};
 
 // Game times (in retail frames after the first ground step) at which the
 // positions are compared: from the push's start through the climb up the
@@ -107,13 +150,11 @@ SessionRun rate_session(int rate, const std::vector<std::uint32_t>& watches, con
   return run_session(Launch::launcher_environment, asked, input);
 }
 
-// The holds of the whole-run script at `rate`, from the first ground step at
-// poll `grounded`: each poll after it scaled by the polls a retail frame.
-std::vector<KeyHold> scaled_script(std::uint32_t grounded, std::uint32_t scale) {
+// The holds of the whole-run script at a rate, each frame after the first
+// ground step at its poll by game time.
+std::vector<KeyHold> timed_script(const GameTime& time) {
   std::vector<KeyHold> holds;
-  for (const KeyHold& hold : whole_run_script(0)) {
-    holds.push_back({grounded + hold.from * scale, grounded + hold.to * scale, hold.key});
-  }
+  for (const KeyHold& hold : whole_run_script(0)) holds.push_back({time.poll(hold.from), time.poll(hold.to), hold.key});
   return holds;
 }
 
@@ -129,7 +170,8 @@ RatePath run_at(int rate) {
     return p;
   }
   const std::uint32_t skater = skaters.rbegin()->second;
-  const SessionRun still = rate_session(rate, {skater + skater_word::kY}, "", probe_frames);
+  const std::uint32_t run_frames = probe_frames + (kScriptPolls + 40) * p.scale;
+  const SessionRun still = rate_session(rate, {skater + skater_word::kY, kPlayTick}, "", run_frames);
   for (const auto& [poll, value] : watched(still.all, skater + skater_word::kY)) {
     if (poll > 0 && p.grounded == 0) p.grounded = poll;
   }
@@ -137,6 +179,7 @@ RatePath run_at(int rate) {
     ADD_FAILURE() << rate << " fps: the skater never stands on the ground\n" << tail(still.all);
     return p;
   }
+  const GameTime time(watched(still.all, kPlayTick), p.grounded, p.scale);
 
   std::vector<std::uint32_t> words;
   std::istringstream skater_words(SkaterTrack::watch_list(skater));
@@ -146,8 +189,9 @@ RatePath run_at(int rate) {
   for (const std::uint32_t field : {kSkaterScore, kPendingScore, kShownPoints, kStackCount, kGrindStartNode}) {
     words.push_back(skater + field);
   }
-  const std::uint32_t last = p.grounded + kScriptPolls * p.scale;
-  const SessionRun run = rate_session(rate, words, input_script(scaled_script(p.grounded, p.scale)), last + 10);
+  words.push_back(kPlayTick);
+  const std::uint32_t last = time.poll(kScriptPolls);
+  const SessionRun run = rate_session(rate, words, input_script(timed_script(time)), last + 10);
   p.all = run.all;
   EXPECT_EQ(run.result.exit_code, 0) << rate << " fps\n" << tail(run.all);
   expect_no_failure_lines(run.all);
@@ -157,10 +201,15 @@ RatePath run_at(int rate) {
   const auto word = [&](std::uint32_t field) { return track.changes(skater + field); };
   const auto state = word(skater_word::kState), stack = word(kStackCount), pending = word(kPendingScore),
              shown = word(kShownPoints);
-  const auto poll_of = [&](std::uint32_t frame) { return p.grounded + frame * p.scale; };
-  const auto frame_of = [&](std::uint32_t poll) {
-    return (static_cast<double>(poll) - static_cast<double>(p.grounded)) / p.scale;
-  };
+  // The scripted run keeps the still run's clock: its keys come at the game times.
+  const GameTime run_time(track.changes(kPlayTick), p.grounded, p.scale);
+  std::uint32_t last_key = 0;
+  for (const KeyHold& hold : whole_run_script(0)) last_key = std::max(last_key, hold.to);
+  for (std::uint32_t frame = 0; frame <= last_key; ++frame) {
+    EXPECT_EQ(run_time.poll(frame), time.poll(frame)) << rate << " fps: frame " << frame << "'s poll";
+  }
+  const auto poll_of = [&](std::uint32_t frame) { return time.poll(frame); };
+  const auto frame_of = [&](std::uint32_t poll) { return time.frame(poll); };
   for (std::uint32_t frame = 0; frame <= kScriptPolls; ++frame) p.at[frame] = path.at(poll_of(frame));
 
   // The first ollie's top.
@@ -255,7 +304,7 @@ TEST_P(SyntheticLevelFrameRate, TheWholeRunScriptTakesTheSamePathAndScore) {
   for (std::uint32_t frame = kComparedFrom; frame <= kComparedTo; frame += kComparedEvery) {
     const SkaterAt& s = path.at.at(frame);
     double nearest = 1e9;
-    for (std::int32_t shift = -time_shift(rate); shift <= time_shift(rate); ++shift) {
+    for (std::int32_t shift = -kTimeShift; shift <= kTimeShift; ++shift) {
       const SkaterAt& b = base.at.at(static_cast<std::uint32_t>(static_cast<std::int32_t>(frame) + shift));
       nearest = std::min(nearest, std::max({std::abs(s.x - b.x), std::abs(s.y - b.y), std::abs(s.z - b.z)}));
     }
@@ -264,7 +313,7 @@ TEST_P(SyntheticLevelFrameRate, TheWholeRunScriptTakesTheSamePathAndScore) {
   }
   std::printf("%d fps against 30: positions within %.3f units (%d frames' shift), ramp top %+.3f, rest %+.3f, "
               "grind %+.2f .. %+.2f frames, score %u against %u\n",
-              rate, worst, time_shift(rate), path.ramp_top_z - base.ramp_top_z, path.rest.z - base.rest.z,
+              rate, worst, kTimeShift, path.ramp_top_z - base.ramp_top_z, path.rest.z - base.rest.z,
               path.on_rail_time - base.on_rail_time, path.off_rail_time - base.off_rail_time, path.score, base.score);
   EXPECT_NEAR(path.ramp_top_z, base.ramp_top_z, kRampTopTolerance) << "the top of the climb up the ramp";
   EXPECT_NEAR(path.rest.z, base.rest.z, kPositionTolerance) << "the rest beyond the rail";

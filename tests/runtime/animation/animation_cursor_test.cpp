@@ -154,6 +154,33 @@ TEST(AnimationCursor, ARangeWithABounceFrameSwingsAndOneWithoutFinishes) {
   EXPECT_EQ(end.frame, 9);
 }
 
+// At the high frame rates a range at its end finishes, or swings back, only
+// on a step that completes a whole retail frame; it holds its end frame on
+// the sub-ticks between.
+TEST(AnimationCursor, ARangeAtItsEndWaitsForAStepThatCompletesAWholeFrame) {
+  AnimationCursor end = moving(runtime::kRangeMode, 8, 1, 9);
+  end.advance(256, 0);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(end.advance(64, 0, false), 9u << 16 | 9u);
+    EXPECT_EQ(end.done, 0) << "sub-tick " << i;
+  }
+  end.advance(64, 0, true);
+  EXPECT_EQ(end.done, 1);
+  EXPECT_EQ(end.frame, 9);
+
+  AnimationCursor swing = moving(runtime::kRangeMode, 8, 1, 9);
+  swing.bounce_frame = 2;
+  swing.advance(256, 0);
+  swing.advance(64, 0, false);
+  EXPECT_EQ(swing.direction, 1);
+  EXPECT_EQ(swing.end_frame, 9);
+  swing.advance(64, 0, true);
+  EXPECT_EQ(swing.direction, -1);
+  EXPECT_EQ(swing.end_frame, 2);
+  EXPECT_EQ(swing.frame, 9);  // back from a quarter past the end
+  EXPECT_EQ(swing.fraction, 0);
+}
+
 TEST(AnimationCursor, ALoopWrapsAtBothEndsKeepingTheFraction) {
   AnimationCursor down = moving(runtime::kLoopMode, 0, -1, 0);
   down.fraction = 0x100;

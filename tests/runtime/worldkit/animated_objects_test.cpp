@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "runtime/options/frame_pacing.h"
 #include "tests/runtime/worldkit/world_arena.h"
 #include "tests/support/native_rows.h"
 
@@ -23,6 +24,7 @@ constexpr std::uint32_t kInvokeHooks = 0x480FA0;
 
 constexpr std::uint32_t kVideoPlaying = 0x4CDE70;
 constexpr std::uint32_t kFrameStep = 0x56865C;
+constexpr std::uint32_t kWholeFrames = 0x56A940;
 constexpr std::uint32_t kClock = 0x5685F4;
 constexpr std::uint32_t kLine = 0x568638;
 
@@ -176,6 +178,28 @@ TEST_F(AnimatedObjects, AdvanceStepsTheCursorAndWritesBackOnlyItsOwnWords) {
   call_this(kAdvance, kObject);  // at the end: the done flag changes and is written
   EXPECT_EQ(u8(kObject + 0x107), 1u);
   EXPECT_EQ(a.i16(kObject + 0xF4), 9);
+}
+
+// At 120 frames a second each call is a quarter of a retail frame; the range
+// that reaches its end holds it until the sub-tick whose whole frames word is
+// set, as at 30 frames a second it ends one retail frame after arriving.
+TEST_F(AnimatedObjects, AtTheHighRatesARangeEndsOnASubTickThatCompletesAWholeFrame) {
+  struct Rate {
+    Rate() { runtime::framepacing::pacing() = runtime::framepacing::pacing_for_rate(120, true, true); }
+    ~Rate() { runtime::framepacing::pacing() = runtime::framepacing::PacingRecord{}; }
+  } rate;
+  call_this(kStart, kObject, 5u, 0u, 2u, 0u);
+  put_u32(kFrameStep, 64);
+  std::vector<int> frames, done;
+  for (std::uint32_t sub_tick = 0; sub_tick < 12; ++sub_tick) {
+    put_u32(kWholeFrames, sub_tick % 4 == 2 ? 1 : 0);
+    call_this(kAdvance, kObject);
+    frames.push_back(a.i16(kObject + 0xF4));
+    done.push_back(u8(kObject + 0x107));
+  }
+  // At frame 2 after the eighth sub-tick; done on the eleventh, not the ninth.
+  EXPECT_EQ(frames, (std::vector<int>{0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 2}));
+  EXPECT_EQ(done, (std::vector<int>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1}));
 }
 
 TEST_F(AnimatedObjects, AdvanceRunsTheTimedPingPongFromTheClock) {
