@@ -28,6 +28,30 @@ plankrun::testing::ProgramResult census_through_launcher(const CensusInstall& in
   return run_program(install.launcher().string(), {"--texture-census", "--game", install.game().string()}, options);
 }
 
+// Every census run of the install marked done, so a census only merges.
+void mark_every_run_done(CensusInstall& install) {
+  install.set_modes("* crash\n");
+  for (const upscale_setup::CensusRun& run : upscale_setup::census()) {
+    write_file(install.run_folder(run.name) / "done.txt", "1\n");
+  }
+}
+
+struct CensusEnd {
+  bool ok = false;
+  std::vector<std::string> lines;
+  std::string error;
+  UpscaleProgress progress;
+};
+
+// The census of the install, three runs at a time, through the stand-in game
+// process (the progress counters cannot be copied, so the caller holds them).
+void run_census_with_stand_in(const CensusInstall& install, CensusEnd& end) {
+  LauncherEnvironment::instance().apply({{"STAND_IN_SPIKE_SIDE", install.side().string()}});
+  end.ok = run_census(install.layout(), install.game(), upscale_setup::chosen_options(), 3,
+                      [&](const std::string& line) { end.lines.push_back(line); }, end.progress, end.error);
+  LauncherEnvironment::instance().apply({{"STAND_IN_SPIKE_SIDE", ""}});
+}
+
 // The whole census through "Bowlside2 --texture-census": a crashed run and a
 // run that lingers after its session, then the pass that redoes only the
 // crashed run and stamps the census, then one that finds it done.
@@ -107,23 +131,15 @@ TEST(CensusThroughTheLauncher, RefusesAnInstallationWithoutTheGameProcessOrPrepa
 
 TEST(CensusRunner, WithEveryRunDoneItOnlyMergesAndStamps) {
   CensusInstall install;
-  install.set_modes("* crash\n");
-  for (const upscale_setup::CensusRun& run : upscale_setup::census()) {
-    write_file(install.run_folder(run.name) / "done.txt", "1\n");
-  }
-  LauncherEnvironment::instance().apply({{"STAND_IN_SPIKE_SIDE", install.side().string()}});
-  UpscaleProgress progress;
-  std::vector<std::string> lines;
-  std::string error;
-  const bool ok = run_census(install.layout(), install.game(), upscale_setup::chosen_options(), 3,
-                             [&](const std::string& line) { lines.push_back(line); }, progress, error);
-  LauncherEnvironment::instance().apply({{"STAND_IN_SPIKE_SIDE", ""}});
-  ASSERT_TRUE(ok) << error;
+  mark_every_run_done(install);
+  CensusEnd end;
+  run_census_with_stand_in(install, end);
+  ASSERT_TRUE(end.ok) << end.error;
   const std::filesystem::path dump = install.layout().texture_dump();
   const std::vector<std::string> expected{"census: 168 runs, 168 done already, 0 to run, 3 at a time, no window",
                                           "census: 0 textures in " + dump.string()};
-  EXPECT_EQ(lines, expected);
-  EXPECT_EQ(progress.done, 168);
+  EXPECT_EQ(end.lines, expected);
+  EXPECT_EQ(end.progress.done, 168);
   // No game process started: the stand-in records every start beside its modes.
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(install.side()), {}), 1);
   EXPECT_EQ(read_file(dump / "census.done"), std::to_string(upscale_setup::census_hash()) + "\n");
@@ -135,29 +151,21 @@ TEST(CensusRunner, WithEveryRunDoneItOnlyMergesAndStamps) {
 // stays done) for the merge of a later Start.
 TEST(CensusRunner, AnIndexThatCannotBeReadKeepsItAndTheRunsUnmerged) {
   CensusInstall install;
-  install.set_modes("* crash\n");
-  for (const upscale_setup::CensusRun& run : upscale_setup::census()) {
-    write_file(install.run_folder(run.name) / "done.txt", "1\n");
-  }
+  mark_every_run_done(install);
   const std::filesystem::path first = install.run_folder(upscale_setup::census()[0].name);
   const std::string row = "00000000000000aa\t16\t16\t1555\tcutout\tworld\twrap\tno\t0\tfirst\n";
   write_file(first / "index.tsv", row);
   write_file(first / "00000000000000aa.png", "picture");
   const std::filesystem::path dump = install.layout().texture_dump();
   write_file(dump / "index.tsv" / "inside", "kept");
-  LauncherEnvironment::instance().apply({{"STAND_IN_SPIKE_SIDE", install.side().string()}});
-  UpscaleProgress progress;
-  std::vector<std::string> lines;
-  std::string error;
-  const bool ok = run_census(install.layout(), install.game(), upscale_setup::chosen_options(), 3,
-                             [&](const std::string& line) { lines.push_back(line); }, progress, error);
-  LauncherEnvironment::instance().apply({{"STAND_IN_SPIKE_SIDE", ""}});
-  EXPECT_FALSE(ok);
-  EXPECT_EQ(error, "census: cannot read " + (dump / "index.tsv").string() +
+  CensusEnd end;
+  run_census_with_stand_in(install, end);
+  EXPECT_FALSE(end.ok);
+  EXPECT_EQ(end.error, "census: cannot read " + (dump / "index.tsv").string() +
                        ": it is a folder; it is left as it is and the runs' 1 rows are not merged (they stay in the "
                        "run folders)");
   const std::vector<std::string> expected{"census: 168 runs, 168 done already, 0 to run, 3 at a time, no window"};
-  EXPECT_EQ(lines, expected);
+  EXPECT_EQ(end.lines, expected);
   EXPECT_EQ(read_file(dump / "index.tsv" / "inside"), "kept");
   EXPECT_EQ(read_file(first / "index.tsv"), row);
   EXPECT_EQ(read_file(first / "00000000000000aa.png"), "picture");
