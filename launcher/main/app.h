@@ -202,6 +202,10 @@ class App {
   // hold only this run's own entries until the file reads again.
   bool trick_sets_unread = false;
   bool presets_unread = false;
+  // The same for the settings file: the settings and bindings are the
+  // defaults until it reads again, when the file's own come back and only
+  // this run's changes go over them.
+  bool settings_unread = false;
   std::string preset_name;    // the presets bar's save modal: the name typed, its refusal
   std::string preset_error;
   std::string preset_delete;  // the preset the delete modal asks about
@@ -272,6 +276,10 @@ class App {
   // it exists but cannot be read, which the footer then says once (the
   // file and the system's reason).
   std::optional<IniFile> read_for_writing(const std::filesystem::path& file);
+  // With `settings_unread`: once the settings file reads, takes its settings
+  // and bindings as the saved ones, with the changes made meanwhile laid
+  // over them.
+  void catch_up_settings_file();
   // "" for the default game folder, else the folder as UTF-8.
   std::string stored_game_dir(const std::filesystem::path& folder) const;
 

@@ -66,9 +66,44 @@ namespace {
 
 constexpr const char* kBindingsHeldBack = "Bindings not saved until the conflicts are fixed.";
 
+// Gives `document` every key that `after` holds with another value than
+// `before` does: the changes between two writes of the same settings.
+void lay_changed_keys(IniFile& document, const IniFile& before, const IniFile& after) {
+  for (const IniFile::Line& line : after.lines) {
+    if (line.key.empty()) continue;
+    const std::optional<std::string> value = after.get(line.section, line.key);
+    if (value && value != before.get(line.section, line.key)) document.set(line.section, line.key, *value);
+  }
+}
+
 }  // namespace
 
+void App::catch_up_settings_file() {
+  if (!settings_unread) return;
+  const std::optional<IniFile> file = read_for_writing(layout.ini());
+  if (!file) return;
+  IniFile before;
+  IniFile after;
+  write_settings(before, saved_settings);
+  write_settings(after, settings);
+  if (retail_tables) {
+    write_bindings(before, saved_bindings, *retail_tables);
+    write_bindings(after, bindings, *retail_tables);
+  }
+  IniFile merged = *file;
+  lay_changed_keys(merged, before, after);
+  saved_settings = read_settings(*file);
+  settings = read_settings(merged);
+  if (retail_tables) {
+    saved_bindings = read_bindings(*file, *retail_tables, nullptr);
+    binding_problems.clear();
+    bindings = read_bindings(merged, *retail_tables, &binding_problems);
+  }
+  settings_unread = false;
+}
+
 bool App::save(bool force) {
+  catch_up_settings_file();
   const bool write_bindings_now = bindings_dirty() && find_conflicts(bindings, *retail_tables).empty();
   // A file that cannot be read is not written: its changes stay unsaved.
   bool held = false;
@@ -134,6 +169,7 @@ bool App::save_config() {
 }
 
 void App::save_settings_only() {
+  catch_up_settings_file();
   std::optional<IniFile> current = read_for_writing(layout.ini());
   if (!current) return;  // the folder choice stays unsaved with the rest
   ini = std::move(*current);

@@ -52,7 +52,9 @@ void prepare_app(App& app, const CommandLine& line, const plankrun::layout::Layo
   app.layout = layout;
   // A file that cannot be read is told now and never written over; its
   // settings, sets or presets read as the defaults meanwhile.
-  app.ini = app.read_for_writing(layout.ini()).value_or(IniFile{});
+  const std::optional<IniFile> settings_file = app.read_for_writing(layout.ini());
+  app.settings_unread = !settings_file;
+  app.ini = settings_file.value_or(IniFile{});
   app.settings = read_settings(app.ini);
   const bool upscale_ready = app.upscale_state().upscaled > 0 && app.upscale_state().stamped;
   if (app.ini.get_int("Launcher", "SettingsVersion", 0) < 2 && upscale_ready && app.settings.TextureFilter == 1 &&

@@ -211,6 +211,32 @@ TEST(AppSave, ASettingsFileThatCannotBeReadIsNeverWrittenOver) {
   }
 }
 
+// A settings file that could not be read at start holds settings the
+// launcher never saw: once it reads, they come back and only the change made
+// meanwhile goes over them (the defaults the launcher held are not written).
+TEST(AppSave, ASettingsFileThatCouldNotBeReadAtStartKeepsItsOwnSettings) {
+  Installation install;
+  App& app = install.app;
+  const std::filesystem::path ini = app.layout.ini();
+  std::filesystem::create_directories(ini / "inside");
+  app.settings_unread = true;  // as the start leaves it
+  app.settings.VSync = 1;
+  EXPECT_FALSE(app.save(false));
+  EXPECT_EQ(held_state(ini), "folder: inside");
+
+  std::filesystem::remove_all(ini);
+  write_file(ini, "; mine\r\n[Window]\r\nFrameRate=120\r\nVSync=0\r\n[Game]\r\nUnknownKey=kept\r\n");
+  EXPECT_TRUE(app.save(false));
+  EXPECT_FALSE(app.settings_dirty());
+  EXPECT_EQ(app.settings.FrameRate, 120);
+  EXPECT_EQ(app.settings.VSync, 1);
+  const IniFile written = IniFile::load(ini);
+  EXPECT_EQ(written.get_int("Window", "FrameRate", 0), 120);
+  EXPECT_EQ(written.get_int("Window", "VSync", 0), 1);
+  EXPECT_EQ(written.get_string("Game", "UnknownKey", ""), "kept");
+  EXPECT_EQ(read_file(ini).rfind("; mine\r\n[Window]\r\n", 0), 0u);
+}
+
 TEST(AppSave, TrickSetsOfAFileThatCouldNotBeReadWaitAndJoinItsOwn) {
   Installation install;
   App& app = install.app;
