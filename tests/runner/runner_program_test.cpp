@@ -16,6 +16,7 @@
 #include "tests/support/pe_builder.h"
 #include "tests/support/pkr2_builder.h"
 #include "tests/support/pkr2_malformed.h"
+#include "tests/support/permission_bits.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
@@ -41,19 +42,11 @@ ProgramResult plankrun(const std::vector<std::string>& args) {
   return testing::run_program(std::string(PLANKRUN_STAGE_BUILD_DIR) + "/plankrun", args);
 }
 
-// True when this process may write where permissions forbid it (as root),
-// which makes permission-based failures impossible to provoke.
-bool permissions_are_ignored(const fs::path& scratch) {
-  fs::create_directories(scratch);
-  fs::permissions(scratch, fs::perms::owner_read | fs::perms::owner_exec);
-  bool ignored = true;
-  try {
-    write_file(scratch / "probe", "");
-  } catch (const std::exception&) {
-    ignored = false;
-  }
-  fs::permissions(scratch, fs::perms::owner_all);
-  return ignored;
+// Runs `program` with its file accesses held to the permission bits, root's
+// too.
+ProgramResult run_held_to_permission_bits(const std::string& program, const std::vector<std::string>& args) {
+  const std::vector<std::string> command = testing::held_to_permission_bits(program, args);
+  return testing::run_program(command.front(), std::vector<std::string>(command.begin() + 1, command.end()));
 }
 
 class Program : public ::testing::Test {
@@ -309,28 +302,27 @@ TEST_F(Program, PlayingNeedsTheGameProcessBesideTheRunner) {
 TEST_F(Program, AnUnreadableExecutableFailsWithExitCode1) {
   // A read that fails, whoever runs it: the runner's own memory, which has
   // no size and whose first page no process can read. An open that fails: a
-  // file without permissions, where permissions apply to this user.
+  // file without permissions, the runner held to them.
   const fs::path exe = game() / "Zalbo2.exe";
   struct Case {
     const char* what;
-    bool applies;
     std::function<void()> make;
   };
   const std::vector<Case> cases = {
-      {"a read that fails", true, [&] { fs::create_symlink("/proc/self/mem", exe); }},
-      {"an open that is refused", !permissions_are_ignored(dir / "probe"),
+      {"a read that fails", [&] { fs::create_symlink("/proc/self/mem", exe); }},
+      {"an open that is refused",
        [&] {
          write_file(exe, "MZ");
          fs::permissions(exe, fs::perms::none);
        }},
   };
   for (const Case& c : cases) {
-    if (!c.applies) continue;
     fs::remove(exe);
     fs::create_directories(game());
     c.make();
     write_file(pkr(), build_pkr2({}));
-    const ProgramResult result = prepare();
+    const ProgramResult result = run_held_to_permission_bits(std::string(PLANKRUN_STAGE_BUILD_DIR) + "/plankrun",
+                                                             {"--root", root().string(), "--prepare"});
     EXPECT_EQ(result.exit_code, 1) << c.what;
     EXPECT_EQ(result.out, "plankrun: reading the static data of " + exe.string() + " ...\n") << c.what;
     EXPECT_EQ(result.err, "plankrun: cannot read " + exe.string() + "\n") << c.what;
@@ -341,25 +333,24 @@ TEST_F(Program, AnUnreadableExecutableFailsWithExitCode1) {
 TEST_F(Program, AFolderThatCannotBeReplacedFailsAfterForty) {
   // The old data folder cannot be removed, so the new one cannot take its
   // name: it is deeper than the runner's limit of open files lets it walk
-  // (whoever runs it), or, where permissions apply to this user, it holds a
-  // folder whose file cannot be removed.
+  // (whoever runs it), or it holds a folder whose file cannot be removed (the
+  // runner held to the permission bits).
   const fs::path locked = data() / "locked";
   struct Case {
     const char* what;
-    bool applies;
     std::function<void()> make;
     std::function<void()> undo;
     std::string limit;  // of open files, for the runner (empty: this process's)
   };
   const std::vector<Case> cases = {
-      {"too deep to walk", true,
+      {"too deep to walk",
        [&] {
          fs::path deep = data();
          for (int level = 0; level < 200; ++level) deep /= "d";
          fs::create_directories(deep);
        },
        [] {}, "64"},
-      {"a file that cannot be removed", !permissions_are_ignored(dir / "probe"),
+      {"a file that cannot be removed",
        [&] {
          write_file(locked / "kept.bin", "kept");
          fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
@@ -367,13 +358,12 @@ TEST_F(Program, AFolderThatCannotBeReplacedFailsAfterForty) {
        [&] { fs::permissions(locked, fs::perms::owner_all); }, ""},
   };
   for (const Case& c : cases) {
-    if (!c.applies) continue;
     fs::remove_all(unpacked());
     install(build_pkr2({{"d", {testing::pkr2_raw("f.bin", "x")}}}));
     c.make();
 
     const auto start = std::chrono::steady_clock::now();
-    const ProgramResult result = testing::run_program(
+    const ProgramResult result = run_held_to_permission_bits(
         "/bin/sh", {"-c", (c.limit.empty() ? "" : "ulimit -n " + c.limit + " && ") + "exec \"$0\" \"$@\"",
                     std::string(PLANKRUN_STAGE_BUILD_DIR) + "/plankrun", "--root", root().string(), "--prepare"});
     const auto elapsed = std::chrono::steady_clock::now() - start;

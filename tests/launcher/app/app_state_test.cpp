@@ -15,6 +15,7 @@
 #include "launcher/main/play_text.h"
 #include "tests/launcher/app/app_fixture.h"
 #include "tests/launcher/tricks/trick_fixture.h"
+#include "tests/support/permission_bits.h"
 
 namespace bowlside2::testing {
 namespace {
@@ -162,7 +163,7 @@ TEST(AppSave, ASettingsFileThatCannotBeReadIsNeverWrittenOver) {
        "folder: inside"},
       {"a link that leads to itself", [](const auto& ini) { std::filesystem::create_symlink(ini.filename(), ini); },
        ELOOP, "link to Bowlside2.ini"},
-      {"no permission to read, only to write (not for root)",
+      {"no permission to read, only to write",
        [](const auto& ini) {
          write_file(ini, "; mine\r\n[KEYBOARD]\r\nJUMP=Q\r\n[JOYPAD]\r\nPAUSE=9\r\n");
          std::filesystem::permissions(ini, std::filesystem::perms::owner_write);  // writable, not readable
@@ -172,12 +173,11 @@ TEST(AppSave, ASettingsFileThatCannotBeReadIsNeverWrittenOver) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Installation install;
+    plankrun::testing::PermissionBitsApply bits;  // root too is refused the file without permission
     App& app = install.app;
     const std::filesystem::path ini = app.layout.ini();
     std::filesystem::create_directories(ini.parent_path());
     c.make(ini);
-    std::string reason;
-    if (c.error == EACCES && IniFile::read(ini, reason)) continue;  // root reads it all the same
 
     app.settings.FrameRate = 30;
     EXPECT_FALSE(app.save(false));

@@ -4,13 +4,12 @@
 
 #include "launcher/screens/task_dialog.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 
 #include "launcher/main/ui_style.h"
 #include "launcher/screens/path_picker.h"
 #include "tests/launcher/screens/screens_fixture.h"
+#include "tests/support/permission_bits.h"
 
 namespace bowlside2::testing {
 namespace {
@@ -131,11 +130,13 @@ TEST_F(Screens, DeletingTheUpscaledPackSwitchesItOffAndReports) {
 }
 
 TEST_F(Screens, APackThatCannotBeDeletedIsReportedAndSwitchedOffAllTheSame) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root removes the entries of read-only folders";
   plankrun::testing::write_file(app->layout.upscaled() / "sub" / "b.png", "picture");
   fs::permissions(app->layout.upscaled() / "sub", fs::perms::owner_read | fs::perms::owner_exec);
   app->settings.UpscaledTextures = true;
-  delete_upscaled_pack(*app);
+  {
+    plankrun::testing::PermissionBitsApply bits;  // root too cannot empty the read-only folder
+    delete_upscaled_pack(*app);
+  }
   fs::permissions(app->layout.upscaled() / "sub", fs::perms::owner_all);
   EXPECT_FALSE(app->settings.UpscaledTextures);
   EXPECT_TRUE(app->status_error);
