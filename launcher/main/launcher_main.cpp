@@ -21,6 +21,7 @@
 #include "launcher/resources/resources.h"
 #include "launcher/texture/job/upscale_command.h"
 #include "launcher/texture/setup/class_table.h"
+#include "launcher/update/cut_off_update.h"
 #include "launcher/update/version.h"
 #include "shared/process/last_session_line.h"
 #include "shared/process/program_paths.h"
@@ -177,6 +178,8 @@ int run_window(const CommandLine& line, const plankrun::layout::Layout& layout,
 
 int run_launcher(int argc, char** argv, const std::function<void(App&)>& install) {
   const plankrun::layout::Layout layout = plankrun::layout::from_program_directory(executable_directory());
+  // Before anything reads a program file, also when updates are not asked for.
+  update::put_right_cut_off_update(layout.root());
   int exit_code = 0;
   if (upscale_command(layout, argc, argv, exit_code)) return exit_code;
   return run_window(parse_command_line(argc, argv), layout, install);

@@ -10,6 +10,18 @@ namespace bowlside2::update {
 
 // The name of the script in the staging folder.
 inline constexpr std::string_view kScriptName = "apply.sh";
+// The script's mark beside itself of an update that did not finish.
+inline constexpr std::string_view kFailedMarker = "failed.txt";
+
+// What the script swaps in the installation: these folders, then the launcher
+// by a rename over the old one, then the README. Each is first copied beside
+// its place under its name with kCopySuffix; an installed folder is renamed
+// aside under its name with kAsideSuffix while its copy takes its place.
+inline constexpr std::string_view kSwappedFolders[] = {"Build", "Licenses"};
+inline constexpr std::string_view kLauncherName = "Bowlside2";
+inline constexpr std::string_view kReadmeName = "README.md";
+inline constexpr std::string_view kCopySuffix = ".update-new";
+inline constexpr std::string_view kAsideSuffix = ".update-old";
 
 // The script for the release of that tag, run by "sh" with the launcher's
 // process id as its one argument; nothing when the tag is not a version (the

@@ -252,3 +252,32 @@ TEST_F(LauncherProgram, TheTrickEditorWithoutTheGamesTrickListMakesNoSet) {
 }
 
 }  // namespace
+
+// An update cut off between renaming the old Build aside and the new one into
+// place: the launcher's start-up, also when no release check may run, puts
+// the old release back before anything else, logs it and marks the update as
+// not finished.
+TEST_F(LauncherProgram, TheStartUpPutsBackAnUpdateThatWasCutOff) {
+  write_file(dir / "Build" / "plankrun", "old runner");
+  fs::rename(dir / "Build", dir / "Build.update-old");
+  write_file(dir / "Build.update-new" / "plankrun", "new runner");
+  write_file(dir / "Licenses" / "LICENSE.txt", "old licence");
+  write_file(dir / "Licenses.update-new" / "LICENSE.txt", "new licence");
+  write_file(dir / "Bowlside2.update-new", "new launcher");
+  write_file(dir / "README.md.update-new", "new readme");
+  write_file(dir / "Data" / "Update" / "apply.sh", "the script");
+
+  const plankrun::testing::ProgramResult result = run({"--screenshot", (dir / "shot.bmp").string()});
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  const char* line =
+      "The update was cut off before the new launcher was in place: the old release is back in place.\n";
+  EXPECT_NE(result.err.find(std::string("Bowlside2: ") + line), std::string::npos) << result.err;
+  EXPECT_NE(read_file(dir / "Logs" / "update.txt").find(line), std::string::npos);
+  EXPECT_EQ(read_file(dir / "Build" / "plankrun"), "old runner");
+  EXPECT_EQ(read_file(dir / "Licenses" / "LICENSE.txt"), "old licence");
+  for (const char* name :
+       {"Build.update-old", "Build.update-new", "Licenses.update-new", "Bowlside2.update-new", "README.md.update-new"})
+    EXPECT_FALSE(fs::exists(dir / name)) << name;
+  EXPECT_EQ(read_file(dir / "Data" / "Update" / "failed.txt"), "failed\n");
+  EXPECT_EQ(read_file(dir / "Data" / "Update" / "apply.sh"), "the script");
+}

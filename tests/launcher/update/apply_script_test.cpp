@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "launcher/update/cut_off_update.h"
 #include "tests/launcher/update/staged_install.h"
 
 namespace bowlside2 {
@@ -82,27 +83,41 @@ struct FailingStep {
   const char* command;
   int call;  // of that command in a run where nothing fails
   Outcome outcome;
+  // What the launcher's start-up does after the script was killed at that
+  // call: rolled back, or finished, to the old or the new installation; or
+  // nothing, with one of them already whole.
+  update::CutOffUpdate at_start;
+  Outcome after_start;  // kOld or kNew
 };
 
 // Every call of the commands that change files, in the order of a run where
 // nothing fails.
 constexpr FailingStep kFailingSteps[] = {
-    {"the old failure marker is removed", "rm", 1, Outcome::kNew},
-    {"what a cut-off run left is cleared", "rm", 2, Outcome::kOld},
-    {"the new Build is copied beside the old", "cp", 1, Outcome::kOld},
-    {"the new Licenses are copied beside the old", "cp", 2, Outcome::kOld},
-    {"the new launcher is copied beside the old", "cp", 3, Outcome::kOld},
-    {"the new launcher gets the old one's permissions", "chmod", 1, Outcome::kNew},
-    {"the new README is copied beside the old", "cp", 4, Outcome::kNewWithTheOldReadme},
-    {"the old Build is renamed aside", "mv", 1, Outcome::kOld},
-    {"the new Build is renamed into place", "mv", 2, Outcome::kOld},
-    {"the old Licenses are renamed aside", "mv", 3, Outcome::kOld},
-    {"the new Licenses are renamed into place", "mv", 4, Outcome::kOld},
-    {"the new launcher is renamed over the old", "mv", 5, Outcome::kOld},
-    {"the new README is renamed over the old", "mv", 6, Outcome::kNewWithTheOldReadme},
-    {"the old folders are removed", "rm", 3, Outcome::kNewWithTheOldFoldersAside},
-    {"the unpacked release is removed", "rm", 4, Outcome::kNew},
-    {"the package is removed", "rm", 5, Outcome::kNew},
+    {"the old failure marker is removed", "rm", 1, Outcome::kNew, update::CutOffUpdate::kNone, Outcome::kOld},
+    {"what a cut-off run left is cleared", "rm", 2, Outcome::kOld, update::CutOffUpdate::kNone, Outcome::kOld},
+    {"the new Build is copied beside the old", "cp", 1, Outcome::kOld, update::CutOffUpdate::kNone, Outcome::kOld},
+    {"the new Licenses are copied beside the old", "cp", 2, Outcome::kOld, update::CutOffUpdate::kRolledBack,
+     Outcome::kOld},
+    {"the new launcher is copied beside the old", "cp", 3, Outcome::kOld, update::CutOffUpdate::kRolledBack,
+     Outcome::kOld},
+    {"the new launcher gets the old one's permissions", "chmod", 1, Outcome::kNew, update::CutOffUpdate::kRolledBack,
+     Outcome::kOld},
+    {"the new README is copied beside the old", "cp", 4, Outcome::kNewWithTheOldReadme,
+     update::CutOffUpdate::kRolledBack, Outcome::kOld},
+    {"the old Build is renamed aside", "mv", 1, Outcome::kOld, update::CutOffUpdate::kRolledBack, Outcome::kOld},
+    {"the new Build is renamed into place", "mv", 2, Outcome::kOld, update::CutOffUpdate::kRolledBack,
+     Outcome::kOld},
+    {"the old Licenses are renamed aside", "mv", 3, Outcome::kOld, update::CutOffUpdate::kRolledBack, Outcome::kOld},
+    {"the new Licenses are renamed into place", "mv", 4, Outcome::kOld, update::CutOffUpdate::kRolledBack,
+     Outcome::kOld},
+    {"the new launcher is renamed over the old", "mv", 5, Outcome::kOld, update::CutOffUpdate::kRolledBack,
+     Outcome::kOld},
+    {"the new README is renamed over the old", "mv", 6, Outcome::kNewWithTheOldReadme,
+     update::CutOffUpdate::kFinished, Outcome::kNew},
+    {"the old folders are removed", "rm", 3, Outcome::kNewWithTheOldFoldersAside, update::CutOffUpdate::kFinished,
+     Outcome::kNew},
+    {"the unpacked release is removed", "rm", 4, Outcome::kNew, update::CutOffUpdate::kNone, Outcome::kNew},
+    {"the package is removed", "rm", 5, Outcome::kNew, update::CutOffUpdate::kNone, Outcome::kNew},
 };
 
 std::map<std::string, std::string> expected_tree(const testing::StagedInstall& install, Outcome outcome) {
@@ -154,6 +169,49 @@ TEST(UpdateScript, TheRunAfterAScriptThatWasKilledFinishesTheUpdate) {
     EXPECT_EQ(install.restarted(), "new\n");
     EXPECT_EQ(install.tree(), install.updated_tree());
   }
+}
+
+// A script killed at any call, then the launcher's start-up: one installation,
+// whole, the old one or the new, with its runner in place; an update rolled
+// back is marked as not finished, and a second start finds nothing to do.
+TEST(UpdateScript, TheStartUpAfterAScriptThatWasKilledLeavesOneReleaseWhole) {
+  for (const FailingStep& step : kFailingSteps) {
+    SCOPED_TRACE(std::string(step.step) + " (" + step.command + " call " + std::to_string(step.call) + ")");
+    testing::StagedInstall install;
+    EXPECT_EQ(install.run_script(step.command, step.call, testing::StandIn::kKillTheScript), 128 + 9);
+    EXPECT_EQ(update::put_right_cut_off_update(install.root()), step.at_start);
+    EXPECT_EQ(install.tree(), expected_tree(install, step.after_start));
+    EXPECT_TRUE(std::filesystem::is_regular_file(install.root() / "Build/plankrun"));
+    const bool rolled_back = step.at_start == update::CutOffUpdate::kRolledBack;
+    EXPECT_EQ(std::filesystem::exists(install.staging() / "failed.txt"), rolled_back);
+    if (rolled_back) {
+      EXPECT_EQ(read_file(install.staging() / "failed.txt"), "failed\n");
+    }
+    const std::filesystem::path log_file = install.root() / "Logs/update.txt";
+    const std::string log = std::filesystem::exists(log_file) ? read_file(log_file) : "";
+    const char* line = rolled_back
+                           ? " The update was cut off before the new launcher was in place: the old release is back "
+                             "in place.\n"
+                           : " The update was cut off after the new launcher was in place: it is finished, the new "
+                             "release is in place.\n";
+    EXPECT_EQ(log.find(line) != std::string::npos, step.at_start != update::CutOffUpdate::kNone) << log;
+    EXPECT_EQ(update::put_right_cut_off_update(install.root()), update::CutOffUpdate::kNone);
+  }
+}
+
+// The names the start-up puts right are the ones the script makes.
+TEST(UpdateScript, MakesTheNamesTheStartUpPutsRight) {
+  const std::string script = *update::apply_script("v1.2.3");
+  std::string folders = "folders=\"";
+  for (std::string_view folder : update::kSwappedFolders) {
+    folders += std::string(folders.back() == '"' ? "" : " ") + std::string(folder);
+  }
+  EXPECT_NE(script.find(folders + "\"\n"), std::string::npos) << folders;
+  for (std::string_view name : {std::string_view("$name"), update::kLauncherName, update::kReadmeName}) {
+    EXPECT_NE(script.find(std::string(name) + std::string(update::kCopySuffix)), std::string::npos) << name;
+  }
+  EXPECT_NE(script.find("\"$1" + std::string(update::kAsideSuffix) + "\""), std::string::npos);
+  EXPECT_NE(script.find("\"$here/" + std::string(update::kFailedMarker) + "\""), std::string::npos);
 }
 
 TEST(UpdateScript, AFolderACutOffRunLeftAsideIsPutBackBeforeAnythingElse) {
