@@ -7,6 +7,7 @@
 
 #include "runtime/mmu/mmu_kit.h"
 #include "runtime/mmu/mmu_layout.h"
+#include "runtime/resourcekit/open_resource_size.h"
 #include "runtime/videokit/replay_layout.h"
 
 namespace plankrun::runtime::mmu {
@@ -92,8 +93,15 @@ void MmuKit::replay_save_buffers(std::uint32_t name) {
 }
 
 std::pair<std::uint32_t, std::int32_t> MmuKit::load_resource(std::uint32_t name) {
-  const auto size = static_cast<std::int32_t>(bridge.engine_value(kOpenResource, {name}, guest_text(name, kPathLimit)));
+  const std::string file = guest_text(name, kPathLimit);
+  const auto size = static_cast<std::int32_t>(bridge.engine_value(kOpenResource, {name}, file));
   if (size < 1) bridge.services.assert_failed(kNoResource);
+  // A file the open cannot open (size -1) has no size to allocate: no block,
+  // so the loaders copy nothing from it.
+  if (static_cast<std::uint32_t>(size) == resourcekit::kCannotOpenSize) {
+    resourcekit::log_cannot_open("replay file", file, "nothing is loaded from it");
+    return {0, size};
+  }
   bridge.services.note("alloc", {static_cast<std::uint32_t>(size), 1, 1, 0}, {});
   const std::uint32_t block = bridge.services.value("alloc", 0);
   if (block != 0) {

@@ -126,12 +126,16 @@ std::int32_t PlayerSpooler::find_entry(std::uint32_t object, std::uint32_t name,
   for (std::int32_t k = 0; k < count && k < kEntryCount; ++k) {
     const std::uint32_t e = entry_at(object, k);
     if (ready_only && get<std::uint8_t>(e + kReady) == 0) continue;
-    const std::vector<std::uint8_t> field = bridge.memory.bytes(e + kName, kNameField);
-    std::string held(field.begin(), field.end());
-    held.resize(held.find('\0') == std::string::npos ? held.size() : held.find('\0'));
-    if (held == wanted) return k;
+    if (entry_name(e) == wanted) return k;
   }
   return -1;
+}
+
+std::string PlayerSpooler::entry_name(std::uint32_t entry) const {
+  const std::vector<std::uint8_t> field = bridge.memory.bytes(entry + kName, kNameField);
+  std::string held(field.begin(), field.end());
+  held.resize(held.find('\0') == std::string::npos ? held.size() : held.find('\0'));
+  return held;
 }
 
 bool PlayerSpooler::has_resource(std::uint32_t object, std::uint32_t name) const {

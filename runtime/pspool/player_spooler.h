@@ -73,6 +73,8 @@ class PlayerSpooler {
     guest::write_scalar<T>(bridge.memory, address, value);
   }
   void set_busy(bool busy);
+  // The name an entry holds, up to its NUL or the end of its field.
+  std::string entry_name(std::uint32_t entry) const;
   void report(std::uint32_t text);
 };
 

@@ -3,6 +3,7 @@
 
 #include "runtime/pspool/player_spooler.h"
 #include "runtime/pspool/spooler_layout.h"
+#include "runtime/resourcekit/open_resource_size.h"
 
 namespace plankrun::runtime::pspool {
 
@@ -37,12 +38,19 @@ void PlayerSpooler::load_queued_item(std::uint32_t object) {
         if (size >= limit) report(kOverLimit);
         size = limit;
       }
-      bridge.services.note("alloc", {static_cast<std::uint32_t>(size), get<std::uint32_t>(e + kHeap), 1, 0}, {});
-      const std::uint32_t buffer = bridge.services.value("alloc", 0);
-      put<std::uint32_t>(e + kBuffer, buffer);
-      if (buffer == 0) report(kNoBlock);
-      // Without a block there is nowhere to read the file to.
-      if (buffer != 0) bridge.engine(kLoadResource, {buffer});
+      if (static_cast<std::uint32_t>(size) == resourcekit::kCannotOpenSize) {
+        // A file the open cannot open (size -1), with no limit to size its
+        // buffer by: nothing to allocate or read, and the entry has no buffer.
+        resourcekit::log_cannot_open("spooled file", entry_name(e), "its entry gets no buffer");
+        put<std::uint32_t>(e + kBuffer, 0);
+      } else {
+        bridge.services.note("alloc", {static_cast<std::uint32_t>(size), get<std::uint32_t>(e + kHeap), 1, 0}, {});
+        const std::uint32_t buffer = bridge.services.value("alloc", 0);
+        put<std::uint32_t>(e + kBuffer, buffer);
+        if (buffer == 0) report(kNoBlock);
+        // Without a block there is nowhere to read the file to.
+        if (buffer != 0) bridge.engine(kLoadResource, {buffer});
+      }
     }
   }
   set_busy(true);

@@ -48,6 +48,24 @@ std::vector<fs::path> key_pictures(const fs::path& out) {
   return pictures;
 }
 
+// Removes `pictures` in order up to the first that cannot be removed, and
+// logs how many went; the one that stayed, or an empty path when all went.
+fs::path remove_pictures(const std::vector<fs::path>& pictures, const Log& log) {
+  std::size_t removed = 0;
+  fs::path stayed;
+  for (const fs::path& path : pictures) {
+    std::error_code error;
+    fs::remove(path, error);
+    if (error) {
+      stayed = path;
+      break;
+    }
+    ++removed;
+  }
+  if (removed != 0) log("removed " + std::to_string(removed) + " textures of another stamp");
+  return stayed;
+}
+
 // Why the pass leaves `out` alone, or empty when the folder is an upscale's
 // own (or a new one) and its pictures of another stamp may go.
 std::string refusal(Stamp found, const fs::path& out, bool has_pictures) {
@@ -193,9 +211,12 @@ Report run(const fs::path& dump, const fs::path& table, const fs::path& out, con
       report.stop(std::move(refused));
       return report;
     }
-    // Every such picture counts, removed or not.
-    for (const fs::path& path : pictures) fs::remove(path, ignored);
-    if (!pictures.empty()) log("removed " + std::to_string(pictures.size()) + " textures of another stamp");
+    // A picture that stays would pass as made under the new stamp, so one
+    // that cannot be removed stops the pass before the stamp changes.
+    if (const fs::path stayed = remove_pictures(pictures, log); !stayed.empty()) {
+      report.stop("cannot remove " + utf8_of(stayed));
+      return report;
+    }
     // Put in place whole: a torn stamp would make the next pass remove every
     // picture made from now on. When it cannot be written the pass stops:
     // the old stamp left in place must not vouch for new pictures.

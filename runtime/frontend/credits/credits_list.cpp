@@ -4,7 +4,6 @@
 // update, drawing and deletion. The reader never goes past the resource's
 // end: reaching it ends the list as a "#" does.
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "runtime/bridge/scalar_views.h"
@@ -129,8 +128,7 @@ std::uint32_t Credits::load_text(std::uint32_t context, std::uint32_t name) {
     // A file the open cannot open is a missing resource, and its size of -1
     // is none to allocate: the list stays empty.
     screen.services.assert_failed(kAssertNoResource);
-    std::fprintf(stderr, "kits: the credits file \"%s\" could not be opened; the credits roll is empty\n",
-                 file.c_str());
+    resourcekit::log_cannot_open("credits file", file, "the credits roll is empty");
   } else {
     if (size == 0) screen.services.assert_failed(kAssertNoResource);
     screen.services.note("alloc", {size, 1, 1, 0}, {});

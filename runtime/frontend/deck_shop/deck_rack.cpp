@@ -4,10 +4,12 @@
 // input, the flag of a bought deck and the tear-down.
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "runtime/bridge/scalar_views.h"
 #include "runtime/frontend/deck_shop/deck_shop_layout.h"
 #include "runtime/frontend/deck_shop/equip_select.h"
+#include "runtime/resourcekit/open_resource_size.h"
 
 namespace plankrun::runtime::frontend {
 
@@ -160,11 +162,19 @@ std::uint32_t EquipSelect::deck_rack_construct(std::uint32_t rack) {
     set_word_at(memory, face + 36, kFaceFlags);
   }
 
-  // The placeholder is read whole before the first frame.
-  const std::uint32_t size =
-      screen.engine_value(kOpenResource, {deck::kPlaceholderName}, memory.cstring(deck::kPlaceholderName, kNameLimit));
-  screen.services.note("alloc", {size, 0, 1, 0}, {});
-  const std::uint32_t placeholder = screen.services.value("alloc", 0);
+  // The placeholder is read whole before the first frame. A file the open
+  // cannot open (size -1) has no size to allocate: the rack goes on without
+  // a placeholder, as when the heap gives no block for it.
+  const std::string placeholder_name = memory.cstring(deck::kPlaceholderName, kNameLimit);
+  const std::uint32_t size = screen.engine_value(kOpenResource, {deck::kPlaceholderName}, placeholder_name);
+  std::uint32_t placeholder = 0;
+  if (size == resourcekit::kCannotOpenSize) {
+    resourcekit::log_cannot_open("deck rack placeholder", placeholder_name,
+                                 "a board not owned or not loaded shows no placeholder");
+  } else {
+    screen.services.note("alloc", {size, 0, 1, 0}, {});
+    placeholder = screen.services.value("alloc", 0);
+  }
   set_word_at(memory, rack + deck::kPlaceholder, placeholder);
   if (placeholder != 0) {
     screen.engine(kLoadResource, {placeholder});

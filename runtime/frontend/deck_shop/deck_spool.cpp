@@ -3,12 +3,14 @@
 // and the priority queue that reads the nearest boards one staged read at a
 // time, keeping at most its capacity of board images.
 #include <cstdint>
+#include <string>
 
 #include "runtime/bridge/retail_checks.h"
 #include "runtime/bridge/scalar_views.h"
 #include "runtime/frontend/deck_shop/deck_shop_layout.h"
 #include "runtime/frontend/deck_shop/equip_select.h"
 #include "runtime/frontend/text/retail_format.h"
+#include "runtime/resourcekit/open_resource_size.h"
 
 namespace plankrun::runtime::frontend {
 
@@ -251,10 +253,18 @@ void EquipSelect::spool_start_next(std::uint32_t spooler) {
   }
   set_word_at(memory, spooler + spool::kCursor, cursor);
   const std::uint32_t name = node_item(memory, cursor) + item::kName;
-  const auto size =
-      static_cast<std::int32_t>(screen.engine_value(kOpenResource, {name}, memory.cstring(name, kNameReadLimit)));
+  const std::string file = memory.cstring(name, kNameReadLimit);
+  const auto size = static_cast<std::int32_t>(screen.engine_value(kOpenResource, {name}, file));
   if (size < 1) retail_assert(spool::kBadSize);
   if (word_at(memory, spooler + spool::kBuffer) != 0) retail_assert(spool::kBufferHeld);
+  if (static_cast<std::uint32_t>(size) == resourcekit::kCannotOpenSize) {
+    // A file the open cannot open (size -1) has no size to allocate and
+    // nothing to read: no read buffer, so the poll finishes this read empty
+    // and the board keeps the placeholder.
+    resourcekit::log_cannot_open("board picture", file, "the board keeps the placeholder");
+    set_word_at(memory, spooler + spool::kBuffer, 0);
+    return;
+  }
   screen.services.note("alloc", {static_cast<std::uint32_t>(size), 0, 1, 0}, {});
   const std::uint32_t buffer = screen.services.value("alloc", 0);
   set_word_at(memory, spooler + spool::kBuffer, buffer);

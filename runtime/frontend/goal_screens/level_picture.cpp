@@ -5,7 +5,6 @@
 // (a placeholder stands in until each arrives).
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "runtime/bridge/scalar_views.h"
@@ -113,9 +112,7 @@ std::uint32_t GoalScreens::levelpic_construct(std::uint32_t picture, std::int32_
     // and its size is none to allocate.
     services.assert_failed(kNoPlaceholder);
     if (size == resourcekit::kCannotOpenSize) {
-      std::fprintf(stderr,
-                   "kits: the level picture placeholder \"%s\" could not be opened; no level picture is shown\n",
-                   placeholder.c_str());
+      resourcekit::log_cannot_open("level picture placeholder", placeholder, "no level picture is shown");
     }
   } else {
     services.note("alloc", {size, 1, 1, 0}, {});

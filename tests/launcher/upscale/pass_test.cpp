@@ -8,6 +8,7 @@
 #include "tests/launcher/upscale/pass_runner.h"
 #include "tests/launcher/upscale/upscaler_fixture.h"
 #include "tests/support/folder_files.h"
+#include "tests/support/permission_bits.h"
 
 namespace bowlside2::upscale {
 namespace {
@@ -193,6 +194,58 @@ TEST(UpscalePass, AStampThatCannotBeWrittenStopsThePass) {
   EXPECT_EQ(pass.report.written, 0);
   EXPECT_EQ(pass.log, Lines{"removed 1 textures of another stamp"});
   EXPECT_EQ(read_file(dump.out() / "stamp.txt"), stamp);
+}
+
+// A picture of another stamp that cannot be removed would pass as made under
+// the new stamp: the pass stops with one line naming it, the old stamp stays
+// and nothing in the folder changes. A picture in a read-only folder (root
+// too is held to its bits) and a folder named as a picture that holds a file
+// (which no user can remove, while the stamp could still be written).
+TEST(UpscalePass, APictureOfAnotherStampThatCannotBeRemovedStopsThePass) {
+  struct Case {
+    const char* what;
+    std::function<fs::path(const fs::path& out)> lay;  // gives the picture that stays
+    std::function<void(const fs::path& out)> undo;
+  };
+  const std::vector<Case> cases{
+      {"a picture in a read-only folder",
+       [](const fs::path& out) {
+         fs::permissions(out, fs::perms::owner_read | fs::perms::owner_exec);
+         return out / (key(1) + ".png");
+       },
+       [](const fs::path& out) { fs::permissions(out, fs::perms::owner_all); }},
+      {"a folder named as a picture, holding a file",
+       [](const fs::path& out) {
+         fs::remove(out / (key(1) + ".png"));
+         write_file(out / (key(2) + ".png") / "notes.txt", "the user's notes");
+         return out / (key(2) + ".png");
+       },
+       [](const fs::path&) {}},
+  };
+  for (const Case& c : cases) {
+    DumpFixture dump;
+    dump.add(key(1), filled(2, 2, 1, 2, 3), "2d");
+    ASSERT_EQ(run_pass(dump, Options{}).report.written, 1) << c.what;
+    const std::string stamp = read_file(dump.out() / "stamp.txt");
+    const fs::path stays = c.lay(dump.out());
+    const auto before = plankrun::testing::folder_files(dump.out());
+    Options options;
+    options.border = 8;
+    testing::PassRun pass;
+    {
+      plankrun::testing::PermissionBitsApply bits;
+      pass = run_pass(dump, options);
+    }
+    c.undo(dump.out());
+    EXPECT_EQ(pass.report.errors, Lines{"cannot remove " + utf8_of(stays)}) << c.what;
+    EXPECT_EQ(pass.report.failed, 1) << c.what;
+    EXPECT_TRUE(pass.report.stopped) << c.what;
+    EXPECT_EQ(pass.report.written, 0) << c.what;
+    EXPECT_TRUE(pass.log.empty()) << c.what;
+    EXPECT_EQ(read_file(dump.out() / "stamp.txt"), stamp) << c.what;
+    EXPECT_TRUE(fs::exists(stays)) << c.what;
+    EXPECT_EQ(plankrun::testing::folder_files(dump.out()), before) << c.what;
+  }
 }
 
 TEST(UpscalePass, BatchesWorldTexturesBeforeTwoDimensionalOnes) {

@@ -3,6 +3,7 @@
 // streams read after its header, the plain loaders through the resource
 // loader, and the loaded file's name.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -226,6 +227,37 @@ TEST_F(PlainReplay, WithoutABlockNothingIsReadCopiedOrFreed) {
   EXPECT_TRUE(args_of("mem_copy").empty());
   EXPECT_TRUE(args_of("mem_delete").empty());
   EXPECT_TRUE(args_of("engine_00449230").empty());
+}
+
+// A file the open cannot open (size -1) is reported as a missing one is, but
+// its size is none to allocate: both loaders ask the heap for nothing, read,
+// copy and free nothing, and the log says why.
+TEST_F(PlainReplay, AFileTheOpenCannotOpenIsNeverAllocated) {
+  struct Case {
+    const char* what;
+    std::function<void()> load;
+  };
+  const Case cases[] = {
+      {"the header", [&] { EXPECT_EQ(call(0x47B2D0, kName), 0u) << "no players"; }},
+      {"the buffers", [&] { call(0x47B6E0, kStream0, kStream1, kName); }},
+  };
+  for (const Case& c : cases) {
+    mark_replay_state();
+    serve(header(1));
+    a.services.scripted["engine_00449030"] = {-1};
+    ::testing::internal::CaptureStderr();
+    c.load();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "kits: the replay file \"run.rpl\" could not be opened; nothing is loaded from it\n")
+        << c.what;
+    EXPECT_EQ(assertions(), Words{0x53584C}) << c.what;
+    EXPECT_TRUE(args_of("alloc").empty()) << c.what;
+    EXPECT_TRUE(args_of("engine_00449230").empty()) << c.what;
+    EXPECT_TRUE(args_of("mem_copy").empty()) << c.what;
+    EXPECT_TRUE(args_of("mem_delete").empty()) << c.what;
+    EXPECT_EQ(u32(0x56E5F8), 0u) << c.what;
+    EXPECT_EQ(a.memory.bytes(0x56B8A8, 640), Bytes(640, 0xAB)) << c.what;
+  }
 }
 
 TEST_F(PlainReplay, TheBuffersAreCopiedOnlyFromAFileThatHoldsThemWhole) {

@@ -141,6 +141,42 @@ TEST_F(PlayerSpool, APlainFileGetsABufferOfItsLimitAndLoadsAtTheNextPump) {
   }
 }
 
+// A file the open cannot open (size -1) is reported as an empty one is; with
+// no limit its size is none to allocate: no buffer, no read, and the log says
+// why. With a limit the buffer still has the limit's size.
+TEST_F(PlayerSpool, AFileTheOpenCannotOpenGetsNoBufferOfItsSize) {
+  a.host.answers["engine_00449030"] = 0xFFFFFFFF;
+  a.host.answers["alloc"] = 0x530000;
+  const std::string logged = "kits: the spooled file \"pic.bmp\" could not be opened; its entry gets no buffer\n";
+  struct Case {
+    std::int32_t limit;
+    std::vector<Words> allocs;
+    std::uint32_t buffer;
+    std::string log;
+    Words ready_assertions;
+  };
+  const Case cases[] = {{-1, {}, 0, logged, {0x538454}}, {256, {{256, 1, 1, 0}}, 0x530000, "", {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.limit);
+    method(kReset, kObject);
+    forget_calls();
+    queue("pic.bmp", false, 1, c.limit);
+    ::testing::internal::CaptureStderr();
+    method(kForceFinalize, kObject);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.log);
+    EXPECT_EQ(args_of("alloc"), c.allocs);
+    EXPECT_EQ(args_of("engine_00449230").size(), c.allocs.size());
+    EXPECT_EQ(u32(entry(0) + 28), c.buffer);
+    EXPECT_EQ(assertions(), Words{0x52B948});
+    EXPECT_EQ(a.get<std::uint8_t>(kBusy), 1);
+    method(kPump, kObject);
+    EXPECT_EQ(state(), 0u);
+    forget_calls();
+    EXPECT_EQ(method(kEntryReady, kObject, 0), 1u);
+    EXPECT_EQ(assertions(), c.ready_assertions);
+  }
+}
+
 TEST_F(PlayerSpool, ATakenBufferIsNotFreedAgainAndAnUntakenOneIsFreedOnce) {
   a.host.answers["engine_00449030"] = 10;
   a.host.answers["alloc"] = 0x530000;

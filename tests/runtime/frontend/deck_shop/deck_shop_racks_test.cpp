@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -329,6 +330,55 @@ TEST_F(DeckRacks, ARackWhoseBlocksTheHeapCannotGiveSkipsThem) {
   EXPECT_TRUE(args_of("sprite_draw").empty());
   EXPECT_EQ(args_of("mem_delete"), (std::vector<Words>{{kRack}})) << "only the rack itself was a block";
   EXPECT_TRUE(assertions().empty());
+}
+
+// A file the open cannot open (size -1) is never taken as a size: the heap is
+// asked for nothing and the log says why. Without its placeholder the rack's
+// items are made without one; a board that cannot be opened finishes its read
+// without a buffer, keeps no image, and the boards after it still load.
+TEST_F(DeckRacks, AFileTheOpenCannotOpenIsNeverAllocated) {
+  struct Case {
+    const char* unopened;
+    std::string logged;
+    Words assertions;
+    std::function<void()> check;
+  };
+  const Case cases[] = {
+      {"placeholder",
+       "kits: the deck rack placeholder \"placeholder\" could not be opened; a board not owned or not loaded shows "
+       "no placeholder\n",
+       Words(8, 0x52B89C),
+       [&] {
+         EXPECT_EQ(u32(kRack + 36), 0u);
+         EXPECT_EQ(reads().size(), 8u) << "the boards load all the same";
+       }},
+      {"brdab3.0", "kits: the board picture \"brdab3.0\" could not be opened; the board keeps the placeholder\n",
+       Words{0x52B948, 0x52B98C},
+       [&] {
+         EXPECT_NE(u32(kRack + 36), 0u);
+         EXPECT_EQ(a.get<std::uint8_t>(item(0, 0) + 24), 0) << "not loaded";
+         EXPECT_EQ(u32(item(0, 0) + 4), 0u) << "no image";
+         EXPECT_EQ(u32(u32(kRack + 1752) + 16), 0u) << "no read buffer held";
+         EXPECT_EQ(reads().size(), 8u);
+         for (std::uint32_t deck = 1; deck < 8; ++deck) EXPECT_EQ(a.get<std::uint8_t>(item(0, deck) + 24), 1) << deck;
+       }},
+  };
+  set_letters(3, "ab");
+  set_career(3, 0, 0xFF);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.unopened);
+    forget_calls();
+    on_call = [&](const SeenCall& call, int) {
+      if (call.name == engine(0x449030)) a.host.answers[call.name] = call.text == c.unopened ? 0xFFFFFFFF : 64;
+    };
+    ::testing::internal::CaptureStderr();
+    build_deck_rack(3, 3, 0);
+    updates(20);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.logged);
+    for (const Words& args : args_of("alloc")) EXPECT_NE(args.at(0), 0xFFFFFFFFu);
+    EXPECT_EQ(assertions(), c.assertions);
+    c.check();
+  }
 }
 
 TEST_F(DeckRacks, AnItemPutsItsBoardOrThePlaceholderOnItsFace) {
