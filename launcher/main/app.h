@@ -180,6 +180,9 @@ class App {
   // Files that exist but could not be read, each with the reason last told:
   // they are never written over, and the changes meant for them stay unsaved.
   std::map<std::filesystem::path, std::string> unreadable_files;
+  // The parts of the footer's notice, each file's own text in the order
+  // told, and the notice they make together.
+  std::vector<std::pair<std::filesystem::path, std::string>> unreadable_parts;
   std::string unreadable_notice;  // the footer text that told them
 
   // Game folder and bindings.
@@ -275,7 +278,8 @@ class App {
   void save_settings_only();
   // The file as it is now, for a change to be written into it; nothing when
   // it exists but cannot be read, which the footer then says once (the
-  // file and the system's reason).
+  // file and the system's reason). Once it reads again, its part of that
+  // notice leaves the footer.
   std::optional<IniFile> read_for_writing(const std::filesystem::path& file);
   // With `settings_unread`: once the settings file reads, takes its settings
   // and bindings as the saved ones, with the changes made meanwhile laid
@@ -357,6 +361,9 @@ class App {
   // `file`'s bindings become the saved ones, the bindings not yet saved
   // laid over them.
   void rebase_bindings(const IniFile& file);
+  // Joins `unreadable_parts` into `unreadable_notice`, and shows it in the
+  // footer with `shown`.
+  void join_unreadable_parts(bool shown);
   void start_worker(std::function<void()> body);
 };
 

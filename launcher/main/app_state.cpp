@@ -202,21 +202,36 @@ void App::save_settings_only() {
 std::optional<IniFile> App::read_for_writing(const std::filesystem::path& file) {
   std::string reason;
   std::optional<IniFile> document = IniFile::read(file, reason);
+  // The footer still shows what was told of the files that could not be read.
+  const bool telling = !unreadable_notice.empty() && status == unreadable_notice;
   if (document) {
     unreadable_files.erase(file);
+    // Its changes are no longer held: its part of the notice goes, another
+    // file's that still cannot be read stays.
+    if (std::erase_if(unreadable_parts, [&file](const auto& part) { return part.first == file; }) > 0)
+      join_unreadable_parts(telling);
     return document;
   }
   std::string& told = unreadable_files[file];
   if (told == reason) return std::nullopt;
   told = reason;
-  const std::string notice =
-      "Cannot read " + utf8_of(file) + ": " + reason + ". Its changes stay unsaved until it can be read.";
   // Another file told a moment ago stays in the footer beside this one.
-  const bool telling = !unreadable_notice.empty() && status == unreadable_notice;
-  unreadable_notice = telling ? status + " " + notice : notice;
-  status = unreadable_notice;
-  status_error = true;
+  if (!telling) unreadable_parts.clear();
+  unreadable_parts.emplace_back(
+      file, "Cannot read " + utf8_of(file) + ": " + reason + ". Its changes stay unsaved until it can be read.");
+  join_unreadable_parts(true);
   return std::nullopt;
+}
+
+void App::join_unreadable_parts(bool shown) {
+  unreadable_notice.clear();
+  for (const auto& part : unreadable_parts) {
+    if (!unreadable_notice.empty()) unreadable_notice += " ";
+    unreadable_notice += part.second;
+  }
+  if (!shown) return;
+  status = unreadable_notice;
+  status_error = !status.empty();
 }
 
 std::string App::stored_game_dir(const std::filesystem::path& folder) const {

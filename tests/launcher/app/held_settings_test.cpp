@@ -1,7 +1,8 @@
 // A settings file that cannot be read while the launcher reads the game's
 // bindings (at start, when a game folder is taken into use, after a run) is
 // held like the settings: its own keys come back once it reads, with only the
-// changes made meanwhile over them.
+// changes made meanwhile over them. And the footer's notice of a file that
+// cannot be read goes once that file's held changes are written.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,8 @@
 #include <vector>
 
 #include "launcher/core/key_bindings.h"
+#include "launcher/core/settings_file.h"
+#include "launcher/tricks/trick_sets.h"
 #include "tests/launcher/app/app_fixture.h"
 #include "tests/launcher/app/held_files.h"
 
@@ -121,6 +124,7 @@ TEST(HeldSettingsFile, BindingsReadWhileItCannotBeReadGiveBackTheUsersOwnKeys) {
       make_readable(ini);
       EXPECT_TRUE(app.save(false));
       EXPECT_FALSE(app.bindings_dirty());
+      EXPECT_EQ(app.status, "");
       EXPECT_EQ(read_file(ini).rfind("; my keys\r\n", 0), 0u);
       const Bindings written = read_bindings(IniFile::load(ini), *app.retail_tables, nullptr);
       EXPECT_EQ(written.keys[kJump][0], kKeyY);
@@ -130,6 +134,77 @@ TEST(HeldSettingsFile, BindingsReadWhileItCannotBeReadGiveBackTheUsersOwnKeys) {
       EXPECT_EQ(app.saved_bindings, written);
     }
   }
+}
+
+TEST(HeldSettingsFile, ItsNoticeGoesOnceItsHeldChangesAreWritten) {
+  for (const Unreadable& way : unreadable_ways()) {
+    SCOPED_TRACE(way.what);
+    Installation install;
+    App& app = install.app;
+    const fs::path ini = app.layout.ini();
+    write_file(ini, "; mine\r\n[Window]\r\nFrameRate=60\r\n");
+    make_unreadable(way, ini);
+    app.settings.FrameRate = 120;
+    EXPECT_FALSE(app.save(false));
+    EXPECT_EQ(app.status, cannot_read(ini, way.error));
+
+    make_readable(ini);
+    EXPECT_TRUE(app.save(false));
+    EXPECT_EQ(read_settings(IniFile::load(ini)).FrameRate, 120);
+    EXPECT_EQ(app.status, "");
+    EXPECT_FALSE(app.status_error);
+  }
+}
+
+TEST(HeldSettingsFile, OfTwoFilesToldTogetherOnlyTheOneThatReadsLeavesTheNotice) {
+  struct Case {
+    const char* first;  // the file that reads again first
+    bool settings_first;
+  };
+  for (const Case c : {Case{"the settings file reads first", true}, Case{"the trick sets file reads first", false}}) {
+    SCOPED_TRACE(c.first);
+    Installation install;
+    App& app = install.app;
+    const fs::path ini = app.layout.ini();
+    const fs::path sets = app.trick_sets_file();
+    const Unreadable& way = unreadable_ways().front();
+    make_unreadable(way, ini);
+    make_unreadable(way, sets);
+    app.settings.FrameRate = 120;
+    app.trick_sets.push_back(TrickSet{"Mine", {}, {}});
+    EXPECT_FALSE(app.save(false));
+    EXPECT_EQ(app.status, cannot_read(ini, EISDIR) + " " + cannot_read(sets, EISDIR));
+
+    make_readable(c.settings_first ? ini : sets);
+    EXPECT_FALSE(app.save(false)) << "the other file still holds its changes";
+    EXPECT_EQ(app.status, cannot_read(c.settings_first ? sets : ini, EISDIR));
+    EXPECT_TRUE(app.status_error);
+
+    make_readable(c.settings_first ? sets : ini);
+    EXPECT_TRUE(app.save(false));
+    EXPECT_EQ(app.status, "");
+    EXPECT_FALSE(app.status_error);
+    EXPECT_EQ(read_settings(IniFile::load(ini)).FrameRate, 120);
+    EXPECT_EQ(read_trick_sets(IniFile::load(sets)), app.trick_sets);
+  }
+}
+
+TEST(HeldSettingsFile, AMessageShownSinceItsNoticeStaysWhenItReads) {
+  Installation install;
+  App& app = install.app;
+  const fs::path ini = app.layout.ini();
+  make_unreadable(unreadable_ways().front(), ini);
+  app.settings.FrameRate = 120;
+  EXPECT_FALSE(app.save(false));
+  EXPECT_EQ(app.status, cannot_read(ini, EISDIR));
+  app.status = "Game files ready.";
+  app.status_error = false;
+
+  make_readable(ini);
+  EXPECT_TRUE(app.save(false));
+  EXPECT_EQ(read_settings(IniFile::load(ini)).FrameRate, 120);
+  EXPECT_EQ(app.status, "Game files ready.");
+  EXPECT_FALSE(app.status_error);
 }
 
 }  // namespace
