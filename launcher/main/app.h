@@ -180,6 +180,9 @@ class App {
   // Files that exist but could not be read, each with the reason last told:
   // they are never written over, and the changes meant for them stay unsaved.
   std::map<std::filesystem::path, std::string> unreadable_files;
+  // The parts of the footer's notice, each file's own text in the order
+  // told, and the notice they make together.
+  std::vector<std::pair<std::filesystem::path, std::string>> unreadable_parts;
   std::string unreadable_notice;  // the footer text that told them
 
   // Game folder and bindings.
@@ -202,9 +205,10 @@ class App {
   // hold only this run's own entries until the file reads again.
   bool trick_sets_unread = false;
   bool presets_unread = false;
-  // The same for the settings file: the settings and bindings are the
-  // defaults until it reads again, when the file's own come back and only
-  // this run's changes go over them.
+  // The same for the settings file, at start or when the bindings are read
+  // again: the settings and bindings are those held then (the defaults at
+  // start) until it reads again, when the file's own come back and only the
+  // changes made meanwhile go over them.
   bool settings_unread = false;
   std::string preset_name;    // the presets bar's save modal: the name typed, its refusal
   std::string preset_error;
@@ -274,12 +278,19 @@ class App {
   void save_settings_only();
   // The file as it is now, for a change to be written into it; nothing when
   // it exists but cannot be read, which the footer then says once (the
-  // file and the system's reason).
+  // file and the system's reason). Once it reads again, its part of that
+  // notice leaves the footer.
   std::optional<IniFile> read_for_writing(const std::filesystem::path& file);
   // With `settings_unread`: once the settings file reads, takes its settings
   // and bindings as the saved ones, with the changes made meanwhile laid
   // over them.
   void catch_up_settings_file();
+  // Reads the game's bindings from the settings file as it is now (when a
+  // game folder is taken into use and after each run of the game). A file
+  // that cannot be read is held as at start: told once, never written, its
+  // bindings the defaults meanwhile with the unsaved changes kept over them,
+  // until it reads again and its own come back under those changes.
+  void read_bindings_file();
   // "" for the default game folder, else the folder as UTF-8.
   std::string stored_game_dir(const std::filesystem::path& folder) const;
 
@@ -344,6 +355,15 @@ class App {
   void frame_task_end();
   void frame_auto_save();
   void take_game_folder(const std::filesystem::path& folder);
+  // The settings file read at last: its settings and bindings become the
+  // saved ones, the changes made meanwhile laid over them.
+  void take_settings_file(const IniFile& file);
+  // `file`'s bindings become the saved ones, the bindings not yet saved
+  // laid over them.
+  void rebase_bindings(const IniFile& file);
+  // Joins `unreadable_parts` into `unreadable_notice`, and shows it in the
+  // footer with `shown`.
+  void join_unreadable_parts(bool shown);
   void start_worker(std::function<void()> body);
 };
 

@@ -6,7 +6,6 @@
 #include <cinttypes>
 #include <cstdio>
 
-#include "launcher/core/key_bindings.h"
 #include "launcher/main/app.h"
 #include "launcher/main/play_text.h"
 #include "launcher/main/sdl_adapter.h"
@@ -168,11 +167,6 @@ void App::frame_task_end() {
       }
       run_hook(hooks.note_last_card, *this, last_session);
       focus_reset = true;
-      if (retail_tables) {
-        binding_problems.clear();
-        bindings = read_bindings(IniFile::load(layout.ini()), *retail_tables, &binding_problems);
-        saved_bindings = bindings;
-      }
       if (task.exit_code == -1) {
         status = task.error;
         status_error = true;
@@ -183,6 +177,9 @@ void App::frame_task_end() {
         status = game_stopped_text(task.exit_code);
         status_error = true;
       }
+      // The game may have reset and saved its bindings. Read after the run's
+      // own status, so that a settings file that no longer reads is told.
+      read_bindings_file();
       task.kind = Task::none;
       break;
     }

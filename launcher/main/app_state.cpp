@@ -45,13 +45,7 @@ void App::load_game(const std::filesystem::path& folder) {
   game_check = check_game_folder(folder, layout.unpacked(), true);
   tables_error.clear();
   retail_tables = load_retail_tables(folder, layout.static_image(), tables_error);
-  binding_problems.clear();
-  if (retail_tables) {
-    bindings = read_bindings(IniFile::load(layout.ini()), *retail_tables, &binding_problems);
-  } else {
-    bindings = Bindings{};
-  }
-  saved_bindings = bindings;
+  read_bindings_file();
 }
 
 bool App::settings_dirty() const { return settings_text(settings) != settings_text(saved_settings); }
@@ -81,25 +75,50 @@ void lay_changed_keys(IniFile& document, const IniFile& before, const IniFile& a
 void App::catch_up_settings_file() {
   if (!settings_unread) return;
   const std::optional<IniFile> file = read_for_writing(layout.ini());
-  if (!file) return;
+  if (file) take_settings_file(*file);
+}
+
+void App::take_settings_file(const IniFile& file) {
   IniFile before;
   IniFile after;
   write_settings(before, saved_settings);
   write_settings(after, settings);
-  if (retail_tables) {
-    write_bindings(before, saved_bindings, *retail_tables);
-    write_bindings(after, bindings, *retail_tables);
-  }
-  IniFile merged = *file;
+  IniFile merged = file;
   lay_changed_keys(merged, before, after);
-  saved_settings = read_settings(*file);
+  saved_settings = read_settings(file);
   settings = read_settings(merged);
-  if (retail_tables) {
-    saved_bindings = read_bindings(*file, *retail_tables, nullptr);
-    binding_problems.clear();
-    bindings = read_bindings(merged, *retail_tables, &binding_problems);
-  }
+  if (retail_tables) rebase_bindings(file);
   settings_unread = false;
+}
+
+void App::rebase_bindings(const IniFile& file) {
+  IniFile before;
+  IniFile after;
+  write_bindings(before, saved_bindings, *retail_tables);
+  write_bindings(after, bindings, *retail_tables);
+  IniFile merged = file;
+  lay_changed_keys(merged, before, after);
+  saved_bindings = read_bindings(file, *retail_tables, nullptr);
+  binding_problems.clear();
+  bindings = read_bindings(merged, *retail_tables, &binding_problems);
+}
+
+void App::read_bindings_file() {
+  binding_problems.clear();
+  if (!retail_tables) {
+    bindings = saved_bindings = Bindings{};
+    return;
+  }
+  const std::optional<IniFile> file = read_for_writing(layout.ini());
+  if (!file) {
+    settings_unread = true;
+    rebase_bindings(IniFile{});
+  } else if (settings_unread) {
+    take_settings_file(*file);
+  } else {
+    bindings = read_bindings(*file, *retail_tables, &binding_problems);
+    saved_bindings = bindings;
+  }
 }
 
 bool App::save(bool force) {
@@ -183,21 +202,36 @@ void App::save_settings_only() {
 std::optional<IniFile> App::read_for_writing(const std::filesystem::path& file) {
   std::string reason;
   std::optional<IniFile> document = IniFile::read(file, reason);
+  // The footer still shows what was told of the files that could not be read.
+  const bool telling = !unreadable_notice.empty() && status == unreadable_notice;
   if (document) {
     unreadable_files.erase(file);
+    // Its changes are no longer held: its part of the notice goes, another
+    // file's that still cannot be read stays.
+    if (std::erase_if(unreadable_parts, [&file](const auto& part) { return part.first == file; }) > 0)
+      join_unreadable_parts(telling);
     return document;
   }
   std::string& told = unreadable_files[file];
   if (told == reason) return std::nullopt;
   told = reason;
-  const std::string notice =
-      "Cannot read " + utf8_of(file) + ": " + reason + ". Its changes stay unsaved until it can be read.";
   // Another file told a moment ago stays in the footer beside this one.
-  const bool telling = !unreadable_notice.empty() && status == unreadable_notice;
-  unreadable_notice = telling ? status + " " + notice : notice;
-  status = unreadable_notice;
-  status_error = true;
+  if (!telling) unreadable_parts.clear();
+  unreadable_parts.emplace_back(
+      file, "Cannot read " + utf8_of(file) + ": " + reason + ". Its changes stay unsaved until it can be read.");
+  join_unreadable_parts(true);
   return std::nullopt;
+}
+
+void App::join_unreadable_parts(bool shown) {
+  unreadable_notice.clear();
+  for (const auto& part : unreadable_parts) {
+    if (!unreadable_notice.empty()) unreadable_notice += " ";
+    unreadable_notice += part.second;
+  }
+  if (!shown) return;
+  status = unreadable_notice;
+  status_error = !status.empty();
 }
 
 std::string App::stored_game_dir(const std::filesystem::path& folder) const {

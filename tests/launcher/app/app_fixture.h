@@ -60,10 +60,15 @@ class Installation {
 
   std::string recorded() const { return plankrun::testing::read_file(record()); }
 
-  // Waits for the task's worker to end, then lets the frame react.
-  void finish_task() {
+  // Waits for the task's worker to end; the frame has not reacted yet.
+  void wait_for_worker() {
     for (int i = 0; i < 2000 && !app.task.finished; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ASSERT_TRUE(app.task.finished);
+  }
+
+  // Waits for the task's worker to end, then lets the frame react.
+  void finish_task() {
+    ASSERT_NO_FATAL_FAILURE(wait_for_worker());
     app.frame();
   }
 

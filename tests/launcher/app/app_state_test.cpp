@@ -14,6 +14,7 @@
 #include "launcher/core/settings_file.h"
 #include "launcher/main/play_text.h"
 #include "tests/launcher/app/app_fixture.h"
+#include "tests/launcher/app/held_files.h"
 #include "tests/launcher/tricks/trick_fixture.h"
 #include "tests/support/permission_bits.h"
 
@@ -132,23 +133,6 @@ TEST(AppSave, UnwritableFilesAreReportedAndCountAsSaved) {
   EXPECT_FALSE(app.save(false));
   EXPECT_EQ(app.status, "Cannot write " + app.layout.ini().string());
   EXPECT_FALSE(app.settings_dirty());
-}
-
-// What a path holds, to see it untouched: a folder's names, a link's
-// target, a file's bytes.
-std::string held_state(const std::filesystem::path& path) {
-  if (std::filesystem::is_symlink(path)) return "link to " + std::filesystem::read_symlink(path).string();
-  if (std::filesystem::is_directory(path)) {
-    std::string names = "folder:";
-    for (const auto& entry : std::filesystem::directory_iterator(path)) names += " " + entry.path().filename().string();
-    return names;
-  }
-  return "file: " + read_file(path);
-}
-
-std::string cannot_read(const std::filesystem::path& file, int error) {
-  return "Cannot read " + file.string() + ": " + std::generic_category().message(error) +
-         ". Its changes stay unsaved until it can be read.";
 }
 
 TEST(AppSave, ASettingsFileThatCannotBeReadIsNeverWrittenOver) {
