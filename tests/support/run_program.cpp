@@ -8,7 +8,12 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <set>
+#include <sstream>
 #include <stdexcept>
 
 extern char** environ;
@@ -30,6 +35,58 @@ std::vector<std::string> build_environment(const ProgramOptions& options) {
   std::vector<std::string> block;
   for (const auto& [name, value] : merged) block.push_back(name + "=" + value);
   return block;
+}
+
+// The parent's id and the processor time of process `pid` and the children
+// it has waited for, in clock ticks; nullopt when it cannot be read.
+struct ProcessTicks {
+  pid_t parent = 0;
+  long long ticks = 0;
+};
+std::optional<ProcessTicks> process_ticks(const std::string& pid) {
+  std::ifstream stat("/proc/" + pid + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  const std::size_t paren = line.rfind(')');
+  if (paren == std::string::npos) return std::nullopt;
+  std::istringstream fields(line.substr(paren + 1));
+  std::string field;
+  ProcessTicks read;
+  // From field 3 on: the parent is field 4; utime, stime, cutime and cstime
+  // are fields 14 to 17.
+  for (int number = 3; number <= 17 && fields >> field; ++number) {
+    if (number == 4) read.parent = static_cast<pid_t>(std::atoll(field.c_str()));
+    if (number >= 14) read.ticks += std::atoll(field.c_str());
+  }
+  return read;
+}
+
+// The processor time the child and every process below it have used.
+long long tree_ticks(pid_t child) {
+  std::map<pid_t, ProcessTicks> processes;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    if (const std::optional<ProcessTicks> read = process_ticks(name)) {
+      processes[static_cast<pid_t>(std::atoll(name.c_str()))] = *read;
+    }
+  }
+  std::set<pid_t> tree{child};
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (const auto& [pid, read] : processes) {
+      if (!tree.count(pid) && tree.count(read.parent)) {
+        tree.insert(pid);
+        grew = true;
+      }
+    }
+  }
+  long long ticks = 0;
+  for (const auto& [pid, read] : processes) {
+    if (tree.count(pid)) ticks += read.ticks;
+  }
+  return ticks;
 }
 
 }  // namespace
@@ -77,8 +134,12 @@ ProgramResult run_program(const std::string& program, const std::vector<std::str
   if (options.input.empty()) close(in_pipe[1]), in_pipe[1] = -1;
   else fcntl(in_pipe[1], F_SETFL, O_NONBLOCK);
 
+  // The limit stops a hang, not a slow machine: it is reached only when the
+  // child has neither written anything nor used the processor for that long.
   ProgramResult result;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(options.timeout_seconds);
+  const auto limit = std::chrono::seconds(options.timeout_seconds);
+  auto last_progress = std::chrono::steady_clock::now();
+  long long ticks = tree_ticks(pid);
   bool out_open = true, err_open = true;
   char buffer[65536];
   while (out_open || err_open) {
@@ -88,9 +149,15 @@ ProgramResult run_program(const std::string& program, const std::vector<std::str
     if (err_open) fds[n++] = {err_pipe[0], POLLIN, 0};
     if (in_pipe[1] >= 0) fds[n++] = {in_pipe[1], POLLOUT, 0};
     const int ready = poll(fds, static_cast<nfds_t>(n), 200);
-    if (std::chrono::steady_clock::now() > deadline) {
-      kill(pid, SIGKILL);
-      break;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - last_progress > limit) {
+      const long long used = tree_ticks(pid);
+      if (used == ticks) {
+        kill(pid, SIGKILL);
+        break;
+      }
+      ticks = used;
+      last_progress = now;
     }
     if (ready <= 0) continue;
     for (int i = 0; i < n; ++i) {
@@ -103,7 +170,7 @@ ProgramResult run_program(const std::string& program, const std::vector<std::str
       }
       const ssize_t r = read(fds[i].fd, buffer, sizeof buffer);
       std::string& sink = fds[i].fd == out_pipe[0] ? result.out : result.err;
-      if (r > 0) sink.append(buffer, static_cast<std::size_t>(r));
+      if (r > 0) sink.append(buffer, static_cast<std::size_t>(r)), last_progress = now;
       else (fds[i].fd == out_pipe[0] ? out_open : err_open) = false;
     }
   }
