@@ -8,13 +8,10 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <set>
-#include <sstream>
 #include <stdexcept>
+
+#include "tests/support/process_tree.h"
 
 extern char** environ;
 
@@ -35,58 +32,6 @@ std::vector<std::string> build_environment(const ProgramOptions& options) {
   std::vector<std::string> block;
   for (const auto& [name, value] : merged) block.push_back(name + "=" + value);
   return block;
-}
-
-// The parent's id and the processor time of process `pid` and the children
-// it has waited for, in clock ticks; nullopt when it cannot be read.
-struct ProcessTicks {
-  pid_t parent = 0;
-  long long ticks = 0;
-};
-std::optional<ProcessTicks> process_ticks(const std::string& pid) {
-  std::ifstream stat("/proc/" + pid + "/stat");
-  std::string line;
-  std::getline(stat, line);
-  const std::size_t paren = line.rfind(')');
-  if (paren == std::string::npos) return std::nullopt;
-  std::istringstream fields(line.substr(paren + 1));
-  std::string field;
-  ProcessTicks read;
-  // From field 3 on: the parent is field 4; utime, stime, cutime and cstime
-  // are fields 14 to 17.
-  for (int number = 3; number <= 17 && fields >> field; ++number) {
-    if (number == 4) read.parent = static_cast<pid_t>(std::atoll(field.c_str()));
-    if (number >= 14) read.ticks += std::atoll(field.c_str());
-  }
-  return read;
-}
-
-// The processor time the child and every process below it have used.
-long long tree_ticks(pid_t child) {
-  std::map<pid_t, ProcessTicks> processes;
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
-    const std::string name = entry.path().filename().string();
-    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    if (const std::optional<ProcessTicks> read = process_ticks(name)) {
-      processes[static_cast<pid_t>(std::atoll(name.c_str()))] = *read;
-    }
-  }
-  std::set<pid_t> tree{child};
-  for (bool grew = true; grew;) {
-    grew = false;
-    for (const auto& [pid, read] : processes) {
-      if (!tree.count(pid) && tree.count(read.parent)) {
-        tree.insert(pid);
-        grew = true;
-      }
-    }
-  }
-  long long ticks = 0;
-  for (const auto& [pid, read] : processes) {
-    if (tree.count(pid)) ticks += read.ticks;
-  }
-  return ticks;
 }
 
 }  // namespace
