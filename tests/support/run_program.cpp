@@ -11,6 +11,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "tests/support/process_tree.h"
+
 extern char** environ;
 
 namespace plankrun::testing {
@@ -77,8 +79,12 @@ ProgramResult run_program(const std::string& program, const std::vector<std::str
   if (options.input.empty()) close(in_pipe[1]), in_pipe[1] = -1;
   else fcntl(in_pipe[1], F_SETFL, O_NONBLOCK);
 
+  // The limit stops a hang, not a slow machine: it is reached only when the
+  // child has neither written anything nor used the processor for that long.
   ProgramResult result;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(options.timeout_seconds);
+  const auto limit = std::chrono::seconds(options.timeout_seconds);
+  auto last_progress = std::chrono::steady_clock::now();
+  long long ticks = tree_ticks(pid);
   bool out_open = true, err_open = true;
   char buffer[65536];
   while (out_open || err_open) {
@@ -88,9 +94,15 @@ ProgramResult run_program(const std::string& program, const std::vector<std::str
     if (err_open) fds[n++] = {err_pipe[0], POLLIN, 0};
     if (in_pipe[1] >= 0) fds[n++] = {in_pipe[1], POLLOUT, 0};
     const int ready = poll(fds, static_cast<nfds_t>(n), 200);
-    if (std::chrono::steady_clock::now() > deadline) {
-      kill(pid, SIGKILL);
-      break;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - last_progress > limit) {
+      const long long used = tree_ticks(pid);
+      if (used == ticks) {
+        kill(pid, SIGKILL);
+        break;
+      }
+      ticks = used;
+      last_progress = now;
     }
     if (ready <= 0) continue;
     for (int i = 0; i < n; ++i) {
@@ -103,7 +115,7 @@ ProgramResult run_program(const std::string& program, const std::vector<std::str
       }
       const ssize_t r = read(fds[i].fd, buffer, sizeof buffer);
       std::string& sink = fds[i].fd == out_pipe[0] ? result.out : result.err;
-      if (r > 0) sink.append(buffer, static_cast<std::size_t>(r));
+      if (r > 0) sink.append(buffer, static_cast<std::size_t>(r)), last_progress = now;
       else (fds[i].fd == out_pipe[0] ? out_open : err_open) = false;
     }
   }

@@ -19,7 +19,7 @@ struct ProgramOptions {
   std::string working_dir;                            // empty: the test's own
   std::map<std::string, std::optional<std::string>> env;  // set (value) or remove (nullopt) on top of ours
   std::string input;                                  // fed to standard input
-  int timeout_seconds = 120;                          // killed after this
+  int timeout_seconds = 120;                          // killed after this long without output or processor use
 };
 
 ProgramResult run_program(const std::string& program, const std::vector<std::string>& args,

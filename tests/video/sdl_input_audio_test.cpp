@@ -160,8 +160,12 @@ TEST(AudioMix, OneShotsStopAtTheEndAndLoopsWrapOnWholeFrames) {
   for (int i = 0; i < 10; ++i) EXPECT_EQ(wrapped[i], expected[i]) << i;
 }
 
+// Polls until `done` holds; a minute at most, which only a hang reaches.
 bool wait_for(const std::function<bool()>& done) {
-  for (int i = 0; i < 400 && !done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (!done() && std::chrono::steady_clock::now() < give_up) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
   return done();
 }
 

@@ -81,16 +81,28 @@ class MusicThread : public MoviePlayer {
     return value;
   }
   static void set_byte(std::uint32_t address, std::uint8_t value) { poke(address, &value, 1); }
-  // Waits up to two seconds for the thread to clear the stop flag as it ends.
+  static std::uint8_t shared_byte(std::uint32_t address) {
+    return std::atomic_ref<std::uint8_t>(*reinterpret_cast<std::uint8_t*>(test_arena() + address)).load();
+  }
+  // Waits for the thread to clear the stop flag and then the movie's active
+  // byte as it ends; a minute at most, which only a hang reaches.
   static bool thread_ended() {
-    for (int i = 0; i < 400; ++i) {
-      if (std::atomic_ref<std::uint8_t>(*reinterpret_cast<std::uint8_t*>(test_arena() + kitdll::kMusicStopFlag)).load() ==
-          0) {
-        return true;
-      }
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (shared_byte(kitdll::kMusicStopFlag) != 0 || shared_byte(kitdll::kMovieActive) != 0) {
+      if (std::chrono::steady_clock::now() > give_up) return false;
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    return false;
+    return true;
+  }
+  // Asks for the music thread until one starts: the thread that ended lets
+  // go of its place last of all. A minute at most.
+  static bool next_thread_starts() {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (seam(kitdll::kBeginThread, {0x4E71D0}) != 1) {
+      if (std::chrono::steady_clock::now() > give_up) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
   }
   void start_track() {
     make(music_folder(), "LONG.DAT", pictures(4, 2, 300, true));  // ten seconds
@@ -116,7 +128,7 @@ TEST_F(MusicThread, TheStopFlagEndsTheThreadAndClosesThePlayer) {
   // The thread that ended lets the next one start.
   start_track();
   set_byte(kitdll::kKeepPlayerOpen, 1);
-  EXPECT_EQ(seam(kitdll::kBeginThread, {0x4E71D0}), 1u);
+  EXPECT_TRUE(next_thread_starts());
   set_byte(kitdll::kMusicStopFlag, 1);
   ASSERT_TRUE(thread_ended());
   EXPECT_NE(peek_word(kitdll::kMovieHandle), 0u) << "left open for the game";

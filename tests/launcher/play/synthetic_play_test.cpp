@@ -11,6 +11,7 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <imgui.h>
 #include <imgui_internal.h>
 
@@ -29,6 +30,8 @@
 #include "launcher/core/settings_file.h"
 #include "launcher/main/app.h"
 #include "launcher/screens/install_screens.h"
+#include "platform/shared_memory.h"
+#include "shared/heartbeat/heartbeat.h"
 #include "shared/scores/reader.h"
 #include "shared/scores/summaries.h"
 #include "shared/stats/reader.h"
@@ -39,6 +42,7 @@
 #include "tests/spike/synthetic_road.h"
 #include "tests/spike/watch_lines.h"
 #include "tests/spike/whole_run_points.h"
+#include "tests/support/process_tree.h"
 #include "tests/support/run_environment.h"
 #include "tests/support/run_program.h"
 #include "tests/support/synthetic_level_image.h"
@@ -211,10 +215,43 @@ class SyntheticPlay : public LauncherWindow {
     frames(1);
     ASSERT_EQ(app->task.kind, Task::play) << "the Single Session button started no Play";
     ASSERT_EQ(app->last_mode, 1);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(8);
-    while (app->task.kind == Task::play && std::chrono::steady_clock::now() < deadline) frames(1);
-    ASSERT_EQ(app->task.kind, Task::none) << "the game did not end in time";
+    // A loaded machine plays slowly; only a run where nothing moves for
+    // minutes on end is given up.
+    std::string moved = progress();
+    auto last_move = std::chrono::steady_clock::now();
+    while (app->task.kind == Task::play && std::chrono::steady_clock::now() - last_move < kStillLimit) {
+      frames(1);
+      if (std::string now = progress(); now != moved) {
+        moved = std::move(now);
+        last_move = std::chrono::steady_clock::now();
+      }
+    }
+    ASSERT_EQ(app->task.kind, Task::none) << "the game stood still for " << kStillLimit.count() << " minutes";
   }
+
+  // What moves while a Play runs: the launcher's log of it, the game's
+  // output of the newest run and the game's pumps of its window's events
+  // (every frame, also while no output comes).
+  std::string progress() {
+    const std::vector<std::string> log = app->task.log_lines();
+    const fs::path run = install->last_run();
+    std::error_code error;
+    const std::uintmax_t output = run.empty() ? 0 : fs::file_size(run / "run.txt", error);
+    return std::to_string(log.size()) + " " + (log.empty() ? "" : log.back()) + " " +
+           std::to_string(error ? 0 : output) + " " + std::to_string(game_pumps());
+  }
+
+  // The pump count of the game's heartbeat, which the runner, a child of
+  // this process, names by its own process id; 0 while there is none.
+  static std::uint32_t game_pumps() {
+    for (const pid_t child : plankrun::testing::children_of(getpid())) {
+      const plankrun::platform::SharedMemory beat = plankrun::platform::SharedMemory::open(
+          plankrun::heartbeat::heartbeat_name(static_cast<std::uint32_t>(child)), plankrun::heartbeat::kSize);
+      if (beat.valid()) return plankrun::heartbeat::read_pump_count(beat.data());
+    }
+    return 0;
+  }
+  static constexpr std::chrono::minutes kStillLimit{5};
 
   // The game's output of the last run.
   std::string last_output() const {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "launcher/texture/job/census_runner.h"
@@ -180,11 +182,22 @@ TEST(CensusRunner, CancelStopsTheRunningGamesAndMergesNothing) {
   LauncherEnvironment::instance().apply({{"STAND_IN_SPIKE_SIDE", install.side().string()}});
   UpscaleProgress progress;
   std::vector<std::string> lines;
+  // Cancelled once the first two games have started and said so.
+  std::chrono::steady_clock::time_point cancelled;
   std::thread canceller([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    const auto started = [&install](const upscale_setup::CensusRun& run) {
+      std::ifstream log(install.run_folder(run.name) / "run.txt", std::ios::binary);
+      const std::string text{std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>()};
+      return text.starts_with("stand-in game: ") && text.ends_with("\n");
+    };
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (!(started(upscale_setup::census()[0]) && started(upscale_setup::census()[1])) &&
+           std::chrono::steady_clock::now() < give_up) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    cancelled = std::chrono::steady_clock::now();
     progress.cancel = true;
   });
-  const auto start = std::chrono::steady_clock::now();
   std::string error;
   const bool ok = run_census(install.layout(), install.game(), upscale_setup::chosen_options(), 2,
                              [&](const std::string& line) { lines.push_back(line); }, progress, error);
@@ -192,7 +205,7 @@ TEST(CensusRunner, CancelStopsTheRunningGamesAndMergesNothing) {
   LauncherEnvironment::instance().apply({{"STAND_IN_SPIKE_SIDE", ""}});
   EXPECT_FALSE(ok);
   EXPECT_EQ(error, "Cancelled. The textures found so far are kept; Start continues where it stopped.");
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_LT(std::chrono::steady_clock::now() - cancelled, std::chrono::seconds(5));
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0], "census: 168 runs, 0 done already, 168 to run, 2 at a time, no window");
   EXPECT_EQ(progress.step, 2);

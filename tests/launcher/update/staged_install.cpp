@@ -97,8 +97,17 @@ std::map<std::string, int> StagedInstall::calls() const {
 
 std::string StagedInstall::restarted() {
   const fs::path mark = root_ / "restarted.txt";
-  wait_until([&mark] { return fs::exists(mark); }, std::chrono::seconds(10));
-  return fs::exists(mark) ? read_file(mark) : "";
+  // The launcher's shell creates the file before it writes the line: what
+  // it wrote is read once the line is whole. Every caller expects a launcher
+  // to start, so the limit only stops a hang.
+  std::string line;
+  wait_until(
+      [&] {
+        line = fs::exists(mark) ? read_file(mark) : "";
+        return line.ends_with('\n');
+      },
+      std::chrono::minutes(5));
+  return line;
 }
 
 std::map<std::string, std::string> StagedInstall::tree() const {

@@ -32,8 +32,9 @@ class StagedInstall {
   // How often the last run called each stand-in.
   std::map<std::string, int> calls() const;
 
-  // What the restarted launcher wrote: "old\n" or "new\n", empty when no
-  // launcher started within 10 seconds.
+  // What the restarted launcher wrote: "old\n" or "new\n", once its line
+  // is whole; what there is (empty when no launcher started) if no whole
+  // line came within 5 minutes.
   std::string restarted();
 
   // Every entry below the root but the logs, the staging folder and the

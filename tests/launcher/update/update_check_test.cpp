@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <string>
-#include <thread>
 
 #include "tests/launcher/update/update_fixture.h"
 
@@ -71,7 +70,8 @@ TEST(UpdateCheck, AFailedDescriptionLeavesTheTagAlone) {
   const auto check = UpdateCheck::start(server.service(), "v1.0");
   EXPECT_EQ(settled(check), UpdateCheck::newer);
   ASSERT_TRUE(wait_until([&server] { return saw(server, std::string("GET ") + kApiPath); }));
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // The check's thread has read the description once it lets go of the check.
+  ASSERT_TRUE(wait_until([&check] { return check.use_count() == 1; }));
   EXPECT_FALSE(check->release());
   EXPECT_EQ(check->latest(), "v1.2.3");
 

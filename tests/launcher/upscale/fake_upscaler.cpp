@@ -13,6 +13,9 @@
 //   grey_alpha fills each "_a" result with R, G, B 30, 60, 90
 //   hang       never ends
 //   stubborn   never ends and ignores the request to end
+// A stand-in that never ends says so once it waits (for stubborn, once it
+// ignores the request to end): it puts "waiting.txt" beside it, written
+// aside and renamed.
 
 #include <chrono>
 #include <csignal>
@@ -40,7 +43,9 @@ Image four_times(const Image& image, bool short_by_one) {
   return result;
 }
 
-[[noreturn]] void sleep_for_ever() {
+[[noreturn]] void wait_for_ever(const fs::path& home) {
+  std::ofstream(home / "waiting.tmp") << "waiting\n";
+  fs::rename(home / "waiting.tmp", home / "waiting.txt");
   for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
 }
 
@@ -66,9 +71,9 @@ int main(int argc, char** argv) {
 
   if (modes.count("stubborn")) {
     std::signal(SIGTERM, SIG_IGN);
-    sleep_for_ever();
+    wait_for_ever(home);
   }
-  if (modes.count("hang")) sleep_for_ever();
+  if (modes.count("hang")) wait_for_ever(home);
   if (modes.count("fail")) {
     std::printf("0.00%%\n25.00%%\n\n[0/1] 100.00%%\ncannot read the model file\n");
     return 1;

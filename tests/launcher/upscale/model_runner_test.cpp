@@ -79,12 +79,13 @@ TEST_F(ModelRunnerTest, MissingFilesFailBeforeAnythingStarts) {
   EXPECT_EQ(error.rfind("cannot start " + utf8_of(upscaler_.program()) + " (error ", 0), 0u) << error;
 }
 
-// Sets the flag after a moment and tells how long the runner took after that.
-double seconds_to_stop(const std::function<bool(const std::atomic<bool>*)>& run_it) {
+// Sets the flag once the stand-in waits and tells how long the runner took
+// after that.
+double seconds_to_stop(const StandInUpscaler& upscaler, const std::function<bool(const std::atomic<bool>*)>& run_it) {
   std::atomic<bool> cancel{false};
   std::chrono::steady_clock::time_point set_at;
   std::thread setter([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    upscaler.wait_until_waiting();
     set_at = std::chrono::steady_clock::now();
     cancel = true;
   });
@@ -98,7 +99,8 @@ TEST_F(ModelRunnerTest, CancelEndsAHungUpscaler) {
   for (const char* mode : {"hang", "stubborn"}) {
     upscaler_.set_modes({mode});
     std::string error;
-    const double seconds = seconds_to_stop([&](const std::atomic<bool>* cancel) { return run(error, cancel); });
+    const double seconds =
+        seconds_to_stop(upscaler_, [&](const std::atomic<bool>* cancel) { return run(error, cancel); });
     EXPECT_EQ(error, kUpscalerStopped) << mode;
     if (std::string(mode) == "hang") {
       EXPECT_LT(seconds, 1.5) << mode;  // asked at least every half second, ends when asked

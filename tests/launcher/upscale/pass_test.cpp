@@ -318,7 +318,7 @@ TEST(UpscalePass, CancelStopsAHungUpscaler) {
   dump.add(key(1), filled(16, 16, 1, 2, 3), "world");
   std::atomic<bool> cancel{false};
   std::thread setter([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    upscaler.wait_until_waiting();
     cancel = true;
   });
   const testing::PassRun pass =

@@ -25,6 +25,9 @@ class StandInUpscaler {
   void set_modes(const std::vector<std::string>& modes) const;
   // "record.txt" of the last run, empty when there was none.
   std::string record() const;
+  // Waits until a stand-in that never ends (hang, stubborn) says it waits,
+  // for two minutes at most.
+  void wait_until_waiting() const;
 
  private:
   plankrun::testing::TempDir dir_;
