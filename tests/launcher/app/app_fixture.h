@@ -60,10 +60,14 @@ class Installation {
 
   std::string recorded() const { return plankrun::testing::read_file(record()); }
 
-  // Waits for the task's worker to end; the frame has not reacted yet.
+  // Waits for the task's worker to end; the frame has not reacted yet. The
+  // limit only stops a worker that hangs: a loaded machine may be slow.
   void wait_for_worker() {
-    for (int i = 0; i < 2000 && !app.task.finished; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    ASSERT_TRUE(app.task.finished);
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (!app.task.finished && std::chrono::steady_clock::now() < limit) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(app.task.finished) << "the task's worker did not end within two minutes";
   }
 
   // Waits for the task's worker to end, then lets the frame react.
