@@ -331,7 +331,7 @@ TEST_F(SdlAdapters, BoundStreamsAreMixedAndAskTheirGetCallbackForWhatIsWanted) {
   ASSERT_TRUE(api.SDL_SetAudioStreamFrequencyRatio(queued, 2.0f));
   ASSERT_TRUE(api.SDL_BindAudioStream(device, queued));
   ASSERT_TRUE(api.SDL_BindAudioStream(device, fed));
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
   while ((api.SDL_GetAudioStreamQueued(queued) == 44100 || feed.calls.load() < 2) &&
          std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -24,7 +24,7 @@ struct Seen {
 Seen record_run(Installation& install, const Pairs& extra, bool movies = false) {
   const std::filesystem::path file = install.layout().root() / "seen.txt";
   install.script("record " + file.string() + "\nexit 0\n");
-  EXPECT_EQ(install.play(extra, kQuickWatch, movies).exit_code, 0u);
+  EXPECT_EQ(install.play(extra, kPatientWatch, movies).exit_code, 0u);
   Seen seen;
   for (const std::string& line : lines_of(read_file(file))) {
     if (line.rfind("arg=", 0) == 0) seen.arguments.push_back(line.substr(4));

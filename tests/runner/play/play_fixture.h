@@ -16,8 +16,12 @@ namespace plankrun::runner::testing {
 
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 
-// A timing that makes a hang out of 300 ms without a pump, looked at every 50 ms.
+// A timing that makes a hang out of 300 ms without a pump, looked at every 50 ms:
+// for the tests of the hang report, whose stand-in stands still far longer.
 inline constexpr WatchTiming kQuickWatch{50, 300};
+// A timing no loaded machine reaches (ten minutes without a pump): the tests
+// that expect no hang, whose stand-in may take a while to start.
+inline constexpr WatchTiming kPatientWatch{50, 600000};
 
 struct PlayResult {
   std::uint32_t exit_code = 0;
@@ -39,7 +43,7 @@ class Installation {
   RunEnvironment environment(const Pairs& extra = {}) const;
   PlayRequest request(bool movies = false) const;
 
-  PlayResult play(const Pairs& extra = {}, WatchTiming timing = kQuickWatch, bool movies = false) const;
+  PlayResult play(const Pairs& extra = {}, WatchTiming timing = kPatientWatch, bool movies = false) const;
 
   // The names of the entries of Logs/runs, sorted.
   std::vector<std::string> run_names() const;

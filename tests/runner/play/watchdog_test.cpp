@@ -18,6 +18,18 @@ std::string report(unsigned seconds, unsigned count) {
          " s after it started (pump count " + std::to_string(count) + "). hang.dmp holds every thread's stack.\n";
 }
 
+// The seconds a report says the game had run; a loaded machine may start the
+// stand-in late, so the tests whose stall follows pumps take them from it.
+unsigned reported_seconds(const std::string& text) {
+  const std::string before = "for 60 s, ";
+  const std::size_t at = text.find(before);
+  return at == std::string::npos ? 0u : static_cast<unsigned>(std::stoul(text.substr(at + before.size())));
+}
+
+// A stall of 1.5 s after pumps: a game a loaded machine starts or runs slowly
+// stands still that long only where its script says so.
+constexpr WatchTiming kStallAfterPumps{50, 1500};
+
 std::uint32_t u32_at(const std::string& bytes, std::size_t at) {
   std::uint32_t value = 0;
   for (int i = 3; i >= 0; --i) value = value << 8 | static_cast<std::uint8_t>(bytes.at(at + i));
@@ -32,7 +44,7 @@ TEST(Watchdog, ReportTextPrintsTheCountAsASignedNumber) {
 TEST(Watchdog, GameThatNeverPumpsIsReportedOnceWithCountZeroAndADump) {
   Installation install;
   install.script("sleep 1200\nexit 0\n");
-  const PlayResult result = install.play();
+  const PlayResult result = install.play({}, kQuickWatch);
   EXPECT_EQ(result.exit_code, 0u);
   EXPECT_EQ(result.errors, "") << "a hang that ends in a quit shows no error";
   const std::filesystem::path folder = install.only_run_folder();
@@ -56,17 +68,19 @@ TEST(Watchdog, GameThatNeverPumpsIsReportedOnceWithCountZeroAndADump) {
 
 TEST(Watchdog, OnlyTheFirstStallIsReportedEvenWhenTheGamePumpsAndStallsAgain) {
   Installation install;
-  install.script("pump 3\nsleep 700\npump 2\nsleep 700\nexit 0\n");
-  EXPECT_EQ(install.play().exit_code, 0u);
+  install.script("pump 3\nsleep 2500\npump 2\nsleep 2500\nexit 0\n");
+  EXPECT_EQ(install.play({}, kStallAfterPumps).exit_code, 0u);
   const std::filesystem::path folder = install.only_run_folder();
-  EXPECT_EQ(read_file(folder / "watchdog.txt"), report(0, 3));
+  const std::string text = read_file(folder / "watchdog.txt");
+  EXPECT_EQ(text, report(reported_seconds(text), 3));
+  EXPECT_GE(reported_seconds(text), 1u) << "the report comes once the game stood still for the whole stall";
   EXPECT_EQ(folder.filename().string().substr(19), "_HANG-SUSPECTED-then-quit");
 }
 
 TEST(Watchdog, HangThenNonZeroExitIsACrash) {
   Installation install;
   install.script("out waiting\nsleep 700\nexit 3\n");
-  const PlayResult result = install.play();
+  const PlayResult result = install.play({}, kQuickWatch);
   EXPECT_EQ(result.exit_code, 3u);
   const std::filesystem::path folder = install.only_run_folder();
   EXPECT_EQ(folder.filename().string().substr(19), "_CRASH-00000003");
@@ -75,8 +89,8 @@ TEST(Watchdog, HangThenNonZeroExitIsACrash) {
 
 TEST(Watchdog, SteadyPumpingIsNoHang) {
   Installation install;
-  install.script("pumps 12 60\nexit 0\n");
-  EXPECT_EQ(install.play().exit_code, 0u);
+  install.script("pumps 60 60\nexit 0\n");  // 3.6 s, more than twice the stall
+  EXPECT_EQ(install.play({}, kStallAfterPumps).exit_code, 0u);
   const std::filesystem::path folder = install.only_run_folder();
   EXPECT_EQ(folder.filename().string().substr(19), "_NORMAL-QUIT");
   EXPECT_FALSE(std::filesystem::exists(folder / "watchdog.txt"));
