@@ -3,16 +3,15 @@
 // worker that loads pictures once play has settled.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <unistd.h>
 
 #include "shared/hal/texture_key_text.h"
 #include "shared/texture/png.h"
+#include "tests/support/wait_until.h"
 #include "tests/video/gl_window_fixture.h"
 #include "video/gl_state.h"
 
@@ -48,26 +47,17 @@ void write_picture(const fs::path& path, int width, int height, std::uint32_t ar
 
 std::string name_of(std::uint64_t key) { return hal::texture_key_text(key) + ".png"; }
 
-// Waits until the pack worker has loaded every picture queued for it, for as
-// long as a loaded machine needs; only a worker that hangs reaches the limit.
-// True when every job is done (or free).
+// Whether the pack worker has loaded every picture queued for it: each of
+// its jobs is done (or free).
 bool worker_finished_its_jobs() {
   const glr::PackState& pack = glr::renderer().pack;
   if (!pack.worker) return true;
   glr::PackWorker& worker = *pack.worker;
-  const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-  while (std::chrono::steady_clock::now() < limit) {
-    {
-      std::lock_guard<std::mutex> held(worker.lock);
-      bool busy = false;
-      for (const glr::PackJob& job : worker.jobs) {
-        busy = busy || job.state == glr::PackJob::kQueued || job.state == glr::PackJob::kLoading;
-      }
-      if (!busy) return true;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  std::lock_guard<std::mutex> held(worker.lock);
+  for (const glr::PackJob& job : worker.jobs) {
+    if (job.state == glr::PackJob::kQueued || job.state == glr::PackJob::kLoading) return false;
   }
-  return false;
+  return true;
 }
 
 class GlTexturePack : public GlWindow {
@@ -243,7 +233,7 @@ TEST_F(GlTexturePack, OncePlaySettlesTheWorkerLoadsPicturesAndLateOnesAreDropped
   EXPECT_EQ(stats().pack_applied, 1u) << "queued for the worker";
   const PnHalRect corner{0, 0, 1, 1};
   video.texture_update(c, &corner, textures[11].texels.data(), 4);  // c changes while its job is queued
-  ASSERT_TRUE(worker_finished_its_jobs()) << "the worker never loaded the three pictures";
+  ASSERT_TRUE(plankrun::testing::wait_until(worker_finished_its_jobs)) << "the worker never loaded the three pictures";
   frame();
   EXPECT_EQ(stats().pack_applied, 3u) << "two a frame";
   frame();

@@ -19,6 +19,7 @@
 
 #include "tests/support/png_builder.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/wait_until.h"
 
 namespace plankrun::video {
 namespace {
@@ -331,11 +332,8 @@ TEST_F(SdlAdapters, BoundStreamsAreMixedAndAskTheirGetCallbackForWhatIsWanted) {
   ASSERT_TRUE(api.SDL_SetAudioStreamFrequencyRatio(queued, 2.0f));
   ASSERT_TRUE(api.SDL_BindAudioStream(device, queued));
   ASSERT_TRUE(api.SDL_BindAudioStream(device, fed));
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-  while ((api.SDL_GetAudioStreamQueued(queued) == 44100 || feed.calls.load() < 2) &&
-         std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
+  plankrun::testing::wait_until(
+      [&] { return api.SDL_GetAudioStreamQueued(queued) < 44100 && feed.calls.load() >= 2; });
   EXPECT_LT(api.SDL_GetAudioStreamQueued(queued), 44100);
   EXPECT_GE(feed.calls.load(), 2);
   EXPECT_EQ(feed.last_additional.load() % 2, 0);  // whole 16-bit frames

@@ -5,11 +5,10 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <thread>
 #include <vector>
 
+#include "tests/support/wait_until.h"
 #include "video/audio_mix.h"
 #include "video/sdl_api.h"
 #include "video/sdl_audio.h"
@@ -160,14 +159,6 @@ TEST(AudioMix, OneShotsStopAtTheEndAndLoopsWrapOnWholeFrames) {
   for (int i = 0; i < 10; ++i) EXPECT_EQ(wrapped[i], expected[i]) << i;
 }
 
-// Polls until `done` holds; a minute at most, which only a hang reaches.
-bool wait_for(const std::function<bool()>& done) {
-  const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-  while (!done() && std::chrono::steady_clock::now() < give_up) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return done();
-}
 
 TEST_F(SdlTables, VoicesPlayOutPauseAndIgnoreStaleHandles) {
   ASSERT_EQ(audio.init(), 1) << pn_sdl_api.SDL_GetError();
@@ -180,7 +171,7 @@ TEST_F(SdlTables, VoicesPlayOutPauseAndIgnoreStaleHandles) {
   const std::uint32_t one_shot = audio.voice_play(sound, &params, 6);
   ASSERT_NE(one_shot, 0u);
   EXPECT_EQ(one_shot & 0xFF, 1u);
-  EXPECT_TRUE(wait_for([&] { return audio.voice_playing(one_shot) == 0; })) << "the callback ran the voice out";
+  EXPECT_TRUE(plankrun::testing::wait_until([&] { return audio.voice_playing(one_shot) == 0; })) << "the callback ran the voice out";
   EXPECT_EQ(audio.voice_position(one_shot), 0u);
   audio.voice_set_position(one_shot, 2);
   EXPECT_EQ(audio.voice_playing(one_shot), 1) << "a new position revives a finished voice";
@@ -200,7 +191,7 @@ TEST_F(SdlTables, VoicesPlayOutPauseAndIgnoreStaleHandles) {
   audio.voice_pause(loop, 1);
   EXPECT_EQ(audio.voice_playing(loop), 0);
   EXPECT_EQ(audio.voice_playing(reused), 1);
-  EXPECT_TRUE(wait_for([&] { return audio.voice_position(reused) != 4; })) << "the pause went to the old handle";
+  EXPECT_TRUE(plankrun::testing::wait_until([&] { return audio.voice_position(reused) != 4; })) << "the pause went to the old handle";
   audio.voice_stop(0);
   EXPECT_EQ(audio.voice_playing(0x100), 0) << "slot 0 is never valid";
 

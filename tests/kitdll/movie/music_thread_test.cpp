@@ -11,6 +11,7 @@
 #include "platform/process_path.h"
 #include "tests/kitdll/movie/player_fixture.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/wait_until.h"
 
 namespace plankrun::testing {
 namespace {
@@ -85,24 +86,15 @@ class MusicThread : public MoviePlayer {
     return std::atomic_ref<std::uint8_t>(*reinterpret_cast<std::uint8_t*>(test_arena() + address)).load();
   }
   // Waits for the thread to clear the stop flag and then the movie's active
-  // byte as it ends; a minute at most, which only a hang reaches.
+  // byte as it ends.
   static bool thread_ended() {
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    while (shared_byte(kitdll::kMusicStopFlag) != 0 || shared_byte(kitdll::kMovieActive) != 0) {
-      if (std::chrono::steady_clock::now() > give_up) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
+    return plankrun::testing::wait_until(
+        [] { return shared_byte(kitdll::kMusicStopFlag) == 0 && shared_byte(kitdll::kMovieActive) == 0; });
   }
   // Asks for the music thread until one starts: the thread that ended lets
-  // go of its place last of all. A minute at most.
+  // go of its place last of all.
   static bool next_thread_starts() {
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    while (seam(kitdll::kBeginThread, {0x4E71D0}) != 1) {
-      if (std::chrono::steady_clock::now() > give_up) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
+    return plankrun::testing::wait_until([] { return seam(kitdll::kBeginThread, {0x4E71D0}) == 1; });
   }
   void start_track() {
     make(music_folder(), "LONG.DAT", pictures(4, 2, 300, true));  // ten seconds

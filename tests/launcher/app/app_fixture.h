@@ -7,16 +7,15 @@
 
 #include <imgui.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include "launcher/main/app.h"
 #include "tests/support/byte_fields.h"
 #include "tests/support/key_tables_builder.h"
 #include "tests/support/static_image_builder.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/wait_until.h"
 
 namespace bowlside2::testing {
 
@@ -60,14 +59,10 @@ class Installation {
 
   std::string recorded() const { return plankrun::testing::read_file(record()); }
 
-  // Waits for the task's worker to end; the frame has not reacted yet. The
-  // limit only stops a worker that hangs: a loaded machine may be slow.
+  // Waits for the task's worker to end; the frame has not reacted yet.
   void wait_for_worker() {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-    while (!app.task.finished && std::chrono::steady_clock::now() < limit) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    ASSERT_TRUE(app.task.finished) << "the task's worker did not end within two minutes";
+    ASSERT_TRUE(plankrun::testing::wait_until([this] { return app.task.finished.load(); }))
+        << "the task's worker did not end";
   }
 
   // Waits for the task's worker to end, then lets the frame react.

@@ -216,14 +216,19 @@ class SyntheticPlay : public LauncherWindow {
     ASSERT_EQ(app->task.kind, Task::play) << "the Single Session button started no Play";
     ASSERT_EQ(app->last_mode, 1);
     // A loaded machine plays slowly; only a run where nothing moves for
-    // minutes on end is given up.
+    // minutes on end is given up. What moved is looked at once a second, not
+    // at every frame: it reads the whole process table.
     std::string moved = progress();
     auto last_move = std::chrono::steady_clock::now();
+    auto last_look = last_move;
     while (app->task.kind == Task::play && std::chrono::steady_clock::now() - last_move < kStillLimit) {
       frames(1);
-      if (std::string now = progress(); now != moved) {
-        moved = std::move(now);
-        last_move = std::chrono::steady_clock::now();
+      const auto now = std::chrono::steady_clock::now();
+      if (now - last_look < std::chrono::seconds(1)) continue;
+      last_look = now;
+      if (std::string seen = progress(); seen != moved) {
+        moved = std::move(seen);
+        last_move = now;
       }
     }
     ASSERT_EQ(app->task.kind, Task::none) << "the game stood still for " << kStillLimit.count() << " minutes";

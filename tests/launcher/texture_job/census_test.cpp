@@ -12,6 +12,7 @@
 #include "tests/launcher/texture_job/census_install.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/wait_until.h"
 
 namespace bowlside2 {
 namespace {
@@ -190,11 +191,8 @@ TEST(CensusRunner, CancelStopsTheRunningGamesAndMergesNothing) {
       const std::string text{std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>()};
       return text.starts_with("stand-in game: ") && text.ends_with("\n");
     };
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-    while (!(started(upscale_setup::census()[0]) && started(upscale_setup::census()[1])) &&
-           std::chrono::steady_clock::now() < give_up) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    plankrun::testing::wait_until(
+        [&] { return started(upscale_setup::census()[0]) && started(upscale_setup::census()[1]); });
     cancelled = std::chrono::steady_clock::now();
     progress.cancel = true;
   });

@@ -1,7 +1,5 @@
 #include "tests/launcher/update/update_fixture.h"
 
-#include <thread>
-
 #include "shared/process/launcher_environment.h"
 #include "shared/process/zip_folder.h"
 #include "tests/support/temp_dir.h"
@@ -31,15 +29,6 @@ void ReleaseServer::asset(const std::string& tag, const std::string& name, plank
 
 std::string ReleaseServer::asset_path(const std::string& tag, const std::string& name) const {
   return "/owner/repo/releases/download/" + tag + "/" + name;
-}
-
-bool wait_until(const std::function<bool()>& done, std::chrono::milliseconds limit) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return done();
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
 }
 
 std::string release_zip(const std::filesystem::path& work, const std::map<std::string, std::string>& files) {

@@ -3,14 +3,13 @@
 // on 127.0.0.1 whose certificate curl is given through CURL_CA_BUNDLE, with
 // the repository "owner/repo" on it.
 
-#include <chrono>
 #include <filesystem>
-#include <functional>
 #include <map>
 #include <string>
 
 #include "launcher/update/release.h"
 #include "tests/support/https_server.h"
+#include "tests/support/wait_until.h"
 
 namespace bowlside2::testing {
 
@@ -34,8 +33,7 @@ class ReleaseServer {
   plankrun::testing::HttpsServer server_;
 };
 
-// Polls until `done` holds or the time is up; the last answer of `done`.
-bool wait_until(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(30));
+using plankrun::testing::wait_until;
 
 // A release package: the files (path below the top folder "bowlside2-win64"
 // and content) zipped with the system's archiver; links are made for

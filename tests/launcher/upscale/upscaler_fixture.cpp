@@ -1,7 +1,6 @@
 #include "tests/launcher/upscale/upscaler_fixture.h"
 
-#include <chrono>
-#include <thread>
+#include "tests/support/wait_until.h"
 
 namespace bowlside2::upscale::testing {
 
@@ -26,10 +25,7 @@ std::string StandInUpscaler::record() const {
 }
 
 void StandInUpscaler::wait_until_waiting() const {
-  const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-  while (!fs::exists(folder() / "waiting.txt") && std::chrono::steady_clock::now() < give_up) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  plankrun::testing::wait_until([this] { return fs::exists(folder() / "waiting.txt"); });
 }
 
 }  // namespace bowlside2::upscale::testing
