@@ -281,10 +281,10 @@ class App {
   // file and the system's reason). Once it reads again, its part of that
   // notice leaves the footer.
   std::optional<IniFile> read_for_writing(const std::filesystem::path& file);
-  // With `settings_unread`: once the settings file reads, takes its settings
-  // and bindings as the saved ones, with the changes made meanwhile laid
-  // over them.
-  void catch_up_settings_file();
+  // Reads the settings file to write it. With `settings_unread`, a file that
+  // reads is first caught up from that same read: its settings and bindings
+  // become the saved ones, with the changes made meanwhile laid over them.
+  std::optional<IniFile> read_settings_caught_up();
   // Reads the game's bindings from the settings file as it is now (when a
   // game folder is taken into use and after each run of the game). A file
   // that cannot be read is held as at start: told once, never written, its

@@ -72,10 +72,10 @@ void lay_changed_keys(IniFile& document, const IniFile& before, const IniFile& a
 
 }  // namespace
 
-void App::catch_up_settings_file() {
-  if (!settings_unread) return;
-  const std::optional<IniFile> file = read_for_writing(layout.ini());
-  if (file) take_settings_file(*file);
+std::optional<IniFile> App::read_settings_caught_up() {
+  std::optional<IniFile> file = read_for_writing(layout.ini());
+  if (file && settings_unread) take_settings_file(*file);
+  return file;
 }
 
 void App::take_settings_file(const IniFile& file) {
@@ -122,12 +122,16 @@ void App::read_bindings_file() {
 }
 
 bool App::save(bool force) {
-  catch_up_settings_file();
+  // A file that could not be read is caught up from the read that is
+  // written, so one that starts to read meanwhile never gets the values held.
+  const bool catching_up = settings_unread;
+  std::optional<IniFile> current;
+  if (catching_up) current = read_settings_caught_up();
   const bool write_bindings_now = bindings_dirty() && find_conflicts(bindings, *retail_tables).empty();
   // A file that cannot be read is not written: its changes stay unsaved.
   bool held = false;
   if (force || write_bindings_now || settings_dirty()) {
-    std::optional<IniFile> current = read_for_writing(layout.ini());
+    if (!catching_up) current = read_for_writing(layout.ini());
     if (!current) {
       held = true;
     } else {
@@ -188,8 +192,7 @@ bool App::save_config() {
 }
 
 void App::save_settings_only() {
-  catch_up_settings_file();
-  std::optional<IniFile> current = read_for_writing(layout.ini());
+  std::optional<IniFile> current = read_settings_caught_up();
   if (!current) return;  // the folder choice stays unsaved with the rest
   ini = std::move(*current);
   Settings copy = saved_settings;

@@ -1,12 +1,16 @@
 // A settings file that cannot be read while the launcher reads the game's
 // bindings (at start, when a game folder is taken into use, after a run) is
 // held like the settings: its own keys come back once it reads, with only the
-// changes made meanwhile over them. And the footer's notice of a file that
+// changes made meanwhile over them, also when it reads again at such a
+// reading; one save reads it once. And the footer's notice of a file that
 // cannot be read goes once that file's held changes are written.
 
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -62,6 +66,38 @@ void make_readable(const fs::path& file) {
   if (fs::exists(fs::path(file) += ".mine")) fs::rename(fs::path(file) += ".mine", file);
 }
 
+// How often a file is opened while this lives: the reads of it, as a write
+// goes to another name and is renamed into place.
+class FileOpens {
+ public:
+  explicit FileOpens(const fs::path& file)
+      : name_(file.filename().string()), watch_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    EXPECT_GE(watch_, 0) << std::strerror(errno);
+    // The closes too: two opens in a row would be told as one.
+    EXPECT_GE(::inotify_add_watch(watch_, file.parent_path().c_str(), IN_OPEN | IN_CLOSE), 0) << std::strerror(errno);
+  }
+  ~FileOpens() { ::close(watch_); }
+
+  // The opens reported since the last call: the system reports each before
+  // the open returns.
+  int count() {
+    int opens = 0;
+    alignas(inotify_event) char events[4096];
+    for (ssize_t got; (got = ::read(watch_, events, sizeof events)) > 0;) {
+      for (ssize_t at = 0; at < got;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+        if ((event->mask & IN_OPEN) != 0 && event->len > 0 && name_ == event->name) ++opens;
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+      }
+    }
+    return opens;
+  }
+
+ private:
+  std::string name_;
+  int watch_;
+};
+
 // Where the launcher reads the bindings while the settings file cannot be read.
 struct Reading {
   const char* where;
@@ -97,42 +133,102 @@ TEST(HeldSettingsFile, BindingsReadWhileItCannotBeReadGiveBackTheUsersOwnKeys) {
          app.load_game(app.layout.game());
        }},
   };
+  // Where the file reads again: at a save, or when the bindings are read
+  // again (the game folder taken into use) before the save.
+  const struct {
+    const char* where;
+    bool at_a_reading;
+  } endings[] = {{"reads again at a save", false}, {"reads again when the bindings are read", true}};
   for (const Reading& reading : readings) {
     for (const Unreadable& way : unreadable_ways()) {
-      SCOPED_TRACE(std::string(reading.where) + ", " + way.what);
-      InterfaceContext interface;
-      Installation install;
-      install.prepare_data();
-      App& app = install.app;
-      app.screen = 1;
-      const fs::path ini = app.layout.ini();
-      write_file(ini, kUsersFile);
-      reading.read(install, way);
-      ASSERT_TRUE(app.retail_tables) << app.tables_error;
-      EXPECT_EQ(app.status, cannot_read(ini, way.error)) << "told";
-      EXPECT_TRUE(app.status_error);
-      EXPECT_FALSE(app.bindings_dirty());
-      EXPECT_EQ(held_state(ini), way.state);
+      for (const auto& ending : endings) {
+        SCOPED_TRACE(std::string(reading.where) + ", " + way.what + ", " + ending.where);
+        InterfaceContext interface;
+        Installation install;
+        install.prepare_data();
+        App& app = install.app;
+        app.screen = 1;
+        const fs::path ini = app.layout.ini();
+        write_file(ini, kUsersFile);
+        reading.read(install, way);
+        ASSERT_TRUE(app.retail_tables) << app.tables_error;
+        EXPECT_EQ(app.status, cannot_read(ini, way.error)) << "told";
+        EXPECT_TRUE(app.status_error);
+        EXPECT_FALSE(app.bindings_dirty());
+        EXPECT_EQ(held_state(ini), way.state);
 
-      // One binding changed meanwhile is held, the file left as it is.
-      assign_key(app.bindings, kGrind, 0, kKeyG);
-      EXPECT_FALSE(app.save(false));
-      EXPECT_TRUE(app.bindings_dirty());
-      EXPECT_EQ(held_state(ini), way.state);
+        // One binding changed meanwhile is held, the file left as it is.
+        assign_key(app.bindings, kGrind, 0, kKeyG);
+        EXPECT_FALSE(app.save(false));
+        EXPECT_TRUE(app.bindings_dirty());
+        EXPECT_EQ(held_state(ini), way.state);
+        const Bindings defaults = read_bindings(IniFile{}, *app.retail_tables, nullptr);
 
-      // Once it reads, the user's keys stay and the change goes over them.
-      make_readable(ini);
-      EXPECT_TRUE(app.save(false));
-      EXPECT_FALSE(app.bindings_dirty());
-      EXPECT_EQ(app.status, "");
-      EXPECT_EQ(read_file(ini).rfind("; my keys\r\n", 0), 0u);
-      const Bindings written = read_bindings(IniFile::load(ini), *app.retail_tables, nullptr);
-      EXPECT_EQ(written.keys[kJump][0], kKeyY);
-      EXPECT_EQ(written.keys[kGrind][0], kKeyG);
-      EXPECT_EQ(written.pad[kPause], 11);
-      EXPECT_EQ(app.bindings, written);
-      EXPECT_EQ(app.saved_bindings, written);
+        // Read again while it still cannot be read: the change stays, over
+        // the defaults.
+        app.load_game(app.layout.game());
+        EXPECT_EQ(app.saved_bindings, defaults);
+        EXPECT_EQ(app.bindings.keys[kGrind][0], kKeyG);
+        EXPECT_EQ(app.bindings.keys[kJump], defaults.keys[kJump]);
+        EXPECT_TRUE(app.bindings_dirty());
+        EXPECT_EQ(held_state(ini), way.state);
+
+        make_readable(ini);
+        const std::string users_text = read_file(ini);
+        if (ending.at_a_reading) {
+          // Its own keys come back with the change over them, still unsaved.
+          app.load_game(app.layout.game());
+          const Bindings users = read_bindings(IniFile::load(ini), *app.retail_tables, nullptr);
+          EXPECT_EQ(app.saved_bindings, users);
+          EXPECT_EQ(app.bindings.keys[kJump][0], kKeyY);
+          EXPECT_EQ(app.bindings.keys[kGrind][0], kKeyG);
+          EXPECT_EQ(app.bindings.pad[kPause], 11);
+          EXPECT_TRUE(app.bindings_dirty());
+          EXPECT_EQ(read_file(ini), users_text);
+        }
+        // Once it reads, the user's keys stay and the change goes over them.
+        EXPECT_TRUE(app.save(false));
+        EXPECT_FALSE(app.bindings_dirty());
+        EXPECT_EQ(app.status, "");
+        EXPECT_EQ(read_file(ini).rfind("; my keys\r\n", 0), 0u);
+        const Bindings written = read_bindings(IniFile::load(ini), *app.retail_tables, nullptr);
+        EXPECT_EQ(written.keys[kJump][0], kKeyY);
+        EXPECT_EQ(written.keys[kGrind][0], kKeyG);
+        EXPECT_EQ(written.pad[kPause], 11);
+        EXPECT_EQ(app.bindings, written);
+        EXPECT_EQ(app.saved_bindings, written);
+      }
     }
+  }
+}
+
+// A file that could not be read is caught up from the read that is written:
+// one read for one save, so a file that starts to read between two reads is
+// never written from the values held meanwhile, over its own keys.
+TEST(HeldSettingsFile, ASaveReadsItOnce) {
+  const struct {
+    const char* save;
+    std::function<void(App&)> run;
+  } saves[] = {
+      {"a save", [](App& app) { EXPECT_TRUE(app.save(false)); }},
+      {"the game folder's save", [](App& app) { app.save_settings_only(); }},
+  };
+  for (const auto& c : saves) {
+    SCOPED_TRACE(c.save);
+    Installation install;
+    App& app = install.app;
+    const fs::path ini = app.layout.ini();
+    write_file(ini, "; mine\r\n[Window]\r\nFrameRate=120\r\n");
+    app.settings_unread = true;  // as a start that could not read it leaves it
+    app.settings.VSync = 1;
+    app.settings.GameDir = "elsewhere";
+    FileOpens opens(ini);
+    c.run(app);
+    EXPECT_EQ(opens.count(), 1);
+    const Settings written = read_settings(IniFile::load(ini));
+    EXPECT_EQ(written.FrameRate, 120);
+    EXPECT_EQ(written.GameDir, "elsewhere");
+    EXPECT_EQ(read_file(ini).rfind("; mine\r\n[Window]\r\n", 0), 0u);
   }
 }
 
