@@ -15,6 +15,13 @@ constexpr std::string_view kTemplate = R"script(#!/bin/sh
 here=$(cd "$(dirname "$0")" && pwd) || exit 1
 STAGE="$here/unpack/bowlside2-win64"
 cd "$here/../.." || exit 1
+# The launcher's start-up looks for a cut-off update only while it holds a
+# lock on the installation folder: this script holds the same lock from here
+# until after its last change, so a launcher started meanwhile waits for it
+# and sees the old release whole or the new one. The lock goes with this
+# shell, also when it is killed, and the launchers it starts are given none.
+command exec 9<. && flock 9
+locked=$?
 mkdir -p Logs
 LOG=Logs/update.txt
 rm -f "$here/failed.txt"
@@ -22,6 +29,7 @@ stamp() { date '+%Y-%m-%d %H:%M:%S'; }
 failed() {
   echo "$(stamp) FAILED: the update to @TAG@ did not finish; the files that were being replaced may be a mix of both versions, extract the release zip over this folder" >>"$LOG"
   echo failed >"$here/failed.txt"
+  exec 9<&-
   if [ -f Bowlside2 ]; then nohup ./Bowlside2 >/dev/null 2>&1 & fi
   exit 1
 }
@@ -64,6 +72,10 @@ abandon() {
   rm -rf Build.update-new Licenses.update-new Bowlside2.update-new README.md.update-new 2>>"$LOG"
   failed
 }
+if [ "$locked" != 0 ]; then
+  echo "$(stamp) cannot lock the installation folder, so a launcher started meanwhile could not wait for the update" >>"$LOG"
+  failed
+fi
 echo "$(stamp) update to @TAG@: waiting for the launcher to close" >>"$LOG"
 waited=0
 while kill -0 "$1" 2>/dev/null; do
@@ -85,6 +97,7 @@ rm -rf Build.update-old Licenses.update-old README.md.update-new 2>>"$LOG"
 echo "$(stamp) updated to @TAG@" >>"$LOG"
 rm -rf "$here/unpack"
 rm -f "$here/@PACKAGE@"
+exec 9<&-
 nohup ./Bowlside2 >/dev/null 2>&1 &
 exit 0
 )script";

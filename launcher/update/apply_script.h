@@ -1,6 +1,8 @@
 #pragma once
 // The update script: once the launcher has closed, it puts the unpacked
-// release over the installation and starts the launcher again.
+// release over the installation and starts the launcher again. It holds the
+// installation's lock (update_lock.h) from before its first change to the
+// installation until after its last.
 
 #include <optional>
 #include <string>

@@ -1,7 +1,5 @@
 #include "launcher/update/cut_off_update.h"
 
-#include <cstdio>
-#include <ctime>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -9,6 +7,8 @@
 
 #include "launcher/update/apply_script.h"
 #include "launcher/update/update_install.h"
+#include "launcher/update/update_lock.h"
+#include "launcher/update/update_log.h"
 #include "platform/file_sync.h"
 #include "shared/process/text_paths.h"
 #include "shared/whole_file/whole_file.h"
@@ -26,15 +26,6 @@ Entry entry_at(const fs::path& path, std::error_code& why) {
   const fs::file_status status = fs::symlink_status(path, why);
   if (status.type() == fs::file_type::not_found) return Entry::kAbsent;
   return why ? Entry::kUnknown : Entry::kPresent;
-}
-
-std::string local_stamp() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
-  return stamp;
 }
 
 // One run of the repair: its renames and removals in the installation, and
@@ -126,18 +117,7 @@ class Repair {
   void log(const std::string& line) { lines_.push_back(line); }
 
   // Appends the lines to the script's log and writes them to standard error.
-  void write_log() const {
-    std::string text;
-    const std::string stamp = local_stamp();
-    for (const std::string& line : lines_) {
-      text += stamp + " " + line + "\n";
-      std::fprintf(stderr, "Bowlside2: %s\n", line.c_str());
-    }
-    std::error_code ignored;
-    fs::create_directories(root_ / "Logs", ignored);
-    if (!plankrun::files::append_to_file(root_ / "Logs/update.txt", text))
-      std::fprintf(stderr, "Bowlside2: Cannot write %s.\n", utf8_of(root_ / "Logs/update.txt").c_str());
-  }
+  void write_log() const { log_update_lines(root_, lines_); }
 
   // The script's own mark of an update that did not finish.
   void mark_not_finished() {
@@ -195,6 +175,9 @@ class Repair {
 }  // namespace
 
 CutOffUpdate put_right_cut_off_update(const fs::path& root) {
+  // Never while an update script is at work: what is seen here is one
+  // release whole, or what a script that was cut off left.
+  const InstallationLock lock(root);
   Repair repair(root);
   bool anything_left = false;
   CutOffUpdate outcome = CutOffUpdate::kNotPutRight;

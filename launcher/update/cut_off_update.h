@@ -19,7 +19,9 @@ enum class CutOffUpdate {
   kNotPutRight,    // a step failed; what it could not move stays where it was
 };
 
-// Puts right an update that was cut off in the installation at `root`. Only
+// Puts right an update that was cut off in the installation at `root`, while
+// it holds the installation's lock: a launcher started while an update script
+// is at work waits for the script to end first (update_lock.h). Only
 // the names the update script makes beside the program files are touched,
 // and a folder is removed only when another copy of it stays in place. Each
 // step is logged in Logs/update.txt and on standard error; unless the new

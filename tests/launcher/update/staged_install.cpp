@@ -1,5 +1,10 @@
 #include "tests/launcher/update/staged_install.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +22,8 @@ using plankrun::testing::write_file;
 namespace {
 
 constexpr const char* kStandIns[] = {"cp", "mv", "rm", "chmod"};
+// The name of a launcher the user starts by hand in the installation.
+constexpr const char* kByHand = "Bowlside2 by hand";
 
 fs::path real_program(const std::string& name) {
   const fs::path usr = fs::path("/usr/bin") / name;
@@ -24,17 +31,31 @@ fs::path real_program(const std::string& name) {
 }
 
 // Counts its calls in $COUNTS/<name>; on call $CALL of the command $FAIL it
-// fails without doing anything, after killing the script when $HOW says so.
+// fails without doing anything, after killing the script when $HOW says so,
+// or says so in $COUNTS/paused.txt and waits for a line in the pipe
+// $COUNTS/go before it runs the command.
 std::string stand_in(const std::string& name) {
   const std::string count = "\"$COUNTS/" + name + "\"";
   return "#!/bin/sh\n"
          "n=$(($(cat " + count + " 2>/dev/null || echo 0) + 1))\n"
          "echo \"$n\" >" + count + "\n"
          "if [ \"$FAIL\" = " + name + " ] && [ \"$n\" = \"$CALL\" ]; then\n"
-         "  if [ \"$HOW\" = kill ]; then kill -9 \"$PPID\"; fi\n"
-         "  exit 1\n"
+         "  case \"$HOW\" in\n"
+         "    pause) echo paused >\"$COUNTS/paused.txt\"; read go <\"$COUNTS/go\" ;;\n"
+         "    kill) kill -9 \"$PPID\"; exit 1 ;;\n"
+         "    *) exit 1 ;;\n"
+         "  esac\n"
          "fi\n"
          "exec '" + real_program(name).string() + "' \"$@\"\n";
+}
+
+const char* how_name(StandIn how) {
+  switch (how) {
+    case StandIn::kKillTheScript: return "kill";
+    case StandIn::kPause: return "pause";
+    case StandIn::kFail: break;
+  }
+  return "fail";
 }
 
 void make_executable(const fs::path& path) { fs::permissions(path, fs::perms::owner_all); }
@@ -49,7 +70,10 @@ bool is_program_file(const std::string& path) {
 }  // namespace
 
 StagedInstall::StagedInstall()
-    : root_(dir_.path() / "My Games/Bowlside 2"), bin_(dir_.path() / "bin"), counts_(dir_.path() / "counts") {
+    : root_(dir_.path() / "My Games/Bowlside 2"),
+      bin_(dir_.path() / "bin"),
+      counts_(dir_.path() / "counts"),
+      held_pid_(dir_.path() / "held.pid") {
   write_file(root_ / "Bowlside2", "#!/bin/sh\necho old >\"$(dirname \"$0\")/restarted.txt\"\n");
   make_executable(root_ / "Bowlside2");
   write_file(root_ / "Build/plankrun", "old runner");
@@ -71,20 +95,70 @@ StagedInstall::StagedInstall()
   release_tree_ = folder_tree(stage());
 }
 
+StagedInstall::~StagedInstall() {
+  if (fs::exists(counts_ / "paused.txt")) go_on();
+  finish_script();
+  if (fs::exists(held_pid_)) ::kill(std::atoi(read_file(held_pid_).c_str()), SIGKILL);
+}
+
 int StagedInstall::run_script(const std::string& command, int call, StandIn how) {
+  start_script(command, call, how);
+  return finish_script();
+}
+
+void StagedInstall::start_script(const std::string& command, int call, StandIn how) {
+  finish_script();
   fs::remove_all(counts_);
   fs::create_directories(counts_);
+  ::mkfifo((counts_ / "go").c_str(), 0600);
+  let_go_ = false;
+  script_ended_ = false;
   // The id of a process that has ended.
   std::string pid, error;
   run_process(
       "/bin/sh", {"-c", "echo $$"}, root_, {}, [&pid](const std::string& line) { pid = line; }, {}, error);
   const char* path = std::getenv("PATH");
-  return run_process("/usr/bin/env",
-                     {"PATH=" + bin_.string() + ":" + (path ? path : "/usr/bin:/bin"), "COUNTS=" + counts_.string(),
-                      "FAIL=" + command, "CALL=" + std::to_string(call),
-                      std::string("HOW=") + (how == StandIn::kKillTheScript ? "kill" : "fail"), "/bin/sh",
-                      (staging() / "apply.sh").string(), pid},
-                     staging(), {}, {}, {}, error);
+  const std::vector<std::string> arguments = {
+      "PATH=" + bin_.string() + ":" + (path ? path : "/usr/bin:/bin"),
+      "COUNTS=" + counts_.string(),
+      "FAIL=" + command,
+      "CALL=" + std::to_string(call),
+      std::string("HOW=") + how_name(how),
+      "/bin/sh",
+      (staging() / "apply.sh").string(),
+      pid};
+  script_ = std::thread([this, arguments] {
+    std::string error;
+    script_exit_ = run_process("/usr/bin/env", arguments, staging(), {}, {}, {}, error);
+    script_ended_ = true;
+  });
+}
+
+int StagedInstall::finish_script() {
+  if (script_.joinable()) script_.join();
+  return script_exit_;
+}
+
+bool StagedInstall::paused() {
+  const fs::path mark = counts_ / "paused.txt";
+  const auto said = [&] { return fs::exists(mark) && read_file(mark) == "paused\n"; };
+  wait_until([&] { return said() || script_ended_; });
+  return said();
+}
+
+void StagedInstall::go_on() {
+  if (let_go_) return;
+  let_go_ = true;
+  // The stand-in opens the pipe right after its mark; an open for writing
+  // succeeds once it has.
+  int pipe = -1;
+  wait_until([&] {
+    pipe = ::open((counts_ / "go").c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    return pipe >= 0 || script_ended_;
+  });
+  if (pipe < 0) return;
+  [[maybe_unused]] const ssize_t written = ::write(pipe, "\n", 1);
+  ::close(pipe);
 }
 
 std::map<std::string, int> StagedInstall::calls() const {
@@ -110,8 +184,23 @@ std::string StagedInstall::restarted() {
   return line;
 }
 
+void StagedInstall::hold_the_restarted_launcher() {
+  // Its own limit ends it if the test never does.
+  write_file(stage() / "Bowlside2", "#!/bin/sh\necho $$ >'" + held_pid_.string() +
+                                        "'\necho new >\"$(dirname \"$0\")/restarted.txt\"\nexec sleep 600\n");
+  make_executable(stage() / "Bowlside2");
+  release_tree_ = folder_tree(stage());
+}
+
+fs::path StagedInstall::by_hand(const fs::path& program) {
+  const fs::path copy = root_ / kByHand;
+  fs::copy_file(program, copy, fs::copy_options::overwrite_existing);
+  make_executable(copy);
+  return copy;
+}
+
 std::map<std::string, std::string> StagedInstall::tree() const {
-  return folder_tree(root_, {"Logs", "Data/Update", "restarted.txt"});
+  return folder_tree(root_, {"Logs", "Data/Update", "restarted.txt", kByHand});
 }
 
 std::map<std::string, std::string> StagedInstall::updated_tree() const {

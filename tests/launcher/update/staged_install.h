@@ -2,24 +2,33 @@
 // An installation as the launcher leaves it when it quits to update: an older
 // release in place, the new one unpacked in the staging folder and the update
 // script beside it. Its folder's name has spaces. The script can be run with
-// stand-ins for cp, mv, rm and chmod that fail, or kill the script, on a
+// stand-ins for cp, mv, rm and chmod that fail, kill the script, or wait, on a
 // chosen call.
 
+#include <atomic>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/temp_dir.h"
 
 namespace bowlside2::testing {
 
-// What a stand-in does on its chosen call.
-enum class StandIn { kFail, kKillTheScript };
+// What a stand-in does on its chosen call: fails, kills the script and
+// fails, or waits there until the test lets it go on and then runs the
+// command.
+enum class StandIn { kFail, kKillTheScript, kPause };
 
 class StagedInstall {
  public:
   StagedInstall();
+  // Lets a paused stand-in go on, waits for the script and ends a launcher
+  // held open.
+  ~StagedInstall();
+  StagedInstall(const StagedInstall&) = delete;
+  StagedInstall& operator=(const StagedInstall&) = delete;
 
   const std::filesystem::path& root() const { return root_; }
   std::filesystem::path staging() const { return root_ / "Data/Update"; }
@@ -29,6 +38,15 @@ class StagedInstall {
   // its exit code. With a command named, that command's call number `call`
   // fails or kills the script instead of running.
   int run_script(const std::string& command = "", int call = 0, StandIn how = StandIn::kFail);
+  // The same on a thread of its own: `finish_script` waits for its end and
+  // gives its exit code.
+  void start_script(const std::string& command = "", int call = 0, StandIn how = StandIn::kFail);
+  int finish_script();
+  // Waits for the stand-in of StandIn::kPause to reach its call: false when
+  // the script ended first (or the hang limit passed).
+  bool paused();
+  // Lets the paused stand-in run its command.
+  void go_on();
   // How often the last run called each stand-in.
   std::map<std::string, int> calls() const;
 
@@ -36,6 +54,14 @@ class StagedInstall {
   // is whole; what there is (empty when no launcher started) if no whole
   // line came within 5 minutes.
   std::string restarted();
+  // From now on the release's launcher, once the script starts it, stays
+  // open after its line until the installation goes, as a user's window
+  // does, holding what the script gave it.
+  void hold_the_restarted_launcher();
+
+  // A copy of the program in the installation's folder, as a launcher the
+  // user starts by hand there; `tree` leaves it out.
+  std::filesystem::path by_hand(const std::filesystem::path& program);
 
   // Every entry below the root but the logs, the staging folder and the
   // restarted launcher's mark: "dir", "link <target>" or "<permissions> <content>".
@@ -51,6 +77,11 @@ class StagedInstall {
   std::filesystem::path root_;
   std::filesystem::path bin_;
   std::filesystem::path counts_;
+  std::filesystem::path held_pid_;
+  std::thread script_;
+  std::atomic<bool> script_ended_{false};
+  int script_exit_ = -1;
+  bool let_go_ = false;
   std::map<std::string, std::string> old_tree_;
   std::map<std::string, std::string> release_tree_;
 };

@@ -1,0 +1,37 @@
+#pragma once
+// A lock that goes with its holder: an exclusive kernel lock on one file or
+// folder, the one a shell script takes with the `flock` program. The system
+// drops it when the holder lets go or its process ends, however it ends, so a
+// holder that was killed leaves no lock behind; a program the holder starts
+// does not inherit it.
+
+#include <filesystem>
+
+namespace plankrun::platform {
+
+class FileLock {
+ public:
+  // Opens `path`, an existing file or folder, without taking the lock;
+  // `error()` says why when it cannot be opened.
+  explicit FileLock(const std::filesystem::path& path);
+  ~FileLock();  // lets go of the lock
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+
+  // Takes the lock when nothing else holds it. False when another holder has
+  // it (`error()` 0) or on a failure (`error()` the system's error number).
+  bool try_lock();
+  // Takes the lock, waiting as long as another holder has it; false on a
+  // failure.
+  bool lock();
+
+  bool locked() const { return locked_; }
+  int error() const { return error_; }
+
+ private:
+  int fd_ = -1;
+  int error_ = 0;
+  bool locked_ = false;
+};
+
+}  // namespace plankrun::platform
