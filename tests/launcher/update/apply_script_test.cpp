@@ -90,9 +90,10 @@ struct FailingStep {
   Outcome after_start;  // kOld or kNew
 };
 
-// Every call of the commands that change files, in the order of a run where
-// nothing fails.
+// Every call of the commands that change files, and of the lock taken
+// before the first change, in the order of a run where nothing fails.
 constexpr FailingStep kFailingSteps[] = {
+    {"the installation folder is locked", "flock", 1, Outcome::kOld, update::CutOffUpdate::kNone, Outcome::kOld},
     {"the old failure marker is removed", "rm", 1, Outcome::kNew, update::CutOffUpdate::kNone, Outcome::kOld},
     {"what a cut-off run left is cleared", "rm", 2, Outcome::kOld, update::CutOffUpdate::kNone, Outcome::kOld},
     {"the new Build is copied beside the old", "cp", 1, Outcome::kOld, update::CutOffUpdate::kNone, Outcome::kOld},

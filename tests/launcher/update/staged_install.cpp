@@ -21,7 +21,7 @@ using plankrun::testing::write_file;
 
 namespace {
 
-constexpr const char* kStandIns[] = {"cp", "mv", "rm", "chmod"};
+constexpr const char* kStandIns[] = {"flock", "cp", "mv", "rm", "chmod"};
 // The name of a launcher the user starts by hand in the installation.
 constexpr const char* kByHand = "Bowlside2 by hand";
 

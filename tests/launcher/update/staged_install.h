@@ -2,8 +2,8 @@
 // An installation as the launcher leaves it when it quits to update: an older
 // release in place, the new one unpacked in the staging folder and the update
 // script beside it. Its folder's name has spaces. The script can be run with
-// stand-ins for cp, mv, rm and chmod that fail, kill the script, or wait, on a
-// chosen call.
+// stand-ins for flock, cp, mv, rm and chmod that fail, kill the script, or
+// wait, on a chosen call.
 
 #include <atomic>
 #include <filesystem>
