@@ -20,8 +20,6 @@ class InstallationLock {
   // taken at all, says why and goes on without it.
   explicit InstallationLock(const std::filesystem::path& root);
 
-  bool locked() const { return lock_.locked(); }
-
  private:
   plankrun::platform::FileLock lock_;
 };

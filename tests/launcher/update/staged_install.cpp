@@ -1,7 +1,6 @@
 #include "tests/launcher/update/staged_install.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -73,7 +72,7 @@ StagedInstall::StagedInstall()
     : root_(dir_.path() / "My Games/Bowlside 2"),
       bin_(dir_.path() / "bin"),
       counts_(dir_.path() / "counts"),
-      held_pid_(dir_.path() / "held.pid") {
+      hold_(dir_.path() / "hold") {
   write_file(root_ / "Bowlside2", "#!/bin/sh\necho old >\"$(dirname \"$0\")/restarted.txt\"\n");
   make_executable(root_ / "Bowlside2");
   write_file(root_ / "Build/plankrun", "old runner");
@@ -98,7 +97,7 @@ StagedInstall::StagedInstall()
 StagedInstall::~StagedInstall() {
   if (fs::exists(counts_ / "paused.txt")) go_on();
   finish_script();
-  if (fs::exists(held_pid_)) ::kill(std::atoi(read_file(held_pid_).c_str()), SIGKILL);
+  fs::remove(hold_);
 }
 
 int StagedInstall::run_script(const std::string& command, int call, StandIn how) {
@@ -185,9 +184,11 @@ std::string StagedInstall::restarted() {
 }
 
 void StagedInstall::hold_the_restarted_launcher() {
-  // Its own limit ends it if the test never does.
-  write_file(stage() / "Bowlside2", "#!/bin/sh\necho $$ >'" + held_pid_.string() +
-                                        "'\necho new >\"$(dirname \"$0\")/restarted.txt\"\nexec sleep 600\n");
+  // It stays while the mark is there, also when a failed test never gets
+  // to end it: the mark goes with the installation.
+  write_file(hold_, "");
+  write_file(stage() / "Bowlside2", "#!/bin/sh\necho new >\"$(dirname \"$0\")/restarted.txt\"\nwhile [ -e '" +
+                                        hold_.string() + "' ]; do sleep 1; done\n");
   make_executable(stage() / "Bowlside2");
   release_tree_ = folder_tree(stage());
 }

@@ -24,8 +24,8 @@ enum class StandIn { kFail, kKillTheScript, kPause };
 class StagedInstall {
  public:
   StagedInstall();
-  // Lets a paused stand-in go on, waits for the script and ends a launcher
-  // held open.
+  // Lets a paused stand-in go on, waits for the script and lets a launcher
+  // held open end.
   ~StagedInstall();
   StagedInstall(const StagedInstall&) = delete;
   StagedInstall& operator=(const StagedInstall&) = delete;
@@ -77,7 +77,7 @@ class StagedInstall {
   std::filesystem::path root_;
   std::filesystem::path bin_;
   std::filesystem::path counts_;
-  std::filesystem::path held_pid_;
+  std::filesystem::path hold_;  // while it is there, a held launcher stays
   std::thread script_;
   std::atomic<bool> script_ended_{false};
   int script_exit_ = -1;
