@@ -1,9 +1,10 @@
 #pragma once
-// A lock that goes with its holder: an exclusive kernel lock on one file or
-// folder, the one a shell script takes with the `flock` program. The system
-// drops it when the holder lets go or its process ends, however it ends, so a
-// holder that was killed leaves no lock behind; a program the holder starts
-// does not inherit it.
+// A lock that goes with its holder: an exclusive kernel lock on one file, the
+// one a shell script takes with the `flock` program. The file is opened for
+// writing, since file systems such as NFS and CIFS place an exclusive lock
+// only on a file opened so. The system drops the lock when the holder lets go
+// or its process ends, however it ends, so a holder that was killed leaves no
+// lock behind; a program the holder starts does not inherit it.
 
 #include <filesystem>
 
@@ -11,8 +12,9 @@ namespace plankrun::platform {
 
 class FileLock {
  public:
-  // Opens `path`, an existing file or folder, without taking the lock;
-  // `error()` says why when it cannot be opened.
+  // Opens the file at `path` for writing, making it (empty) when it is
+  // missing, without taking the lock; `error()` says why when it cannot be
+  // opened. Nothing is ever written to it.
   explicit FileLock(const std::filesystem::path& path);
   ~FileLock();  // lets go of the lock
   FileLock(const FileLock&) = delete;

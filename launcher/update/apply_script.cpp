@@ -1,6 +1,7 @@
 #include "launcher/update/apply_script.h"
 
 #include "launcher/update/release.h"
+#include "launcher/update/update_lock.h"
 #include "launcher/update/version.h"
 
 namespace bowlside2::update {
@@ -16,11 +17,20 @@ here=$(cd "$(dirname "$0")" && pwd) || exit 1
 STAGE="$here/unpack/bowlside2-win64"
 cd "$here/../.." || exit 1
 # The launcher's start-up looks for a cut-off update only while it holds a
-# lock on the installation folder: this script holds the same lock from here
-# until after its last change, so a launcher started meanwhile waits for it
-# and sees the old release whole or the new one. The lock goes with this
+# lock on the installation's lock file, @LOCK@: this script holds the same
+# lock from here until after its last change, so a launcher started meanwhile
+# waits for it and sees the old release whole or the new one. The file is
+# opened for writing, as NFS and CIFS need for an exclusive lock; whichever
+# of the two comes first makes it, and it stays. The lock goes with this
 # shell, also when it is killed, and the launchers it starts are given none.
-command exec 9<. && flock 9
+# Where no lock can be had, the update goes on without it; $why says why.
+lock() {
+  if ! command -v flock >/dev/null 2>&1; then why="no flock program"; return 1; fi
+  why=$(mkdir -p "$(dirname "@LOCK@")" 2>&1 && { : >>"@LOCK@"; } 2>&1) || return 1
+  command exec 9>>"@LOCK@" || return 1
+  why=$(flock 9 2>&1)
+}
+lock
 locked=$?
 mkdir -p Logs
 LOG=Logs/update.txt
@@ -29,7 +39,7 @@ stamp() { date '+%Y-%m-%d %H:%M:%S'; }
 failed() {
   echo "$(stamp) FAILED: the update to @TAG@ did not finish; the files that were being replaced may be a mix of both versions, extract the release zip over this folder" >>"$LOG"
   echo failed >"$here/failed.txt"
-  exec 9<&-
+  exec 9>&-
   if [ -f Bowlside2 ]; then nohup ./Bowlside2 >/dev/null 2>&1 & fi
   exit 1
 }
@@ -73,8 +83,9 @@ abandon() {
   failed
 }
 if [ "$locked" != 0 ]; then
-  echo "$(stamp) cannot lock the installation folder, so a launcher started meanwhile could not wait for the update" >>"$LOG"
-  failed
+  # The system's reason ends the last line the failed step wrote.
+  why=${why##*: }
+  echo "$(stamp) cannot lock @LOCK@ (${why:-flock failed}): going on without the lock, so a launcher started meanwhile will not wait for the update" >>"$LOG"
 fi
 echo "$(stamp) update to @TAG@: waiting for the launcher to close" >>"$LOG"
 waited=0
@@ -97,7 +108,7 @@ rm -rf Build.update-old Licenses.update-old README.md.update-new 2>>"$LOG"
 echo "$(stamp) updated to @TAG@" >>"$LOG"
 rm -rf "$here/unpack"
 rm -f "$here/@PACKAGE@"
-exec 9<&-
+exec 9>&-
 nohup ./Bowlside2 >/dev/null 2>&1 &
 exit 0
 )script";
@@ -115,6 +126,7 @@ std::optional<std::string> apply_script(std::string_view tag) {
   std::string script(kTemplate);
   replace_all(script, "@TAG@", tag);
   replace_all(script, "@PACKAGE@", kPackageName);
+  replace_all(script, "@LOCK@", kLockFile);
   return script;
 }
 

@@ -1,5 +1,6 @@
 #include "launcher/update/update_lock.h"
 
+#include <cerrno>
 #include <string>
 #include <system_error>
 
@@ -10,20 +11,39 @@ namespace bowlside2::update {
 
 namespace {
 
-std::string cannot_lock(const std::filesystem::path& root, int error) {
-  return "Cannot lock " + utf8_of(root) + " against the update script (" + std::generic_category().message(error) +
-         "): going on without waiting for an update to finish.";
+namespace fs = std::filesystem;
+
+fs::path lock_file(const fs::path& root) { return root / kLockFile; }
+
+// Makes the lock file's folder when it is missing; 0, or why it cannot be.
+int make_folder(const fs::path& root) {
+  std::error_code why;
+  fs::create_directories(lock_file(root).parent_path(), why);
+  return why.value();
+}
+
+// Whether the error says that the user cannot write in the installation.
+bool cannot_write(int error) { return error == EACCES || error == EPERM || error == EROFS; }
+
+std::string cannot_lock(const fs::path& root, int error) {
+  return "Cannot lock " + utf8_of(lock_file(root)) + " against the update script (" +
+         std::generic_category().message(error) + "): going on without waiting for an update to finish.";
 }
 
 }  // namespace
 
-InstallationLock::InstallationLock(const std::filesystem::path& root) : lock_(root) {
-  if (lock_.try_lock()) return;
-  if (lock_.error() == 0) {
-    log_update_lines(root, {"An update is being put in place: waiting for it to finish before starting."});
-    if (lock_.lock()) return;
+InstallationLock::InstallationLock(const fs::path& root) : folder_error_(make_folder(root)), lock_(lock_file(root)) {
+  int error = folder_error_;
+  if (error == 0) {
+    if (lock_.try_lock()) return;
+    if (lock_.error() == 0) {
+      log_update_lines(root, {"An update is being put in place: waiting for it to finish before starting."});
+      if (lock_.lock()) return;
+    }
+    error = lock_.error();
   }
-  log_update_lines(root, {cannot_lock(root, lock_.error())});
+  if (cannot_write(error)) return;
+  log_update_lines(root, {cannot_lock(root, error)});
 }
 
 }  // namespace bowlside2::update

@@ -20,9 +20,9 @@ int take(int fd, int operation) {
 }  // namespace
 
 FileLock::FileLock(const std::filesystem::path& path) {
-  // Read-only, so that a folder opens too; close-on-exec, so that a program
-  // started later does not hold the lock.
-  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // For writing, as NFS and CIFS need for an exclusive lock; close-on-exec,
+  // so that a program started later does not hold the lock.
+  fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   if (fd_ < 0) error_ = errno;
 }
 

@@ -1,6 +1,6 @@
-// The lock that goes with its holder: one holder at a time, the same lock
-// the `flock` program takes, gone with its holder, and a clear failure for a
-// path that cannot be opened.
+// The lock that goes with its holder: one holder at a time of a file it finds
+// or makes, the same lock the `flock` program takes, gone with its holder,
+// and a clear failure for a path that cannot be opened for writing.
 
 #include "platform/file_lock.h"
 
@@ -20,10 +20,10 @@ bool free_for_the_flock_program(const std::filesystem::path& path) {
   return std::system(("flock -n '" + path.string() + "' true").c_str()) == 0;
 }
 
-TEST(FileLock, OneHolderAtATimeOfAFolderOrAFileUntilItGoes) {
+TEST(FileLock, OneHolderAtATimeOfAFileItFindsOrMakesUntilItGoes) {
   testing::TempDir dir;
-  testing::write_file(dir / "file", "");
-  for (const std::filesystem::path& path : {dir.path(), dir / "file"}) {
+  testing::write_file(dir / "file", "the holder's");
+  for (const std::filesystem::path& path : {dir / "made", dir / "file"}) {
     SCOPED_TRACE(path.string());
     {
       FileLock first(path);
@@ -39,15 +39,25 @@ TEST(FileLock, OneHolderAtATimeOfAFolderOrAFileUntilItGoes) {
     FileLock again(path);
     EXPECT_TRUE(again.lock());
   }
+  EXPECT_EQ(std::filesystem::file_size(dir / "made"), 0u);
+  EXPECT_EQ(testing::read_file(dir / "file"), "the holder's");
 }
 
-TEST(FileLock, APathThatCannotBeOpenedIsAFailure) {
+TEST(FileLock, APathThatCannotBeOpenedForWritingIsAFailure) {
   testing::TempDir dir;
-  FileLock lock(dir / "missing");
-  EXPECT_EQ(lock.error(), ENOENT);
-  EXPECT_FALSE(lock.try_lock());
-  EXPECT_FALSE(lock.lock());
-  EXPECT_EQ(lock.error(), ENOENT);
+  const struct {
+    std::filesystem::path path;
+    int error;
+  } cases[] = {{dir / "missing/lock", ENOENT}, {dir.path(), EISDIR}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path.string());
+    FileLock lock(c.path);
+    EXPECT_EQ(lock.error(), c.error);
+    EXPECT_FALSE(lock.try_lock());
+    EXPECT_FALSE(lock.lock());
+    EXPECT_EQ(lock.error(), c.error);
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
 }
 
 }  // namespace

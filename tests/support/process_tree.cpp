@@ -36,12 +36,20 @@ std::optional<ProcessEntry> read_entry(const std::string& pid) {
   return entry;
 }
 
-std::map<pid_t, ProcessEntry> process_table() {
-  std::map<pid_t, ProcessEntry> table;
+// The numbers of the processes /proc lists now.
+std::vector<std::string> process_numbers() {
+  std::vector<std::string> numbers;
   std::error_code error;
   for (const auto& item : std::filesystem::directory_iterator("/proc", error)) {
     const std::string name = item.path().filename().string();
-    if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+    if (!name.empty() && name.find_first_not_of("0123456789") == std::string::npos) numbers.push_back(name);
+  }
+  return numbers;
+}
+
+std::map<pid_t, ProcessEntry> process_table() {
+  std::map<pid_t, ProcessEntry> table;
+  for (const std::string& name : process_numbers()) {
     if (const std::optional<ProcessEntry> entry = read_entry(name)) {
       table[static_cast<pid_t>(std::atoll(name.c_str()))] = *entry;
     }
@@ -76,6 +84,20 @@ long long tree_ticks(pid_t root) {
     if (tree.count(pid)) ticks += entry.ticks;
   }
   return ticks;
+}
+
+std::vector<pid_t> processes_working_in(const std::filesystem::path& folder) {
+  const std::string inside = folder.string() + "/";
+  std::vector<pid_t> working;
+  for (const std::string& name : process_numbers()) {
+    // A process that has ended, or that this one may not look at, has none.
+    std::error_code error;
+    const std::string cwd = std::filesystem::read_symlink("/proc/" + name + "/cwd", error).string();
+    if (!error && (cwd == folder.string() || cwd.starts_with(inside))) {
+      working.push_back(static_cast<pid_t>(std::atoll(name.c_str())));
+    }
+  }
+  return working;
 }
 
 }  // namespace plankrun::testing

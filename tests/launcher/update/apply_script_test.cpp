@@ -7,6 +7,7 @@
 #include <string>
 
 #include "launcher/update/cut_off_update.h"
+#include "launcher/update/update_lock.h"
 #include "tests/launcher/update/staged_install.h"
 
 namespace bowlside2 {
@@ -91,9 +92,10 @@ struct FailingStep {
 };
 
 // Every call of the commands that change files, and of the lock taken
-// before the first change, in the order of a run where nothing fails.
+// before the first change, in the order of a run where nothing fails. A lock
+// that cannot be had stops nothing.
 constexpr FailingStep kFailingSteps[] = {
-    {"the installation folder is locked", "flock", 1, Outcome::kOld, update::CutOffUpdate::kNone, Outcome::kOld},
+    {"the installation is locked", "flock", 1, Outcome::kNew, update::CutOffUpdate::kNone, Outcome::kOld},
     {"the old failure marker is removed", "rm", 1, Outcome::kNew, update::CutOffUpdate::kNone, Outcome::kOld},
     {"what a cut-off run left is cleared", "rm", 2, Outcome::kOld, update::CutOffUpdate::kNone, Outcome::kOld},
     {"the new Build is copied beside the old", "cp", 1, Outcome::kOld, update::CutOffUpdate::kNone, Outcome::kOld},
@@ -213,6 +215,42 @@ TEST(UpdateScript, MakesTheNamesTheStartUpPutsRight) {
   }
   EXPECT_NE(script.find("\"$1" + std::string(update::kAsideSuffix) + "\""), std::string::npos);
   EXPECT_NE(script.find("\"$here/" + std::string(update::kFailedMarker) + "\""), std::string::npos);
+  EXPECT_NE(script.find("exec 9>>\"" + std::string(update::kLockFile) + "\""), std::string::npos);
+}
+
+// The script takes the lock wherever the installation is, and where no lock
+// can be had it updates all the same, saying why in one line.
+TEST(UpdateScript, LocksOnEveryFileSystemAndGoesOnWhereNoLockCanBeHad) {
+  const struct {
+    const char* file_system;
+    testing::Locks locks;
+    bool flock_program;
+    const char* reason;  // why no lock could be had, or none
+  } cases[] = {
+      {"a local disk", testing::Locks::kLocal, true, nullptr},
+      {"exclusive locks need a descriptor opened for writing", testing::Locks::kNeedWriting, true, nullptr},
+      {"no locks", testing::Locks::kNone, true, "No locks available"},
+      {"no flock program", testing::Locks::kLocal, false, "no flock program"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file_system);
+    testing::StagedInstall install;
+    install.on_file_system(c.locks);
+    if (!c.flock_program) install.without_the_flock_program();
+    EXPECT_EQ(install.run_script(), 0);
+    EXPECT_EQ(install.restarted(), "new\n");
+    EXPECT_EQ(install.tree(), install.updated_tree());
+    EXPECT_FALSE(std::filesystem::exists(install.staging() / "failed.txt"));
+    EXPECT_EQ(std::filesystem::is_regular_file(install.root() / update::kLockFile), c.flock_program);
+    const std::string log = read_file(install.root() / "Logs/update.txt");
+    EXPECT_EQ(log.find("FAILED"), std::string::npos) << log;
+    const std::string unlocked = c.reason ? " cannot lock " + std::string(update::kLockFile) + " (" + c.reason +
+                                                "): going on without the lock, so a launcher started meanwhile "
+                                                "will not wait for the update\n"
+                                          : "cannot lock";
+    EXPECT_EQ(log.find(unlocked) != std::string::npos, c.reason != nullptr) << log;
+    EXPECT_NE(log.find(" updated to v1.2.3\n"), std::string::npos) << log;
+  }
 }
 
 TEST(UpdateScript, AFolderACutOffRunLeftAsideIsPutBackBeforeAnythingElse) {

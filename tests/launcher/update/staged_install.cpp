@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "launcher/update/apply_script.h"
+#include "launcher/update/update_lock.h"
 #include "shared/process/run_process.h"
 #include "tests/launcher/update/update_fixture.h"
 
@@ -32,7 +33,9 @@ fs::path real_program(const std::string& name) {
 // Counts its calls in $COUNTS/<name>; on call $CALL of the command $FAIL it
 // fails without doing anything, after killing the script when $HOW says so,
 // or says so in $COUNTS/paused.txt and waits for a line in the pipe
-// $COUNTS/go before it runs the command.
+// $COUNTS/go before it runs the command. The test program $TEST_PID writes
+// that line; once that program has ended, a watcher writes it, so that the
+// script goes on to its end. The watcher lets go of the script's lock.
 std::string stand_in(const std::string& name) {
   const std::string count = "\"$COUNTS/" + name + "\"";
   return "#!/bin/sh\n"
@@ -40,13 +43,30 @@ std::string stand_in(const std::string& name) {
          "echo \"$n\" >" + count + "\n"
          "if [ \"$FAIL\" = " + name + " ] && [ \"$n\" = \"$CALL\" ]; then\n"
          "  case \"$HOW\" in\n"
-         "    pause) echo paused >\"$COUNTS/paused.txt\"; read go <\"$COUNTS/go\" ;;\n"
+         "    pause)\n"
+         "      echo paused >\"$COUNTS/paused.txt\"\n"
+         "      (exec 9>&-; while kill -0 \"$TEST_PID\" 2>/dev/null; do sleep 1; done; echo >\"$COUNTS/go\") \\\n"
+         "        </dev/null >/dev/null 2>&1 &\n"
+         "      watcher=$!\n"
+         "      read go <\"$COUNTS/go\"\n"
+         "      kill \"$watcher\" 2>/dev/null ;;\n"
          "    kill) kill -9 \"$PPID\"; exit 1 ;;\n"
          "    *) exit 1 ;;\n"
          "  esac\n"
          "fi\n"
          "exec '" + real_program(name).string() + "' \"$@\"\n";
 }
+
+// A launcher that writes its line, "old" or "new", and stays open while the
+// mark `hold` is there and the test program `owner` runs.
+std::string held_launcher(const std::string& line, const fs::path& hold, pid_t owner) {
+  return "#!/bin/sh\necho " + line + " >\"$(dirname \"$0\")/restarted.txt\"\n"
+         "while [ -e '" + hold.string() + "' ] && kill -0 " + std::to_string(owner) + " 2>/dev/null; do sleep 1; done\n";
+}
+
+// The programs the script, the stand-ins and the launchers find on the path
+// besides the stand-ins.
+constexpr const char* kOtherPrograms[] = {"cat", "date", "dirname", "mkdir", "nohup", "sleep"};
 
 const char* how_name(StandIn how) {
   switch (how) {
@@ -72,7 +92,8 @@ StagedInstall::StagedInstall()
     : root_(dir_.path() / "My Games/Bowlside 2"),
       bin_(dir_.path() / "bin"),
       counts_(dir_.path() / "counts"),
-      hold_(dir_.path() / "hold") {
+      hold_(dir_.path() / "hold"),
+      path_(bin_) {
   write_file(root_ / "Bowlside2", "#!/bin/sh\necho old >\"$(dirname \"$0\")/restarted.txt\"\n");
   make_executable(root_ / "Bowlside2");
   write_file(root_ / "Build/plankrun", "old runner");
@@ -100,6 +121,16 @@ StagedInstall::~StagedInstall() {
   fs::remove(hold_);
 }
 
+void StagedInstall::without_the_flock_program() {
+  path_ = dir_.path() / "bin without flock";
+  fs::create_directories(path_);
+  for (const char* name : kStandIns) {
+    if (std::string(name) != "flock") fs::create_symlink(bin_ / name, path_ / name);
+  }
+  for (const char* name : kOtherPrograms) fs::create_symlink(real_program(name), path_ / name);
+  system_path_ = false;
+}
+
 int StagedInstall::run_script(const std::string& command, int call, StandIn how) {
   start_script(command, call, how);
   return finish_script();
@@ -117,15 +148,15 @@ void StagedInstall::start_script(const std::string& command, int call, StandIn h
   run_process(
       "/bin/sh", {"-c", "echo $$"}, root_, {}, [&pid](const std::string& line) { pid = line; }, {}, error);
   const char* path = std::getenv("PATH");
-  const std::vector<std::string> arguments = {
-      "PATH=" + bin_.string() + ":" + (path ? path : "/usr/bin:/bin"),
+  std::vector<std::string> arguments = {
+      "PATH=" + path_.string() + (system_path_ ? std::string(":") + (path ? path : "/usr/bin:/bin") : ""),
       "COUNTS=" + counts_.string(),
       "FAIL=" + command,
       "CALL=" + std::to_string(call),
       std::string("HOW=") + how_name(how),
-      "/bin/sh",
-      (staging() / "apply.sh").string(),
-      pid};
+      "TEST_PID=" + std::to_string(::getpid())};
+  for (const auto& [name, value] : lock_environment(locks_)) arguments.push_back(name + "=" + value);
+  arguments.insert(arguments.end(), {"/bin/sh", (staging() / "apply.sh").string(), pid});
   script_ = std::thread([this, arguments] {
     std::string error;
     script_exit_ = run_process("/usr/bin/env", arguments, staging(), {}, {}, {}, error);
@@ -185,11 +216,14 @@ std::string StagedInstall::restarted() {
 
 void StagedInstall::hold_the_restarted_launcher() {
   // It stays while the mark is there, also when a failed test never gets
-  // to end it: the mark goes with the installation.
+  // to end it: the mark goes with the installation, and with a test program
+  // that was killed the launcher ends too.
   write_file(hold_, "");
-  write_file(stage() / "Bowlside2", "#!/bin/sh\necho new >\"$(dirname \"$0\")/restarted.txt\"\nwhile [ -e '" +
-                                        hold_.string() + "' ]; do sleep 1; done\n");
+  write_file(root_ / "Bowlside2", held_launcher("old", hold_, ::getpid()));
+  write_file(stage() / "Bowlside2", held_launcher("new", hold_, ::getpid()));
+  make_executable(root_ / "Bowlside2");
   make_executable(stage() / "Bowlside2");
+  old_tree_ = tree();
   release_tree_ = folder_tree(stage());
 }
 
@@ -201,7 +235,7 @@ fs::path StagedInstall::by_hand(const fs::path& program) {
 }
 
 std::map<std::string, std::string> StagedInstall::tree() const {
-  return folder_tree(root_, {"Logs", "Data/Update", "restarted.txt", kByHand});
+  return folder_tree(root_, {"Logs", "Data/Update", std::string(update::kLockFile), "restarted.txt", kByHand});
 }
 
 std::map<std::string, std::string> StagedInstall::updated_tree() const {

@@ -3,7 +3,10 @@
 // release in place, the new one unpacked in the staging folder and the update
 // script beside it. Its folder's name has spaces. The script can be run with
 // stand-ins for flock, cp, mv, rm and chmod that fail, kill the script, or
-// wait, on a chosen call.
+// wait, on a chosen call, on a file system with other locks, or with no flock
+// program. Nothing it starts outlives the test program: a paused stand-in
+// goes on and a launcher held open ends once the program has ended, however
+// it ends.
 
 #include <atomic>
 #include <filesystem>
@@ -12,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/launcher/update/lock_file_systems.h"
 #include "tests/support/temp_dir.h"
 
 namespace bowlside2::testing {
@@ -34,6 +38,11 @@ class StagedInstall {
   std::filesystem::path staging() const { return root_ / "Data/Update"; }
   std::filesystem::path stage() const { return staging() / "unpack/bowlside2-win64"; }
 
+  // From now on the script runs with the locks of that file system.
+  void on_file_system(Locks locks) { locks_ = locks; }
+  // From now on the script runs where no flock program is found.
+  void without_the_flock_program();
+
   // Runs the script for a launcher that has already closed and waits for it;
   // its exit code. With a command named, that command's call number `call`
   // fails or kills the script instead of running.
@@ -54,17 +63,18 @@ class StagedInstall {
   // is whole; what there is (empty when no launcher started) if no whole
   // line came within 5 minutes.
   std::string restarted();
-  // From now on the release's launcher, once the script starts it, stays
-  // open after its line until the installation goes, as a user's window
-  // does, holding what the script gave it.
+  // From now on the launcher the script starts, the release's or the old
+  // one, stays open after its line until the installation goes, as a
+  // user's window does, holding what the script gave it.
   void hold_the_restarted_launcher();
 
   // A copy of the program in the installation's folder, as a launcher the
   // user starts by hand there; `tree` leaves it out.
   std::filesystem::path by_hand(const std::filesystem::path& program);
 
-  // Every entry below the root but the logs, the staging folder and the
-  // restarted launcher's mark: "dir", "link <target>" or "<permissions> <content>".
+  // Every entry below the root but the logs, the staging folder, the lock
+  // file and the restarted launcher's mark: "dir", "link <target>" or
+  // "<permissions> <content>".
   std::map<std::string, std::string> tree() const;
   // The tree as it was staged, before any run.
   const std::map<std::string, std::string>& old_tree() const { return old_tree_; }
@@ -78,6 +88,9 @@ class StagedInstall {
   std::filesystem::path bin_;
   std::filesystem::path counts_;
   std::filesystem::path hold_;  // while it is there, a held launcher stays
+  std::filesystem::path path_;  // the folders the script finds programs in, before the system's
+  bool system_path_ = true;     // whether the system's folders follow
+  Locks locks_ = Locks::kLocal;
   std::thread script_;
   std::atomic<bool> script_ended_{false};
   int script_exit_ = -1;
