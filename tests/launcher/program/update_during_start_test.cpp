@@ -41,8 +41,8 @@ plankrun::testing::ProgramResult start_by_hand(const fs::path& launcher, const f
 }
 
 // Another start opens its window at once, without waiting for an update.
-void opens_at_once(const fs::path& launcher, const fs::path& picture) {
-  const plankrun::testing::ProgramResult again = start_by_hand(launcher, picture);
+void opens_at_once(const fs::path& launcher, const fs::path& picture, Locks locks = Locks::kLocal) {
+  const plankrun::testing::ProgramResult again = start_by_hand(launcher, picture, locks);
   EXPECT_EQ(again.exit_code, 0) << again.err;
   EXPECT_EQ(again.err.find(kWaiting), std::string::npos) << again.err;
   EXPECT_TRUE(fs::is_regular_file(picture));
@@ -107,7 +107,7 @@ TEST(UpdateDuringStart, ALauncherStartedDuringAnUpdateWaitsForItAndSeesOneReleas
 
       // The launcher the script started is still open: another start opens
       // its window at once.
-      opens_at_once(launcher, pictures.path() / "again.bmp");
+      opens_at_once(launcher, pictures.path() / "again.bmp", file_system.locks);
     }
   }
 }
@@ -128,7 +128,8 @@ TEST(UpdateDuringStart, WhereNoLockCanBeHadTheUpdateAndTheLauncherGoOn) {
       << log;
 
   const fs::path launcher = install.by_hand(BOWLSIDE2_PROGRAM);
-  const plankrun::testing::ProgramResult started = start_by_hand(launcher, pictures.path() / "started.bmp", Locks::kNone);
+  const plankrun::testing::ProgramResult started =
+      start_by_hand(launcher, pictures.path() / "started.bmp", Locks::kNone);
   EXPECT_EQ(started.exit_code, 0) << started.err;
   EXPECT_NE(started.err.find("Bowlside2: Cannot lock " + (install.root() / bowlside2::update::kLockFile).string() +
                              " against the update script (No locks available): going on without waiting for an "

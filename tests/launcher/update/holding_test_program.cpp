@@ -1,8 +1,11 @@
 // A test program for a test to kill: it holds open the launcher an update
 // started ("held"), or leaves an update's script paused at a call
 // ("paused"), says so on a line of its own, "<moment> <process id>
-// <installation folder>", and waits to be killed.
+// <installation folder>", and waits to be killed. It goes with the test
+// that started it, however that test ends.
 
+#include <signal.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -16,6 +19,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: holding_test_program held|paused\n");
     return 2;
   }
+  const pid_t test = ::getppid();
+  if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != test) return 1;
   bowlside2::testing::StagedInstall install;
   install.hold_the_restarted_launcher();
   if (moment == "held") {

@@ -61,7 +61,8 @@ std::string stand_in(const std::string& name) {
 // mark `hold` is there and the test program `owner` runs.
 std::string held_launcher(const std::string& line, const fs::path& hold, pid_t owner) {
   return "#!/bin/sh\necho " + line + " >\"$(dirname \"$0\")/restarted.txt\"\n"
-         "while [ -e '" + hold.string() + "' ] && kill -0 " + std::to_string(owner) + " 2>/dev/null; do sleep 1; done\n";
+         "while [ -e '" + hold.string() + "' ] && kill -0 " + std::to_string(owner) +
+         " 2>/dev/null; do sleep 1; done\n";
 }
 
 // The programs the script, the stand-ins and the launchers find on the path
@@ -92,8 +93,7 @@ StagedInstall::StagedInstall()
     : root_(dir_.path() / "My Games/Bowlside 2"),
       bin_(dir_.path() / "bin"),
       counts_(dir_.path() / "counts"),
-      hold_(dir_.path() / "hold"),
-      path_(bin_) {
+      hold_(dir_.path() / "hold") {
   write_file(root_ / "Bowlside2", "#!/bin/sh\necho old >\"$(dirname \"$0\")/restarted.txt\"\n");
   make_executable(root_ / "Bowlside2");
   write_file(root_ / "Build/plankrun", "old runner");
@@ -121,14 +121,17 @@ StagedInstall::~StagedInstall() {
   fs::remove(hold_);
 }
 
+// The only folder on the script's path without the flock program.
+fs::path StagedInstall::without_flock_bin() const { return dir_.path() / "bin without flock"; }
+
 void StagedInstall::without_the_flock_program() {
-  path_ = dir_.path() / "bin without flock";
-  fs::create_directories(path_);
+  const fs::path bin = without_flock_bin();
+  fs::create_directories(bin);
   for (const char* name : kStandIns) {
-    if (std::string(name) != "flock") fs::create_symlink(bin_ / name, path_ / name);
+    if (std::string(name) != "flock") fs::create_symlink(bin_ / name, bin / name);
   }
-  for (const char* name : kOtherPrograms) fs::create_symlink(real_program(name), path_ / name);
-  system_path_ = false;
+  for (const char* name : kOtherPrograms) fs::create_symlink(real_program(name), bin / name);
+  flock_program_ = false;
 }
 
 int StagedInstall::run_script(const std::string& command, int call, StandIn how) {
@@ -147,9 +150,11 @@ void StagedInstall::start_script(const std::string& command, int call, StandIn h
   std::string pid, error;
   run_process(
       "/bin/sh", {"-c", "echo $$"}, root_, {}, [&pid](const std::string& line) { pid = line; }, {}, error);
-  const char* path = std::getenv("PATH");
+  const char* system_path = std::getenv("PATH");
+  const std::string path =
+      flock_program_ ? bin_.string() + ":" + (system_path ? system_path : "/usr/bin:/bin") : without_flock_bin().string();
   std::vector<std::string> arguments = {
-      "PATH=" + path_.string() + (system_path_ ? std::string(":") + (path ? path : "/usr/bin:/bin") : ""),
+      "PATH=" + path,
       "COUNTS=" + counts_.string(),
       "FAIL=" + command,
       "CALL=" + std::to_string(call),

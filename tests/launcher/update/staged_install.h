@@ -83,13 +83,14 @@ class StagedInstall {
   std::map<std::string, std::string> updated_tree() const;
 
  private:
+  std::filesystem::path without_flock_bin() const;
+
   plankrun::testing::TempDir dir_;
   std::filesystem::path root_;
   std::filesystem::path bin_;
   std::filesystem::path counts_;
   std::filesystem::path hold_;  // while it is there, a held launcher stays
-  std::filesystem::path path_;  // the folders the script finds programs in, before the system's
-  bool system_path_ = true;     // whether the system's folders follow
+  bool flock_program_ = true;  // whether the script finds one on its path
   Locks locks_ = Locks::kLocal;
   std::thread script_;
   std::atomic<bool> script_ended_{false};

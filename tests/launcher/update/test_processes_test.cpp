@@ -1,14 +1,13 @@
 // Nothing an update test starts outlives its test program, however that
 // program ends: killed once the launcher it holds open is up, or while its
-// update's script waits at a call, everything it started ends within
-// seconds.
+// update's script waits at a call, everything it started ends on its own
+// (within seconds; the limit only stops a hang).
 
 #include <signal.h>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
@@ -67,8 +66,7 @@ TEST(UpdateTestProcesses, NoneOutlivesATestProgramThatWasKilled) {
 
     ASSERT_EQ(::kill(pid, SIGKILL), 0);
     EXPECT_TRUE(plankrun::testing::wait_until([&] { return bool(ended); }));
-    EXPECT_TRUE(plankrun::testing::wait_until(
-        [&] { return plankrun::testing::processes_working_in(root).empty(); }, std::chrono::seconds(20)))
+    EXPECT_TRUE(plankrun::testing::wait_until([&] { return plankrun::testing::processes_working_in(root).empty(); }))
         << plankrun::testing::processes_working_in(root).size() << " still at work in " << root;
   }
 }
