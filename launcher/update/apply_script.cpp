@@ -21,13 +21,20 @@ cd "$here/../.." || exit 1
 # lock from here until after its last change, so a launcher started meanwhile
 # waits for it and sees the old release whole or the new one. The file is
 # opened for writing, as NFS and CIFS need for an exclusive lock; whichever
-# of the two comes first makes it, and it stays. The lock goes with this
-# shell, also when it is killed, and the launchers it starts are given none.
-# Where no lock can be had, the update goes on without it; $why says why.
+# of the two comes first makes it, and it stays. One that is there but cannot
+# be opened for writing is opened for reading, which locks on a local disk;
+# its owner and mode stay. The lock goes with this shell, also when it is
+# killed, and the launchers it starts are given none. Where no lock can be
+# had, the update goes on without it; $why says why.
 lock() {
   if ! command -v flock >/dev/null 2>&1; then why="no flock program"; return 1; fi
-  why=$(mkdir -p "$(dirname "@LOCK@")" 2>&1 && { : >>"@LOCK@"; } 2>&1) || return 1
-  command exec 9>>"@LOCK@" || return 1
+  if [ ! -e "@LOCK@" ]; then
+    why=$(mkdir -p "$(dirname "@LOCK@")" 2>&1 && { : >>"@LOCK@"; } 2>&1) || return 1
+  fi
+  if ! { command exec 9>>"@LOCK@"; } 2>/dev/null; then
+    why=$( { : <"@LOCK@"; } 2>&1) || return 1
+    command exec 9<"@LOCK@" || return 1
+  fi
   why=$(flock 9 2>&1)
 }
 lock

@@ -33,17 +33,20 @@ std::string cannot_lock(const fs::path& root, int error) {
 }  // namespace
 
 InstallationLock::InstallationLock(const fs::path& root) : folder_error_(make_folder(root)), lock_(lock_file(root)) {
-  int error = folder_error_;
-  if (error == 0) {
-    if (lock_.try_lock()) return;
-    if (lock_.error() == 0) {
-      log_update_lines(root, {"An update is being put in place: waiting for it to finish before starting."});
-      if (lock_.lock()) return;
-    }
-    error = lock_.error();
+  // Only a lock file that can be neither made nor opened tells of an
+  // installation the user cannot write; every answer of the lock call itself
+  // gets its line.
+  if (folder_error_ != 0 || !lock_.opened()) {
+    const int error = folder_error_ != 0 ? folder_error_ : lock_.error();
+    if (!cannot_write(error)) log_update_lines(root, {cannot_lock(root, error)});
+    return;
   }
-  if (cannot_write(error)) return;
-  log_update_lines(root, {cannot_lock(root, error)});
+  if (lock_.try_lock()) return;
+  if (lock_.error() == 0) {
+    log_update_lines(root, {"An update is being put in place: waiting for it to finish before starting."});
+    if (lock_.lock()) return;
+  }
+  log_update_lines(root, {cannot_lock(root, lock_.error())});
 }
 
 }  // namespace bowlside2::update

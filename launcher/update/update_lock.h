@@ -24,8 +24,9 @@ class InstallationLock {
   // its folder when they are missing. While an update script holds it, says
   // so on standard error and in Logs/update.txt and waits for the script to
   // let go, which it does at its end. When the lock cannot be taken at all,
-  // says why and goes on without it; in an installation the user cannot
-  // write, where no update can run, it goes on without a word.
+  // or that wait fails, says why and goes on without it; in an installation
+  // the user cannot write, where no update can run (the lock file can be
+  // neither made nor opened), it goes on without a word.
   explicit InstallationLock(const std::filesystem::path& root);
 
  private:

@@ -17,13 +17,22 @@ int take(int fd, int operation) {
   return 0;
 }
 
+// Whether an open failed because the user may not write the file.
+bool may_not_write(int error) { return error == EACCES || error == EPERM || error == EROFS; }
+
 }  // namespace
 
 FileLock::FileLock(const std::filesystem::path& path) {
   // For writing, as NFS and CIFS need for an exclusive lock; close-on-exec,
   // so that a program started later does not hold the lock.
   fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  if (fd_ < 0) error_ = errno;
+  if (fd_ >= 0) return;
+  error_ = errno;
+  // A file that is there but may not be written is locked through a
+  // descriptor for reading; one that is missing is not made that way.
+  if (!may_not_write(error_)) return;
+  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd_ >= 0) error_ = 0;
 }
 
 FileLock::~FileLock() {
@@ -34,7 +43,7 @@ bool FileLock::try_lock() {
   if (fd_ < 0) return false;
   error_ = take(fd_, LOCK_EX | LOCK_NB);
   locked_ = error_ == 0;
-  if (error_ == EWOULDBLOCK) error_ = 0;  // another holder has it
+  if (error_ == EWOULDBLOCK || error_ == EACCES) error_ = 0;  // another holder has it
   return locked_;
 }
 

@@ -1,6 +1,7 @@
 // The lock that goes with its holder: one holder at a time of a file it finds
 // or makes, the same lock the `flock` program takes, gone with its holder,
-// and a clear failure for a path that cannot be opened for writing.
+// also of a file it may only read, and a clear failure for a path that cannot
+// be opened.
 
 #include "platform/file_lock.h"
 
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "tests/support/permission_bits.h"
 #include "tests/support/temp_dir.h"
 
 namespace plankrun::platform {
@@ -43,7 +45,31 @@ TEST(FileLock, OneHolderAtATimeOfAFileItFindsOrMakesUntilItGoes) {
   EXPECT_EQ(testing::read_file(dir / "file"), "the holder's");
 }
 
-TEST(FileLock, APathThatCannotBeOpenedForWritingIsAFailure) {
+// A lock file that is there but cannot be opened for writing is locked
+// through a descriptor opened for reading, which locks on a local disk; its
+// mode stays.
+TEST(FileLock, AFileItMayOnlyReadLocksThroughADescriptorOpenedForReading) {
+  testing::TempDir dir;
+  const std::filesystem::path path = dir / "lock";
+  testing::write_file(path, "");
+  const auto read_only = std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                         std::filesystem::perms::others_read;
+  std::filesystem::permissions(path, read_only);
+  {
+    testing::PermissionBitsApply bits;  // root too cannot open it for writing
+    FileLock first(path);
+    EXPECT_EQ(first.error(), 0);
+    ASSERT_TRUE(first.try_lock()) << first.error();
+    FileLock second(path);
+    EXPECT_FALSE(second.try_lock());
+    EXPECT_EQ(second.error(), 0) << "held elsewhere is no failure";
+    EXPECT_FALSE(free_for_the_flock_program(path));
+  }
+  EXPECT_TRUE(free_for_the_flock_program(path));
+  EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::mask, read_only);
+}
+
+TEST(FileLock, APathThatCannotBeOpenedIsAFailure) {
   testing::TempDir dir;
   const struct {
     std::filesystem::path path;

@@ -218,30 +218,46 @@ TEST(UpdateScript, MakesTheNamesTheStartUpPutsRight) {
   EXPECT_NE(script.find("exec 9>>\"" + std::string(update::kLockFile) + "\""), std::string::npos);
 }
 
-// The script takes the lock wherever the installation is, and where no lock
-// can be had it updates all the same, saying why in one line.
+// The script takes the lock wherever the installation is, through a lock file
+// the user cannot open for writing too, and where no lock can be had it
+// updates all the same, saying why in one line. It never changes the lock
+// file's mode.
 TEST(UpdateScript, LocksOnEveryFileSystemAndGoesOnWhereNoLockCanBeHad) {
   const struct {
     const char* file_system;
     testing::Locks locks;
     bool flock_program;
-    const char* reason;  // why no lock could be had, or none
+    bool read_only_lock_file;  // one the user cannot open for writing
+    const char* reason;        // why no lock could be had, or none
   } cases[] = {
-      {"a local disk", testing::Locks::kLocal, true, nullptr},
-      {"exclusive locks need a descriptor opened for writing", testing::Locks::kNeedWriting, true, nullptr},
-      {"no locks", testing::Locks::kNone, true, "No locks available"},
-      {"no flock program", testing::Locks::kLocal, false, "no flock program"},
+      {"a local disk", testing::Locks::kLocal, true, false, nullptr},
+      {"exclusive locks need a descriptor opened for writing", testing::Locks::kNeedWriting, true, false, nullptr},
+      {"a held lock is refused with EACCES (CIFS)", testing::Locks::kCifs, true, false, nullptr},
+      {"a local disk, with a lock file the user cannot open for writing", testing::Locks::kLocal, true, true, nullptr},
+      {"exclusive locks need a descriptor opened for writing, with a lock file the user cannot open for writing",
+       testing::Locks::kNeedWriting, true, true, "Bad file descriptor"},
+      {"no locks", testing::Locks::kNone, true, false, "No locks available"},
+      {"no flock program", testing::Locks::kLocal, false, false, "no flock program"},
   };
+  const auto read_only = std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                         std::filesystem::perms::others_read;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file_system);
     testing::StagedInstall install;
     install.on_file_system(c.locks);
     if (!c.flock_program) install.without_the_flock_program();
+    if (c.read_only_lock_file) install.with_a_lock_file_the_user_cannot_write();
     EXPECT_EQ(install.run_script(), 0);
     EXPECT_EQ(install.restarted(), "new\n");
     EXPECT_EQ(install.tree(), install.updated_tree());
     EXPECT_FALSE(std::filesystem::exists(install.staging() / "failed.txt"));
-    EXPECT_EQ(std::filesystem::is_regular_file(install.root() / update::kLockFile), c.flock_program);
+    EXPECT_EQ(std::filesystem::is_regular_file(install.root() / update::kLockFile),
+              c.flock_program || c.read_only_lock_file);
+    if (c.read_only_lock_file) {
+      EXPECT_EQ(std::filesystem::status(install.root() / update::kLockFile).permissions() &
+                    std::filesystem::perms::mask,
+                read_only);
+    }
     const std::string log = read_file(install.root() / "Logs/update.txt");
     EXPECT_EQ(log.find("FAILED"), std::string::npos) << log;
     const std::string unlocked = c.reason ? " cannot lock " + std::string(update::kLockFile) + " (" + c.reason +

@@ -2,7 +2,11 @@
 // LD_PRELOAD, that gives the program the locks of another file system, as
 // FLOCK_STAND_IN says:
 // - "need-writing": an exclusive lock needs a descriptor opened for writing,
-//   as on NFS and CIFS, which refuse one on a read-only descriptor with EBADF;
+//   as on NFS, which refuses one on a read-only descriptor with EBADF;
+// - "cifs": as "need-writing", and a lock asked for without waiting that
+//   another holds is refused with EACCES in place of EWOULDBLOCK, as the CIFS
+//   client answers from its own locks and from the server's "lock not
+//   granted";
 // - "none": no lock can be had at all (ENOLCK).
 // Otherwise, and for any other lock, the system's own flock answers.
 
@@ -35,10 +39,13 @@ extern "C" int flock(int fd, int operation) {
     errno = ENOLCK;
     return -1;
   }
-  if (stand_in_is("need-writing") && (operation & LOCK_EX) != 0 && read_only(fd)) {
+  const bool cifs = stand_in_is("cifs");
+  if ((cifs || stand_in_is("need-writing")) && (operation & LOCK_EX) != 0 && read_only(fd)) {
     errno = EBADF;
     return -1;
   }
   static const Flock system_flock = reinterpret_cast<Flock>(::dlsym(RTLD_NEXT, "flock"));
-  return system_flock(fd, operation);
+  const int result = system_flock(fd, operation);
+  if (result != 0 && cifs && errno == EWOULDBLOCK) errno = EACCES;
+  return result;
 }

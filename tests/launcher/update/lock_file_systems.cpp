@@ -9,8 +9,9 @@ std::map<std::string, std::string> lock_environment(Locks locks) {
   // A program built with AddressSanitizer accepts a library put before its
   // own runtime.
   const char* sanitizer = std::getenv("ASAN_OPTIONS");
+  const char* stand_in = locks == Locks::kNone ? "none" : locks == Locks::kCifs ? "cifs" : "need-writing";
   return {{"LD_PRELOAD", FLOCK_STAND_IN},
-          {"FLOCK_STAND_IN", locks == Locks::kNone ? "none" : "need-writing"},
+          {"FLOCK_STAND_IN", stand_in},
           {"ASAN_OPTIONS", std::string(sanitizer ? sanitizer : "") + ":verify_asan_link_order=0"}};
 }
 

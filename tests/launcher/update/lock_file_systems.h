@@ -10,7 +10,8 @@ namespace bowlside2::testing {
 
 enum class Locks {
   kLocal,        // the system's own
-  kNeedWriting,  // an exclusive lock needs a descriptor opened for writing (NFS, CIFS)
+  kNeedWriting,  // an exclusive lock needs a descriptor opened for writing (NFS)
+  kCifs,         // the same, and a held lock asked for without waiting is refused with EACCES
   kNone,         // no lock can be had (ENOLCK)
 };
 

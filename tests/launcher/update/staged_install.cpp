@@ -12,6 +12,8 @@
 #include "launcher/update/update_lock.h"
 #include "shared/process/run_process.h"
 #include "tests/launcher/update/update_fixture.h"
+#include "tests/support/permission_bits.h"
+#include "tests/support/process_tree.h"
 
 namespace bowlside2::testing {
 
@@ -119,6 +121,11 @@ StagedInstall::~StagedInstall() {
   if (fs::exists(counts_ / "paused.txt")) go_on();
   finish_script();
   fs::remove(hold_);
+  // The launcher the script started, a held one at its next look at the
+  // mark, and a stand-in's watcher may still be at work here: the folder
+  // goes once they have ended, since a file still open may not be removed
+  // (on FUSE) and one written meanwhile would stay.
+  plankrun::testing::wait_until([this] { return plankrun::testing::processes_working_in(dir_.path()).empty(); });
 }
 
 // The only folder on the script's path without the flock program.
@@ -132,6 +139,13 @@ void StagedInstall::without_the_flock_program() {
   }
   for (const char* name : kOtherPrograms) fs::create_symlink(real_program(name), bin / name);
   flock_program_ = false;
+}
+
+void StagedInstall::with_a_lock_file_the_user_cannot_write() {
+  const fs::path lock = root_ / update::kLockFile;
+  write_file(lock, "");
+  fs::permissions(lock, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  held_to_permission_bits_ = true;
 }
 
 int StagedInstall::run_script(const std::string& command, int call, StandIn how) {
@@ -162,9 +176,12 @@ void StagedInstall::start_script(const std::string& command, int call, StandIn h
       "TEST_PID=" + std::to_string(::getpid())};
   for (const auto& [name, value] : lock_environment(locks_)) arguments.push_back(name + "=" + value);
   arguments.insert(arguments.end(), {"/bin/sh", (staging() / "apply.sh").string(), pid});
-  script_ = std::thread([this, arguments] {
+  std::vector<std::string> run = {"/usr/bin/env"};
+  run.insert(run.end(), arguments.begin(), arguments.end());
+  if (held_to_permission_bits_) run = plankrun::testing::held_to_permission_bits("/usr/bin/env", arguments);
+  script_ = std::thread([this, run] {
     std::string error;
-    script_exit_ = run_process("/usr/bin/env", arguments, staging(), {}, {}, {}, error);
+    script_exit_ = run_process(run.front(), {run.begin() + 1, run.end()}, staging(), {}, {}, {}, error);
     script_ended_ = true;
   });
 }

@@ -3,10 +3,11 @@
 // release in place, the new one unpacked in the staging folder and the update
 // script beside it. Its folder's name has spaces. The script can be run with
 // stand-ins for flock, cp, mv, rm and chmod that fail, kill the script, or
-// wait, on a chosen call, on a file system with other locks, or with no flock
-// program. Nothing it starts outlives the test program: a paused stand-in
-// goes on and a launcher held open ends once the program has ended, however
-// it ends.
+// wait, on a chosen call, on a file system with other locks, with no flock
+// program, or with a lock file the user cannot open for writing. Nothing it
+// starts outlives the test program: a paused stand-in goes on and a launcher
+// held open ends once the program has ended, however it ends. Its folder goes
+// only once nothing it started is at work there.
 
 #include <atomic>
 #include <filesystem>
@@ -28,8 +29,8 @@ enum class StandIn { kFail, kKillTheScript, kPause };
 class StagedInstall {
  public:
   StagedInstall();
-  // Lets a paused stand-in go on, waits for the script and lets a launcher
-  // held open end.
+  // Lets a paused stand-in go on, waits for the script, lets a launcher held
+  // open end and waits for everything at work in the folder to end.
   ~StagedInstall();
   StagedInstall(const StagedInstall&) = delete;
   StagedInstall& operator=(const StagedInstall&) = delete;
@@ -42,6 +43,13 @@ class StagedInstall {
   void on_file_system(Locks locks) { locks_ = locks; }
   // From now on the script runs where no flock program is found.
   void without_the_flock_program();
+  // The lock file is there with mode 0444, as an earlier start with sudo or a
+  // copy can leave it, and from now on the script runs held to the
+  // permission bits (for root too), so it cannot open the file for writing.
+  void with_a_lock_file_the_user_cannot_write();
+  // Whether the script runs held to the permission bits; a launcher the test
+  // starts there should too.
+  bool held_to_permission_bits() const { return held_to_permission_bits_; }
 
   // Runs the script for a launcher that has already closed and waits for it;
   // its exit code. With a command named, that command's call number `call`
@@ -91,6 +99,7 @@ class StagedInstall {
   std::filesystem::path counts_;
   std::filesystem::path hold_;  // while it is there, a held launcher stays
   bool flock_program_ = true;  // whether the script finds one on its path
+  bool held_to_permission_bits_ = false;
   Locks locks_ = Locks::kLocal;
   std::thread script_;
   std::atomic<bool> script_ended_{false};

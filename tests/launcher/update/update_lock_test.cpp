@@ -1,6 +1,7 @@
 // The launcher's side of the installation lock: the first start makes the
-// lock file without a word, an installation the user cannot write gets no
-// word at all, and any other failure is one line and no wait.
+// lock file without a word, a lock file the user cannot open for writing is
+// locked all the same, an installation the user cannot write gets no word at
+// all, and any other failure is one line and no wait.
 
 #include "launcher/update/update_lock.h"
 
@@ -49,6 +50,23 @@ TEST_F(InstallationLock, TheFirstStartMakesTheLockFileWithoutAWordAndEveryStartT
     EXPECT_EQ(fs::file_size(root_ / update::kLockFile), 0u);
     EXPECT_FALSE(fs::exists(root_ / "Logs"));
   }
+}
+
+TEST_F(InstallationLock, ALockFileTheUserCannotOpenForWritingIsTakenWithoutAWordAndKeepsItsMode) {
+  const fs::path file = root_ / update::kLockFile;
+  plankrun::testing::write_file(file, "");
+  const fs::perms read_only = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+  fs::permissions(file, read_only);
+  std::string said;
+  bool held = false;
+  {
+    plankrun::testing::PermissionBitsApply bits;
+    said = start(held);
+  }
+  EXPECT_EQ(said, "");
+  EXPECT_TRUE(held);
+  EXPECT_EQ(fs::status(file).permissions() & fs::perms::mask, read_only);
+  EXPECT_FALSE(fs::exists(root_ / "Logs"));
 }
 
 TEST_F(InstallationLock, AnInstallationTheUserCannotWriteGetsNoWord) {
