@@ -32,8 +32,9 @@ lock() {
     why=$(mkdir -p "$(dirname "@LOCK@")" 2>&1 && { : >>"@LOCK@"; } 2>&1) || return 1
   fi
   if ! { command exec 9>>"@LOCK@"; } 2>/dev/null; then
-    why=$( { : <"@LOCK@"; } 2>&1) || return 1
-    command exec 9<"@LOCK@" || return 1
+    # The reason the open for writing gave, also when no reading helps.
+    why=$( { : >>"@LOCK@"; } 2>&1)
+    [ -f "@LOCK@" ] && { command exec 9<"@LOCK@"; } 2>/dev/null || return 1
   fi
   why=$(flock 9 2>&1)
 }
