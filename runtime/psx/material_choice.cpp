@@ -2,6 +2,10 @@
 // one model's faces, scored by how many palette entries their textures use.
 
 #include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -45,17 +49,32 @@ void PsxSpool::collect_checksums(std::uint32_t record, std::uint32_t model, std:
   auto& m = bridge.memory;
   const std::uint32_t table = views::word_at(m, record + rf::kModelTable);
   const std::uint32_t models = views::word_at(m, table - 4);
-  const std::uint32_t textures = views::word_at(m, record + rf::kTrailing) + 4 * models;
-  const std::uint32_t texture_count = views::word_at(m, textures);
-  const PsxFile memory = PsxFile::whole_memory(m, "PSX_CollectModelMaterials");
-  memory.walk_faces(model, [&](std::uint32_t face, std::uint32_t word) {
+  // The walk stays in the file's block and follows only the material words
+  // its parse made.
+  const PsxFile file = file_view(views::word_at(m, record + rf::kFileBase), "PSX_CollectModelMaterials");
+  const std::uint64_t textures =
+      file.offset_of(views::word_at(m, record + rf::kTrailing), 0, "the trailing tables") + 4 * std::uint64_t{models};
+  const std::uint32_t texture_count = file.word(textures, "the texture table");
+  std::optional<std::unordered_set<std::uint32_t>> materials;  // read at the first textured face
+  std::uint32_t f = 0;
+  file.walk_faces(file.offset_of(model, 28, "a model record"), [&](std::uint32_t face, std::uint32_t word) {
+    const std::uint32_t index = f++;
     if ((word & 1) == 0) return;
-    const std::uint32_t checksum = views::word_at(m, views::word_at(m, face + 16) + mf::kChecksum);
+    if (!materials) materials = file_materials(file, textures);
+    const std::uint32_t material = file.word(face + 16, "a face's material");
+    if (!materials->contains(material)) {
+      char names[64];
+      std::snprintf(names, sizeof names, "face %u of the model at 0x%08x's material word", index, model);
+      refuse_material(file, material, names);
+    }
+    const std::uint32_t checksum = views::word_at(m, material + mf::kChecksum);
     std::uint32_t found = 0;
     for (std::uint32_t i = 0; i < texture_count && found == 0; ++i) {
-      const std::uint32_t x = views::word_at(m, textures + 4 + 4 * i);
-      if (x == 0 || views::word_at(m, x + mf::kChecksum) != checksum) continue;
-      if ((word & 0x20) != 0 && views::word_at(m, x + mf::kWindow) != views::word_at(m, face + 28)) continue;
+      const std::uint32_t x = file.word(textures + 4 + 4 * std::uint64_t{i}, "the texture table");
+      if (x == 0) continue;
+      if (!materials->contains(x)) refuse_material(file, x, "texture " + std::to_string(i) + "'s table word");
+      if (views::word_at(m, x + mf::kChecksum) != checksum) continue;
+      if ((word & 0x20) != 0 && views::word_at(m, x + mf::kWindow) != file.word(face + 28, "a face")) continue;
       found = x;
     }
     if (found == 0) {
@@ -83,7 +102,10 @@ void PsxSpool::collect_model_materials(std::uint32_t record, std::uint32_t model
     }
   }
   if (!usable) return;  // nothing is read or written through a null address
-  if (views::word_at(m, record + rf::kFileBase) == 0) assert_failed(kNoFile);
+  if (views::word_at(m, record + rf::kFileBase) == 0) {
+    assert_failed(kNoFile);
+    return;  // no file to walk
+  }
   std::vector<std::uint32_t> list;
   const std::uint32_t held = std::min(views::word_at(m, count), kMaxCollected);
   for (std::uint32_t i = 0; i < held; ++i) list.push_back(views::word_at(m, out + 4 * i));

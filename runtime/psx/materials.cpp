@@ -2,6 +2,9 @@
 // loaded PSX files, in 512 hash buckets, counted by the regions whose texture
 // tables hold them and freed once no region does.
 
+#include <cstdio>
+#include <string>
+
 #include "runtime/bridge/retail_checks.h"
 #include "runtime/bridge/scalar_views.h"
 #include "runtime/psx/psx_layout.h"
@@ -125,6 +128,31 @@ std::unordered_set<std::uint32_t> PsxSpool::scene_materials(std::string_view rou
   return materials;
 }
 
+std::unordered_set<std::uint32_t> PsxSpool::file_materials(const PsxFile& file, std::uint64_t textures) {
+  const std::uint32_t count = file.word(textures, "the texture table");
+  file.require(textures + 4, 4 * std::uint64_t{count}, "the texture table");
+  const std::unordered_set<std::uint32_t> scene = scene_materials(file.routine());
+  std::unordered_set<std::uint32_t> materials;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const std::uint32_t word = file.word(textures + 4 + 4 * std::uint64_t{i}, "the texture table");
+    if (scene.contains(word)) materials.insert(word);
+  }
+  return materials;
+}
+
+std::unordered_set<std::uint32_t> PsxSpool::region_materials(std::uint32_t record, const PsxFile& file,
+                                                             std::uint32_t models) {
+  const std::uint32_t trailing =
+      file.offset_of(views::word_at(bridge.memory, record + rf::kTrailing), 0, "the trailing tables");
+  return file_materials(file, trailing + 4 * std::uint64_t{models});
+}
+
+void PsxSpool::refuse_material(const PsxFile& file, std::uint32_t word, const std::string& what) {
+  char text[32];
+  std::snprintf(text, sizeof text, " 0x%08x", word);
+  file.fail(what + text + " is not a scene material");
+}
+
 void PsxSpool::decrement_material_usage(std::int32_t region) {
   auto& m = bridge.memory;
   if (static_cast<std::uint32_t>(region) >= kRegionCount) {
@@ -149,8 +177,16 @@ void PsxSpool::decrement_material_usage(std::int32_t region) {
   const std::uint32_t table = views::word_at(m, r + rf::kTrailing) + 4 * models;
   const std::uint32_t count = views::word_at(m, table);
   if (count > kMaxTextures) assert_failed(kTooManyTextures);
+  // Only the scene materials the parse made are counted down; the file's
+  // block is measured for the error alone.
+  std::unordered_set<std::uint32_t> scene;
+  if (count != 0) scene = scene_materials("PSX_DecrementMaterialUsage");
   for (std::uint32_t i = 0; i < count; ++i) {
     const std::uint32_t material = views::word_at(m, table + 4 + 4 * i);
+    if (!scene.contains(material)) {
+      refuse_material(file_view(base, "PSX_DecrementMaterialUsage"), material,
+                      "texture " + std::to_string(i) + "'s table word");
+    }
     const auto usage = static_cast<std::int16_t>(views::half_at(m, material + mf::kUsage));
     if (usage > 9) assert_failed(kUsageTooHigh);
     if (usage == 0) assert_failed(kUsageZero);

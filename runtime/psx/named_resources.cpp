@@ -5,7 +5,6 @@
 // A tag: u32 group count n, then n groups of {8-byte NUL-padded name, u32
 // item count k, k items of {u32, u32 texture index}}.
 
-#include <cstdio>
 #include <string>
 #include <unordered_set>
 
@@ -80,10 +79,9 @@ void PsxSpool::register_named_resource_tag(const PsxFile& file, std::uint32_t ta
       // file never parsed) holds other words, which are not followed.
       if (materials.empty()) materials = scene_materials("BITS_ParseNamedResourceTag");
       if (!materials.contains(material)) {
-        char text[160];
-        std::snprintf(text, sizeof text, "tag item %u names texture %u, whose table word 0x%08x is not a scene material",
-                      i, texture, material);
-        file.fail(text);
+        refuse_material(file, material,
+                        "tag item " + std::to_string(i) + " names texture " + std::to_string(texture) +
+                            ", whose table word");
       }
       file.set_word(item + 4, material, "a tag item");
       views::set_byte_at(m, material + 6, views::byte_at(m, material + 6) | 0x20);

@@ -43,6 +43,8 @@ class PsxFile {
 
   std::uint32_t base() const { return base_; }
   std::uint32_t size() const { return size_; }
+  // The routine its errors name.
+  const char* routine() const { return routine_; }
   std::uint32_t address(std::uint32_t offset) const { return base_ + offset; }
 
   // Throws PsxFileError unless [offset, offset + count) lies in the block.

@@ -72,6 +72,17 @@ class PsxSpool {
   // The guest address of every scene material, from the bucket chains
   // (`routine` names the caller in a chain that loops).
   std::unordered_set<std::uint32_t> scene_materials(std::string_view routine);
+  // The scene materials of a parsed file's texture table (its count word at
+  // file offset `textures`): the table's words that are scene materials. The
+  // parse made every word one; a word it did not make (a table the parse
+  // never saw, or a word a later write into the file changed) is left out.
+  std::unordered_set<std::uint32_t> file_materials(const PsxFile& file, std::uint64_t textures);
+  // The same for a parsed region's file: its texture table behind `models`
+  // model checksums from the region's trailing tables.
+  std::unordered_set<std::uint32_t> region_materials(std::uint32_t record, const PsxFile& file, std::uint32_t models);
+  // Stops the file over a material word it holds that is none of the scene
+  // materials its parse made: "<what> 0x<word> is not a scene material".
+  [[noreturn]] static void refuse_material(const PsxFile& file, std::uint32_t word, const std::string& what);
   void decrement_material_usage(std::int32_t region);
   void load_texture_references(std::int32_t region, std::uint32_t flags);
   void clear_texture_references(std::int32_t region);

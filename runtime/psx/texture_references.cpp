@@ -1,6 +1,10 @@
 // Texture set-up of a parsed file: each texture reference record gives its
 // scene material a texture record, its palette and its texture window.
 
+#include <optional>
+#include <string>
+#include <unordered_set>
+
 #include "runtime/bridge/retail_checks.h"
 #include "runtime/bridge/scalar_views.h"
 #include "runtime/psx/psx_layout.h"
@@ -28,6 +32,10 @@ std::uint32_t region_index(std::int32_t region, const char* routine) {
   return checked_table_index(static_cast<std::uint32_t>(region), kRegionCount, "the PSX regions", routine);
 }
 
+std::string reference_names(std::uint32_t reference, std::uint32_t texture) {
+  return "texture reference " + std::to_string(reference) + " names texture " + std::to_string(texture);
+}
+
 }  // namespace
 
 TrailingTables PsxSpool::region_tables(std::uint32_t region, const PsxFile& file) {
@@ -48,6 +56,7 @@ void PsxSpool::set_up_texture_references(std::uint32_t region, std::uint32_t fla
   auto& m = bridge.memory;
   if (views::byte_at(m, region_record(region) + rf::kPalettesRead) == 0) assert_failed(kPalettesNotRead);
   const TrailingTables t = region_tables(region, file);
+  std::optional<std::unordered_set<std::uint32_t>> materials;  // read at the first reference that has one
   for (std::uint32_t i = 0; i < t.reference_count; ++i) {
     const std::uint32_t at = file.word(t.references + 4 + 4 * std::uint64_t{i}, "the texture reference table");
     file.require(at, kReferenceSize, "a texture reference record");
@@ -56,11 +65,14 @@ void PsxSpool::set_up_texture_references(std::uint32_t region, std::uint32_t fla
     if (colours != 16 && colours != 256) assert_failed(kBadColourCount);
     const std::uint32_t texture = file.word(at + 12, "a texture reference's texture index");
     if (texture >= t.texture_count) {
-      file.fail("texture reference " + std::to_string(i) + " names texture " + std::to_string(texture) + " of " +
-                std::to_string(t.texture_count));
+      file.fail(reference_names(i, texture) + " of " + std::to_string(t.texture_count));
     }
     const std::uint32_t material = file.word(t.textures + 4 + 4 * std::uint64_t{texture}, "the texture table");
     if (material == 0) continue;
+    if (!materials) materials = file_materials(file, t.textures);
+    if (!materials->contains(material)) {
+      refuse_material(file, material, reference_names(i, texture) + ", whose table word");
+    }
 
     const std::uint32_t palette = file.word(at + 8, "a texture reference's palette checksum");
     bridge.services.note("palette_find_node", {palette + views::global_word(m, kChecksumOffset)}, {});
@@ -112,12 +124,18 @@ void PsxSpool::clear_texture_references(std::int32_t region) {
   if (views::byte_at(m, r + rf::kPalettesRead) == 0) assert_failed(kClearPalettesNotRead);
   PsxFile file = file_view(views::word_at(m, r + rf::kFileBase), "PSX_ClearTextureReferences");
   const TrailingTables t = region_tables(index, file);
+  std::optional<std::unordered_set<std::uint32_t>> materials;  // read at the first reference that has one
   for (std::uint32_t i = t.reference_count; i-- > 0;) {
     const std::uint32_t at = file.word(t.references + 4 + 4 * std::uint64_t{i}, "the texture reference table");
     const std::uint32_t texture = file.word(at + 12, "a texture reference's texture index");
     if (texture >= t.texture_count) continue;
     const std::uint32_t material = file.word(t.textures + 4 + 4 * std::uint64_t{texture}, "the texture table");
-    if (material != 0) views::set_byte_at(m, material + mf::kSetUp, 0);
+    if (material == 0) continue;
+    if (!materials) materials = file_materials(file, t.textures);
+    if (!materials->contains(material)) {
+      refuse_material(file, material, reference_names(i, texture) + ", whose table word");
+    }
+    views::set_byte_at(m, material + mf::kSetUp, 0);
   }
 }
 

@@ -2,7 +2,9 @@
 // flags and the region's plain flag and marked-model count, and the item
 // chain of the environment.
 
+#include <optional>
 #include <string>
+#include <unordered_set>
 
 #include "runtime/bridge/retail_checks.h"
 #include "runtime/bridge/scalar_views.h"
@@ -43,6 +45,7 @@ void PsxEnvKit::finalize_file(std::uint32_t region, const PsxFile& source) {
   std::uint32_t marked = 0;
   std::uint32_t stitches = 0;
   bool plain = true;
+  std::optional<std::unordered_set<std::uint32_t>> materials;  // read at the first face that needs one
   for (std::uint32_t i = 0; i < models; ++i) {
     const std::uint32_t model = file.offset_of(file.word(table + 4 * i, "the model table"), 28, "a model record");
     std::uint32_t flags = file.byte(model, "a model's flags");
@@ -82,14 +85,24 @@ void PsxEnvKit::finalize_file(std::uint32_t region, const PsxFile& source) {
 
     std::uint32_t or_mask = 0;
     std::uint32_t and_mask = 0xFF;
+    std::uint32_t f = 0;
     file.walk_faces(model, [&](std::uint32_t face, std::uint32_t word) {
+      const std::uint32_t index = f++;
       file.require(face, 16, "a face record");
       file.set_half(face + 12, static_cast<std::uint32_t>(static_cast<std::int16_t>(file.half(face + 12, "a face"))) * 8, "a face");
       if ((word & 0x40) == 0) word ^= 0x80;
       file.set_word(face, word, "a face");
       if ((word & 0x800) == 0) file.set_word(face + 8, file.word(face + 8, "a face") & 0xFFFFFF, "a face");
       if ((word & 0x23) == 0x23) {
+        // The material word the parse linked; a face it did not link (one
+        // that a write into an overlapping record brought into the walk or
+        // made textured) holds another.
         const std::uint32_t material = file.word(face + 16, "a face's material");
+        if (!materials) materials = spool.region_materials(r, file, models);
+        if (!materials->contains(material)) {
+          psx::PsxSpool::refuse_material(file, material, "face " + std::to_string(index) + " of model " +
+                                                             std::to_string(i) + "'s material word");
+        }
         file.set_word(face + 28, views::word_at(m, material + psx::material_field::kWindow), "a face");
       }
       if ((word & 0x10) != 0) file.set_byte(face + 7, file.byte(face + 6, "a face"), "a face");

@@ -4,6 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "runtime/psx/psx_file.h"
 #include "tests/runtime/psx/psx_arena.h"
 
 namespace plankrun::testing {
@@ -119,6 +125,72 @@ TEST_F(Materials, AModelsMaterialIsTheFirstOfTheHighestScore) {
   EXPECT_EQ(u32(count), 2u);
   EXPECT_EQ(u32(out), 0x20u);
   EXPECT_EQ(u32(out + 4), 0x10u);
+}
+
+// The readers of a parsed file follow a material word of its texture table
+// or of a face only when the parse made it: one of the scene materials of
+// the file's texture table. A word put there since (as a write into an
+// overlapping record leaves it) stops the file naming the word, and nothing
+// is read or written through it.
+TEST_F(Materials, AMaterialWordTheParseDidNotMakeIsNotFollowed) {
+  palette_nodes[0x40] = 0x700000;
+  PsxFileSpec spec;
+  PsxModelSpec2 model{.flags = 0x08};
+  model.faces = {{.flags = 1, .texture = 1}};
+  spec.models = {model};
+  spec.textures = {0x10, 0x20};
+  spec.references = {{.palette = 0x40, .texture = 0}};
+  const std::uint32_t decoy = block(64);  // no material
+  struct Case {
+    const char* what;
+    bool in_face;          // the decoy replaces the face's word, else the table's first
+    const char* routine;
+    const char* named;     // what the error names before the word (after the face's model, for a face)
+    std::function<void(std::uint32_t region, std::uint32_t model)> run;
+  };
+  const Case cases[] = {
+      {"the texture references' set-up", false, "PSX_LoadTextureReferences",
+       "texture reference 0 names texture 0, whose table word",
+       [&](std::uint32_t region, std::uint32_t) { kits->psx_spool.load_texture_references(region, 0); }},
+      {"the texture references' clear", false, "PSX_ClearTextureReferences",
+       "texture reference 0 names texture 0, whose table word",
+       [&](std::uint32_t region, std::uint32_t) { kits->psx_spool.clear_texture_references(region); }},
+      {"the materials' count-down", false, "PSX_DecrementMaterialUsage", "texture 0's table word",
+       [&](std::uint32_t region, std::uint32_t) { kits->psx_spool.decrement_material_usage(region); }},
+      {"the material choice's table", false, "PSX_CollectModelMaterials", "texture 0's table word",
+       [&](std::uint32_t region, std::uint32_t model) {
+         kits->psx_spool.collect_model_materials(runtime::psx::region_record(region), model, 0x810000, 0x810100);
+       }},
+      {"the material choice's face", true, "PSX_CollectModelMaterials", "'s material word",
+       [&](std::uint32_t region, std::uint32_t model) {
+         kits->psx_spool.collect_model_materials(runtime::psx::region_record(region), model, 0x810000, 0x810100);
+       }},
+  };
+  std::uint32_t region = 0;
+  for (const Case& c : cases) {
+    PsxFileLayout layout;
+    const std::uint32_t base = parse_layout(region, spec, layout);
+    a.put<std::uint8_t>(runtime::psx::region_record(region) + runtime::psx::region_field::kTextureRefs, 1);
+    const std::uint32_t model = base + layout.models[0];
+    a.memory.write(decoy, std::vector<std::uint8_t>(64, 0x5A).data(), 64);
+    put_u32(c.in_face ? base + layout.faces[0] + 16 : base + layout.textures + 4, decoy);
+    char face[40] = "";
+    if (c.in_face) std::snprintf(face, sizeof face, "face 0 of the model at 0x%08x", model);
+    char text[160];
+    std::snprintf(text, sizeof text, "%s%s 0x%08x is not a scene material", face, c.named, decoy);
+    try {
+      c.run(region, model);
+      ADD_FAILURE() << c.what << ": no error";
+    } catch (const runtime::psx::PsxFileError& error) {
+      const std::string message = error.what();
+      EXPECT_EQ(message.rfind(std::string(c.routine) + ": the PSX file at 0x", 0), 0u) << c.what << ": " << message;
+      EXPECT_NE(message.find(text), std::string::npos) << c.what << ": " << message;
+    }
+    for (std::uint32_t at = decoy; at < decoy + 64; ++at) {
+      EXPECT_EQ(a.get<std::uint8_t>(at), 0x5Au) << c.what << " +" << at - decoy;
+    }
+    ++region;
+  }
 }
 
 class PartManifest : public PsxArena {

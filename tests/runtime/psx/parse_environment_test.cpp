@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "runtime/psx/psx_file.h"
 #include "tests/runtime/psx/psx_arena.h"
@@ -191,6 +193,40 @@ TEST_F(ParseEnvironment, FinalizeFixesFacesModelsAndItems) {
   }
   EXPECT_EQ(args_of(engine_name(runtime::psx::kVectorConstructor)),
             (std::vector<std::vector<std::uint32_t>>{{first, 76, 2, 0x47FDB0, 0x47FE20}}));
+}
+
+// The fix-ups follow a face's material word only when the parse linked it:
+// one of the scene materials of the file's own texture table. Any other word
+// (put here after the parse, as a write into an overlapping record leaves it)
+// stops the file naming the model and the face, and nothing is copied
+// through it.
+TEST_F(ParseEnvironment, FinalizeFollowsOnlyAFacesMaterialTheParseLinked) {
+  PsxFileSpec spec;
+  PsxModelSpec2 model = plain_model();
+  model.faces = {{.flags = 0x23, .texture = 0}, {.flags = 0x23, .texture = 0}};
+  spec.models = {plain_model(), model};
+  spec.textures = {0x5};
+  PsxFileLayout layout;
+  const std::uint32_t base = parse_layout(0, spec, layout);
+  const std::uint32_t face = base + layout.faces[1] + 32;  // model 1's second face
+  const std::uint32_t decoy = block(64);                   // no material: its window word a mark
+  a.memory.write(decoy, std::vector<std::uint8_t>(64, 0x5A).data(), 64);
+  const std::uint32_t other = kits->psx_spool.alloc_material(0x77);  // no texture of this file
+  put_u32(other + runtime::psx::material_field::kWindow, 0x5A5A5A5A);
+  for (const std::uint32_t word : {0u, decoy, other}) {
+    put_u32(face + 16, word);
+    put_u32(face + 28, 0x12345678);
+    char text[96];
+    std::snprintf(text, sizeof text, "face 1 of model 1's material word 0x%08x is not a scene material", word);
+    try {
+      kits->psx_env_kit.finalize_environment(0);
+      ADD_FAILURE() << text << ": no error";
+    } catch (const PsxFileError& error) {
+      EXPECT_EQ(std::string(error.what()).rfind("PSX_FinalizeEnvironment: the PSX file at 0x", 0), 0u) << error.what();
+      EXPECT_NE(std::string(error.what()).find(text), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(u32(face + 28), 0x12345678u) << text;
+  }
 }
 
 TEST_F(ParseEnvironment, ThePlainFlagCountsStitchVerticesOverAllModels) {
