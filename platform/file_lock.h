@@ -12,6 +12,11 @@
 
 namespace plankrun::platform {
 
+// Whether an error number says that the user may not write there (EACCES,
+// EPERM, EROFS): a lock file whose open for writing is so refused is opened
+// for reading.
+bool refuses_writing(int error);
+
 class FileLock {
  public:
   // Opens the file at `path` for writing, making it (empty) when it is

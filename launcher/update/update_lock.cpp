@@ -1,6 +1,5 @@
 #include "launcher/update/update_lock.h"
 
-#include <cerrno>
 #include <string>
 #include <system_error>
 
@@ -22,9 +21,6 @@ int make_folder(const fs::path& root) {
   return why.value();
 }
 
-// Whether the error says that the user cannot write in the installation.
-bool cannot_write(int error) { return error == EACCES || error == EPERM || error == EROFS; }
-
 std::string cannot_lock(const fs::path& root, int error) {
   return "Cannot lock " + utf8_of(lock_file(root)) + " against the update script (" +
          std::generic_category().message(error) + "): going on without waiting for an update to finish.";
@@ -38,7 +34,8 @@ InstallationLock::InstallationLock(const fs::path& root) : folder_error_(make_fo
   // gets its line.
   if (folder_error_ != 0 || !lock_.opened()) {
     const int error = folder_error_ != 0 ? folder_error_ : lock_.error();
-    if (!cannot_write(error)) log_update_lines(root, {cannot_lock(root, error)});
+    // The user cannot write in the installation: no update can run there.
+    if (!plankrun::platform::refuses_writing(error)) log_update_lines(root, {cannot_lock(root, error)});
     return;
   }
   if (lock_.try_lock()) return;

@@ -17,10 +17,9 @@ int take(int fd, int operation) {
   return 0;
 }
 
-// Whether an open failed because the user may not write the file.
-bool may_not_write(int error) { return error == EACCES || error == EPERM || error == EROFS; }
-
 }  // namespace
+
+bool refuses_writing(int error) { return error == EACCES || error == EPERM || error == EROFS; }
 
 FileLock::FileLock(const std::filesystem::path& path) {
   // For writing, as NFS and CIFS need for an exclusive lock; close-on-exec,
@@ -30,7 +29,7 @@ FileLock::FileLock(const std::filesystem::path& path) {
   error_ = errno;
   // A file that is there but may not be written is locked through a
   // descriptor for reading; one that is missing is not made that way.
-  if (!may_not_write(error_)) return;
+  if (!refuses_writing(error_)) return;
   fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd_ >= 0) error_ = 0;
 }

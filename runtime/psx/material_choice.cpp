@@ -3,9 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <optional>
 #include <string>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -55,24 +53,23 @@ void PsxSpool::collect_checksums(std::uint32_t record, std::uint32_t model, std:
   const std::uint64_t textures =
       file.offset_of(views::word_at(m, record + rf::kTrailing), 0, "the trailing tables") + 4 * std::uint64_t{models};
   const std::uint32_t texture_count = file.word(textures, "the texture table");
-  std::optional<std::unordered_set<std::uint32_t>> materials;  // read at the first textured face
+  LinkedMaterials materials(*this, file, textures);
   std::uint32_t f = 0;
   file.walk_faces(file.offset_of(model, 28, "a model record"), [&](std::uint32_t face, std::uint32_t word) {
     const std::uint32_t index = f++;
     if ((word & 1) == 0) return;
-    if (!materials) materials = file_materials(file, textures);
     const std::uint32_t material = file.word(face + 16, "a face's material");
-    if (!materials->contains(material)) {
+    materials.require(material, [&] {
       char names[64];
       std::snprintf(names, sizeof names, "face %u of the model at 0x%08x's material word", index, model);
-      refuse_material(file, material, names);
-    }
+      return std::string(names);
+    });
     const std::uint32_t checksum = views::word_at(m, material + mf::kChecksum);
     std::uint32_t found = 0;
     for (std::uint32_t i = 0; i < texture_count && found == 0; ++i) {
       const std::uint32_t x = file.word(textures + 4 + 4 * std::uint64_t{i}, "the texture table");
       if (x == 0) continue;
-      if (!materials->contains(x)) refuse_material(file, x, "texture " + std::to_string(i) + "'s table word");
+      materials.require(x, [&] { return "texture " + std::to_string(i) + "'s table word"; });
       if (views::word_at(m, x + mf::kChecksum) != checksum) continue;
       if ((word & 0x20) != 0 && views::word_at(m, x + mf::kWindow) != file.word(face + 28, "a face")) continue;
       found = x;

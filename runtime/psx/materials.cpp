@@ -140,11 +140,10 @@ std::unordered_set<std::uint32_t> PsxSpool::file_materials(const PsxFile& file, 
   return materials;
 }
 
-std::unordered_set<std::uint32_t> PsxSpool::region_materials(std::uint32_t record, const PsxFile& file,
-                                                             std::uint32_t models) {
+std::uint64_t PsxSpool::region_textures(std::uint32_t record, const PsxFile& file, std::uint32_t models) {
   const std::uint32_t trailing =
       file.offset_of(views::word_at(bridge.memory, record + rf::kTrailing), 0, "the trailing tables");
-  return file_materials(file, trailing + 4 * std::uint64_t{models});
+  return trailing + 4 * std::uint64_t{models};
 }
 
 void PsxSpool::refuse_material(const PsxFile& file, std::uint32_t word, const std::string& what) {

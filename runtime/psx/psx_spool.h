@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -77,9 +78,9 @@ class PsxSpool {
   // parse made every word one; a word it did not make (a table the parse
   // never saw, or a word a later write into the file changed) is left out.
   std::unordered_set<std::uint32_t> file_materials(const PsxFile& file, std::uint64_t textures);
-  // The same for a parsed region's file: its texture table behind `models`
-  // model checksums from the region's trailing tables.
-  std::unordered_set<std::uint32_t> region_materials(std::uint32_t record, const PsxFile& file, std::uint32_t models);
+  // The file offset of a parsed region's texture table, behind `models`
+  // model checksums in the region's trailing tables.
+  std::uint64_t region_textures(std::uint32_t record, const PsxFile& file, std::uint32_t models);
   // Stops the file over a material word it holds that is none of the scene
   // materials its parse made: "<what> 0x<word> is not a scene material".
   [[noreturn]] static void refuse_material(const PsxFile& file, std::uint32_t word, const std::string& what);
@@ -143,6 +144,30 @@ class PsxSpool {
   void detach_items(std::uint32_t slot, std::uint32_t first);
   // Writes a name into the region's 9-byte name field, cut to 8 characters.
   void set_region_name(std::uint32_t region, const std::string& name);
+};
+
+// The material words a parsed file may be followed through: those its parse
+// made, the scene materials of its texture table. They are read at the first
+// word asked about, so a file that asks about none makes only the calls it
+// made before.
+class LinkedMaterials {
+ public:
+  LinkedMaterials(PsxSpool& spool, const PsxFile& file, std::uint64_t textures)
+      : spool_(spool), file_(file), textures_(textures) {}
+
+  // Stops the file unless its parse made `word`; `what()` names the word for
+  // the error ("<what> 0x<word> is not a scene material").
+  template <class What>
+  void require(std::uint32_t word, What&& what) {
+    if (!words_) words_ = spool_.file_materials(file_, textures_);
+    if (!words_->contains(word)) PsxSpool::refuse_material(file_, word, what());
+  }
+
+ private:
+  PsxSpool& spool_;
+  const PsxFile& file_;
+  std::uint64_t textures_;
+  std::optional<std::unordered_set<std::uint32_t>> words_;
 };
 
 }  // namespace plankrun::runtime::psx

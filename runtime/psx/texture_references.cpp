@@ -1,9 +1,7 @@
 // Texture set-up of a parsed file: each texture reference record gives its
 // scene material a texture record, its palette and its texture window.
 
-#include <optional>
 #include <string>
-#include <unordered_set>
 
 #include "runtime/bridge/retail_checks.h"
 #include "runtime/bridge/scalar_views.h"
@@ -56,7 +54,7 @@ void PsxSpool::set_up_texture_references(std::uint32_t region, std::uint32_t fla
   auto& m = bridge.memory;
   if (views::byte_at(m, region_record(region) + rf::kPalettesRead) == 0) assert_failed(kPalettesNotRead);
   const TrailingTables t = region_tables(region, file);
-  std::optional<std::unordered_set<std::uint32_t>> materials;  // read at the first reference that has one
+  LinkedMaterials materials(*this, file, t.textures);
   for (std::uint32_t i = 0; i < t.reference_count; ++i) {
     const std::uint32_t at = file.word(t.references + 4 + 4 * std::uint64_t{i}, "the texture reference table");
     file.require(at, kReferenceSize, "a texture reference record");
@@ -69,10 +67,7 @@ void PsxSpool::set_up_texture_references(std::uint32_t region, std::uint32_t fla
     }
     const std::uint32_t material = file.word(t.textures + 4 + 4 * std::uint64_t{texture}, "the texture table");
     if (material == 0) continue;
-    if (!materials) materials = file_materials(file, t.textures);
-    if (!materials->contains(material)) {
-      refuse_material(file, material, reference_names(i, texture) + ", whose table word");
-    }
+    materials.require(material, [&] { return reference_names(i, texture) + ", whose table word"; });
 
     const std::uint32_t palette = file.word(at + 8, "a texture reference's palette checksum");
     bridge.services.note("palette_find_node", {palette + views::global_word(m, kChecksumOffset)}, {});
@@ -124,17 +119,14 @@ void PsxSpool::clear_texture_references(std::int32_t region) {
   if (views::byte_at(m, r + rf::kPalettesRead) == 0) assert_failed(kClearPalettesNotRead);
   PsxFile file = file_view(views::word_at(m, r + rf::kFileBase), "PSX_ClearTextureReferences");
   const TrailingTables t = region_tables(index, file);
-  std::optional<std::unordered_set<std::uint32_t>> materials;  // read at the first reference that has one
+  LinkedMaterials materials(*this, file, t.textures);
   for (std::uint32_t i = t.reference_count; i-- > 0;) {
     const std::uint32_t at = file.word(t.references + 4 + 4 * std::uint64_t{i}, "the texture reference table");
     const std::uint32_t texture = file.word(at + 12, "a texture reference's texture index");
     if (texture >= t.texture_count) continue;
     const std::uint32_t material = file.word(t.textures + 4 + 4 * std::uint64_t{texture}, "the texture table");
     if (material == 0) continue;
-    if (!materials) materials = file_materials(file, t.textures);
-    if (!materials->contains(material)) {
-      refuse_material(file, material, reference_names(i, texture) + ", whose table word");
-    }
+    materials.require(material, [&] { return reference_names(i, texture) + ", whose table word"; });
     views::set_byte_at(m, material + mf::kSetUp, 0);
   }
 }

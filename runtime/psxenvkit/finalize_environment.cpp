@@ -2,9 +2,7 @@
 // flags and the region's plain flag and marked-model count, and the item
 // chain of the environment.
 
-#include <optional>
 #include <string>
-#include <unordered_set>
 
 #include "runtime/bridge/retail_checks.h"
 #include "runtime/bridge/scalar_views.h"
@@ -45,7 +43,7 @@ void PsxEnvKit::finalize_file(std::uint32_t region, const PsxFile& source) {
   std::uint32_t marked = 0;
   std::uint32_t stitches = 0;
   bool plain = true;
-  std::optional<std::unordered_set<std::uint32_t>> materials;  // read at the first face that needs one
+  psx::LinkedMaterials materials(spool, file, spool.region_textures(r, file, models));
   for (std::uint32_t i = 0; i < models; ++i) {
     const std::uint32_t model = file.offset_of(file.word(table + 4 * i, "the model table"), 28, "a model record");
     std::uint32_t flags = file.byte(model, "a model's flags");
@@ -98,11 +96,9 @@ void PsxEnvKit::finalize_file(std::uint32_t region, const PsxFile& source) {
         // that a write into an overlapping record brought into the walk or
         // made textured) holds another.
         const std::uint32_t material = file.word(face + 16, "a face's material");
-        if (!materials) materials = spool.region_materials(r, file, models);
-        if (!materials->contains(material)) {
-          psx::PsxSpool::refuse_material(file, material, "face " + std::to_string(index) + " of model " +
-                                                             std::to_string(i) + "'s material word");
-        }
+        materials.require(material, [&] {
+          return "face " + std::to_string(index) + " of model " + std::to_string(i) + "'s material word";
+        });
         file.set_word(face + 28, views::word_at(m, material + psx::material_field::kWindow), "a face");
       }
       if ((word & 0x10) != 0) file.set_byte(face + 7, file.byte(face + 6, "a face"), "a face");

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "shared/process/run_process.h"
+#include "tests/launcher/update/staged_install.h"
 #include "tests/support/process_tree.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/wait_until.h"
@@ -69,6 +70,23 @@ TEST(UpdateTestProcesses, NoneOutlivesATestProgramThatWasKilled) {
     EXPECT_TRUE(plankrun::testing::wait_until([&] { return plankrun::testing::processes_working_in(root).empty(); }))
         << plankrun::testing::processes_working_in(root).size() << " still at work in " << root;
   }
+}
+
+// A staged installation goes only once nothing it started is at work in its
+// folder: the launcher its update started and held open has ended by then,
+// so no file it holds open keeps the folder and it writes nothing into it.
+TEST(UpdateTestProcesses, AStagedInstallationGoesOnceNothingItStartedIsAtWorkThere) {
+  fs::path folder;
+  {
+    testing::StagedInstall install;
+    install.hold_the_restarted_launcher();
+    ASSERT_EQ(install.run_script(), 0);
+    ASSERT_EQ(install.restarted(), "new\n");  // the launcher is up, held open
+    folder = install.root().parent_path().parent_path();
+  }
+  EXPECT_TRUE(plankrun::testing::processes_working_in(folder).empty())
+      << plankrun::testing::processes_working_in(folder).size() << " still at work in " << folder;
+  EXPECT_FALSE(fs::exists(folder));
 }
 
 }  // namespace
